@@ -1,0 +1,69 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+
+namespace platform {
+
+// The device's key-value settings over SQLite: one table of (key, type, value). Every set is
+// committed at once. A file that cannot be read as a settings store is moved aside (logged) and
+// an empty store takes its place, so a damaged file never stops the program.
+class SettingsStore {
+public:
+    enum class Type { String = 0, Int = 1, Float = 2 };
+
+    // An empty path keeps the settings in memory only.
+    static std::unique_ptr<SettingsStore> Open(const std::filesystem::path& file);
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    const std::filesystem::path& File() const { return file_; }
+    bool IsPersistent() const { return persistent_; }
+
+    // Values of another type than asked read as absent.
+    std::optional<std::string> GetString(std::string_view key) const;
+    std::optional<int> GetInt(std::string_view key) const;
+    std::optional<float> GetFloat(std::string_view key) const;
+    bool SetString(std::string_view key, std::string_view value);
+    bool SetInt(std::string_view key, int value);
+    bool SetFloat(std::string_view key, float value);
+    bool HasKey(std::string_view key) const;
+    bool DeleteKey(std::string_view key);
+    bool DeleteAll();
+
+private:
+    SettingsStore(sqlite3* db, std::filesystem::path file, bool persistent);
+    bool Put(std::string_view key, Type type, const void* value);
+    bool Query(std::string_view key, Type type, void* out) const;
+
+    sqlite3* db_;
+    std::filesystem::path file_;
+    bool persistent_;
+};
+
+// The settings of the running engine, by key; keys are composed by the callers. Booleans are the
+// integers 0 and 1.
+class PlayerPrefs {
+public:
+    static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static float GetFloat(std::string_view key, float defaultValue = 0);
+    static bool GetBool(std::string_view key, bool defaultValue);
+    static void SetString(std::string_view key, std::string_view value);
+    static void SetInt(std::string_view key, int value);
+    static void SetFloat(std::string_view key, float value);
+    static void SetBool(std::string_view key, bool value);
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+    // Sets are committed as they happen; kept for callers that save explicitly.
+    static void Save() {}
+};
+
+}  // namespace platform

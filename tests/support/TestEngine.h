@@ -1,0 +1,48 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/Engine.h"
+
+namespace testing_support {
+
+// A folder under the system's temporary directory, removed with its contents at the end.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The project's own data folder, for tests that load the shipped sample set.
+std::filesystem::path SourceDataDir();
+std::string ReadFile(const std::filesystem::path& file);
+void WriteFile(const std::filesystem::path& file, const std::string& text);
+
+// A headless engine per test, with its settings in a fresh temporary folder.
+class EngineTest : public ::testing::Test {
+protected:
+    EngineTest();
+    ~EngineTest() override;
+
+    platform::Engine& engine() { return *engine_; }
+    const std::filesystem::path& userDir() const { return userDir_.Path(); }
+    // Drops the engine (every object with its destroy callbacks) and makes a new one on the same
+    // settings folder, as a restart of the program would.
+    void RestartEngine();
+
+private:
+    TempDir userDir_;
+    std::unique_ptr<platform::Engine> engine_;
+};
+
+}  // namespace testing_support

@@ -1,1 +1,142 @@
-int main() { return 0; }
+// arena-client: creates the engine, loads the first scene with the service hub and runs the loop.
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "core/GameContent.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
+
+namespace {
+
+volatile std::sig_atomic_t gStop = 0;
+void OnSignal(int) { gStop = 1; }
+
+struct Options {
+    bool headless = false;
+    long frames = 0;  // 0: until stopped
+    std::filesystem::path userDir;
+    std::filesystem::path dataDir = "data";
+};
+
+void PrintUsage(std::FILE* to) {
+    std::fprintf(to,
+                 "usage: arena-client [--headless] [--frames N] [--user-dir DIR] [--data DIR]\n"
+                 "  --headless      run without a window\n"
+                 "  --frames N      stop after N frames (default: run until interrupted)\n"
+                 "  --user-dir DIR  where settings are kept (default: $XDG_DATA_HOME/arena-client)\n"
+                 "  --data DIR      the authored data folder (default: ./data)\n");
+}
+
+std::filesystem::path DefaultUserDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "arena-client";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "arena-client";
+    return std::filesystem::current_path() / ".arena-client";
+}
+
+// Returns the exit code to stop with, or -1 to go on.
+int Parse(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        auto value = [&](const char* name) -> const char* {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "arena-client: %s needs a value\n", name);
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--frames") {
+            const char* v = value("--frames");
+            if (!v) return 2;
+            char* end = nullptr;
+            long frames = std::strtol(v, &end, 10);
+            if (!end || *end || frames <= 0) {
+                std::fprintf(stderr, "arena-client: --frames wants a positive number, not '%s'\n", v);
+                return 2;
+            }
+            options.frames = frames;
+        } else if (arg == "--user-dir") {
+            const char* v = value("--user-dir");
+            if (!v) return 2;
+            options.userDir = v;
+        } else if (arg == "--data") {
+            const char* v = value("--data");
+            if (!v) return 2;
+            options.dataDir = v;
+        } else if (arg == "--help" || arg == "-h") {
+            PrintUsage(stdout);
+            return 0;
+        } else {
+            std::fprintf(stderr, "arena-client: unknown option '%s'\n", argv[i]);
+            PrintUsage(stderr);
+            return 2;
+        }
+    }
+    if (options.userDir.empty()) options.userDir = DefaultUserDir();
+    return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (int code = Parse(argc, argv, options); code >= 0) return code;
+
+    if (!options.headless) {
+        platform::Log::Info("the window backend is not built yet; running headless");
+        options.headless = true;
+    }
+
+    auto content = LoadGameContent(options.dataDir);
+    if (!content) {
+        std::fprintf(stderr, "arena-client: cannot start: %s\n", content.ErrorMessage().c_str());
+        return 1;
+    }
+
+    platform::EngineOptions engineOptions;
+    engineOptions.headless = options.headless;
+    engineOptions.userDir = options.userDir;
+    engineOptions.dataDir = options.dataDir;
+    platform::Engine engine(engineOptions);
+    platform::Log::Info("settings store: ", engine.Settings().File().string());
+
+    if (auto registered = RegisterGameContent(content.Value()); !registered) {
+        std::fprintf(stderr, "arena-client: cannot start: %s\n", registered.ErrorMessage().c_str());
+        return 1;
+    }
+    platform::SceneManager::SceneLoaded().Add([](const platform::Scene& scene) {
+        platform::Log::Info("scene loaded: ", scene.name, " (build index ", scene.buildIndex, ")");
+    });
+    platform::SceneManager::LoadScene(0);
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    // Frames follow the target frame rate in real time; game time advances by the frame length.
+    using Clock = std::chrono::steady_clock;
+    auto next = Clock::now();
+    for (long frame = 0; !gStop && (options.frames == 0 || frame < options.frames); ++frame) {
+        int fps = engine.TargetFrameRate() > 0 ? engine.TargetFrameRate() : 60;
+        double dt = 1.0 / fps;
+        engine.Tick(dt);
+        next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(dt));
+        auto now = Clock::now();
+        if (next > now) {
+            std::this_thread::sleep_until(next);
+        } else {
+            next = now;  // fell behind: do not rush to catch up
+        }
+    }
+    platform::Log::Info("stopped after ", engine.FrameCount(), " frames");
+    return 0;
+}

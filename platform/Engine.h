@@ -90,6 +90,11 @@ public:
         return raw;
     }
     template <class T>
+    T* GetOrAddSystem() {
+        if (T* existing = GetSystem<T>()) return existing;
+        return AddSystem<T>();
+    }
+    template <class T>
     T* GetSystem() const {
         for (auto& s : systems_)
             if (auto* t = dynamic_cast<T*>(s.get())) return t;

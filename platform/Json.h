@@ -76,6 +76,9 @@ struct JsonReader {
             out = node.get<std::string>();
         } else if constexpr (std::is_same_v<T, Json>) {
             out = node;
+        } else if constexpr (requires { T::kAssetRef; }) {
+            if (!node.is_string()) Fail(node, "an asset name");
+            out.name = node.get<std::string>();
         } else if constexpr (std::is_same_v<T, Vector2>) {
             Expect(node, Json::value_t::object, "an object {x, y}");
             ReadObject(node, [&] { (*this)("x", out.x); (*this)("y", out.y); });
@@ -197,6 +200,8 @@ struct JsonWriter {
             return Json(value);
         } else if constexpr (std::is_enum_v<T>) {
             return Json(static_cast<std::underlying_type_t<T>>(value));
+        } else if constexpr (requires { T::kAssetRef; }) {
+            return Json(value.name);
         } else if constexpr (std::is_same_v<T, Vector2>) {
             return Json{{"x", value.x}, {"y", value.y}};
         } else if constexpr (std::is_same_v<T, Vector3>) {
@@ -237,6 +242,22 @@ Result<T> FromJson(const Json& node, std::string_view source) {
         T value{};
         reader.Read(node, value);
         return value;
+    } catch (const JsonError& e) {
+        return Error{e.what()};
+    } catch (const std::exception& e) {
+        return Error{std::string(source) + ": " + e.what()};
+    }
+}
+
+// Maps a tree onto an existing object (configured fields of a part, say); keys it lacks leave
+// the object's values as they are.
+template <class T>
+Result<void> ReadInto(const Json& node, T& out, std::string_view source, std::string path = "$") {
+    try {
+        JsonReader reader{std::string(source)};
+        reader.path = std::move(path);
+        reader.Read(node, out);
+        return {};
     } catch (const JsonError& e) {
         return Error{e.what()};
     } catch (const std::exception& e) {

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "appearance/InventoryElement.h"
+#include "core/LocalTechniqueData.h"
+#include "platform/Assets.h"
+
+// A preset character template.
+struct BaseCharacter {
+    int characterId = 0;
+    std::string characterName;
+    platform::Sprite characterIcon;
+    platform::Sprite characterFaceset;
+    std::vector<BaseOutfit> characterOutfit;
+    std::vector<LocalTechniqueData> techniques;
+
+    virtual ~BaseCharacter() = default;
+
+    int CharacterId() const { return characterId; }
+    const std::string& CharacterName() const { return characterName; }
+    const platform::Sprite& CharacterIcon() const { return characterIcon; }
+    const platform::Sprite& CharacterFaceset() const { return characterFaceset; }
+    const std::vector<BaseOutfit>& CharacterOutfit() const { return characterOutfit; }
+    const std::vector<LocalTechniqueData>& Techniques() const { return techniques; }
+
+    template <class V>
+    void Fields(V& v) {
+        v("characterId", characterId);
+        v("characterName", characterName);
+        v("characterIcon", characterIcon);
+        v("characterFaceset", characterFaceset);
+        v("characterOutfit", characterOutfit);
+        v("techniques", techniques);
+    }
+};
+
+// A preset of the hub's character list.
+struct Character : BaseCharacter {};

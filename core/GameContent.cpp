@@ -1,0 +1,156 @@
+#include "core/GameContent.h"
+
+#include "core/APIDatabase.h"
+#include "core/APILevelUp.h"
+#include "core/GameSettings.h"
+#include "core/GenericService.h"
+#include "core/GooglePlayLogin.h"
+#include "core/GuildService.h"
+#include "core/InventoryService.h"
+#include "core/PHPService.h"
+#include "core/SoundManager.h"
+#include "core/StaticComponents.h"
+#include "core/UserCoinManager.h"
+#include "core/UserData.h"
+#include "core/UserInventory.h"
+#include "core/UserProfile.h"
+#include "economy/AdsHandler.h"
+#include "economy/UpgradeManager.h"
+#include "match/NetworkClient.h"
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+using platform::Error;
+using platform::GameObject;
+using platform::Json;
+using platform::Result;
+
+namespace {
+
+constexpr const char* kOrvaneFile = "orvane.json";
+constexpr const char* kHubFile = "static_components.json";
+
+// The parts of the hub whose configured values the data file may set, by key.
+template <class F>
+void ForEachConfiguredPart(F&& visit) {
+    visit("PHPService", static_cast<PHPService*>(nullptr));
+    visit("AdsHandler", static_cast<AdsHandler*>(nullptr));
+    visit("UserCoinManager", static_cast<UserCoinManager*>(nullptr));
+    visit("InventoryService", static_cast<InventoryService*>(nullptr));
+    visit("GenericService", static_cast<GenericService*>(nullptr));
+    visit("GuildService", static_cast<GuildService*>(nullptr));
+}
+
+Result<void> CheckHubData(const Json& hub, const std::string& source, GameContent& content) {
+    if (!hub.is_object()) return Error{source + ": $: expected an object, found " + platform::JsonTypeName(hub)};
+    if (auto it = hub.find("version"); it != hub.end()) {
+        if (!it->is_string()) return Error{source + ": $.version: expected a string, found " + platform::JsonTypeName(*it)};
+        content.version = it->get<std::string>();
+    }
+    if (auto it = hub.find("colorDatabase"); it != hub.end()) {
+        auto palette = platform::ReadInto(*it, content.colorDatabase, source, "$.colorDatabase");
+        if (!palette) return palette;
+        // Stored colours are positions, so an entry's id must be its position.
+        for (size_t i = 0; i < content.colorDatabase.size(); ++i) {
+            if (content.colorDatabase[i].id != static_cast<int>(i))
+                return Error{source + ": $.colorDatabase[" + std::to_string(i) + "].id: is " +
+                             std::to_string(content.colorDatabase[i].id) + ", must equal its position " +
+                             std::to_string(i)};
+        }
+    }
+    Result<void> result;
+    ForEachConfiguredPart([&](const char* key, auto* type) {
+        if (!result) return;
+        auto it = hub.find(key);
+        if (it == hub.end()) return;
+        std::remove_pointer_t<decltype(type)> probe;
+        result = platform::ReadInto(*it, probe, source, std::string("$.") + key);
+    });
+    return result;
+}
+
+void BuildHub(GameObject& root, const GameContent& content) {
+    auto* hub = root.AddComponent<StaticComponents>();
+    hub->orvane = content.orvane;
+    hub->version = content.version;
+    hub->colorDatabase = content.colorDatabase;
+    hub->GameDatabase = std::make_shared<GameDatabase>();
+    hub->techniqueDatabase = std::make_shared<TechniqueDatabase>();
+
+    auto configure = [&](const char* key, auto* part) {
+        if (auto it = content.hubData.find(key); it != content.hubData.end())
+            platform::ReadInto(*it, *part, kHubFile, std::string("$.") + key);  // checked at load
+        return part;
+    };
+    hub->PHPService = configure("PHPService", root.AddComponent<PHPService>());
+    hub->AdsHandler = configure("AdsHandler", root.AddComponent<AdsHandler>());
+    hub->GooglePlayLogin = root.AddComponent<GooglePlayLogin>();
+    hub->_upgradeManager = root.AddComponent<UpgradeManager>();
+    hub->gameSettings = root.AddComponent<GameSettings>();
+    hub->networkClient = root.AddComponent<NetworkClient>();
+    hub->userData = root.AddComponent<UserData>();
+    hub->_APIDatabase = root.AddComponent<APIDatabase>();
+    hub->userProfile = root.AddComponent<UserProfile>();
+    hub->userInventory = root.AddComponent<UserInventory>();
+    hub->_APIUserManager = configure("UserCoinManager", root.AddComponent<UserCoinManager>());
+    hub->_inventoryService = configure("InventoryService", root.AddComponent<InventoryService>());
+    hub->_genericService = configure("GenericService", root.AddComponent<GenericService>());
+    hub->_guildService = configure("GuildService", root.AddComponent<GuildService>());
+    hub->_levelUp = root.AddComponent<APILevelUp>();
+    // Only the hub's own web client carries the bearer token.
+    hub->_inventoryService->_php = hub->PHPService;
+    hub->_genericService->_php = hub->PHPService;
+    hub->_guildService->_php = hub->PHPService;
+
+    auto* sound = root.AddComponent<SoundManager>();
+    auto source = [&](const char* name, bool loop) {
+        auto* object = GameObject::Create(name, &root.transform);
+        auto* audio = object->AddComponent<platform::AudioSource>();
+        audio->loop = loop;
+        return audio;
+    };
+    sound->audioSourceLoop = source("Music", true);
+    sound->ambienceSource = source("Ambience", true);
+    sound->fxSource = source("Effects", false);
+    hub->soundManager = sound;
+}
+
+}  // namespace
+
+Result<std::shared_ptr<const GameContent>> LoadGameContent(const std::filesystem::path& dataDir) {
+    auto content = std::make_shared<GameContent>();
+    content->dataDir = dataDir;
+
+    auto orvaneFile = dataDir / kOrvaneFile;
+    auto orvaneJson = platform::LoadJsonFile(orvaneFile);
+    if (!orvaneJson) return Error{orvaneJson.ErrorMessage()};
+    auto orvane = platform::FromJson<Orvane>(orvaneJson.Value(), orvaneFile.string());
+    if (!orvane) return Error{orvane.ErrorMessage()};
+    content->orvane = std::make_shared<Orvane>(std::move(orvane.Value()));
+
+    auto hubFile = dataDir / kHubFile;
+    auto hubJson = platform::LoadJsonFile(hubFile);
+    if (!hubJson) return Error{hubJson.ErrorMessage()};
+    if (auto checked = CheckHubData(hubJson.Value(), hubFile.string(), *content); !checked)
+        return Error{checked.ErrorMessage()};
+    content->hubData = std::move(hubJson.Value());
+    return std::shared_ptr<const GameContent>(std::move(content));
+}
+
+Result<void> RegisterGameContent(std::shared_ptr<const GameContent> content) {
+    platform::Resources::Register(StaticComponents::kTemplateName,
+                                  [content](GameObject& root) { BuildHub(root, *content); });
+
+    // Each scene reaches for the hub on entry, so the first scene creates it.
+    auto withHub = [] { StaticComponents::Instance(); };
+    platform::SceneManager::RegisterScene(kStartScene, withHub);
+    platform::SceneManager::RegisterScene(kMainScene, withHub);
+    platform::SceneManager::RegisterScene(kArenaScene, withHub);
+
+    const std::string& mainScene = content->orvane->SceneSettings().MainScene();
+    if (platform::Engine::Require().FindScene(mainScene) < 0)
+        return Error{(content->dataDir / kOrvaneFile).string() + ": $.sceneSettings.mainScene: '" +
+                     mainScene + "' names no scene"};
+    return {};
+}

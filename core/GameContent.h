@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "appearance/ColorObject.h"
+#include "core/Orvane.h"
+#include "platform/Json.h"
+#include "platform/Result.h"
+
+// The authored data the game runs on, loaded and checked once at start-up.
+struct GameContent {
+    std::filesystem::path dataDir;
+    std::shared_ptr<Orvane> orvane;
+    // Configured values of the hub's parts, by part name, as in static_components.json.
+    platform::Json hubData;
+    std::vector<ColorObject> colorDatabase;
+    std::string version = "1";
+};
+
+// Reads every data file; the first problem found names its file and JSON path.
+platform::Result<std::shared_ptr<const GameContent>> LoadGameContent(const std::filesystem::path& dataDir);
+
+// Registers the templates and scenes of the running engine. Fails when the content names a scene
+// that does not exist.
+platform::Result<void> RegisterGameContent(std::shared_ptr<const GameContent> content);
+
+// Scene names and build indices.
+inline constexpr const char* kStartScene = "Start";
+inline constexpr const char* kMainScene = "Main";
+inline constexpr const char* kArenaScene = "Multiplayer";

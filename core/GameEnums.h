@@ -1,0 +1,154 @@
+#pragma once
+
+// Enumerations shared by every subsystem; data files and the wire hold their numbers.
+
+enum class CoinType : int {
+    coin1 = 1,
+    coin2 = 2,
+    coin3 = 3,
+    coin4 = 4,
+    coin5 = 5,
+    coin6 = 6,
+    coin7 = 7,
+    IAPCurrency = 8,
+    HalloweenFragment = 9,
+    HalloweenGoldenFragment = 10,
+    XmasFragment = 11,
+};
+
+enum class AttributeType : int {
+    Power = 1,
+    Defense = 2,
+    Energy = 3,
+    SoulRate = 4,
+    Speed = 5,
+    ComboSpeed = 6,
+    FlySpeed = 7,
+    FlyEnergyRate = 8,
+};
+
+enum class GameMode : int { None = 0, Beginners = 1, Intermediary = 2, Advanced = 3, Unlimited = 4 };
+
+enum class InventoryItemType : int { None = 0, Outfit = 1, Bean = 2, Tech = 3, Clan = 30 };
+
+enum class RecoveryItemType : int { HP = 1, MP = 2, ST = 3 };
+
+enum class Race : int { None = 0, Human = 1, Tigerman = 2 };
+
+// The alignment of a character.
+enum class Transformation : int { None = 0, Good = 1, Malignant = 2, Neutral = 3 };
+
+enum class Vocation : int { None = 0, Human = 1, Warrior = 2, Ninja = 3, AlienHunter = 4 };
+
+enum class ItemLayer : int { Layer1 = 0, Layer2 = 1, Layer3 = 2, Layer4 = 3, Layer5 = 4 };
+
+enum class InventoryElementOrigin : int { Base = 1, Layer = 2, Alternative = 3 };
+
+enum class ItemType : int {
+    None = -1,
+    Hair = 0,
+    Cloth = 1,
+    Body = 2,
+    Pants = 3,
+    Boots = 4,
+    Tail = 5,
+    Arm_Band = 6,
+    Belt = 7,
+    Aura = 8,
+    Gloves = 9,
+    Acessory1 = 10,
+    Cape = 11,
+    Neck = 12,
+    Aura_Dash = 13,
+    Transformation_Effect = 14,
+    Bandana = 15,
+    Technique = 16,
+    Eye = 17,
+    FloorFX = 18,
+    Spark = 19,
+    Sword_right = 20,
+    Sword_left = 21,
+    CommumItem = 22,
+    wing_right = 23,
+    wing_left = 24,
+    Sword = 25,
+    Wing = 26,
+    Boots_right = 27,
+    Boots_left = 28,
+    Eye_right = 29,
+    Eye_left = 30,
+    Glove_right = 31,
+    Glove_left = 32,
+    Aura_main = 33,
+    Arm_Band_right = 34,
+    Arm_Band_left = 35,
+    Head = 36,
+    Ear = 37,
+    Foot = 38,
+    Eye_Single = 39,
+    Eye_Double = 40,
+    Forehead_Horn = 41,
+    Beard = 42,
+    Mask = 43,
+    Hat = 44,
+    SparkOver = 45,
+    Hitai_Ate = 46,
+    Horn_Right = 47,
+    Horn_Left = 48,
+    Face_Mark_Right = 49,
+    Face_Mark_Left = 50,
+    Arm_Right = 51,
+    Arm_Left = 52,
+};
+
+// Pool kind of a shot.
+enum class TechniqueType : int { EnergyBall = 0, Blast = 1, SmallBlast = 2 };
+
+// Damage kind reported with a technique hit.
+enum class TechniqueDamageType : int { EnergyBall = 0, Blast = 1, SmallBall = 2 };
+
+enum class EffectType : int { Explosion = 0, Combat = 1, Other = 2, Shield = 3, Brick = 4, Emblem = 5 };
+
+enum class InteractableType : int { Talk = 1, Interactable = 2, Youtube = 3, Heal = 4 };
+
+enum class MenuAnimationWindow : int { Menu = 0, Generic = 1 };
+
+enum class OnWindow : int {
+    None = 0,
+    Patcher = 1,
+    Lobby = 2,
+    Store = 3,
+    Inventory = 4,
+    Initialize = 5,
+    CharacterCustomize = 6,
+    CharacterSettings = 7,
+    TechniqueManager = 8,
+    CharacterMenu = 9,
+    OnFortuneWheel = 10,
+};
+
+enum class UIAligment : int {
+    UpperRight = 0,
+    UpperLeft = 1,
+    UpperCenter = 2,
+    MiddleRight = 3,
+    MiddleLeft = 4,
+    MiddleCenter = 5,
+    BottomRight = 6,
+    BottomLeft = 7,
+    BottomCenter = 8,
+};
+
+// Held-input kinds of the local fighter and of technique input callbacks.
+enum class InputType : int {
+    None = 0,
+    Movement_In = 1,
+    Movement_Out = 2,
+    Jump_In = 3,
+    Jump_Out = 4,
+    OnPointerUpTechnique = 5,
+    OnPointerDownTechnique = 6,
+};
+
+// What the transformation button offers.
+enum class Alternative : int { Default = 0, Alternative1 = 1, Alternative2 = 2, Alternative3 = 3 };

@@ -1,0 +1,65 @@
+#include "core/SoundManager.h"
+
+#include "core/StaticComponents.h"
+#include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
+
+using platform::PlayerPrefs;
+
+namespace {
+
+void Switch(bool& flag, bool on, platform::AudioSource* source) {
+    if (flag == on) return;
+    flag = on;
+    if (!source) return;
+    if (on) {
+        source->Play();
+    } else {
+        source->Stop();
+    }
+}
+
+}  // namespace
+
+void SoundManager::Init() {
+    ThemeVolume = PlayerPrefs::GetFloat("generalVolume", 0.2f);
+    AmbienceVolume = PlayerPrefs::GetFloat("ambienceVolume", 0.2f);
+    FxVolume = PlayerPrefs::GetFloat("fxVolume", 0.35f);
+    platform::Log::Info("settings read: generalVolume ", ThemeVolume, ", ambienceVolume ", AmbienceVolume,
+                        ", fxVolume ", FxVolume);
+
+    StaticComponents* hub = StaticComponents::instance.Get();
+    if (audioSourceLoop && hub && hub->Orvane()) audioSourceLoop->clip = hub->Orvane()->SoundSettings().MenuSound();
+
+    if (ThemeVolume > 0) {
+        EnableGeneralSound(true);
+        SetGeneralSoundVolume(ThemeVolume);
+    }
+    if (AmbienceVolume > 0) {
+        EnableAmbience(true);
+        SetAmbienceSoundVolume(AmbienceVolume);
+    }
+    if (FxVolume > 0) {
+        EnableFX(true);
+        SetFXSoundVolume(FxVolume);
+    }
+}
+
+void SoundManager::EnableGeneralSound(bool on) { Switch(themeSoundEnabled, on, audioSourceLoop); }
+void SoundManager::EnableAmbience(bool on) { Switch(ambienceSoundEnabled, on, ambienceSource); }
+void SoundManager::EnableFX(bool on) { Switch(FxSoundEnabled, on, fxSource); }
+
+void SoundManager::SetGeneralSoundVolume(float volume) {
+    ThemeVolume = volume;
+    if (audioSourceLoop) audioSourceLoop->volume = volume;
+}
+
+void SoundManager::SetAmbienceSoundVolume(float volume) {
+    AmbienceVolume = volume;
+    if (ambienceSource) ambienceSource->volume = volume;
+}
+
+void SoundManager::SetFXSoundVolume(float volume) {
+    FxVolume = volume;
+    if (fxSource) fxSource->volume = volume;
+}

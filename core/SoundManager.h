@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/Audio.h"
+#include "platform/Behaviour.h"
+
+// Music, ambience and effect sources under one mixer.
+class SoundManager : public platform::Behaviour {
+public:
+    platform::AudioMixer mainAudioMixer;
+    platform::AudioSource* audioSourceLoop = nullptr;
+    platform::AudioSource* ambienceSource = nullptr;
+    platform::AudioSource* fxSource = nullptr;
+    bool isPlayingMenuSound = false;
+    bool themeSoundEnabled = false;
+    bool ambienceSoundEnabled = false;
+    bool FxSoundEnabled = false;
+    float ThemeVolume = 0.2f;
+    float FxVolume = 0.35f;
+    float AmbienceVolume = 0.2f;
+
+    // Restores the stored volumes, puts the menu music on the music source and switches on
+    // every channel whose volume is above 0.
+    void Init();
+
+    // Each switches its channel's flag and starts or stops its source; no change, no effect.
+    void EnableGeneralSound(bool on);
+    void EnableAmbience(bool on);
+    void EnableFX(bool on);
+
+    void SetGeneralSoundVolume(float volume);
+    void SetAmbienceSoundVolume(float volume);
+    void SetFXSoundVolume(float volume);
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <vector>
+
+#include "core/WebRecords.h"
+#include "platform/Behaviour.h"
+
+// The account's server inventory.
+class UserInventory : public platform::Behaviour {
+public:
+    // Owned items with their amounts; empty at creation.
+    std::vector<APIItemInventory> itemInventory;
+
+    // The first owned item with that id, or none.
+    const APIItemInventory* GetItem(int id) const {
+        for (const auto& item : itemInventory)
+            if (item.itemId == id) return &item;
+        return nullptr;
+    }
+};

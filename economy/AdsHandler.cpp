@@ -1,0 +1,12 @@
+#include "economy/AdsHandler.h"
+
+#include "core/StaticComponents.h"
+#include "platform/Advertising.h"
+
+void AdsHandler::Initialize() {
+    StaticComponents* hub = StaticComponents::instance.Get();
+    if (!hub || !hub->Orvane() || !hub->Orvane()->InitializeAdvertsing()) return;
+    platform::Advertising::Init(appkey, kInitialization);
+    platform::Advertising::RegisterRewardedVideoListener();
+    platform::Advertising::RegisterInterstitialListener();
+}

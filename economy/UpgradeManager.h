@@ -1,0 +1,6 @@
+#pragma once
+
+#include "platform/Behaviour.h"
+
+// Prices and properties of paid upgrades; filled in with the upgrades.
+class UpgradeManager : public platform::Behaviour {};

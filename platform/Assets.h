@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// A reference by name to an engine asset (sprite, clip, font, animation controller, template).
+// An empty name is none. Data files hold the name as a string.
+template <class Kind>
+struct AssetRef {
+    static constexpr bool kAssetRef = true;
+    std::string name;
+
+    AssetRef() = default;
+    AssetRef(std::string n) : name(std::move(n)) {}
+    AssetRef(const char* n) : name(n) {}
+    bool IsNone() const { return name.empty(); }
+    explicit operator bool() const { return !name.empty(); }
+    bool operator==(const AssetRef&) const = default;
+};
+
+struct SpriteKind {};
+struct AudioClipKind {};
+struct FontKind {};
+struct AnimatorControllerKind {};
+struct TemplateKind {};
+
+using Sprite = AssetRef<SpriteKind>;
+using AudioClip = AssetRef<AudioClipKind>;
+using Font = AssetRef<FontKind>;
+using AnimatorController = AssetRef<AnimatorControllerKind>;
+using TemplateRef = AssetRef<TemplateKind>;
+
+}  // namespace platform

@@ -1,0 +1,4 @@
+#pragma once
+
+// The technique catalogue; filled in with the catalogue.
+class TechniqueDatabase {};

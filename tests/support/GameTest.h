@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+
+#include "core/GameContent.h"
+#include "tests/support/TestEngine.h"
+
+namespace testing_support {
+
+// An engine with the shipped sample data registered (templates and scenes), nothing loaded yet.
+class GameTest : public EngineTest {
+protected:
+    GameTest();
+    // Loads a scene by name and runs the frame in which the load completes.
+    void LoadScene(const char* name);
+    std::shared_ptr<const GameContent> content;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/Assets.h"
+#include "platform/Math.h"
+#include "ui/CustomRectData.h"
+
+struct FlexibleWindowTittleSettings {
+    platform::Sprite background;
+    float fontSize = 0;
+    CustomRectData offset;
+    CustomRectData textOffset;
+
+    template <class V>
+    void Fields(V& v) {
+        v("background", background);
+        v("fontSize", fontSize);
+        v("offset", offset);
+        v("textOffset", textOffset);
+    }
+};
+
+struct FlexibleWindowButtonSettings {
+    platform::Sprite background;
+    CustomRectData offset;
+
+    template <class V>
+    void Fields(V& v) {
+        v("background", background);
+        v("offset", offset);
+    }
+};
+
+struct FlexibleWindowHorizontalButtonSettings {
+    platform::Sprite buttonBackground;
+    platform::Vector2 offset{};
+    float scrollHeight = 0;
+    float buttonWidth = 0;
+
+    template <class V>
+    void Fields(V& v) {
+        v("buttonBackground", buttonBackground);
+        v("offset", offset);
+        v("scrollHeight", scrollHeight);
+        v("buttonWidth", buttonWidth);
+    }
+};
+
+// The theme of the shared dialog and of the list popups' footer buttons.
+struct FlexibleWindowSettings {
+    platform::Font font;
+    float defaultTextSize = 10;
+    platform::Sprite background;
+    platform::Sprite horizontalButtonSprite;
+    float scrollHeight = 0;
+    float scrollWidthMargin = 70;
+    platform::Vector2 scrollOffset{0, -10};
+    FlexibleWindowTittleSettings tittleSettings;
+    FlexibleWindowButtonSettings closeButtonSettings;
+    FlexibleWindowHorizontalButtonSettings horizontalButtonSettings;
+    // One element template per element kind, by template name.
+    std::vector<platform::TemplateRef> flexiblePrefabs;
+
+    template <class V>
+    void Fields(V& v) {
+        v("font", font);
+        v("defaultTextSize", defaultTextSize);
+        v("background", background);
+        v("horizontalButtonSprite", horizontalButtonSprite);
+        v("scrollHeight", scrollHeight);
+        v("scrollWidthMargin", scrollWidthMargin);
+        v("scrollOffset", scrollOffset);
+        v("tittleSettings", tittleSettings);
+        v("closeButtonSettings", closeButtonSettings);
+        v("horizontalButtonSettings", horizontalButtonSettings);
+        v("flexiblePrefabs", flexiblePrefabs);
+    }
+};

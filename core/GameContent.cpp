@@ -16,6 +16,8 @@
 #include "core/UserProfile.h"
 #include "economy/AdsHandler.h"
 #include "economy/UpgradeManager.h"
+#include "match/GameplayConfiguration.h"
+#include "match/GameplayManager.h"
 #include "match/NetworkClient.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
@@ -40,6 +42,7 @@ void ForEachConfiguredPart(F&& visit) {
     visit("InventoryService", static_cast<InventoryService*>(nullptr));
     visit("GenericService", static_cast<GenericService*>(nullptr));
     visit("GuildService", static_cast<GuildService*>(nullptr));
+    visit("NetworkClient", static_cast<NetworkClient*>(nullptr));
 }
 
 Result<void> CheckHubData(const Json& hub, const std::string& source, GameContent& content) {
@@ -88,7 +91,7 @@ void BuildHub(GameObject& root, const GameContent& content) {
     hub->GooglePlayLogin = root.AddComponent<GooglePlayLogin>();
     hub->_upgradeManager = root.AddComponent<UpgradeManager>();
     hub->gameSettings = root.AddComponent<GameSettings>();
-    hub->networkClient = root.AddComponent<NetworkClient>();
+    hub->networkClient = configure("NetworkClient", root.AddComponent<NetworkClient>());
     hub->userData = root.AddComponent<UserData>();
     hub->_APIDatabase = root.AddComponent<APIDatabase>();
     hub->userProfile = root.AddComponent<UserProfile>();
@@ -114,6 +117,13 @@ void BuildHub(GameObject& root, const GameContent& content) {
     sound->ambienceSource = source("Ambience", true);
     sound->fxSource = source("Effects", false);
     hub->soundManager = sound;
+}
+
+// The arena's own objects; the map and the fighters come from its configuration and the server.
+void BuildArenaScene() {
+    StaticComponents::Instance();
+    GameObject::Create("Gameplay Configuration")->AddComponent<GameplayConfiguration>();
+    GameObject::Create("Gameplay Manager")->AddComponent<GameplayManager>();
 }
 
 }  // namespace
@@ -146,7 +156,7 @@ Result<void> RegisterGameContent(std::shared_ptr<const GameContent> content) {
     auto withHub = [] { StaticComponents::Instance(); };
     platform::SceneManager::RegisterScene(kStartScene, withHub);
     platform::SceneManager::RegisterScene(kMainScene, withHub);
-    platform::SceneManager::RegisterScene(kArenaScene, withHub);
+    platform::SceneManager::RegisterScene(kArenaScene, BuildArenaScene);
 
     const std::string& mainScene = content->orvane->SceneSettings().MainScene();
     if (platform::Engine::Require().FindScene(mainScene) < 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "core/WebRecords.h"
@@ -17,4 +18,8 @@ public:
             if (item.itemId == id) return &item;
         return nullptr;
     }
+
+    // The item list that a match result carries; the owned items come from the web backend
+    // instead, so it is not used.
+    void UpdateInventoryElements(const std::string& /*data*/) {}
 };

@@ -1,17 +1,128 @@
 #pragma once
 
-#include "platform/Behaviour.h"
-#include "platform/Math.h"
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
-// The one game-server connection of the run; connecting and its remote calls come with the
-// game-server connection.
-class NetworkClient : public platform::Behaviour {
+#include "core/Orvane.h"
+#include "match/CreateRoomData.h"
+#include "match/RoomProps.h"
+#include "platform/Event.h"
+#include "platform/Math.h"
+#include "platform/NetValue.h"
+#include "platform/NetworkView.h"
+
+namespace platform {
+struct Scene;
+}
+
+// The one game-server connection of the run, a part of the service hub. It logs in with the
+// seven login values, keeps the connection flags that the game tests, stores the room that the
+// server put the player into, loads and configures the arena, and carries the connection's
+// remote calls (network view 1).
+class NetworkClient : public platform::NetworkBehaviour {
 public:
+    using Callback = std::function<void()>;
+    using TextCallback = std::function<void(const std::string&)>;
+
+    static constexpr const char* kArenaScene = "Multiplayer";
+    static constexpr int kMenuSceneIndex = 1;
+    static constexpr int kArenaSceneIndex = 2;
+
+    NetworkClient() : NetworkBehaviour(kUpdate) {}
+
     bool isConnected = false;
+    // Run on every "ConectadoComSucesso"; never cleared.
+    Callback onConnectSucess;
+    // Run on every failure to connect.
+    Callback onConnectFail;
+    // The pending room-list request.
+    TextCallback onRequestData;
+    // The pending room join; run with the server's error text.
+    TextCallback onConnectRoomFail;
+    // Pending queue cancels, oldest first; each answer runs one.
+    std::deque<Callback> onCancelFindMatch;
+    // The pending ranked-queue request; run once when a ranked room is entered.
+    Callback onFindRankedMatch;
     bool IsPlaying = false;
+    // Pending inventory synchronisations, oldest first.
+    std::deque<Callback> OnSyncInventorySucess;
+    // Pending purchase checks, oldest first.
+    std::deque<Callback> onCheckForGameplayItems;
+    // The room that the server last put the player into.
+    RoomProps roomData;
+    platform::Vector2 initialSpawnPosition{};
     bool IsRankedMatch = false;
     bool OnLobby = false;
-    platform::Vector2 initialSpawnPosition{};
+    // A room request and a host for the developer keys (configured data).
+    CreateRoomData fakeRoom;
+    Host fakeHost;
+    // Pending score synchronisations, oldest first; success and failure answers run them alike.
+    std::deque<Callback> onSyncScore;
 
     bool IsConnected() const { return isConnected; }
+
+    // Connecting: the outcome is "ConectadoComSucesso" (onSucess) or a failure (onFail).
+    void Connect(const Host& data, Callback onSucess, Callback onFail);
+    void Connect(const std::string& ip, int port, Callback onSucess, Callback onFail);
+    void DisconnectFromServer();
+
+    // Room lists by search type ("Open", "Private", "Aposta"); the answer is the JSON array of
+    // rooms, or "" at once without a connection.
+    void GetRoomData(const std::string& searchType, TextCallback onRequestData,
+                     std::optional<std::vector<int>> mapData);
+    void CreateRoom(const CreateRoomData& data);
+    // Without a connection `onConnectRoomFail` runs at once with "#01".
+    void ConnectRoom(int roomID, const std::string& password, TextCallback onConnectRoomFail);
+    void PlayDirect();
+    void ConnectOnLobby();
+    void ConnectOnAnotherDimension(const std::string& hash, int spawnIndex);
+    void RequestRankedMatch(Callback onFindRankedMatch);
+    void CancelRankedMatch(Callback onCancelFindMatch);
+    void JoinPlayerGroup();
+    void AbandonarPartida();
+    void OnOnRequestFailConfirmation(bool arg);
+    void RequestSyncInventory(Callback callback);
+    void CheckForGameplayItems(Callback callback);
+    void SyncScore(Callback onSyncScore);
+    // Guild announcements go only while connected.
+    void OnPlayerJoinClan(const std::string& clanName);
+    void OnPlayerLeaveClan();
+
+    template <class V>
+    void Fields(V& v) {
+        v("fakeRoom", fakeRoom);
+        v("fakeHost", fakeHost);
+    }
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    bool Send(const char* method, platform::NetArgs args);
+    void ConnectTo(const std::string& ip, int port, const std::string& nickname, Callback onSucess, Callback onFail);
+    platform::NetArgs LoginValues(const std::string& nickname) const;
+    void RegisterCalls(platform::NetworkView& view);
+    static void RunOldest(std::deque<Callback>& pending);
+
+    void OnLibraryConnected();
+    void OnLibraryConnectFailed(int code);
+    void OnLibraryDisconnected(int reason);
+    void OnSceneLoaded(const platform::Scene& scene);
+    void OnConnectedToRoom(const std::string& data, bool isRankedMatch, bool onLobby, platform::Vector2 spawn);
+    // Clears the playing flag, stops every pending wait of the timing scheduler and returns to
+    // the menu scene.
+    void LeaveMatch();
+    // The dialog's disconnect box, whose close button leaves the match.
+    void ShowDisconnectBox(int reason);
+    void ClearPendingRequests();
+
+    platform::EventToken connectedToken_;
+    platform::EventToken failedToken_;
+    platform::EventToken disconnectedToken_;
+    platform::EventToken sceneToken_;
 };

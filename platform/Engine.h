@@ -112,6 +112,8 @@ public:
     bool RequestSceneLoad(int buildIndex);
     int FindScene(std::string_view name) const;
     const Scene& ActiveScene() const { return activeScene_; }
+    // A scene load was requested and completes at the start of the next frame.
+    bool SceneLoadPending() const { return pendingScene_ >= 0; }
     int SceneCount() const { return static_cast<int>(scenes_.size()); }
     Event<const Scene&>& SceneLoaded() { return sceneLoaded_; }
 

@@ -1,0 +1,34 @@
+#include "match/GameplayConfiguration.h"
+
+#include "core/Orvane.h"
+#include "core/StaticComponents.h"
+#include "match/NetworkClient.h"
+#include "match/RoomProps.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+
+using platform::Log;
+
+void GameplayConfiguration::Configure(const RoomProps& data, platform::Vector2 /*initialPosition*/) {
+    StaticComponents* hub = StaticComponents::instance.Get();
+    if (!hub || !hub->Orvane() || !hub->networkClient) {
+        Log::Error("arena set-up without the service hub");
+        return;
+    }
+    map = hub->Orvane()->Maps().GetMapById(data.roomMap, data.mapVariation);
+    if (!map) {
+        // The arena cannot run without its map: leave the room, and the server's answer takes the
+        // player back to the menu.
+        Log::Error("arena set-up: map ", data.roomMap, " variant ", data.mapVariation,
+                   " is not in the map catalogue; leaving the room");
+        hub->networkClient->AbandonarPartida();
+        return;
+    }
+    if (const platform::Template* mapObject = platform::Resources::Load(map->MapObject().name)) {
+        platform::GameObject::Instantiate(*mapObject, map->instantiateMapPos, 0);
+    } else {
+        Log::Error("arena set-up: the map object template '", map->MapObject().name, "' is missing");
+    }
+    hub->networkClient->JoinPlayerGroup();
+}

@@ -1,0 +1,337 @@
+#include "match/NetworkClient.h"
+
+#include "core/StaticComponents.h"
+#include "core/UserData.h"
+#include "core/UserInventory.h"
+#include "core/UserProfile.h"
+#include "match/BaseServerConnect.h"
+#include "match/GameplayConfiguration.h"
+#include "match/GameplayManager.h"
+#include "platform/GameNetwork.h"
+#include "platform/GameObject.h"
+#include "platform/Json.h"
+#include "platform/Keyboard.h"
+#include "platform/Log.h"
+#include "platform/NetCodec.h"
+#include "platform/SceneManager.h"
+#include "platform/Waits.h"
+
+using platform::GameNetwork;
+using platform::KeyCode;
+using platform::Keyboard;
+using platform::Log;
+using platform::NetArgs;
+using platform::Vector2;
+
+// ---- lifecycle ----------------------------------------------------------------------------------
+
+void NetworkClient::Awake() {
+    platform::NetworkView* view = GetNetworkView();
+    if (!view) view = gameObject->AddComponent<platform::NetworkView>();
+    view->SetStaticViewId(platform::net::kConnectionViewId);
+    RegisterCalls(*view);
+
+    GameNetwork& network = GameNetwork::Instance();
+    connectedToken_ = network.Connected().Add([this] { OnLibraryConnected(); });
+    failedToken_ = network.ConnectFailed().Add([this](int code) { OnLibraryConnectFailed(code); });
+    disconnectedToken_ = network.Disconnected().Add([this](int reason) { OnLibraryDisconnected(reason); });
+    sceneToken_ = platform::SceneManager::SceneLoaded().Add([this](const platform::Scene& s) { OnSceneLoaded(s); });
+}
+
+void NetworkClient::OnDestroy() {
+    if (GameNetwork* network = GameNetwork::Current()) {
+        network->Connected().Remove(connectedToken_);
+        network->ConnectFailed().Remove(failedToken_);
+        network->Disconnected().Remove(disconnectedToken_);
+    }
+    if (platform::Engine::Current()) platform::SceneManager::SceneLoaded().Remove(sceneToken_);
+}
+
+void NetworkClient::Update() {
+    if (Keyboard::GetKeyDown(KeyCode::F1)) Connect(fakeHost, nullptr, nullptr);
+    if (Keyboard::GetKeyDown(KeyCode::F2)) CreateRoom(fakeRoom);
+    if (Keyboard::GetKeyDown(KeyCode::F4)) PlayDirect();
+    if (Keyboard::GetKeyDown(KeyCode::F5)) ConnectOnLobby();
+    if (Keyboard::GetKeyDown(KeyCode::F6)) DisconnectFromServer();
+    if (Keyboard::GetKeyDown(KeyCode::F7)) SyncScore([] { Log::Info("done"); });
+    if (Keyboard::GetKeyDown(KeyCode::F12)) Send("GetServerInfos", {0});
+    if (Keyboard::GetKeyDown(KeyCode::Alpha9)) ConnectOnAnotherDimension("desert_lobby", 0);
+    if (Keyboard::GetKeyDown(KeyCode::Alpha0)) ConnectOnAnotherDimension("hunt_1", 1);
+    if (Keyboard::GetKeyDown(KeyCode::F9)) Send("CreateMatchKey", {true});
+    if (Keyboard::GetKeyDown(KeyCode::F10)) Send("ConnectOnKey", {0});
+    if (Keyboard::GetKeyDown(KeyCode::F11)) Send("StartMatch", {0});
+}
+
+bool NetworkClient::Send(const char* method, NetArgs args) {
+    platform::NetworkView* view = GetNetworkView();
+    return view && view->RPC(method, std::move(args));
+}
+
+// ---- connecting ---------------------------------------------------------------------------------
+
+NetArgs NetworkClient::LoginValues(const std::string& nickname) const {
+    const StaticComponents* hub = StaticComponents::instance.Get();
+    const UserProfile* profile = hub ? hub->UserProfile() : nullptr;
+    int score = profile ? profile->userData.data.userData.score : 0;
+    std::string authorization = profile ? profile->authorizationKey : std::string();
+    std::string guild = profile && profile->guildData ? profile->guildData->guild.name : std::string();
+    return {"1", nickname, score, "", 0, std::move(authorization), std::move(guild)};
+}
+
+void NetworkClient::Connect(const Host& data, Callback onSucess, Callback onFail) {
+    const StaticComponents* hub = StaticComponents::instance.Get();
+    std::string nickname = hub && hub->UserProfile() ? hub->UserProfile()->userNickname : std::string();
+    ConnectTo(data.ipToConnect, data.port, nickname, std::move(onSucess), std::move(onFail));
+}
+
+void NetworkClient::Connect(const std::string& ip, int port, Callback onSucess, Callback onFail) {
+    const StaticComponents* hub = StaticComponents::instance.Get();
+    std::string nickname =
+        hub && hub->UserProfile() ? hub->UserProfile()->userData.data.userData.userNickname : std::string();
+    ConnectTo(ip, port, nickname, std::move(onSucess), std::move(onFail));
+}
+
+void NetworkClient::ConnectTo(const std::string& ip, int port, const std::string& nickname, Callback onSucess,
+                              Callback onFail) {
+    onConnectSucess = std::move(onSucess);
+    onConnectFail = std::move(onFail);
+    GameNetwork::Instance().Connect(ip, port, "", LoginValues(nickname));
+}
+
+void NetworkClient::DisconnectFromServer() { GameNetwork::Instance().Disconnect(); }
+
+void NetworkClient::OnLibraryConnected() {
+    if (BaseServerConnect* serverConnect = BaseServerConnect::Instance()) serverConnect->OnConnectToServer(true);
+    isConnected = true;
+}
+
+void NetworkClient::OnLibraryConnectFailed(int code) {
+    Log::Warning("could not connect to the game server (code ", code, ")");
+    // Every failure ends the caller's wait, not only -1, 14 and 71: its notice has no other way out.
+    if (onConnectFail) {
+        Callback callback = onConnectFail;
+        callback();
+    }
+}
+
+void NetworkClient::OnLibraryDisconnected(int reason) {
+    Log::Info("disconnected from the game server (reason ", reason, ")");
+    isConnected = false;
+    ClearPendingRequests();
+    if (platform::SceneManager::GetActiveScene().name != kArenaScene) {
+        if (BaseServerConnect* serverConnect = BaseServerConnect::Instance()) serverConnect->OnConnectToServer(false);
+        return;
+    }
+    ShowDisconnectBox(reason);
+}
+
+void NetworkClient::ShowDisconnectBox(int reason) {
+    // The dialog's disconnect box comes with the dialog: FlexibleWindow.OnDisconnect(reason,
+    // close = LeaveMatch). Until then the match is left at once.
+    Log::Warning("A conexão com o servidor foi encerrada: ID: ", reason);
+    LeaveMatch();
+}
+
+void NetworkClient::LeaveMatch() {
+    IsPlaying = false;
+    platform::Timing::CancelAll();
+    if (GameplayManager* manager = GameplayManager::Instance()) manager->RequestLoadMainScene();
+}
+
+void NetworkClient::ClearPendingRequests() {
+    // Answers of a later session belong to that session's requests.
+    onCancelFindMatch.clear();
+    OnSyncInventorySucess.clear();
+    onCheckForGameplayItems.clear();
+    onSyncScore.clear();
+}
+
+void NetworkClient::OnSceneLoaded(const platform::Scene& scene) {
+    if (scene.buildIndex == kMenuSceneIndex) {
+        if (IsConnected()) Send("OnConnectToLobby", {0});
+    } else if (scene.buildIndex == kArenaSceneIndex) {
+        if (auto* configuration = platform::GameObject::FindObjectOfType<GameplayConfiguration>())
+            configuration->Configure(roomData, initialSpawnPosition);
+        else
+            Log::Error("the arena scene has no arena configuration");
+    }
+}
+
+// ---- requests -----------------------------------------------------------------------------------
+
+void NetworkClient::GetRoomData(const std::string& searchType, TextCallback onRequest,
+                                std::optional<std::vector<int>> mapData) {
+    const char* call = searchType == "Open"      ? "OpenServerList"
+                       : searchType == "Private" ? "PrivateServerList"
+                       : searchType == "Aposta"  ? "BetServerList"
+                                                 : nullptr;
+    if (!call) {
+        // No call goes out, so no answer would ever come: answer with an empty list at once.
+        Log::Error("room list: unknown search type '", searchType, "'");
+        if (onRequest) onRequest("");
+        return;
+    }
+    onRequestData = std::move(onRequest);
+    std::string payload = mapData ? platform::Json(*mapData).dump() : std::string();
+    if (!IsConnected()) {
+        if (onRequestData) {
+            TextCallback callback = onRequestData;
+            callback("");
+        }
+        return;
+    }
+    Send(call, {payload});
+}
+
+void NetworkClient::CreateRoom(const CreateRoomData& data) {
+    Send("CreateRoom", {data.name, data.password, data.map.id, data.playerCount, data.teamMode, data.ignoreAttribute,
+                        data.reverseTransformation, data.useGadgets, static_cast<int>(data.gameMode),
+                        data.mapVariation});
+}
+
+void NetworkClient::ConnectRoom(int roomID, const std::string& password, TextCallback onFail) {
+    if (!IsConnected()) {
+        if (onFail) onFail("#01");
+        return;
+    }
+    onConnectRoomFail = std::move(onFail);
+    Send("ConnectRoom", {roomID, password});
+}
+
+void NetworkClient::PlayDirect() { Send("ConnectFirstRoom", {0}); }
+
+void NetworkClient::ConnectOnLobby() { Send("ConnectOnLobby", {0}); }
+
+void NetworkClient::ConnectOnAnotherDimension(const std::string& hash, int spawnIndex) {
+    Send("ConnectOnAnotherDimension", {hash, spawnIndex});
+}
+
+void NetworkClient::RequestRankedMatch(Callback onFind) {
+    onFindRankedMatch = std::move(onFind);
+    const StaticComponents* hub = StaticComponents::instance.Get();
+    int slot = hub && hub->UserData() ? hub->UserData()->currentSlot : -1;
+    Send("RequestRankedMatch", {slot});
+}
+
+void NetworkClient::CancelRankedMatch(Callback onCancel) {
+    if (Send("OnCancelRankedMatch", {true})) onCancelFindMatch.push_back(std::move(onCancel));
+}
+
+void NetworkClient::JoinPlayerGroup() { Send("JoinPlayerToGroup", {0}); }
+
+void NetworkClient::AbandonarPartida() { Send("AbandonarPartida", {0}); }
+
+void NetworkClient::OnOnRequestFailConfirmation(bool arg) { Send("OnRequestFailResult", {arg}); }
+
+void NetworkClient::RequestSyncInventory(Callback callback) {
+    if (Send("SyncInventory", {1})) OnSyncInventorySucess.push_back(std::move(callback));
+}
+
+void NetworkClient::CheckForGameplayItems(Callback callback) {
+    if (Send("CheckForGameplayItems", {true})) onCheckForGameplayItems.push_back(std::move(callback));
+}
+
+void NetworkClient::SyncScore(Callback callback) {
+    if (Send("SyncScore", {true})) onSyncScore.push_back(std::move(callback));
+}
+
+void NetworkClient::OnPlayerJoinClan(const std::string& clanName) {
+    if (IsConnected()) Send("OnPlayerJoinClan", {clanName});
+}
+
+void NetworkClient::OnPlayerLeaveClan() {
+    if (IsConnected()) Send("OnPlayerLeaveClan", {""});
+}
+
+// ---- calls from the server ----------------------------------------------------------------------
+
+void NetworkClient::RunOldest(std::deque<Callback>& pending) {
+    if (pending.empty()) return;
+    Callback callback = std::move(pending.front());
+    pending.pop_front();
+    if (callback) callback();
+}
+
+void NetworkClient::OnConnectedToRoom(const std::string& data, bool isRankedMatch, bool onLobby, Vector2 spawn) {
+    platform::Timing::CancelAll();
+    IsRankedMatch = isRankedMatch;
+    OnLobby = onLobby;
+    initialSpawnPosition = spawn;
+    auto room = platform::FromJsonText<RoomProps>(data, "the entered room");
+    if (room) {
+        roomData = std::move(room.Value());
+    } else {
+        Log::Error(room.ErrorMessage());
+        roomData = RoomProps{};
+    }
+    // The join succeeded; a later "Error" is not its answer.
+    onConnectRoomFail = nullptr;
+    if (!isRankedMatch) {
+        platform::SceneManager::LoadScene(kArenaScene);
+        return;
+    }
+    if (onFindRankedMatch) {
+        Callback callback = std::move(onFindRankedMatch);
+        onFindRankedMatch = nullptr;
+        callback();
+    }
+}
+
+void NetworkClient::RegisterCalls(platform::NetworkView& view) {
+    view.On<int32_t>("ConectadoComSucesso", [this](int32_t /*coinRate*/) {
+        isConnected = true;
+        if (onConnectSucess) {
+            Callback callback = onConnectSucess;
+            callback();
+        }
+    });
+    view.On<std::string>("Error", [this](const std::string& error) {
+        if (!onConnectRoomFail) return;
+        TextCallback callback = std::move(onConnectRoomFail);
+        onConnectRoomFail = nullptr;
+        callback(error);
+    });
+    view.On<std::string>("ServerList", [this](const std::string& data) {
+        if (!onRequestData) return;
+        TextCallback callback = onRequestData;
+        callback(data);
+    });
+    view.On<std::string, bool, bool, Vector2>(
+        "Vesk_ConnectedToRoom", [this](const std::string& data, bool ranked, bool lobby, Vector2 spawn) {
+            OnConnectedToRoom(data, ranked, lobby, spawn);
+        });
+    view.On<int32_t, int32_t, std::string>(
+        "Vesk_PlayerJoinedGroup", [this](int32_t /*placarA*/, int32_t /*placarB*/, const std::string& itemData) {
+            IsPlaying = true;
+            if (GameplayManager* manager = GameplayManager::Instance()) manager->ConfigureItemInventory(itemData);
+            if (auto* configuration = platform::GameObject::FindObjectOfType<GameplayConfiguration>())
+                configuration->OnUserReady();
+        });
+    view.On<int32_t>("AbandonarPartidaCallback", [this](int32_t) { LeaveMatch(); });
+    view.On<>("AbandonarPartida", [this] { AbandonarPartida(); });
+    view.On<std::string, std::string>("OnRoomResult", [](const std::string& /*data*/, const std::string& itemData) {
+        const StaticComponents* hub = StaticComponents::instance.Get();
+        if (hub && hub->UserInventory()) hub->UserInventory()->UpdateInventoryElements(itemData);
+    });
+    view.On<int32_t>("OnRequestFail", [](int32_t errorId) {
+        Log::Warning("the server could not store the match score (error ", errorId, ")");
+    });
+    view.On<bool>("OnCancelRankedMatch", [this](bool) { RunOldest(onCancelFindMatch); });
+    view.On<int32_t>("OnSyncInventory", [this](int32_t) { RunOldest(OnSyncInventorySucess); });
+    view.On<bool>("OnCheckForGameplayItems", [this](bool) { RunOldest(onCheckForGameplayItems); });
+    view.On<bool>("OnSyncScore", [this](bool) { RunOldest(onSyncScore); });
+    view.On<bool>("OnSyncScoreFail", [this](bool) {
+        Log::Warning("the server could not synchronise the score");
+        RunOldest(onSyncScore);
+    });
+    view.On<int32_t>("CoinEventFeedback", [](int32_t) { Log::Info("valor modificado"); });
+    view.On<int32_t, int32_t>("GetServerInfos", [](int32_t playerCount, int32_t roomCount) {
+        Log::Info("Room Count: ", roomCount);
+        Log::Info("Player Count: ", playerCount);
+    });
+    view.On<int32_t>("ObjectCount", [](int32_t objectCount) { Log::Info("Object Count: ", objectCount); });
+    view.On<std::string>("DebugList", [](const std::string& list) { Log::Info(list); });
+    view.On<>("FailedVersion", [] {});
+    view.On<std::string, std::string, std::string, int32_t>(
+        "ReceiveMessage", [](const std::string&, const std::string&, const std::string&, int32_t) {});
+}

@@ -1,0 +1,520 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/StaticComponents.h"
+#include "core/UserData.h"
+#include "core/UserProfile.h"
+#include "match/BaseServerConnect.h"
+#include "match/GameplayConfiguration.h"
+#include "match/GameplayManager.h"
+#include "match/NetworkClient.h"
+#include "platform/GameNetwork.h"
+#include "platform/GameObject.h"
+#include "platform/Keyboard.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/SceneManager.h"
+#include "platform/Waits.h"
+#include "tests/support/GameTest.h"
+#include "tests/support/LoopbackGameServer.h"
+
+using namespace platform;
+using testing_support::GameTest;
+using testing_support::LoopbackGameServer;
+
+namespace {
+
+constexpr const char* kRoomJson =
+    R"({"N":"Arena","P":"","M":1,"ID":42,"MP":10,"CP":3,"IA":false,"R":true,"TM":false,"GM":4,"UG":true,"MV":0})";
+
+struct RecordingServerConnect : BaseServerConnect {
+    std::vector<bool> reports;
+    void OnConnectToServer(bool connected) override { reports.push_back(connected); }
+};
+
+class NetworkClientTest : public GameTest {
+public:
+    NetworkClientTest() {
+        server = engine().AddSystem<LoopbackGameServer>();
+        server->OnWelcome([](LoopbackGameServer& s) { s.SendCall(1, "ConectadoComSucesso", {3}); });
+        LoadScene("Main");
+        hub = StaticComponents::instance.Get();
+        client = hub->networkClient;
+        auto& settings = GameNetwork::Instance().settings;
+        settings.connectTimeout = 0.5;
+        settings.handshakeTimeout = 0.5;
+        settings.peerTimeoutMinimumMs = 300;
+        settings.peerTimeoutMaximumMs = 600;
+        UserProfile* profile = hub->userProfile;
+        profile->userNickname = "ProfileNick";
+        profile->userData.data.userData.userNickname = "RecordNick";
+        profile->userData.data.userData.score = 1234;
+        profile->authorizationKey = "Bearer access-token-xyz";
+        serverConnect = GameObject::Create("server choice")->AddComponent<RecordingServerConnect>();
+    }
+
+    void Connect() {
+        client->Connect(LoopbackGameServer::kAddress, server->Port(), [this] { ++successes; }, [this] { ++failures; });
+        ASSERT_TRUE(RunUntil([&] { return successes > 0 || failures > 0; }));
+        ASSERT_EQ(successes, 1);
+    }
+
+    bool RunUntil(const std::function<bool()>& done) { return engine().RunUntil(done, 5.0); }
+    // Waits until the server has seen `count` calls of that name.
+    bool WaitForCalls(const char* method, size_t count = 1) {
+        return RunUntil([&] { return server->CountCalls(method) >= count; });
+    }
+    // Lets a round trip through the server happen, to check that something did not arrive.
+    void Settle() {
+        size_t marker = server->CountCalls("Marker") + 1;
+        GameNetwork::Instance().Send(1, "Marker", {});
+        EXPECT_TRUE(RunUntil([&] { return server->CountCalls("Marker") >= marker; }));
+        server->SendCall(1, "ObjectCount", {0});
+        LogCapture log;
+        EXPECT_TRUE(RunUntil([&] { return log.Contains("Object Count: 0"); }));
+    }
+    void EnterRoom(bool ranked = false, bool lobby = false) {
+        server->SendCall(1, "Vesk_ConnectedToRoom", {kRoomJson, ranked, lobby, Vector2{3, -1}});
+        ASSERT_TRUE(RunUntil([&] { return SceneManager::GetActiveScene().name == "Multiplayer"; }));
+        engine().Tick();
+    }
+
+    LoopbackGameServer* server = nullptr;
+    StaticComponents* hub = nullptr;
+    NetworkClient* client = nullptr;
+    RecordingServerConnect* serverConnect = nullptr;
+    int successes = 0;
+    int failures = 0;
+};
+
+TEST_F(NetworkClientTest, TheSevenLoginValuesArriveInOrder) {
+    struct Case {
+        const char* name;
+        bool hostForm;
+        const char* guild;
+        NetArgs expected;
+    };
+    std::vector<Case> cases = {
+        {"host, no guild", true, nullptr, {"1", "ProfileNick", 1234, "", 0, "Bearer access-token-xyz", ""}},
+        {"host, in a guild", true, "Knights", {"1", "ProfileNick", 1234, "", 0, "Bearer access-token-xyz", "Knights"}},
+        {"address, no guild", false, nullptr, {"1", "RecordNick", 1234, "", 0, "Bearer access-token-xyz", ""}},
+        {"address, in a guild", false, "Knights", {"1", "RecordNick", 1234, "", 0, "Bearer access-token-xyz", "Knights"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        hub->userProfile->guildData.reset();
+        if (c.guild) {
+            hub->userProfile->guildData = std::make_shared<GuildData>();
+            hub->userProfile->guildData->guild.name = c.guild;
+        }
+        server->ClearRecords();
+        LogCapture log;
+        if (c.hostForm)
+            client->Connect(Host{LoopbackGameServer::kAddress, server->Port()}, nullptr, nullptr);
+        else
+            client->Connect(LoopbackGameServer::kAddress, server->Port(), nullptr, nullptr);
+        ASSERT_TRUE(RunUntil([&] { return client->IsConnected(); }));
+        ASSERT_EQ(server->Hellos().size(), 1u);
+        EXPECT_EQ(server->Hellos()[0].password, "");
+        EXPECT_EQ(server->Hellos()[0].loginValues, c.expected);
+        EXPECT_FALSE(log.Contains("access-token-xyz"));
+        client->DisconnectFromServer();
+        ASSERT_TRUE(RunUntil([&] { return !client->IsConnected() && !server->HasClient(); }));
+    }
+}
+
+TEST_F(NetworkClientTest, ConnectingTellsTheServerChoiceAndEveryGreetingRunsTheSuccessCallback) {
+    Connect();
+    EXPECT_TRUE(client->IsConnected());
+    EXPECT_EQ(serverConnect->reports, std::vector<bool>{true});
+    server->SendCall(1, "ConectadoComSucesso", {5});
+    ASSERT_TRUE(RunUntil([&] { return successes == 2; }));
+    EXPECT_EQ(failures, 0);
+}
+
+TEST_F(NetworkClientTest, EachConnectFailureRunsTheFailureCallbackOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(NetworkClientTest&)> arrange;
+        bool closedPort = false;
+    };
+    std::vector<Case> cases = {
+        {"-1 already connected", [](NetworkClientTest& t) { t.Connect(); }},
+        {"14 nobody listens", [](NetworkClientTest&) {}, true},
+        {"71 server full", [](NetworkClientTest& t) { t.server->RefuseLogins(71); }},
+        {"81 approval denied", [](NetworkClientTest& t) { t.server->RefuseLogins(81); }},
+        {"70 no answer", [](NetworkClientTest& t) { t.server->IgnoreLogins(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        client->DisconnectFromServer();
+        ASSERT_TRUE(RunUntil([&] { return GameNetwork::Instance().GetStatus() == GameNetwork::Status::Disconnected; }));
+        server->AcceptLogins();
+        successes = failures = 0;
+        c.arrange(*this);
+        int failed = 0;
+        int port = server->Port();
+        if (c.closedPort) {
+            LoopbackGameServer closed;
+            port = closed.Port();
+        }
+        client->Connect(LoopbackGameServer::kAddress, port, nullptr, [&] { ++failed; });
+        ASSERT_TRUE(RunUntil([&] { return failed > 0; }));
+        engine().RunFor(0.3);
+        EXPECT_EQ(failed, 1);
+    }
+}
+
+TEST_F(NetworkClientTest, RoomListsAreRequestedBySearchTypeAndAnsweredThroughThePendingCallback) {
+    std::vector<std::string> answers;
+    auto record = [&](const std::string& data) { answers.push_back(data); };
+
+    client->GetRoomData("Open", record, std::nullopt);
+    EXPECT_EQ(answers, std::vector<std::string>{""}) << "no connection answers at once";
+
+    Connect();
+    client->GetRoomData("Aposta", record, std::vector<int>{1, 2});
+    ASSERT_TRUE(WaitForCalls("BetServerList"));
+    EXPECT_EQ(server->CallsNamed("BetServerList")[0].args, (NetArgs{"[1,2]"}));
+    std::string list = std::string("[") + kRoomJson + "]";
+    server->SendCall(1, "ServerList", {list});
+    ASSERT_TRUE(RunUntil([&] { return answers.size() == 2; }));
+    EXPECT_EQ(answers[1], list);
+
+    client->GetRoomData("Open", record, std::nullopt);
+    client->GetRoomData("Private", record, std::vector<int>{3, 0, 7});
+    ASSERT_TRUE(WaitForCalls("PrivateServerList"));
+    EXPECT_EQ(server->CallsNamed("OpenServerList")[0].args, (NetArgs{""}));
+    EXPECT_EQ(server->CallsNamed("PrivateServerList")[0].args, (NetArgs{"[3,0,7]"}));
+
+    answers.clear();
+    client->GetRoomData("Other", record, std::nullopt);
+    EXPECT_EQ(answers, std::vector<std::string>{""}) << "an unknown search type must not leave the caller waiting";
+    Settle();
+    EXPECT_EQ(server->CountCalls("OpenServerList") + server->CountCalls("PrivateServerList") +
+                  server->CountCalls("BetServerList"),
+              3u);
+}
+
+TEST_F(NetworkClientTest, JoiningARoomWithoutAConnectionFailsAtOnceAndARefusalReachesTheJoinOnce) {
+    std::vector<std::string> errors;
+    client->ConnectRoom(42, "pw", [&](const std::string& e) { errors.push_back(e); });
+    EXPECT_EQ(errors, std::vector<std::string>{"#01"});
+
+    Connect();
+    EXPECT_EQ(server->CountCalls("ConnectRoom"), 0u);
+    client->ConnectRoom(42, "pw", [&](const std::string& e) { errors.push_back(e); });
+    ASSERT_TRUE(WaitForCalls("ConnectRoom"));
+    EXPECT_EQ(server->CallsNamed("ConnectRoom")[0].args, (NetArgs{42, "pw"}));
+    server->SendCall(1, "Error", {"roomError1"});
+    server->SendCall(1, "Error", {"again"});
+    Settle();
+    EXPECT_EQ(errors, (std::vector<std::string>{"#01", "roomError1"}));
+}
+
+TEST_F(NetworkClientTest, EveryRequestSendsItsCallWithItsArguments) {
+    hub->userData->currentSlot = 2;
+    CreateRoomData room;
+    room.name = "My room";
+    room.password = "secret";
+    room.map.id = 5;
+    room.playerCount = 8;
+    room.gameMode = GameMode::Advanced;
+    room.mapVariation = 1;
+    struct Case {
+        std::function<void(NetworkClient&)> request;
+        const char* call;
+        NetArgs args;
+    };
+    std::vector<Case> cases = {
+        {[&](NetworkClient& c) { c.CreateRoom(room); }, "CreateRoom",
+         {"My room", "secret", 5, 8, false, false, true, true, 3, 1}},
+        {[](NetworkClient& c) { c.PlayDirect(); }, "ConnectFirstRoom", {0}},
+        {[](NetworkClient& c) { c.ConnectOnLobby(); }, "ConnectOnLobby", {0}},
+        {[](NetworkClient& c) { c.ConnectOnAnotherDimension("desert_lobby", 2); }, "ConnectOnAnotherDimension",
+         {"desert_lobby", 2}},
+        {[](NetworkClient& c) { c.RequestRankedMatch(nullptr); }, "RequestRankedMatch", {2}},
+        {[](NetworkClient& c) { c.CancelRankedMatch(nullptr); }, "OnCancelRankedMatch", {true}},
+        {[](NetworkClient& c) { c.JoinPlayerGroup(); }, "JoinPlayerToGroup", {0}},
+        {[](NetworkClient& c) { c.AbandonarPartida(); }, "AbandonarPartida", {0}},
+        {[](NetworkClient& c) { c.OnOnRequestFailConfirmation(true); }, "OnRequestFailResult", {true}},
+        {[](NetworkClient& c) { c.RequestSyncInventory(nullptr); }, "SyncInventory", {1}},
+        {[](NetworkClient& c) { c.CheckForGameplayItems(nullptr); }, "CheckForGameplayItems", {true}},
+        {[](NetworkClient& c) { c.SyncScore(nullptr); }, "SyncScore", {true}},
+        {[](NetworkClient& c) { c.OnPlayerJoinClan("Knights"); }, "OnPlayerJoinClan", {"Knights"}},
+        {[](NetworkClient& c) { c.OnPlayerLeaveClan(); }, "OnPlayerLeaveClan", {""}},
+    };
+    Connect();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        size_t before = server->CountCalls(c.call);
+        c.request(*client);
+        ASSERT_TRUE(WaitForCalls(c.call, before + 1));
+        auto sent = server->CallsNamed(c.call).back();
+        EXPECT_EQ(sent.viewId, 1u);
+        EXPECT_EQ(sent.args, c.args);
+    }
+}
+
+TEST_F(NetworkClientTest, DeveloperKeysSendTheirCalls) {
+    struct Case {
+        KeyCode key;
+        const char* call;
+        NetArgs args;
+    };
+    std::vector<Case> cases = {
+        {KeyCode::F2, "CreateRoom", {"Developer room", "", 1, 10, false, false, true, true, 4, 0}},
+        {KeyCode::F4, "ConnectFirstRoom", {0}},
+        {KeyCode::F5, "ConnectOnLobby", {0}},
+        {KeyCode::F7, "SyncScore", {true}},
+        {KeyCode::F12, "GetServerInfos", {0}},
+        {KeyCode::Alpha9, "ConnectOnAnotherDimension", {"desert_lobby", 0}},
+        {KeyCode::Alpha0, "ConnectOnAnotherDimension", {"hunt_1", 1}},
+        {KeyCode::F9, "CreateMatchKey", {true}},
+        {KeyCode::F10, "ConnectOnKey", {0}},
+        {KeyCode::F11, "StartMatch", {0}},
+    };
+    Connect();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        size_t before = server->CountCalls(c.call);
+        Keyboard::Press(c.key);
+        ASSERT_TRUE(WaitForCalls(c.call, before + 1));
+        EXPECT_EQ(server->CallsNamed(c.call).back().args, c.args);
+    }
+    LogCapture log;
+    server->SendCall(1, "OnSyncScore", {true});
+    server->SendCall(1, "GetServerInfos", {12, 3});
+    ASSERT_TRUE(RunUntil([&] { return log.Contains("Player Count: 12"); }));
+    EXPECT_TRUE(log.Contains("done"));
+    EXPECT_TRUE(log.Contains("Room Count: 3"));
+
+    Keyboard::Press(KeyCode::F6);
+    ASSERT_TRUE(RunUntil([&] { return !client->IsConnected(); }));
+}
+
+TEST_F(NetworkClientTest, EachPendingRequestIsAnsweredByItsOwnAnswer) {
+    Connect();
+    std::vector<std::string> ran;
+    auto mark = [&](std::string name) { return [&ran, name] { ran.push_back(name); }; };
+
+    client->RequestSyncInventory(mark("inventory 1"));
+    client->RequestSyncInventory(mark("inventory 2"));
+    client->CheckForGameplayItems(mark("check"));
+    client->SyncScore(mark("score 1"));
+    client->SyncScore(mark("score 2"));
+    client->CancelRankedMatch(mark("cancel"));
+    ASSERT_TRUE(WaitForCalls("OnCancelRankedMatch"));
+
+    server->SendCall(1, "OnSyncInventory", {0});
+    server->SendCall(1, "OnCheckForGameplayItems", {true});
+    server->SendCall(1, "OnCheckForGameplayItems", {true});
+    server->SendCall(1, "OnSyncScoreFail", {false});
+    server->SendCall(1, "OnSyncScore", {true});
+    server->SendCall(1, "OnSyncInventory", {0});
+    server->SendCall(1, "OnCancelRankedMatch", {true});
+    server->SendCall(1, "OnCancelRankedMatch", {true});
+    server->SendCall(1, "OnSyncInventory", {0});
+    ASSERT_TRUE(RunUntil([&] { return ran.size() == 6; }));
+    engine().RunFor(0.1);
+    EXPECT_EQ(ran, (std::vector<std::string>{"inventory 1", "check", "score 1", "score 2", "inventory 2", "cancel"}));
+}
+
+TEST_F(NetworkClientTest, TheServersAbandonIsAnsweredWithAnAbandon) {
+    Connect();
+    server->SendCall(1, "AbandonarPartida", {});
+    ASSERT_TRUE(WaitForCalls("AbandonarPartida"));
+    EXPECT_EQ(server->CallsNamed("AbandonarPartida")[0].args, (NetArgs{0}));
+}
+
+TEST_F(NetworkClientTest, RequestsWithoutAConnectionSendNothingEvenAfterConnecting) {
+    client->OnPlayerJoinClan("Knights");
+    client->OnPlayerLeaveClan();
+    client->PlayDirect();
+    client->SyncScore([] { ADD_FAILURE() << "an unsent request was answered"; });
+    Connect();
+    server->SendCall(1, "OnSyncScore", {true});
+    Settle();
+    EXPECT_EQ(server->CountCalls("OnPlayerJoinClan"), 0u);
+    EXPECT_EQ(server->CountCalls("OnPlayerLeaveClan"), 0u);
+    EXPECT_EQ(server->CountCalls("ConnectFirstRoom"), 0u);
+    EXPECT_EQ(server->CountCalls("SyncScore"), 0u);
+}
+
+TEST_F(NetworkClientTest, TheMenuSceneSendsOnConnectToLobbyOnlyWhileConnected) {
+    {
+        LogCapture log;
+        LoadScene("Main");
+        engine().RunFor(0.1);
+        EXPECT_FALSE(log.Contains("OnConnectToLobby")) << "tried to send while disconnected";
+    }
+    Connect();
+    EXPECT_EQ(server->CountCalls("OnConnectToLobby"), 0u);
+    LoadScene("Main");
+    ASSERT_TRUE(WaitForCalls("OnConnectToLobby"));
+    EXPECT_EQ(server->CallsNamed("OnConnectToLobby")[0].args, (NetArgs{0}));
+}
+
+TEST_F(NetworkClientTest, EnteringARoomStoresItCancelsTimedWaitsLoadsTheArenaAndJoinsTheGroup) {
+    Resources::Register("Map Training Grounds", [](GameObject&) {});
+    Connect();
+    bool waitRan = false;
+    Timing::Start(20, [&] { waitRan = true; });
+    std::vector<std::string> roomErrors;
+    client->ConnectRoom(42, "", [&](const std::string& e) { roomErrors.push_back(e); });
+    ASSERT_TRUE(WaitForCalls("ConnectRoom"));
+    EnterRoom(false, true);
+    ASSERT_TRUE(WaitForCalls("JoinPlayerToGroup"));
+    EXPECT_EQ(server->CallsNamed("JoinPlayerToGroup")[0].args, (NetArgs{0}));
+    EXPECT_EQ(client->roomData.roomName, "Arena");
+    EXPECT_EQ(client->roomData.groupID, 42);
+    EXPECT_EQ(client->roomData.gameMode, GameMode::Unlimited);
+    EXPECT_EQ(client->initialSpawnPosition, (Vector2{3, -1}));
+    EXPECT_TRUE(client->OnLobby);
+    EXPECT_FALSE(client->IsRankedMatch);
+    auto* configuration = GameObject::FindObjectOfType<GameplayConfiguration>();
+    ASSERT_NE(configuration, nullptr);
+    ASSERT_NE(configuration->Map(), nullptr);
+    EXPECT_EQ(configuration->Map()->id, 1);
+    GameObject* map = GameObject::Find("Map Training Grounds");
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->transform.Position(), configuration->Map()->instantiateMapPos);
+    engine().RunFor(21);
+    EXPECT_FALSE(waitRan) << "entering a room cancels the shared timing scheduler";
+
+    // Once in, a late refusal is not the join's answer any more.
+    server->SendCall(1, "Error", {"late"});
+    Settle();
+    EXPECT_TRUE(roomErrors.empty());
+}
+
+TEST_F(NetworkClientTest, ARankedRoomRunsTheQueueCallbackOnceAndLeavesTheSceneToTheQueue) {
+    Connect();
+    int found = 0;
+    client->RequestRankedMatch([&] { ++found; });
+    server->SendCall(1, "Vesk_ConnectedToRoom", {kRoomJson, true, false, Vector2{}});
+    server->SendCall(1, "Vesk_ConnectedToRoom", {kRoomJson, true, false, Vector2{}});
+    ASSERT_TRUE(RunUntil([&] { return found == 1 && client->IsRankedMatch; }));
+    Settle();
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Main");
+
+    // A free room loads the arena at once, even with a ranked request pending.
+    client->RequestRankedMatch([&] { ++found; });
+    EnterRoom(false, false);
+    EXPECT_EQ(found, 1);
+}
+
+TEST_F(NetworkClientTest, JoiningTheGroupAndLeavingTheMatchRunTheArenaFlow) {
+    Connect();
+    EnterRoom();
+    server->SendCall(1, "Vesk_PlayerJoinedGroup",
+                     {0, 0, R"([{"item_id":7,"name":"Bean","description":"","type":2,"amount":3}])"});
+    ASSERT_TRUE(RunUntil([&] { return client->IsPlaying; }));
+    GameplayManager* manager = GameplayManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->ItemInventory().size(), 1u);
+    EXPECT_EQ(manager->ItemInventory()[0].itemId, 7);
+    EXPECT_EQ(manager->ItemInventory()[0].amount, 3);
+
+    bool waitRan = false;
+    Timing::Start(20, [&] { waitRan = true; });
+    server->SendCall(1, "AbandonarPartidaCallback", {0});
+    ASSERT_TRUE(RunUntil([&] { return !client->IsPlaying; }));
+    ASSERT_TRUE(RunUntil([&] { return SceneManager::GetActiveScene().name == "Main"; }));
+    ASSERT_TRUE(WaitForCalls("OnConnectToLobby"));
+    engine().RunFor(21);
+    EXPECT_FALSE(waitRan) << "leaving the match cancels the shared timing scheduler";
+}
+
+TEST_F(NetworkClientTest, AMalformedRoomRecordOrAMapOutsideTheCatalogueLeavesTheRoom) {
+    Connect();
+    LogCapture log;
+    server->SendCall(1, "Vesk_ConnectedToRoom", {R"({"N":"x","M":99,"ID":5})", false, false, Vector2{}});
+    ASSERT_TRUE(WaitForCalls("AbandonarPartida"));
+    EXPECT_TRUE(log.Contains("map 99 variant 0 is not in the map catalogue"));
+    EXPECT_EQ(server->CountCalls("JoinPlayerToGroup"), 0u);
+    server->SendCall(1, "AbandonarPartidaCallback", {0});
+    ASSERT_TRUE(RunUntil([&] { return SceneManager::GetActiveScene().name == "Main"; }));
+
+    server->SendCall(1, "Vesk_ConnectedToRoom", {"not json", false, false, Vector2{}});
+    ASSERT_TRUE(WaitForCalls("AbandonarPartida", 2));
+    EXPECT_TRUE(log.Contains("the entered room"));
+}
+
+TEST_F(NetworkClientTest, ADisconnectionOutsideTheArenaOnlyTellsTheServerChoice) {
+    Connect();
+    server->Disconnect(platform::net::kDisconnectNormal);
+    ASSERT_TRUE(RunUntil([&] { return !client->IsConnected(); }));
+    EXPECT_EQ(serverConnect->reports, (std::vector<bool>{true, false}));
+    engine().RunFor(0.5);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Main");
+}
+
+TEST_F(NetworkClientTest, ADisconnectionInTheArenaLeavesTheMatchWithTheReason) {
+    struct Case {
+        const char* name;
+        std::function<void(LoopbackGameServer&)> end;
+        int reason;
+    };
+    std::vector<Case> cases = {
+        {"lost", [](LoopbackGameServer& s) { s.Drop(); }, 0},
+        {"closed", [](LoopbackGameServer& s) { s.Disconnect(platform::net::kDisconnectNormal); }, 1},
+        {"redirecting", [](LoopbackGameServer& s) { s.Disconnect(platform::net::kDisconnectRedirect); }, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->AcceptLogins();
+        successes = failures = 0;
+        Connect();
+        EnterRoom();
+        server->SendCall(1, "Vesk_PlayerJoinedGroup", {0, 0, "[]"});
+        ASSERT_TRUE(RunUntil([&] { return client->IsPlaying; }));
+        LogCapture log;
+        c.end(*server);
+        ASSERT_TRUE(RunUntil([&] { return !client->IsConnected(); }));
+        EXPECT_TRUE(log.Contains("A conexão com o servidor foi encerrada: ID: " + std::to_string(c.reason)))
+            << log.Text();
+        ASSERT_TRUE(RunUntil([&] { return SceneManager::GetActiveScene().name == "Main"; }));
+        EXPECT_FALSE(client->IsPlaying);
+    }
+}
+
+TEST_F(NetworkClientTest, MalformedMessagesAreDroppedAndTheConnectionKeepsWorking) {
+    Connect();
+    auto call = [](uint32_t view, const char* method, NetArgs args) {
+        return platform::net::Encode(platform::net::Call{view, method, 0, std::move(args)}).Value();
+    };
+    std::vector<uint8_t> greeting = call(1, "ConectadoComSucesso", {1});
+    std::vector<uint8_t> truncated(greeting.begin(), greeting.end() - 1);
+    std::vector<uint8_t> oversizedCount = greeting;
+    oversizedCount[oversizedCount.size() - 6] = 250;
+    std::vector<uint8_t> wrongTag = greeting;
+    wrongTag[wrongTag.size() - 5] = 0x0a;
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Case> cases = {
+        {"truncated", truncated},
+        {"oversized count", oversizedCount},
+        {"wrong type tag", wrongTag},
+        {"unknown view", call(4242, "ConectadoComSucesso", {1})},
+        {"wrong argument types", call(1, "ConectadoComSucesso", {"1"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int before = successes;
+        LogCapture log;
+        server->SendRaw(c.bytes);
+        server->SendRaw(greeting);
+        ASSERT_TRUE(RunUntil([&] { return successes == before + 1; }));
+        EXPECT_TRUE(log.Contains("dropped a bad message")) << log.Text();
+        EXPECT_TRUE(client->IsConnected());
+    }
+}
+
+}  // namespace

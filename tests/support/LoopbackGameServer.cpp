@@ -1,0 +1,206 @@
+#include "tests/support/LoopbackGameServer.h"
+
+#include <enet/enet.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace testing_support {
+
+using namespace platform;
+
+namespace {
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+LoopbackGameServer::LoopbackGameServer() {
+    static const bool ready = enet_initialize() == 0;
+    if (!ready) {
+        std::fprintf(stderr, "loopback game server: the network library did not start\n");
+        std::abort();
+    }
+    ENetAddress address{};
+    enet_address_set_host_ip(&address, kAddress);
+    address.port = 0;  // ephemeral
+    host_ = enet_host_create(&address, 4, net::kChannelCount, 0, 0);
+    if (!host_) {
+        std::fprintf(stderr, "loopback game server: cannot bind %s\n", kAddress);
+        std::abort();
+    }
+    host_->maximumPacketSize = net::kMaxMessageBytes;
+    ENetAddress bound{};
+    enet_socket_get_address(host_->socket, &bound);
+    port_ = bound.port;
+    // A clock that is clearly not the client's.
+    epoch_ = SteadySeconds() - 500.0;
+}
+
+LoopbackGameServer::~LoopbackGameServer() {
+    if (host_) {
+        for (size_t i = 0; i < host_->peerCount; ++i) {
+            ENetPeer* peer = &host_->peers[i];
+            if (peer->state != ENET_PEER_STATE_DISCONNECTED) enet_peer_disconnect_now(peer, net::kDisconnectNormal);
+        }
+        enet_host_flush(host_);
+        enet_host_destroy(host_);
+    }
+}
+
+double LoopbackGameServer::Now() const { return SteadySeconds() - epoch_; }
+
+std::vector<LoopbackGameServer::Call> LoopbackGameServer::CallsNamed(std::string_view method) const {
+    std::vector<Call> out;
+    for (const auto& call : calls_)
+        if (call.method == method) out.push_back(call);
+    return out;
+}
+
+void LoopbackGameServer::ClearRecords() {
+    hellos_.clear();
+    calls_.clear();
+    states_.clear();
+    timeRequests_ = 0;
+    badMessages_ = 0;
+}
+
+void LoopbackGameServer::Send(const net::Message& message) {
+    if (!client_) return;
+    auto bytes = net::Encode(message);
+    if (!bytes) {
+        std::fprintf(stderr, "loopback game server: cannot encode: %s\n", bytes.ErrorMessage().c_str());
+        std::abort();
+    }
+    SendRaw(bytes.Value(), net::ChannelOf(net::KindOf(message)));
+}
+
+void LoopbackGameServer::SendRaw(const std::vector<uint8_t>& bytes, uint8_t channel) {
+    if (!client_) return;
+    auto flags = channel == net::kStateChannel ? ENET_PACKET_FLAG_UNSEQUENCED : ENET_PACKET_FLAG_RELIABLE;
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), flags);
+    enet_peer_send(client_, channel, packet);
+    enet_host_flush(host_);
+}
+
+void LoopbackGameServer::SendCall(uint32_t viewId, std::string method, NetArgs args) {
+    Send(net::Call{viewId, std::move(method), Now(), std::move(args)});
+}
+
+void LoopbackGameServer::SendCreate(uint32_t viewId, net::Ownership ownership, std::string templateName,
+                                    NetArgs initialValues, Vector3 position) {
+    Send(net::Create{viewId, ownership, std::move(templateName), Now(), position, std::move(initialValues)});
+}
+
+void LoopbackGameServer::SendDestroy(uint32_t viewId) { Send(net::Destroy{viewId, Now()}); }
+
+void LoopbackGameServer::SendState(uint32_t viewId, NetArgs values, std::optional<double> timestamp) {
+    Send(net::State{viewId, timestamp.value_or(Now()), std::move(values)});
+}
+
+void LoopbackGameServer::Disconnect(uint32_t data) {
+    if (!client_) return;
+    enet_peer_disconnect(client_, data);
+    enet_host_flush(host_);
+}
+
+void LoopbackGameServer::Drop() {
+    if (!client_) return;
+    enet_peer_reset(client_);
+    client_ = nullptr;
+}
+
+void LoopbackGameServer::Poll() {
+    ENetEvent event;
+    while (enet_host_service(host_, &event, 0) > 0) {
+        switch (event.type) {
+            case ENET_EVENT_TYPE_CONNECT:
+                event.peer->data = nullptr;
+                break;
+            case ENET_EVENT_TYPE_RECEIVE: {
+                std::vector<uint8_t> bytes(event.packet->data, event.packet->data + event.packet->dataLength);
+                uint8_t channel = event.channelID;
+                enet_packet_destroy(event.packet);
+                HandlePacket(event.peer, bytes, channel);
+                break;
+            }
+            case ENET_EVENT_TYPE_DISCONNECT:
+                if (event.peer == client_) client_ = nullptr;
+                lastDisconnectData_ = event.data;
+                break;
+            case ENET_EVENT_TYPE_NONE:
+                break;
+        }
+    }
+    enet_host_flush(host_);
+}
+
+void LoopbackGameServer::WaitForIO(int milliseconds) {
+    if (milliseconds <= 0) return;
+    enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE;
+    enet_socket_wait(host_->socket, &condition, static_cast<enet_uint32>(milliseconds));
+}
+
+void LoopbackGameServer::HandlePacket(ENetPeer* peer, const std::vector<uint8_t>& bytes, uint8_t channel) {
+    auto decoded = net::Decode(bytes);
+    if (!decoded) {
+        ++badMessages_;
+        return;
+    }
+    net::Message& message = decoded.Value();
+    net::Kind kind = net::KindOf(message);
+    if (!net::SentByClient(kind) || net::ChannelOf(kind) != channel) {
+        ++badMessages_;
+        return;
+    }
+    bool welcomed = peer->data != nullptr;
+    if (auto* hello = std::get_if<net::Hello>(&message)) {
+        if (welcomed) {
+            ++badMessages_;
+            return;
+        }
+        hellos_.push_back({hello->protocolVersion, hello->capabilities, hello->password, hello->loginValues});
+        if (!answerLogins_) return;
+        ENetPeer* previous = client_;
+        client_ = peer;
+        if (refuseCode_) {
+            Send(net::Refuse{*refuseCode_, refuseReason_});
+            enet_peer_disconnect_later(peer, net::kDisconnectRefused);
+            client_ = previous;
+            return;
+        }
+        peer->data = this;  // marks the peer as welcomed
+        Send(net::Welcome{welcomeVersion_, hello->capabilities & 0u, Now()});
+        if (onWelcome_) onWelcome_(*this);
+        return;
+    }
+    if (!welcomed) {
+        ++badMessages_;
+        return;
+    }
+    if (auto* request = std::get_if<net::TimeRequest>(&message)) {
+        ++timeRequests_;
+        ENetPeer* previous = client_;
+        client_ = peer;
+        Send(net::TimeReply{request->clientTime, Now()});
+        client_ = previous;
+        return;
+    }
+    if (auto* state = std::get_if<net::State>(&message)) {
+        states_.push_back(*state);
+        return;
+    }
+    if (auto* call = std::get_if<net::Call>(&message)) {
+        calls_.push_back({call->viewId, call->method, call->args, call->timestamp});
+        if (auto it = scripts_.find(call->method); it != scripts_.end()) {
+            CallScript script = it->second;
+            Call recorded = calls_.back();
+            script(*this, recorded);
+        }
+    }
+}
+
+}  // namespace testing_support

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Math.h"
+#include "platform/NetCodec.h"
+#include "platform/NetValue.h"
+
+typedef struct _ENetHost ENetHost;
+typedef struct _ENetPeer ENetPeer;
+
+namespace testing_support {
+
+// A game server on 127.0.0.1 with an ephemeral port, speaking docs/protocol.md, for tests. It is
+// an engine system: the engine services its socket every tick, next to the client's, so a test
+// drives both with Tick and RunUntil. It serves one client at a time (the last one welcomed),
+// records what arrives and sends what the test scripts.
+class LoopbackGameServer : public platform::System {
+public:
+    struct Hello {
+        uint16_t protocolVersion = 0;
+        uint32_t capabilities = 0;
+        std::string password;
+        platform::NetArgs loginValues;
+    };
+    struct Call {
+        uint32_t viewId = 0;
+        std::string method;
+        platform::NetArgs args;
+        double timestamp = 0;
+    };
+    using CallScript = std::function<void(LoopbackGameServer&, const Call&)>;
+
+    static constexpr const char* kAddress = "127.0.0.1";
+
+    LoopbackGameServer();
+    ~LoopbackGameServer() override;
+    LoopbackGameServer(const LoopbackGameServer&) = delete;
+    LoopbackGameServer& operator=(const LoopbackGameServer&) = delete;
+
+    int Port() const { return port_; }
+    // The server clock (seconds), as it stamps messages.
+    double Now() const;
+
+    // How the next logins are answered.
+    void AcceptLogins() {
+        refuseCode_.reset();
+        answerLogins_ = true;
+    }
+    void RefuseLogins(uint16_t code, std::string reason = "") {
+        refuseCode_ = code;
+        refuseReason_ = std::move(reason);
+        answerLogins_ = true;
+    }
+    void IgnoreLogins() { answerLogins_ = false; }
+    void WelcomeWithVersion(uint16_t version) { welcomeVersion_ = version; }
+    // Runs right after each welcome (the game's greeting call goes here).
+    void OnWelcome(std::function<void(LoopbackGameServer&)> script) { onWelcome_ = std::move(script); }
+    // Runs after a call of that name has been recorded.
+    void OnCall(std::string method, CallScript script) { scripts_[std::move(method)] = std::move(script); }
+
+    // What arrived.
+    const std::vector<Hello>& Hellos() const { return hellos_; }
+    const std::vector<Call>& Calls() const { return calls_; }
+    std::vector<Call> CallsNamed(std::string_view method) const;
+    size_t CountCalls(std::string_view method) const { return CallsNamed(method).size(); }
+    const std::vector<platform::net::State>& States() const { return states_; }
+    int TimeRequests() const { return timeRequests_; }
+    // Messages from the client that broke the format.
+    int BadMessages() const { return badMessages_; }
+    bool HasClient() const { return client_ != nullptr; }
+    // How the last client left: its disconnect data (0 for a time-out), none while none left.
+    std::optional<uint32_t> LastDisconnectData() const { return lastDisconnectData_; }
+    void ClearRecords();
+
+    // Sending to the client; each stamps the server clock unless told otherwise.
+    void SendCall(uint32_t viewId, std::string method, platform::NetArgs args);
+    void SendCreate(uint32_t viewId, platform::net::Ownership ownership, std::string templateName,
+                    platform::NetArgs initialValues, platform::Vector3 position = {});
+    void SendDestroy(uint32_t viewId);
+    void SendState(uint32_t viewId, platform::NetArgs values, std::optional<double> timestamp = {});
+    // Bytes as they are, on a channel: for malformed input.
+    void SendRaw(const std::vector<uint8_t>& bytes, uint8_t channel = platform::net::kReliableChannel);
+    // Ends the client's session with that disconnect data.
+    void Disconnect(uint32_t data = platform::net::kDisconnectNormal);
+    // Forgets the client without a word: it sees the connection as lost once it times out.
+    void Drop();
+
+    void Poll() override;
+    void WaitForIO(int milliseconds) override;
+
+private:
+    void Send(const platform::net::Message& message);
+    void HandlePacket(ENetPeer* peer, const std::vector<uint8_t>& bytes, uint8_t channel);
+
+    ENetHost* host_ = nullptr;
+    ENetPeer* client_ = nullptr;
+    int port_ = 0;
+    double epoch_ = 0;
+
+    bool answerLogins_ = true;
+    std::optional<uint16_t> refuseCode_;
+    std::string refuseReason_;
+    uint16_t welcomeVersion_ = platform::net::kProtocolVersion;
+    std::function<void(LoopbackGameServer&)> onWelcome_;
+    std::map<std::string, CallScript, std::less<>> scripts_;
+
+    std::vector<Hello> hellos_;
+    std::vector<Call> calls_;
+    std::vector<platform::net::State> states_;
+    int timeRequests_ = 0;
+    int badMessages_ = 0;
+    std::optional<uint32_t> lastDisconnectData_;
+};
+
+}  // namespace testing_support

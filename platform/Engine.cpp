@@ -75,6 +75,7 @@ void Engine::Tick(double dt) {
     deltaTime_ = std::min(static_cast<float>(dt), maximumDeltaTime_) * timeScale_;
     time_ += deltaTime_;
 
+    FlushStarts();  // objects made since the last frame start within it, before a pending load
     ApplySceneLoad();
     FlushStarts();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Poll();

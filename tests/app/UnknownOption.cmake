@@ -1,0 +1,8 @@
+execute_process(COMMAND "${CLIENT}" --fly-to-the-moon RESULT_VARIABLE rc ERROR_VARIABLE err TIMEOUT 30)
+if(NOT rc EQUAL 2)
+    message(FATAL_ERROR "expected exit code 2, got ${rc}")
+endif()
+string(FIND "${err}" "usage: arena-client" at)
+if(at EQUAL -1)
+    message(FATAL_ERROR "no usage printed:\n${err}")
+endif()

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/GameContent.h"
+#include "core/Orvane.h"
+#include "core/StaticComponents.h"
+#include "core/UserInventory.h"
+#include "platform/Json.h"
+#include "tests/support/GameTest.h"
+#include "tests/support/TestEngine.h"
+
+using namespace platform;
+using testing_support::GameTest;
+using testing_support::ReadFile;
+using testing_support::SourceDataDir;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+namespace {
+
+TEST(OrvaneDataTest, SampleSetLoadsWithItsAuthoredValues) {
+    auto content = LoadGameContent(SourceDataDir());
+    ASSERT_TRUE(content) << content.ErrorMessage();
+    const Orvane& orvane = *content.Value()->orvane;
+    EXPECT_FALSE(orvane.InitializeAdvertsing()) << "headless runs start no adverts";
+    EXPECT_EQ(orvane.SceneSettings().MainScene(), "Main");
+    ASSERT_EQ(orvane.Host().size(), 1u);
+    ASSERT_FALSE(orvane.Host()[0].hostList.empty());
+    EXPECT_EQ(orvane.DefaultTheme(), nullptr);
+    EXPECT_GE(orvane.SoundSettings().SoundDatabase().GenericFX().size(), 24u);
+    EXPECT_FALSE(orvane.SoundSettings().MenuSound().IsNone());
+    ASSERT_NE(orvane.Maps().GetMapById(1, 0), nullptr);
+    EXPECT_EQ(orvane.Maps().GetMapById(1, 0)->playerQuantity, 10);
+    EXPECT_EQ(orvane.Maps().GetMapById(1, 5), nullptr);
+    EXPECT_EQ(orvane.Maps().GetMapById(42, 0), nullptr);
+    // Defaults of keys the sample leaves out.
+    EXPECT_FLOAT_EQ(orvane.Maps().GetMapById(1, 0)->offset.y, -0.6f);
+    EXPECT_FLOAT_EQ(orvane.FlexibleWindowSettings().scrollWidthMargin, 70);
+}
+
+TEST(OrvaneDataTest, MissingListsAreEmptyAndFlagsKeepTheirDefaults) {
+    auto orvane = FromJsonText<Orvane>("{}", "orvane.json");
+    ASSERT_TRUE(orvane) << orvane.ErrorMessage();
+    EXPECT_TRUE(orvane->InitializeAdvertsing());
+    EXPECT_TRUE(orvane->HyperSoulDatabase().empty());
+    EXPECT_TRUE(orvane->Themes().empty());
+    EXPECT_TRUE(orvane->Host().empty());
+    EXPECT_EQ(orvane->GetHyperSoulCharacter(1), nullptr);
+}
+
+// A copy of the sample data set with one file replaced, for the load errors below.
+class BrokenDataTest : public ::testing::Test {
+protected:
+    void Replace(const std::string& file, const std::string& from, const std::string& to) {
+        for (auto& entry : std::filesystem::directory_iterator(SourceDataDir()))
+            if (entry.is_regular_file())
+                std::filesystem::copy_file(entry.path(), dir.Path() / entry.path().filename());
+        std::string text = ReadFile(dir.Path() / file);
+        auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        WriteFile(dir.Path() / file, text);
+    }
+    TempDir dir;
+};
+
+TEST_F(BrokenDataTest, ErrorsNameTheFileAndThePath) {
+    struct Case {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"orvane.json", "\"port\": 5055", "\"port\": \"5055\"",
+         "orvane.json: $.host[0].hostList[0].port: expected an integer, found a string"},
+        {"orvane.json", "\"initializeAdvertsing\": false", "\"initializeAdvertsing\": 0",
+         "orvane.json: $.initializeAdvertsing: expected a boolean"},
+        {"orvane.json", "\"sceneSettings\"", "oops \"sceneSettings\"", "orvane.json: not valid JSON at line"},
+        {"static_components.json", "{\"id\": 3,", "{\"id\": 7,",
+         "static_components.json: $.colorDatabase[3].id: is 7, must equal its position 3"},
+        {"static_components.json", "\"baseURL\": \"http://127.0.0.1:8080/api/\"", "\"baseURL\": 8080",
+         "static_components.json: $.PHPService.baseURL: expected a string"},
+        {"static_components.json", "\"timeout\": 15", "\"timeout\": 0",
+         "static_components.json: $.PHPService.timeout: must be a positive number of seconds"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        std::filesystem::remove_all(dir.Path());
+        std::filesystem::create_directories(dir.Path());
+        Replace(c.file, c.from, c.to);
+        auto content = LoadGameContent(dir.Path());
+        ASSERT_FALSE(content);
+        EXPECT_NE(content.ErrorMessage().find(c.expected), std::string::npos) << content.ErrorMessage();
+    }
+}
+
+TEST_F(BrokenDataTest, MainSceneMustNameAScene) {
+    Replace("orvane.json", "\"mainScene\": \"Main\"", "\"mainScene\": \"Lobby2\"");
+    auto content = LoadGameContent(dir.Path());
+    ASSERT_TRUE(content) << content.ErrorMessage();
+    Engine engine;
+    auto registered = RegisterGameContent(content.Value());
+    ASSERT_FALSE(registered);
+    EXPECT_NE(registered.ErrorMessage().find("$.sceneSettings.mainScene: 'Lobby2' names no scene"),
+              std::string::npos)
+        << registered.ErrorMessage();
+}
+
+class HyperSoulTest : public GameTest {
+protected:
+    void Own(int itemId, int amount) {
+        APIItemInventory item;
+        item.itemId = itemId;
+        item.amount = amount;
+        StaticComponents::Instance()->UserInventory()->itemInventory.push_back(item);
+    }
+    const Orvane& orvane() { return *StaticComponents::Instance()->Orvane(); }
+};
+
+TEST_F(HyperSoulTest, LookupReturnsTheFirstWithThatId) {
+    auto& list = content->orvane->hyperSoulDatabase;
+    ASSERT_GE(list.size(), 2u);
+    HyperSoulCharacter twin = list[1];
+    twin.characterId = list[0].characterId;
+    twin.nickname = "twin";
+    list.push_back(twin);
+    const HyperSoulCharacter* found = orvane().GetHyperSoulCharacter(list[0].characterId);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found, &list[0]);
+    EXPECT_EQ(orvane().GetHyperSoulCharacter(-3), nullptr);
+    list.pop_back();
+}
+
+TEST_F(HyperSoulTest, UnlockedOnlyWithAnOwnedAmountAboveZero) {
+    int companion = orvane().HyperSoulDatabase()[1].characterId;
+    EXPECT_FALSE(orvane().AlreadyUnlockedHyperSoul());
+    Own(companion, 0);
+    EXPECT_FALSE(orvane().AlreadyUnlockedHyperSoul()) << "an amount of 0 is not owned";
+    Own(12345, 3);
+    EXPECT_FALSE(orvane().AlreadyUnlockedHyperSoul());
+    Own(companion, 1);
+    // The first owned entry with that id decides: the amount-0 entry comes first.
+    EXPECT_FALSE(orvane().AlreadyUnlockedHyperSoul());
+    StaticComponents::Instance()->UserInventory()->itemInventory.front().amount = 2;
+    EXPECT_TRUE(orvane().AlreadyUnlockedHyperSoul());
+
+    Orvane empty;
+    EXPECT_FALSE(empty.AlreadyUnlockedHyperSoul());
+}
+
+}  // namespace

@@ -10,7 +10,7 @@
 #include "platform/GameNetwork.h"
 #include "platform/GameObject.h"
 #include "platform/Json.h"
-#include "platform/Keyboard.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/NetCodec.h"
 #include "platform/SceneManager.h"
@@ -18,7 +18,7 @@
 
 using platform::GameNetwork;
 using platform::KeyCode;
-using platform::Keyboard;
+using platform::Input;
 using platform::Log;
 using platform::NetArgs;
 using platform::Vector2;
@@ -48,18 +48,18 @@ void NetworkClient::OnDestroy() {
 }
 
 void NetworkClient::Update() {
-    if (Keyboard::GetKeyDown(KeyCode::F1)) Connect(fakeHost, nullptr, nullptr);
-    if (Keyboard::GetKeyDown(KeyCode::F2)) CreateRoom(fakeRoom);
-    if (Keyboard::GetKeyDown(KeyCode::F4)) PlayDirect();
-    if (Keyboard::GetKeyDown(KeyCode::F5)) ConnectOnLobby();
-    if (Keyboard::GetKeyDown(KeyCode::F6)) DisconnectFromServer();
-    if (Keyboard::GetKeyDown(KeyCode::F7)) SyncScore([] { Log::Info("done"); });
-    if (Keyboard::GetKeyDown(KeyCode::F12)) Send("GetServerInfos", {0});
-    if (Keyboard::GetKeyDown(KeyCode::Alpha9)) ConnectOnAnotherDimension("desert_lobby", 0);
-    if (Keyboard::GetKeyDown(KeyCode::Alpha0)) ConnectOnAnotherDimension("hunt_1", 1);
-    if (Keyboard::GetKeyDown(KeyCode::F9)) Send("CreateMatchKey", {true});
-    if (Keyboard::GetKeyDown(KeyCode::F10)) Send("ConnectOnKey", {0});
-    if (Keyboard::GetKeyDown(KeyCode::F11)) Send("StartMatch", {0});
+    if (Input::GetKeyDown(KeyCode::F1)) Connect(fakeHost, nullptr, nullptr);
+    if (Input::GetKeyDown(KeyCode::F2)) CreateRoom(fakeRoom);
+    if (Input::GetKeyDown(KeyCode::F4)) PlayDirect();
+    if (Input::GetKeyDown(KeyCode::F5)) ConnectOnLobby();
+    if (Input::GetKeyDown(KeyCode::F6)) DisconnectFromServer();
+    if (Input::GetKeyDown(KeyCode::F7)) SyncScore([] { Log::Info("done"); });
+    if (Input::GetKeyDown(KeyCode::F12)) Send("GetServerInfos", {0});
+    if (Input::GetKeyDown(KeyCode::Alpha9)) ConnectOnAnotherDimension("desert_lobby", 0);
+    if (Input::GetKeyDown(KeyCode::Alpha0)) ConnectOnAnotherDimension("hunt_1", 1);
+    if (Input::GetKeyDown(KeyCode::F9)) Send("CreateMatchKey", {true});
+    if (Input::GetKeyDown(KeyCode::F10)) Send("ConnectOnKey", {0});
+    if (Input::GetKeyDown(KeyCode::F11)) Send("StartMatch", {0});
 }
 
 bool NetworkClient::Send(const char* method, NetArgs args) {

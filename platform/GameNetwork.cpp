@@ -131,7 +131,8 @@ void GameNetwork::Disconnect() {
         case Status::Connected:
             Log::Info("game server: disconnecting");
             DropQueuedMessages();
-            enet_peer_disconnect(peer_, net::kDisconnectNormal);
+            // "Later": the calls sent just before (a last abandon, say) still reach the server.
+            enet_peer_disconnect_later(peer_, net::kDisconnectNormal);
             enet_host_flush(host_);
             pendingDisconnectReason_ = NetDisconnectReason::kDisconnected;
             status_ = Status::Disconnecting;
@@ -385,13 +386,14 @@ void GameNetwork::Dispatch() {
                 disconnected_.Invoke(in.code);
                 break;
             case Inbound::What::Message:
-                if (status_ != Status::Connected) break;
+                // What arrived before the server ended the session is still delivered; a local
+                // disconnect has dropped the rest already.
                 std::visit(
                     [&](const auto& m) {
                         using M = std::decay_t<decltype(m)>;
                         if constexpr (std::is_same_v<M, net::Call>) DispatchCall(m, in.bytes);
                         else if constexpr (std::is_same_v<M, net::Create>) DispatchCreate(m, in.bytes);
-                        else if constexpr (std::is_same_v<M, net::Destroy>) DispatchDestroy(m);
+                        else if constexpr (std::is_same_v<M, net::Destroy>) DispatchDestroy(m, in.bytes);
                         else if constexpr (std::is_same_v<M, net::State>) DispatchState(m, in.bytes);
                     },
                     *in.message);
@@ -465,11 +467,10 @@ void GameNetwork::DispatchCreate(const net::Create& create, std::span<const uint
     }
 }
 
-void GameNetwork::DispatchDestroy(const net::Destroy& destroy) {
+void GameNetwork::DispatchDestroy(const net::Destroy& destroy, std::span<const uint8_t> bytes) {
     NetworkView* view = LiveView(destroy.viewId);
     if (!view) {
-        if (!retired_.count(destroy.viewId))
-            Log::Warning("game server: destroy of unknown view ", destroy.viewId, " ignored");
+        if (!retired_.count(destroy.viewId)) Bad("destroy of unknown view " + std::to_string(destroy.viewId), bytes);
         return;
     }
     GameObject* root = view->gameObject;

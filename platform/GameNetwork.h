@@ -129,7 +129,7 @@ private:
     void Dispatch();
     void DispatchCall(const net::Call& call, std::span<const uint8_t> bytes);
     void DispatchCreate(const net::Create& create, std::span<const uint8_t> bytes);
-    void DispatchDestroy(const net::Destroy& destroy);
+    void DispatchDestroy(const net::Destroy& destroy, std::span<const uint8_t> bytes);
     void DispatchState(const net::State& state, std::span<const uint8_t> bytes);
     bool SendMessage(const net::Message& message);
     void Bad(std::string_view reason, std::span<const uint8_t> bytes);

@@ -13,7 +13,7 @@
 #include "match/NetworkClient.h"
 #include "platform/GameNetwork.h"
 #include "platform/GameObject.h"
-#include "platform/Keyboard.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
@@ -281,7 +281,7 @@ TEST_F(NetworkClientTest, DeveloperKeysSendTheirCalls) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.call);
         size_t before = server->CountCalls(c.call);
-        Keyboard::Press(c.key);
+        Input::PressKey(c.key);
         ASSERT_TRUE(WaitForCalls(c.call, before + 1));
         EXPECT_EQ(server->CallsNamed(c.call).back().args, c.args);
     }
@@ -292,7 +292,7 @@ TEST_F(NetworkClientTest, DeveloperKeysSendTheirCalls) {
     EXPECT_TRUE(log.Contains("done"));
     EXPECT_TRUE(log.Contains("Room Count: 3"));
 
-    Keyboard::Press(KeyCode::F6);
+    Input::PressKey(KeyCode::F6);
     ASSERT_TRUE(RunUntil([&] { return !client->IsConnected(); }));
 }
 

@@ -246,21 +246,31 @@ TEST_F(GameNetworkTest, TheServersEndOfTheSessionReachesTheCallbackWithItsReason
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Restart();
+        std::vector<std::string> order;
+        connection->On<>("Last", [&] { order.push_back("call"); });
+        network->Disconnected().Add([&](int) { order.push_back("disconnected"); });
         Connect();
+        server->SendCall(1, "Last", {});
         c.end(*server);
         ASSERT_TRUE(RunUntil([&] { return !disconnects.empty(); }));
         EXPECT_EQ(disconnects, std::vector<int>{c.reason});
         EXPECT_FALSE(network->IsConnected());
+        // What the server said before it ended the session still reaches the game, in order.
+        if (c.reason != NetDisconnectReason::kLost) {
+            EXPECT_EQ(order, (std::vector<std::string>{"call", "disconnected"}));
+        }
     }
 }
 
-TEST_F(GameNetworkTest, ClientDisconnectEndsTheSessionWithReasonOne) {
+TEST_F(GameNetworkTest, ClientDisconnectEndsTheSessionWithReasonOneAfterItsLastCall) {
     Connect();
+    EXPECT_TRUE(connection->RPC("Bye", {0}));
     network->Disconnect();
     ASSERT_TRUE(RunUntil([&] { return !disconnects.empty(); }));
     EXPECT_EQ(disconnects, std::vector<int>{NetDisconnectReason::kDisconnected});
     ASSERT_TRUE(RunUntil([&] { return server->LastDisconnectData().has_value(); }));
     EXPECT_EQ(*server->LastDisconnectData(), net::kDisconnectNormal);
+    EXPECT_EQ(server->CountCalls("Bye"), 1u);
 }
 
 TEST_F(GameNetworkTest, ACallSentWhileDisconnectedIsDroppedAndNeverArrivesLater) {

@@ -103,7 +103,8 @@ void LoopbackGameServer::SendState(uint32_t viewId, NetArgs values, std::optiona
 
 void LoopbackGameServer::Disconnect(uint32_t data) {
     if (!client_) return;
-    enet_peer_disconnect(client_, data);
+    // "Later" lets what was sent before arrive first; a plain disconnect drops it.
+    enet_peer_disconnect_later(client_, data);
     enet_host_flush(host_);
 }
 

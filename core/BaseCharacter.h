@@ -29,7 +29,8 @@ struct BaseCharacter {
     std::vector<InventoryElement> GetOufit() const {
         std::vector<InventoryElement> elements;
         for (const auto& outfit : characterOutfit)
-            for (const auto& part : outfit.outfit) elements.insert(elements.end(), part.data.begin(), part.data.end());
+            for (const auto& part : outfit.outfit)
+                elements.insert(elements.end(), part.data.begin(), part.data.end());
         return elements;
     }
 

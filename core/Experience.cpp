@@ -6,7 +6,8 @@
 const ExperienceProperty* Experience::GetExperience(int targetLevel) const {
     if (experienceTable.empty()) return nullptr;
     // Levels past the end (and below 0, which no caller passes) fall back to the first level.
-    if (targetLevel < 0 || targetLevel >= static_cast<int>(experienceTable.size())) return &experienceTable.front();
+    if (targetLevel < 0 || targetLevel >= static_cast<int>(experienceTable.size()))
+        return &experienceTable.front();
     return &experienceTable[static_cast<std::size_t>(targetLevel)];
 }
 

@@ -27,7 +27,8 @@ const RecoveryInventoryItem* GameDatabase::GetRecoveryItem(int itemId) {
             if (auto recovery = std::dynamic_pointer_cast<const RecoveryInventoryItem>(bean)) {
                 list.push_back(std::move(recovery));
             } else {
-                platform::Log::Error("item ", bean->id, " is of type Bean but not a recovery item; it is skipped");
+                platform::Log::Error("item ", bean->id,
+                                     " is of type Bean but not a recovery item; it is skipped");
             }
         }
         recoveryItems = std::move(list);
@@ -61,7 +62,8 @@ std::vector<const AbilityProperty*> GameDatabase::GetAbilityData(const std::stri
     for (const auto& ability : abilityDatabase) {
         if (ability.category != category) continue;
         const auto& allowed = ability.vocationPermission;
-        if (std::find(allowed.begin(), allowed.end(), userVocation) != allowed.end()) data.push_back(&ability);
+        if (std::find(allowed.begin(), allowed.end(), userVocation) != allowed.end())
+            data.push_back(&ability);
     }
     return data;
 }
@@ -74,8 +76,8 @@ const MobProperty* GameDatabase::GetMob(int id) const {
 
 const CharacterHelperProperty* GameDatabase::GetCharacterHelperById(int index) const {
     if (index < 0 || index >= static_cast<int>(characterHelper.size())) {
-        platform::Log::Error("GetCharacterHelperById: position ", index, " is outside the ", characterHelper.size(),
-                             " helper figures");
+        platform::Log::Error("GetCharacterHelperById: position ", index, " is outside the ",
+                             characterHelper.size(), " helper figures");
         return nullptr;
     }
     return &characterHelper[static_cast<size_t>(index)];

@@ -16,7 +16,7 @@
 // The authored tables of coins, items, abilities, the general shop, experience, mobs and helper
 // figures. Lookups by id are linear and the first match wins; none when nothing matches.
 class GameDatabase {
-public:
+  public:
     using ItemList = std::vector<std::shared_ptr<const BaseInventoryItem>>;
     using RecoveryList = std::vector<std::shared_ptr<const RecoveryInventoryItem>>;
 
@@ -45,7 +45,8 @@ public:
     const AbilityProperty* GetAbilityByLicenseId(int id) const;
     const AbilityProperty* GetAbilityByLicenseId(int id, int amount) const;
     // In list order, the abilities of that category whose permissions hold the vocation.
-    std::vector<const AbilityProperty*> GetAbilityData(const std::string& category, Vocation userVocation) const;
+    std::vector<const AbilityProperty*> GetAbilityData(const std::string& category,
+                                                       Vocation userVocation) const;
     const MobProperty* GetMob(int id) const;
     // The helper at that position (not an id); a position outside the list is a caller error,
     // logged, and gives none.

@@ -7,7 +7,8 @@ namespace {
 template <class T>
 const T* AtPosition(const std::vector<T>& list, int position, const char* what) {
     if (position < 0 || position >= static_cast<int>(list.size())) {
-        platform::Log::Error("Others: ", what, " position ", position, " is outside the list of ", list.size());
+        platform::Log::Error("Others: ", what, " position ", position, " is outside the list of ",
+                             list.size());
         return nullptr;
     }
     return &list[static_cast<size_t>(position)];

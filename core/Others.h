@@ -43,7 +43,7 @@ struct ColorProps {
 
 // Assorted lookup lists and the two damage formulas. Nothing reads it yet.
 class Others {
-public:
+  public:
     std::vector<LayerData> layerData;
     std::vector<NicknameProperty> nicknameProperties;
     std::vector<ColorProps> colorProps;
@@ -67,7 +67,8 @@ public:
     // 21 for 12, 22 for 13, 23 for anything else.
     int GetEspecialTeam(int isTeam) const;
     float GetUpgradeExtra(float porcentagem, int currentUpgrade) const;
-    float CalculeDamage(float danoEspecial, float danoInimigo, float defesa, bool isKiBlast, bool isDefending) const;
+    float CalculeDamage(float danoEspecial, float danoInimigo, float defesa, bool isKiBlast,
+                        bool isDefending) const;
     float CalculeMeleeDamage(float danoInimigo, float defesa, bool isDefending) const;
 
     template <class V>

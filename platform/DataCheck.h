@@ -15,19 +15,36 @@
 
 namespace platform {
 
-template <class Kind> struct AssetKindInfo;
-template <> struct AssetKindInfo<SpriteKind> { static constexpr const char* key = "sprites", *name = "sprite"; };
-template <> struct AssetKindInfo<AudioClipKind> { static constexpr const char* key = "audioClips", *name = "audio clip"; };
-template <> struct AssetKindInfo<FontKind> { static constexpr const char* key = "fonts", *name = "font"; };
-template <> struct AssetKindInfo<AnimatorControllerKind> {
-    static constexpr const char* key = "animatorControllers", *name = "animator controller";
+template <class Kind>
+struct AssetKindInfo;
+template <>
+struct AssetKindInfo<SpriteKind> {
+    static constexpr const char *key = "sprites", *name = "sprite";
 };
-template <> struct AssetKindInfo<TemplateKind> { static constexpr const char* key = "templates", *name = "template"; };
-template <> struct AssetKindInfo<MaterialKind> { static constexpr const char* key = "materials", *name = "material"; };
+template <>
+struct AssetKindInfo<AudioClipKind> {
+    static constexpr const char *key = "audioClips", *name = "audio clip";
+};
+template <>
+struct AssetKindInfo<FontKind> {
+    static constexpr const char *key = "fonts", *name = "font";
+};
+template <>
+struct AssetKindInfo<AnimatorControllerKind> {
+    static constexpr const char *key = "animatorControllers", *name = "animator controller";
+};
+template <>
+struct AssetKindInfo<TemplateKind> {
+    static constexpr const char *key = "templates", *name = "template";
+};
+template <>
+struct AssetKindInfo<MaterialKind> {
+    static constexpr const char *key = "materials", *name = "material";
+};
 
 // The names of the engine assets the program has, by kind: a data file may refer only to these.
 class AssetManifest {
-public:
+  public:
     std::vector<std::string> sprites;
     std::vector<std::string> audioClips;
     std::vector<std::string> fonts;
@@ -54,15 +71,21 @@ public:
         v("materials", materials);
     }
 
-private:
+  private:
     template <class Kind>
     const std::vector<std::string>& Names() const {
-        if constexpr (std::is_same_v<Kind, SpriteKind>) return sprites;
-        else if constexpr (std::is_same_v<Kind, AudioClipKind>) return audioClips;
-        else if constexpr (std::is_same_v<Kind, FontKind>) return fonts;
-        else if constexpr (std::is_same_v<Kind, AnimatorControllerKind>) return animatorControllers;
-        else if constexpr (std::is_same_v<Kind, TemplateKind>) return templates;
-        else return materials;
+        if constexpr (std::is_same_v<Kind, SpriteKind>)
+            return sprites;
+        else if constexpr (std::is_same_v<Kind, AudioClipKind>)
+            return audioClips;
+        else if constexpr (std::is_same_v<Kind, FontKind>)
+            return fonts;
+        else if constexpr (std::is_same_v<Kind, AnimatorControllerKind>)
+            return animatorControllers;
+        else if constexpr (std::is_same_v<Kind, TemplateKind>)
+            return templates;
+        else
+            return materials;
     }
     static bool Contains(const std::vector<std::string>& names, const std::string& name);
 };
@@ -87,12 +110,14 @@ struct DataChecker {
 
     template <class T>
     void Check(const T& value) {
-        if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string> || std::is_same_v<T, Json> ||
-                      std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> || std::is_same_v<T, Color>) {
+        if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string> ||
+                      std::is_same_v<T, Json> || std::is_same_v<T, Vector2> ||
+                      std::is_same_v<T, Vector3> || std::is_same_v<T, Color>) {
         } else if constexpr (std::is_enum_v<T>) {
             if constexpr (requires { IsDefinedValue(value); }) {
                 if (!IsDefinedValue(value))
-                    Fail(std::to_string(static_cast<long long>(value)) + " is not a value of its enumeration");
+                    Fail(std::to_string(static_cast<long long>(value)) +
+                         " is not a value of its enumeration");
             }
         } else if constexpr (requires { T::kAssetRef; }) {
             CheckAsset(value);
@@ -113,27 +138,37 @@ struct DataChecker {
             }
             path = std::move(base);
         } else {
-            // Fields is declared non-const because the reader writes through it; this walk only reads.
+            // Fields is declared non-const because the reader writes through it; this walk only
+            // reads.
             const_cast<T&>(value).Fields(*this);
         }
     }
 
-    [[noreturn]] void Fail(const std::string& problem) const { throw JsonError(source, path, problem); }
+    [[noreturn]] void Fail(const std::string& problem) const {
+        throw JsonError(source, path, problem);
+    }
 
-private:
-    template <class U> struct IsVector : std::false_type {};
-    template <class U, class A> struct IsVector<std::vector<U, A>> : std::true_type {};
-    template <class U> struct IsPointerLike : std::false_type {};
-    template <class U> struct IsPointerLike<std::optional<U>> : std::true_type {};
-    template <class U> struct IsPointerLike<std::shared_ptr<U>> : std::true_type {};
-    template <class U> struct IsStringMap : std::false_type {};
-    template <class U, class C> struct IsStringMap<std::map<std::string, U, C>> : std::true_type {};
+  private:
+    template <class U>
+    struct IsVector : std::false_type {};
+    template <class U, class A>
+    struct IsVector<std::vector<U, A>> : std::true_type {};
+    template <class U>
+    struct IsPointerLike : std::false_type {};
+    template <class U>
+    struct IsPointerLike<std::optional<U>> : std::true_type {};
+    template <class U>
+    struct IsPointerLike<std::shared_ptr<U>> : std::true_type {};
+    template <class U>
+    struct IsStringMap : std::false_type {};
+    template <class U, class C>
+    struct IsStringMap<std::map<std::string, U, C>> : std::true_type {};
 
     template <class Kind>
     void CheckAsset(const AssetRef<Kind>& ref) {
         if (ref.IsNone() || !assets || assets->Contains(ref)) return;
-        Fail(std::string("'") + ref.name + "' names no " + AssetKindInfo<Kind>::name + " of " + assets->source +
-             " (" + AssetKindInfo<Kind>::key + ")");
+        Fail(std::string("'") + ref.name + "' names no " + AssetKindInfo<Kind>::name + " of " +
+             assets->source + " (" + AssetKindInfo<Kind>::key + ")");
     }
 };
 
@@ -158,31 +193,36 @@ Result<T> LoadCheckedFile(const std::filesystem::path& file, const AssetManifest
     if (!json) return Error{json.ErrorMessage()};
     auto record = FromJson<T>(json.Value(), file.string());
     if (!record) return record;
-    if (auto checked = CheckRecord(record.Value(), assets, file.string()); !checked) return Error{checked.ErrorMessage()};
+    if (auto checked = CheckRecord(record.Value(), assets, file.string()); !checked)
+        return Error{checked.ErrorMessage()};
     return record;
 }
 
 // The text of a key in an error: strings quoted, enumerations as their numbers.
 template <class K>
 std::string KeyText(const K& key) {
-    if constexpr (std::is_convertible_v<const K&, std::string_view>) return "'" + std::string(key) + "'";
-    else if constexpr (std::is_enum_v<K>) return std::to_string(static_cast<long long>(key));
-    else return std::to_string(key);
+    if constexpr (std::is_convertible_v<const K&, std::string_view>)
+        return "'" + std::string(key) + "'";
+    else if constexpr (std::is_enum_v<K>)
+        return std::to_string(static_cast<long long>(key));
+    else
+        return std::to_string(key);
 }
 
 // Refuses a list in which two entries share a key: the lookups would only ever find the first.
 // `keyOf` gives an entry's key; `field` names it under the entry, as in "$.items[3].id".
 template <class List, class KeyOf>
-Result<void> CheckUnique(const List& list, KeyOf keyOf, std::string_view source, const std::string& listPath,
-                         const char* field) {
+Result<void> CheckUnique(const List& list, KeyOf keyOf, std::string_view source,
+                         const std::string& listPath, const char* field) {
     using Key = std::decay_t<decltype(keyOf(*list.begin()))>;
     std::map<Key, size_t> seen;
     size_t i = 0;
     for (const auto& entry : list) {
         auto [at, fresh] = seen.emplace(keyOf(entry), i);
         if (!fresh)
-            return Error{std::string(source) + ": " + listPath + "[" + std::to_string(i) + "]." + field + ": duplicate " +
-                         KeyText(at->first) + ", already at " + listPath + "[" + std::to_string(at->second) + "]"};
+            return Error{std::string(source) + ": " + listPath + "[" + std::to_string(i) + "]." +
+                         field + ": duplicate " + KeyText(at->first) + ", already at " + listPath +
+                         "[" + std::to_string(at->second) + "]"};
         ++i;
     }
     return {};

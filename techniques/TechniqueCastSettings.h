@@ -165,7 +165,9 @@ struct TechniqueCommunSettings {
     TransformChild ChildType() const { return childType; }
     bool TargetFloor() const { return targetFloor; }
     int LayerMask() const { return layerMask; }
-    const std::vector<InputType>& RequiredInputToExecuteTechnique() const { return requiredInputToExecuteTechnique; }
+    const std::vector<InputType>& RequiredInputToExecuteTechnique() const {
+        return requiredInputToExecuteTechnique;
+    }
     float RaycastDistance() const { return raycastDistance; }
 
     template <class V>

@@ -24,8 +24,9 @@ struct TechniqueCustomObject {
     int helperId = -1;
 
     TechniqueCustomObject() = default;
-    TechniqueCustomObject(std::vector<Technique> settings, int alternativeColor, int id, std::vector<ColorObject> colors,
-                          std::vector<int> colorIds, int slot, int helper)
+    TechniqueCustomObject(std::vector<Technique> settings, int alternativeColor, int id,
+                          std::vector<ColorObject> colors, std::vector<int> colorIds, int slot,
+                          int helper)
         : techniqueId(id),
           techniqueSettings(std::move(settings)),
           alternative(alternativeColor),

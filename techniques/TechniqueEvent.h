@@ -12,7 +12,8 @@ struct TechniqueEvent {
     std::function<void()> onEvent;
 
     TechniqueEvent() = default;
-    TechniqueEvent(int id, std::function<void()> action) : techniqueId(id), onEvent(std::move(action)) {}
+    TechniqueEvent(int id, std::function<void()> action)
+        : techniqueId(id), onEvent(std::move(action)) {}
 };
 
 // An input callback that ends or advances a technique.
@@ -25,7 +26,8 @@ struct TechniqueInputCallback {
     std::vector<std::function<void()>> Events;
 
     TechniqueInputCallback() = default;
-    TechniqueInputCallback(std::vector<::InputType> inputs, InputTechniqueCallback type, std::function<void()> action)
+    TechniqueInputCallback(std::vector<::InputType> inputs, InputTechniqueCallback type,
+                           std::function<void()> action)
         : InputType(std::move(inputs)), Type(type), Event(std::move(action)) {}
 
     // Appends a further action; the same action may be added twice.

@@ -9,7 +9,7 @@
 // A race's techniques: for each catalogue technique its steps, and every settings record the race
 // uses, found by its id.
 class TechniqueSettingsDatabase {
-public:
+  public:
     // One catalogue technique with its steps.
     struct TechniqueProperty {
         // Label in the authoring tool.
@@ -25,7 +25,8 @@ public:
     std::vector<std::shared_ptr<const TechniqueSettings>> techniqueDatabaseReference;
 
     const std::vector<TechniqueProperty>& TechniqueDatabase() const { return techniqueDatabase; }
-    const std::vector<std::shared_ptr<const TechniqueSettings>>& TechniqueDatabaseReference() const {
+    const std::vector<std::shared_ptr<const TechniqueSettings>>& TechniqueDatabaseReference()
+        const {
         return techniqueDatabaseReference;
     }
 

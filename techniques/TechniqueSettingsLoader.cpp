@@ -49,9 +49,11 @@ Error At(const std::string& source, const std::string& path, const std::string& 
 }
 
 // What a step needs of its settings beyond their types.
-Result<void> CheckSettings(const TechniqueSettings& settings, const std::string& source, const std::string& path) {
+Result<void> CheckSettings(const TechniqueSettings& settings, const std::string& source,
+                           const std::string& path) {
     if (settings.techniqueRenderer.propertyData.empty())
-        return At(source, path + ".techniqueRenderer.propertyData", "a step needs at least one shot property");
+        return At(source, path + ".techniqueRenderer.propertyData",
+                  "a step needs at least one shot property");
     if (settings.waveSettings.enabled && settings.waveSettings.overrideAnimation &&
         settings.waveSettings.animationData.empty())
         return At(source, path + ".waveSettings.animationData",
@@ -60,23 +62,28 @@ Result<void> CheckSettings(const TechniqueSettings& settings, const std::string&
 }
 
 Result<std::shared_ptr<const TechniqueSettingsDatabase>> Build(TechniqueSettingsDatabaseFile& file,
-                                                               const std::string& source, const std::string& base) {
+                                                               const std::string& source,
+                                                               const std::string& base) {
     auto db = std::make_shared<TechniqueSettingsDatabase>();
     const std::string referencePath = base + ".techniqueDatabaseReference";
-    if (auto r = platform::CheckUnique(file.techniqueDatabaseReference, [](const TechniqueSettings& s) { return s.id; },
-                                       source, referencePath, "id");
+    if (auto r = platform::CheckUnique(
+            file.techniqueDatabaseReference, [](const TechniqueSettings& s) { return s.id; },
+            source, referencePath, "id");
         !r)
         return Error{r.ErrorMessage()};
-    if (auto r = platform::CheckUnique(file.techniqueDatabase, [](const TechniquePropertyFile& t) { return t.Id; },
-                                       source, base + ".techniqueDatabase", "Id");
+    if (auto r = platform::CheckUnique(
+            file.techniqueDatabase, [](const TechniquePropertyFile& t) { return t.Id; }, source,
+            base + ".techniqueDatabase", "Id");
         !r)
         return Error{r.ErrorMessage()};
 
     for (size_t i = 0; i < file.techniqueDatabaseReference.size(); ++i) {
         auto& settings = file.techniqueDatabaseReference[i];
-        if (auto r = CheckSettings(settings, source, referencePath + "[" + std::to_string(i) + "]"); !r)
+        if (auto r = CheckSettings(settings, source, referencePath + "[" + std::to_string(i) + "]");
+            !r)
             return Error{r.ErrorMessage()};
-        db->techniqueDatabaseReference.push_back(std::make_shared<const TechniqueSettings>(std::move(settings)));
+        db->techniqueDatabaseReference.push_back(
+            std::make_shared<const TechniqueSettings>(std::move(settings)));
     }
 
     for (size_t t = 0; t < file.techniqueDatabase.size(); ++t) {
@@ -85,18 +92,22 @@ Result<std::shared_ptr<const TechniqueSettingsDatabase>> Build(TechniqueSettings
         technique.name = entry.name;
         technique.Id = entry.Id;
         for (size_t s = 0; s < entry.Data.size(); ++s) {
-            std::string path = base + ".techniqueDatabase[" + std::to_string(t) + "].Data[" + std::to_string(s) + "]";
+            std::string path = base + ".techniqueDatabase[" + std::to_string(t) + "].Data[" +
+                               std::to_string(s) + "]";
             const auto& step = entry.Data[s];
-            if (!step.Settings) return At(source, path + ".Settings", "a step needs the id of its settings record");
+            if (!step.Settings)
+                return At(source, path + ".Settings", "a step needs the id of its settings record");
             auto settings = db->GetTechnique(*step.Settings);
             if (!settings)
                 return At(source, path + ".Settings",
-                          std::to_string(*step.Settings) + " names no settings record of " + referencePath);
+                          std::to_string(*step.Settings) + " names no settings record of " +
+                              referencePath);
             // The release of a chargeable step is found by the catalogue id.
             if (settings->techniqueOptions.ChargeTechnique && settings->id != entry.Id)
                 return At(source, path + ".Settings",
                           "chargeable settings " + std::to_string(settings->id) +
-                              " must have the technique's catalogue id " + std::to_string(entry.Id));
+                              " must have the technique's catalogue id " +
+                              std::to_string(entry.Id));
             technique.Data.push_back(Technique{step.FlipPlayer, std::move(settings)});
         }
         db->techniqueDatabase.push_back(std::move(technique));
@@ -109,7 +120,8 @@ Result<std::shared_ptr<const TechniqueSettingsDatabase>> Build(TechniqueSettings
 Result<TechniqueSettingsDatabases> LoadTechniqueSettings(const std::filesystem::path& file,
                                                          const platform::AssetManifest* assets) {
     const std::string source = file.string();
-    auto parsed = platform::LoadCheckedFile<std::map<std::string, TechniqueSettingsDatabaseFile>>(file, assets);
+    auto parsed = platform::LoadCheckedFile<std::map<std::string, TechniqueSettingsDatabaseFile>>(
+        file, assets);
     if (!parsed) return Error{parsed.ErrorMessage()};
     TechniqueSettingsDatabases databases;
     for (auto& [name, data] : parsed.Value()) {

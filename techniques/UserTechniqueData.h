@@ -28,9 +28,11 @@ struct UserTechniqueData {
     std::vector<ColorObject> colorObject;
 
     UserTechniqueData() = default;
-    UserTechniqueData(platform::Vector2 instantiatePos, std::shared_ptr<const ::TechniqueSettings> settings,
-                      const TechniqueProperty* property, int propertyIndex, int colorIndex, platform::Vector2 moveDirection,
-                      int direction, float angle, std::vector<ColorObject> colors)
+    UserTechniqueData(platform::Vector2 instantiatePos,
+                      std::shared_ptr<const ::TechniqueSettings> settings,
+                      const TechniqueProperty* property, int propertyIndex, int colorIndex,
+                      platform::Vector2 moveDirection, int direction, float angle,
+                      std::vector<ColorObject> colors)
         : InstantiatePos(instantiatePos),
           PropertyIndex(propertyIndex),
           Property(property),
@@ -52,8 +54,8 @@ struct BaseTechniqueData {
     int ColorIndex = 0;
 
     BaseTechniqueData() = default;
-    BaseTechniqueData(const TechniqueProperty* property, int propertyIndex, platform::Vector2 position, int direction,
-                      int colorIndex)
+    BaseTechniqueData(const TechniqueProperty* property, int propertyIndex,
+                      platform::Vector2 position, int direction, int colorIndex)
         : Property(property),
           TechniquePropertyIndex(propertyIndex),
           Position(position),
@@ -70,7 +72,8 @@ struct MultipleTechniqueData {
     int ColorIndex = 0;
 
     MultipleTechniqueData() = default;
-    MultipleTechniqueData(platform::Vector2 position, const TechniqueInstantiateParam* instantiateParam,
+    MultipleTechniqueData(platform::Vector2 position,
+                          const TechniqueInstantiateParam* instantiateParam,
                           const ::TechniqueProperty* property, int propertyIndex, int colorIndex)
         : Position(position),
           InstantiateParam(instantiateParam),

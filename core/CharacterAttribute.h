@@ -5,14 +5,14 @@
 #include "core/AttributeData.h"
 
 class ICharacterAttribute {
-  public:
+public:
     virtual ~ICharacterAttribute() = default;
     virtual const std::vector<AttributeFactor>& AttributeData() const = 0;
 };
 
 // A race's base attributes, read by position, and the speed of each jump of a sequence.
 class CharacterAttribute : public ICharacterAttribute {
-  public:
+public:
     // The positions the accessors read; the data check asks for at least this many entries.
     static constexpr int kAttributeCount = 8;
 
@@ -40,6 +40,6 @@ class CharacterAttribute : public ICharacterAttribute {
         v("jumpSpeed", jumpSpeed);
     }
 
-  private:
+private:
     AttributeFactor At(int position) const;
 };

@@ -16,7 +16,7 @@
 // The authored tables of coins, items, abilities, the general shop, experience, mobs and helper
 // figures. Lookups by id are linear and the first match wins; none when nothing matches.
 class GameDatabase {
-  public:
+public:
     using ItemList = std::vector<std::shared_ptr<const BaseInventoryItem>>;
     using RecoveryList = std::vector<std::shared_ptr<const RecoveryInventoryItem>>;
 

@@ -27,7 +27,7 @@ struct PrivilegiesData {
 
 // The scene's table of privilege tags.
 class GameMasterHandler : public platform::Behaviour {
-  public:
+public:
     static constexpr const char* kTemplateName = "Game Master Handler";
 
     std::vector<PrivilegiesData> tags;

@@ -43,7 +43,7 @@ struct ColorProps {
 
 // Assorted lookup lists and the two damage formulas. Nothing reads it yet.
 class Others {
-  public:
+public:
     std::vector<LayerData> layerData;
     std::vector<NicknameProperty> nicknameProperties;
     std::vector<ColorProps> colorProps;

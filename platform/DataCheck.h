@@ -44,7 +44,7 @@ struct AssetKindInfo<MaterialKind> {
 
 // The names of the engine assets the program has, by kind: a data file may refer only to these.
 class AssetManifest {
-  public:
+public:
     std::vector<std::string> sprites;
     std::vector<std::string> audioClips;
     std::vector<std::string> fonts;
@@ -71,7 +71,7 @@ class AssetManifest {
         v("materials", materials);
     }
 
-  private:
+private:
     template <class Kind>
     const std::vector<std::string>& Names() const {
         if constexpr (std::is_same_v<Kind, SpriteKind>)
@@ -148,7 +148,7 @@ struct DataChecker {
         throw JsonError(source, path, problem);
     }
 
-  private:
+private:
     template <class U>
     struct IsVector : std::false_type {};
     template <class U, class A>

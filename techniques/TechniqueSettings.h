@@ -10,7 +10,7 @@
 #include "techniques/TechniqueRenderer.h"
 
 class ITechniqueSettings {
-  public:
+public:
     virtual ~ITechniqueSettings() = default;
     virtual float TimeToExecute() const = 0;
     virtual float MP() const = 0;
@@ -21,7 +21,7 @@ class ITechniqueSettings {
 // The authored settings of one technique step: cost, wind-up, spawn, looks, movement, collision,
 // callbacks, charge, flight, wave, multiple and network options. The code only reads it.
 class TechniqueSettings : public ITechniqueSettings {
-  public:
+public:
     // The asset's name.
     std::string name;
     // Authored, not read.

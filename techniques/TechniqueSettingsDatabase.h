@@ -9,7 +9,7 @@
 // A race's techniques: for each catalogue technique its steps, and every settings record the race
 // uses, found by its id.
 class TechniqueSettingsDatabase {
-  public:
+public:
     // One catalogue technique with its steps.
     struct TechniqueProperty {
         // Label in the authoring tool.
@@ -18,6 +18,8 @@ class TechniqueSettingsDatabase {
         int Id = 0;
         // Cast in order.
         std::vector<Technique> Data;
+
+        const std::string& Name() const { return name; }
     };
 
     std::vector<TechniqueProperty> techniqueDatabase;

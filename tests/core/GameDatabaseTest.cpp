@@ -38,7 +38,7 @@ AbilityProperty Ability(int id, int license, int amount, std::string category = 
 
 // A table whose ids repeat, so that every lookup shows which entry it takes.
 class LookupTest : public ::testing::Test {
-  protected:
+protected:
     LookupTest() {
         CoinProperty c1, c2, c1b;
         c1.type = CoinType::coin1;

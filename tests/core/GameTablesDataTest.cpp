@@ -95,7 +95,7 @@ TEST_F(HubTablesTest, EachHubStartsFromACopyOfTheTables) {
 
 // Small fixtures, one per kind of error, through the same loaders the program uses.
 class TableFileErrorsTest : public ::testing::Test {
-  protected:
+protected:
     TableFileErrorsTest() {
         assets.sprites = {"icons/ok"};
         assets.source = "assets.json";

@@ -167,6 +167,7 @@ enum class TechniqueMovementFX : int { IncreaseAxisY = 1, PingPong = 2 };
 // Which shot end runs a cast's callbacks.
 enum class OnFinishTechniqueEvent : int { None = 0, FinishUserTechnique = 1, OnFinishLastInstance = 2 };
 
+// What an input callback of a technique does when its input arrives.
 enum class InputTechniqueCallback : int { None = 0, TriggerCallback = 1 };
 
 // How a knock-back is applied: a force over one physics step, or an impulse.

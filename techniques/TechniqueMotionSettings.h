@@ -7,6 +7,7 @@
 #include "fighters/DamageProperty.h"
 #include "platform/Math.h"
 #include "techniques/TechniqueCastSettings.h"
+#include "techniques/TechniqueInputCallbackSettings.h"
 #include "techniques/TechniqueRenderer.h"
 
 // How a shot moves: its base direction, random terms and the per-frame shaping of its path.
@@ -209,17 +210,6 @@ struct TechniqueBlockSettings {
         v("Enabled", Enabled);
         v("Diameter", Diameter);
         v("CircularDamage", CircularDamage);
-    }
-};
-
-struct TechniqueInputCallbackSettings {
-    std::vector<::InputType> InputType;
-    InputTechniqueCallback Type = InputTechniqueCallback::None;
-
-    template <class V>
-    void Fields(V& v) {
-        v("InputType", InputType);
-        v("Type", Type);
     }
 };
 

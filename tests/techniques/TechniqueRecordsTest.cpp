@@ -5,6 +5,7 @@
 
 #include "techniques/TechniqueCustomObject.h"
 #include "techniques/TechniqueEvent.h"
+#include "techniques/TechniqueInputCallback.h"
 #include "techniques/UserTechniqueData.h"
 
 using platform::Vector2;

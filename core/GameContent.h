@@ -1,13 +1,24 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "appearance/ColorObject.h"
+#include "core/BaseCharacter.h"
+#include "core/CharacterAttribute.h"
+#include "core/GameMasterHandler.h"
 #include "core/Orvane.h"
+#include "platform/DataCheck.h"
 #include "platform/Json.h"
 #include "platform/Result.h"
+
+struct EloDatabase;
+class GameDatabase;
+class Others;
+class TechniqueSettingsDatabase;
 
 // The authored data the game runs on, loaded and checked once at start-up.
 struct GameContent {
@@ -17,6 +28,18 @@ struct GameContent {
     platform::Json hubData;
     std::vector<ColorObject> colorDatabase;
     std::string version = "1";
+    // The engine assets data files may name.
+    platform::AssetManifest assets;
+    // Each hub starts from a copy of these tables.
+    std::shared_ptr<const ::GameDatabase> gameDatabase;
+    std::vector<Character> characterList;
+    // The tags of the scenes' GameMasterHandler.
+    std::vector<PrivilegiesData> privilegeTags;
+    // Races' base attributes and technique settings databases, by asset name.
+    std::map<std::string, CharacterAttribute> characterAttributes;
+    std::map<std::string, std::shared_ptr<const TechniqueSettingsDatabase>> techniqueSettings;
+    std::shared_ptr<const EloDatabase> eloDatabase;
+    std::shared_ptr<const ::Others> others;
 };
 
 // Reads every data file; the first problem found names its file and JSON path.

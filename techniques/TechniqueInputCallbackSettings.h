@@ -4,9 +4,6 @@
 
 #include "core/GameEnums.h"
 
-// What an input callback of a technique does when its input arrives.
-enum class InputTechniqueCallback : int { None = 0, TriggerCallback = 1 };
-
 // The authored form of a technique's input callback: which inputs fire it, and its kind.
 struct TechniqueInputCallbackSettings {
     std::vector<::InputType> InputType;

@@ -295,6 +295,17 @@ void GameNetwork::OnWelcome(const net::Welcome& welcome) {
         Fail(NetConnectError::kIncompatibleVersion);
         return;
     }
+    // Created views are numbered per session: ids of an earlier session are free again, and its
+    // objects that still exist no longer take part.
+    for (auto it = views_.begin(); it != views_.end();) {
+        if (it->first < net::kFirstCreatedViewId) {
+            ++it;
+            continue;
+        }
+        if (NetworkView* view = it->second.Get()) view->registered_ = false;
+        it = views_.erase(it);
+    }
+    std::erase_if(retired_, [](uint32_t id) { return id >= net::kFirstCreatedViewId; });
     // The first time reply, sent at once, corrects this for the trip.
     serverTimeOffset_ = welcome.serverTime - Clock();
     timeKnown_ = true;
@@ -612,8 +623,8 @@ void NetworkView::Unregister(std::string_view method) {
 }
 
 bool NetworkView::RPC(std::string_view method, NetArgs args) {
-    if (viewId_ == 0) {
-        Log::Error("call '", method, "' not sent: the object has no network view id");
+    if (!registered_) {
+        Log::Error("call '", method, "' not sent: the object has no network view in this session");
         return false;
     }
     return GameNetwork::Instance().Send(viewId_, method, std::move(args));

@@ -114,7 +114,7 @@ public:
     bool HasHandler(std::string_view method) const { return handlers_.find(method) != handlers_.end(); }
 
     // Sends a call of this view to the server. False when it cannot be sent (not connected, no
-    // view id, or outside the limits of the format); the reason is logged.
+    // view in this session, or outside the limits of the format); the reason is logged.
     bool RPC(std::string_view method, NetArgs args = {});
 
 protected:

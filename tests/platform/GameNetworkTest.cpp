@@ -345,6 +345,22 @@ TEST_F(GameNetworkTest, CreatedObjectsGetTheirTemplateViewIdAndInitialValuesAndS
     EXPECT_TRUE(after.Contains("unknown template 'Unknown Template'"));
 }
 
+TEST_F(GameNetworkTest, CreatedViewIdsStartAfreshWithEachSession) {
+    Resources::Register("Thing", [](GameObject&) {});
+    Connect();
+    server->SendCreate(1000, net::Ownership::Copy, "Thing", {});
+    ASSERT_TRUE(RunUntil([&] { return network->FindView(1000) != nullptr; }));
+    NetworkView* old = network->FindView(1000);
+    server->Disconnect();
+    ASSERT_TRUE(RunUntil([&] { return !disconnects.empty(); }));
+    connected = 0;
+    Connect();
+    LogCapture log;
+    server->SendCreate(1000, net::Ownership::Copy, "Thing", {});
+    ASSERT_TRUE(RunUntil([&] { return network->FindView(1000) && network->FindView(1000) != old; })) << log.Text();
+    EXPECT_FALSE(log.Contains("already in use"));
+}
+
 TEST_F(GameNetworkTest, MessagesWaitForAPendingSceneLoadSoThatCreationsLandInTheNewScene) {
     engine().RegisterScene("First", [] {});
     engine().RegisterScene("Second", [] {});

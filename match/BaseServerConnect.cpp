@@ -12,9 +12,11 @@ BaseServerConnect* BaseServerConnect::Instance() {
     return gInstance.Get();
 }
 
-std::vector<ServerObject> BaseServerConnect::GetServerObject(const std::vector<HostObject>& hostDatabase) const {
+std::vector<ServerObject> BaseServerConnect::GetServerObject(
+    const std::vector<HostObject>& hostDatabase) const {
     std::vector<ServerObject> rows;
     for (const auto& group : hostDatabase)
-        for (const auto& host : group.hostList) rows.push_back({group.country, group.icon, host.ipToConnect, host.port});
+        for (const auto& host : group.hostList)
+            rows.push_back({group.country, group.icon, host.ipToConnect, host.port});
     return rows;
 }

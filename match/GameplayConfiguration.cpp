@@ -10,7 +10,8 @@
 
 using platform::Log;
 
-void GameplayConfiguration::Configure(const RoomProps& data, platform::Vector2 /*initialPosition*/) {
+void GameplayConfiguration::Configure(const RoomProps& data,
+                                      platform::Vector2 /*initialPosition*/) {
     StaticComponents* hub = StaticComponents::instance.Get();
     if (!hub || !hub->Orvane() || !hub->networkClient) {
         Log::Error("arena set-up without the service hub");
@@ -28,7 +29,8 @@ void GameplayConfiguration::Configure(const RoomProps& data, platform::Vector2 /
     if (const platform::Template* mapObject = platform::Resources::Load(map->MapObject().name)) {
         platform::GameObject::Instantiate(*mapObject, map->instantiateMapPos, 0);
     } else {
-        Log::Error("arena set-up: the map object template '", map->MapObject().name, "' is missing");
+        Log::Error("arena set-up: the map object template '", map->MapObject().name,
+                   "' is missing");
     }
     hub->networkClient->JoinPlayerGroup();
 }

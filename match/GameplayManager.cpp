@@ -19,7 +19,8 @@ GameplayManager* GameplayManager::Instance() {
 void GameplayManager::ConfigureItemInventory(const std::string& data) {
     itemInventory.clear();
     if (data.empty()) return;
-    auto items = platform::FromJsonText<std::vector<APIItemInventory>>(data, "the match's item list");
+    auto items =
+        platform::FromJsonText<std::vector<APIItemInventory>>(data, "the match's item list");
     if (!items) {
         platform::Log::Error(items.ErrorMessage());
         return;

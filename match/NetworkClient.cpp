@@ -9,16 +9,16 @@
 #include "match/GameplayManager.h"
 #include "platform/GameNetwork.h"
 #include "platform/GameObject.h"
-#include "platform/Json.h"
 #include "platform/Input.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/NetCodec.h"
 #include "platform/SceneManager.h"
 #include "platform/Waits.h"
 
 using platform::GameNetwork;
-using platform::KeyCode;
 using platform::Input;
+using platform::KeyCode;
 using platform::Log;
 using platform::NetArgs;
 using platform::Vector2;
@@ -34,8 +34,10 @@ void NetworkClient::Awake() {
     GameNetwork& network = GameNetwork::Instance();
     connectedToken_ = network.Connected().Add([this] { OnLibraryConnected(); });
     failedToken_ = network.ConnectFailed().Add([this](int code) { OnLibraryConnectFailed(code); });
-    disconnectedToken_ = network.Disconnected().Add([this](int reason) { OnLibraryDisconnected(reason); });
-    sceneToken_ = platform::SceneManager::SceneLoaded().Add([this](const platform::Scene& s) { OnSceneLoaded(s); });
+    disconnectedToken_ =
+        network.Disconnected().Add([this](int reason) { OnLibraryDisconnected(reason); });
+    sceneToken_ = platform::SceneManager::SceneLoaded().Add(
+        [this](const platform::Scene& s) { OnSceneLoaded(s); });
 }
 
 void NetworkClient::OnDestroy() {
@@ -74,40 +76,47 @@ NetArgs NetworkClient::LoginValues(const std::string& nickname) const {
     const UserProfile* profile = hub ? hub->UserProfile() : nullptr;
     int score = profile ? profile->userData.data.userData.score : 0;
     std::string authorization = profile ? profile->authorizationKey : std::string();
-    std::string guild = profile && profile->guildData ? profile->guildData->guild.name : std::string();
+    std::string guild =
+        profile && profile->guildData ? profile->guildData->guild.name : std::string();
     return {"1", nickname, score, "", 0, std::move(authorization), std::move(guild)};
 }
 
 void NetworkClient::Connect(const Host& data, Callback onSucess, Callback onFail) {
     const StaticComponents* hub = StaticComponents::instance.Get();
-    std::string nickname = hub && hub->UserProfile() ? hub->UserProfile()->userNickname : std::string();
+    std::string nickname =
+        hub && hub->UserProfile() ? hub->UserProfile()->userNickname : std::string();
     ConnectTo(data.ipToConnect, data.port, nickname, std::move(onSucess), std::move(onFail));
 }
 
 void NetworkClient::Connect(const std::string& ip, int port, Callback onSucess, Callback onFail) {
     const StaticComponents* hub = StaticComponents::instance.Get();
-    std::string nickname =
-        hub && hub->UserProfile() ? hub->UserProfile()->userData.data.userData.userNickname : std::string();
+    std::string nickname = hub && hub->UserProfile()
+                               ? hub->UserProfile()->userData.data.userData.userNickname
+                               : std::string();
     ConnectTo(ip, port, nickname, std::move(onSucess), std::move(onFail));
 }
 
-void NetworkClient::ConnectTo(const std::string& ip, int port, const std::string& nickname, Callback onSucess,
-                              Callback onFail) {
+void NetworkClient::ConnectTo(const std::string& ip, int port, const std::string& nickname,
+                              Callback onSucess, Callback onFail) {
     onConnectSucess = std::move(onSucess);
     onConnectFail = std::move(onFail);
     GameNetwork::Instance().Connect(ip, port, "", LoginValues(nickname));
 }
 
-void NetworkClient::DisconnectFromServer() { GameNetwork::Instance().Disconnect(); }
+void NetworkClient::DisconnectFromServer() {
+    GameNetwork::Instance().Disconnect();
+}
 
 void NetworkClient::OnLibraryConnected() {
-    if (BaseServerConnect* serverConnect = BaseServerConnect::Instance()) serverConnect->OnConnectToServer(true);
+    if (BaseServerConnect* serverConnect = BaseServerConnect::Instance())
+        serverConnect->OnConnectToServer(true);
     isConnected = true;
 }
 
 void NetworkClient::OnLibraryConnectFailed(int code) {
     Log::Warning("could not connect to the game server (code ", code, ")");
-    // Every failure ends the caller's wait, not only -1, 14 and 71: its notice has no other way out.
+    // Every failure ends the caller's wait, not only -1, 14 and 71: its notice has no other way
+    // out.
     if (onConnectFail) {
         Callback callback = onConnectFail;
         callback();
@@ -119,7 +128,8 @@ void NetworkClient::OnLibraryDisconnected(int reason) {
     isConnected = false;
     ClearPendingRequests();
     if (platform::SceneManager::GetActiveScene().name != kArenaScene) {
-        if (BaseServerConnect* serverConnect = BaseServerConnect::Instance()) serverConnect->OnConnectToServer(false);
+        if (BaseServerConnect* serverConnect = BaseServerConnect::Instance())
+            serverConnect->OnConnectToServer(false);
         return;
     }
     ShowDisconnectBox(reason);
@@ -184,9 +194,9 @@ void NetworkClient::GetRoomData(const std::string& searchType, TextCallback onRe
 }
 
 void NetworkClient::CreateRoom(const CreateRoomData& data) {
-    Send("CreateRoom", {data.name, data.password, data.map.id, data.playerCount, data.teamMode, data.ignoreAttribute,
-                        data.reverseTransformation, data.useGadgets, static_cast<int>(data.gameMode),
-                        data.mapVariation});
+    Send("CreateRoom", {data.name, data.password, data.map.id, data.playerCount, data.teamMode,
+                        data.ignoreAttribute, data.reverseTransformation, data.useGadgets,
+                        static_cast<int>(data.gameMode), data.mapVariation});
 }
 
 void NetworkClient::ConnectRoom(int roomID, const std::string& password, TextCallback onFail) {
@@ -198,9 +208,13 @@ void NetworkClient::ConnectRoom(int roomID, const std::string& password, TextCal
     Send("ConnectRoom", {roomID, password});
 }
 
-void NetworkClient::PlayDirect() { Send("ConnectFirstRoom", {0}); }
+void NetworkClient::PlayDirect() {
+    Send("ConnectFirstRoom", {0});
+}
 
-void NetworkClient::ConnectOnLobby() { Send("ConnectOnLobby", {0}); }
+void NetworkClient::ConnectOnLobby() {
+    Send("ConnectOnLobby", {0});
+}
 
 void NetworkClient::ConnectOnAnotherDimension(const std::string& hash, int spawnIndex) {
     Send("ConnectOnAnotherDimension", {hash, spawnIndex});
@@ -217,18 +231,25 @@ void NetworkClient::CancelRankedMatch(Callback onCancel) {
     if (Send("OnCancelRankedMatch", {true})) onCancelFindMatch.push_back(std::move(onCancel));
 }
 
-void NetworkClient::JoinPlayerGroup() { Send("JoinPlayerToGroup", {0}); }
+void NetworkClient::JoinPlayerGroup() {
+    Send("JoinPlayerToGroup", {0});
+}
 
-void NetworkClient::AbandonarPartida() { Send("AbandonarPartida", {0}); }
+void NetworkClient::AbandonarPartida() {
+    Send("AbandonarPartida", {0});
+}
 
-void NetworkClient::OnOnRequestFailConfirmation(bool arg) { Send("OnRequestFailResult", {arg}); }
+void NetworkClient::OnOnRequestFailConfirmation(bool arg) {
+    Send("OnRequestFailResult", {arg});
+}
 
 void NetworkClient::RequestSyncInventory(Callback callback) {
     if (Send("SyncInventory", {1})) OnSyncInventorySucess.push_back(std::move(callback));
 }
 
 void NetworkClient::CheckForGameplayItems(Callback callback) {
-    if (Send("CheckForGameplayItems", {true})) onCheckForGameplayItems.push_back(std::move(callback));
+    if (Send("CheckForGameplayItems", {true}))
+        onCheckForGameplayItems.push_back(std::move(callback));
 }
 
 void NetworkClient::SyncScore(Callback callback) {
@@ -252,7 +273,8 @@ void NetworkClient::RunOldest(std::deque<Callback>& pending) {
     if (callback) callback();
 }
 
-void NetworkClient::OnConnectedToRoom(const std::string& data, bool isRankedMatch, bool onLobby, Vector2 spawn) {
+void NetworkClient::OnConnectedToRoom(const std::string& data, bool isRankedMatch, bool onLobby,
+                                      Vector2 spawn) {
     platform::Timing::CancelAll();
     IsRankedMatch = isRankedMatch;
     OnLobby = onLobby;
@@ -297,22 +319,28 @@ void NetworkClient::RegisterCalls(platform::NetworkView& view) {
         callback(data);
     });
     view.On<std::string, bool, bool, Vector2>(
-        "Vesk_ConnectedToRoom", [this](const std::string& data, bool ranked, bool lobby, Vector2 spawn) {
+        "Vesk_ConnectedToRoom",
+        [this](const std::string& data, bool ranked, bool lobby, Vector2 spawn) {
             OnConnectedToRoom(data, ranked, lobby, spawn);
         });
     view.On<int32_t, int32_t, std::string>(
-        "Vesk_PlayerJoinedGroup", [this](int32_t /*placarA*/, int32_t /*placarB*/, const std::string& itemData) {
+        "Vesk_PlayerJoinedGroup",
+        [this](int32_t /*placarA*/, int32_t /*placarB*/, const std::string& itemData) {
             IsPlaying = true;
-            if (GameplayManager* manager = GameplayManager::Instance()) manager->ConfigureItemInventory(itemData);
-            if (auto* configuration = platform::GameObject::FindObjectOfType<GameplayConfiguration>())
+            if (GameplayManager* manager = GameplayManager::Instance())
+                manager->ConfigureItemInventory(itemData);
+            if (auto* configuration =
+                    platform::GameObject::FindObjectOfType<GameplayConfiguration>())
                 configuration->OnUserReady();
         });
     view.On<int32_t>("AbandonarPartidaCallback", [this](int32_t) { LeaveMatch(); });
     view.On<>("AbandonarPartida", [this] { AbandonarPartida(); });
-    view.On<std::string, std::string>("OnRoomResult", [](const std::string& /*data*/, const std::string& itemData) {
-        const StaticComponents* hub = StaticComponents::instance.Get();
-        if (hub && hub->UserInventory()) hub->UserInventory()->UpdateInventoryElements(itemData);
-    });
+    view.On<std::string, std::string>(
+        "OnRoomResult", [](const std::string& /*data*/, const std::string& itemData) {
+            const StaticComponents* hub = StaticComponents::instance.Get();
+            if (hub && hub->UserInventory())
+                hub->UserInventory()->UpdateInventoryElements(itemData);
+        });
     view.On<int32_t>("OnRequestFail", [](int32_t errorId) {
         Log::Warning("the server could not store the match score (error ", errorId, ")");
     });
@@ -329,9 +357,11 @@ void NetworkClient::RegisterCalls(platform::NetworkView& view) {
         Log::Info("Room Count: ", roomCount);
         Log::Info("Player Count: ", playerCount);
     });
-    view.On<int32_t>("ObjectCount", [](int32_t objectCount) { Log::Info("Object Count: ", objectCount); });
+    view.On<int32_t>("ObjectCount",
+                     [](int32_t objectCount) { Log::Info("Object Count: ", objectCount); });
     view.On<std::string>("DebugList", [](const std::string& list) { Log::Info(list); });
     view.On<>("FailedVersion", [] {});
     view.On<std::string, std::string, std::string, int32_t>(
-        "ReceiveMessage", [](const std::string&, const std::string&, const std::string&, int32_t) {});
+        "ReceiveMessage",
+        [](const std::string&, const std::string&, const std::string&, int32_t) {});
 }

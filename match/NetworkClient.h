@@ -23,7 +23,7 @@ struct Scene;
 // server put the player into, loads and configures the arena, and carries the connection's
 // remote calls (network view 1).
 class NetworkClient : public platform::NetworkBehaviour {
-public:
+  public:
     using Callback = std::function<void()>;
     using TextCallback = std::function<void(const std::string&)>;
 
@@ -97,14 +97,15 @@ public:
         v("fakeHost", fakeHost);
     }
 
-protected:
+  protected:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
 
-private:
+  private:
     bool Send(const char* method, platform::NetArgs args);
-    void ConnectTo(const std::string& ip, int port, const std::string& nickname, Callback onSucess, Callback onFail);
+    void ConnectTo(const std::string& ip, int port, const std::string& nickname, Callback onSucess,
+                   Callback onFail);
     platform::NetArgs LoginValues(const std::string& nickname) const;
     void RegisterCalls(platform::NetworkView& view);
     static void RunOldest(std::deque<Callback>& pending);
@@ -113,7 +114,8 @@ private:
     void OnLibraryConnectFailed(int code);
     void OnLibraryDisconnected(int reason);
     void OnSceneLoaded(const platform::Scene& scene);
-    void OnConnectedToRoom(const std::string& data, bool isRankedMatch, bool onLobby, platform::Vector2 spawn);
+    void OnConnectedToRoom(const std::string& data, bool isRankedMatch, bool onLobby,
+                           platform::Vector2 spawn);
     // Clears the playing flag, stops every pending wait of the timing scheduler and returns to
     // the menu scene.
     void LeaveMatch();

@@ -20,11 +20,16 @@ bool EnetReady() {
 
 const char* StatusName(GameNetwork::Status status) {
     switch (status) {
-        case GameNetwork::Status::Disconnected: return "disconnected";
-        case GameNetwork::Status::Connecting: return "connecting";
-        case GameNetwork::Status::Handshaking: return "handshaking";
-        case GameNetwork::Status::Connected: return "connected";
-        case GameNetwork::Status::Disconnecting: return "disconnecting";
+        case GameNetwork::Status::Disconnected:
+            return "disconnected";
+        case GameNetwork::Status::Connecting:
+            return "connecting";
+        case GameNetwork::Status::Handshaking:
+            return "handshaking";
+        case GameNetwork::Status::Connected:
+            return "connected";
+        case GameNetwork::Status::Disconnecting:
+            return "disconnecting";
     }
     return "?";
 }
@@ -37,7 +42,9 @@ int ReasonOf(uint32_t data) {
 
 }  // namespace
 
-GameNetwork::GameNetwork() { EnetReady(); }
+GameNetwork::GameNetwork() {
+    EnetReady();
+}
 
 GameNetwork::~GameNetwork() {
     if (peer_) enet_peer_disconnect_now(peer_, net::kDisconnectNormal);
@@ -50,7 +57,9 @@ GameNetwork::~GameNetwork() {
         if (NetworkView* v = view.Get()) v->registered_ = false;
 }
 
-GameNetwork& GameNetwork::Instance() { return *Engine::Require().GetOrAddSystem<GameNetwork>(); }
+GameNetwork& GameNetwork::Instance() {
+    return *Engine::Require().GetOrAddSystem<GameNetwork>();
+}
 
 GameNetwork* GameNetwork::Current() {
     Engine* engine = Engine::Current();
@@ -58,10 +67,13 @@ GameNetwork* GameNetwork::Current() {
 }
 
 double GameNetwork::Clock() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
-double GameNetwork::ServerTime() const { return timeKnown_ ? Clock() + serverTimeOffset_ : 0; }
+double GameNetwork::ServerTime() const {
+    return timeKnown_ ? Clock() + serverTimeOffset_ : 0;
+}
 
 bool GameNetwork::EnsureHost() {
     if (host_) return true;
@@ -80,26 +92,31 @@ bool GameNetwork::EnsureHost() {
 
 // ---- session ------------------------------------------------------------------------------------
 
-void GameNetwork::Connect(const std::string& address, int port, const std::string& password, NetArgs loginValues) {
+void GameNetwork::Connect(const std::string& address, int port, const std::string& password,
+                          NetArgs loginValues) {
     if (status_ == Status::Disconnecting) {
         // A new session may start at once; the old one ends here.
         ResetPeer();
         EndSession(pendingDisconnectReason_);
     }
     if (status_ != Status::Disconnected) {
-        Log::Warning("game server: connect refused, the connection is already ", StatusName(status_));
-        inbound_.push_back({Inbound::What::ConnectFailed, NetConnectError::kAlreadyConnected, {}, {}});
+        Log::Warning("game server: connect refused, the connection is already ",
+                     StatusName(status_));
+        inbound_.push_back(
+            {Inbound::What::ConnectFailed, NetConnectError::kAlreadyConnected, {}, {}});
         return;
     }
     auto fail = [&](const std::string& why) {
         Log::Warning("game server: cannot connect to ", address, ":", port, ": ", why);
-        inbound_.push_back({Inbound::What::ConnectFailed, NetConnectError::kConnectionFailed, {}, {}});
+        inbound_.push_back(
+            {Inbound::What::ConnectFailed, NetConnectError::kConnectionFailed, {}, {}});
     };
     if (port <= 0 || port > 65535) return fail("the port is out of range");
     if (!EnsureHost()) return fail("no network");
     ENetAddress target{};
     // A numeric address needs no look-up; a host name is resolved here (a blocking look-up).
-    if (enet_address_set_host_ip(&target, address.c_str()) != 0 && enet_address_set_host(&target, address.c_str()) != 0)
+    if (enet_address_set_host_ip(&target, address.c_str()) != 0 &&
+        enet_address_set_host(&target, address.c_str()) != 0)
         return fail("the address cannot be resolved");
     target.port = static_cast<enet_uint16>(port);
     peer_ = enet_host_connect(host_, &target, net::kChannelCount, 0);
@@ -125,7 +142,8 @@ void GameNetwork::Disconnect() {
             // Nothing to end gracefully yet.
             ResetPeer();
             DropQueuedMessages();
-            inbound_.push_back({Inbound::What::Disconnected, NetDisconnectReason::kDisconnected, {}, {}});
+            inbound_.push_back(
+                {Inbound::What::Disconnected, NetDisconnectReason::kDisconnected, {}, {}});
             status_ = Status::Disconnected;
             return;
         case Status::Connected:
@@ -205,14 +223,16 @@ void GameNetwork::HandleEvent(ENetEvent& event) {
                 Fail(NetConnectError::kConnectionFailed);
                 return;
             }
-            ENetPacket* packet = enet_packet_create(bytes->data(), bytes->size(), ENET_PACKET_FLAG_RELIABLE);
+            ENetPacket* packet =
+                enet_packet_create(bytes->data(), bytes->size(), ENET_PACKET_FLAG_RELIABLE);
             enet_peer_send(peer_, net::kReliableChannel, packet);
             status_ = Status::Handshaking;
             statusSince_ = Clock();
             return;
         }
         case ENET_EVENT_TYPE_RECEIVE: {
-            std::vector<uint8_t> bytes(event.packet->data, event.packet->data + event.packet->dataLength);
+            std::vector<uint8_t> bytes(event.packet->data,
+                                       event.packet->data + event.packet->dataLength);
             uint8_t channel = event.channelID;
             enet_packet_destroy(event.packet);
             HandlePacket(bytes, channel);
@@ -227,19 +247,23 @@ void GameNetwork::HandleEvent(ENetEvent& event) {
             switch (was) {
                 case Status::Connecting:
                     Log::Warning("game server: the server cannot be reached");
-                    inbound_.push_back({Inbound::What::ConnectFailed, NetConnectError::kConnectionFailed, {}, {}});
+                    inbound_.push_back(
+                        {Inbound::What::ConnectFailed, NetConnectError::kConnectionFailed, {}, {}});
                     break;
                 case Status::Handshaking:
                     Log::Warning("game server: the server closed the connection during the login");
-                    inbound_.push_back({Inbound::What::ConnectFailed, NetConnectError::kConnectionFailed, {}, {}});
+                    inbound_.push_back(
+                        {Inbound::What::ConnectFailed, NetConnectError::kConnectionFailed, {}, {}});
                     break;
                 case Status::Connected:
-                    Log::Info("game server: the session ended (", event.data == 0 ? "lost" : "closed by the server",
-                              ", code ", event.data, ")");
+                    Log::Info("game server: the session ended (",
+                              event.data == 0 ? "lost" : "closed by the server", ", code ",
+                              event.data, ")");
                     inbound_.push_back({Inbound::What::Disconnected, ReasonOf(event.data), {}, {}});
                     break;
                 case Status::Disconnecting:
-                    inbound_.push_back({Inbound::What::Disconnected, pendingDisconnectReason_, {}, {}});
+                    inbound_.push_back(
+                        {Inbound::What::Disconnected, pendingDisconnectReason_, {}, {}});
                     break;
                 case Status::Disconnected:
                     break;
@@ -257,9 +281,11 @@ void GameNetwork::HandlePacket(std::span<const uint8_t> bytes, uint8_t channel) 
     if (!decoded) return Bad(decoded.ErrorMessage(), bytes);
     net::Message& message = decoded.Value();
     net::Kind kind = net::KindOf(message);
-    if (!net::SentByServer(kind)) return Bad(std::string(net::KindName(kind)) + " is not sent by a server", bytes);
+    if (!net::SentByServer(kind))
+        return Bad(std::string(net::KindName(kind)) + " is not sent by a server", bytes);
     if (net::ChannelOf(kind) != channel)
-        return Bad(std::string(net::KindName(kind)) + " on channel " + std::to_string(channel), bytes);
+        return Bad(std::string(net::KindName(kind)) + " on channel " + std::to_string(channel),
+                   bytes);
 
     if (status_ == Status::Handshaking) {
         if (auto* welcome = std::get_if<net::Welcome>(&message)) return OnWelcome(*welcome);
@@ -278,18 +304,20 @@ void GameNetwork::HandlePacket(std::span<const uint8_t> bytes, uint8_t channel) 
     if (auto* reply = std::get_if<net::TimeReply>(&message)) {
         double now = Clock();
         double roundTrip = now - reply->clientTime;
-        if (roundTrip < 0 || roundTrip > 60) return Bad("a time reply to no request of ours", bytes);
+        if (roundTrip < 0 || roundTrip > 60)
+            return Bad("a time reply to no request of ours", bytes);
         serverTimeOffset_ = reply->serverTime + roundTrip / 2 - now;
         timeKnown_ = true;
         return;
     }
-    inbound_.push_back({Inbound::What::Message, 0, std::move(message), std::vector<uint8_t>(bytes.begin(), bytes.end())});
+    inbound_.push_back({Inbound::What::Message, 0, std::move(message),
+                        std::vector<uint8_t>(bytes.begin(), bytes.end())});
 }
 
 void GameNetwork::OnWelcome(const net::Welcome& welcome) {
     if (welcome.protocolVersion != net::kProtocolVersion) {
-        Log::Warning("game server: the server speaks protocol version ", welcome.protocolVersion, ", not ",
-                     net::kProtocolVersion);
+        Log::Warning("game server: the server speaks protocol version ", welcome.protocolVersion,
+                     ", not ", net::kProtocolVersion);
         enet_peer_disconnect_now(peer_, net::kDisconnectNormal);
         peer_ = nullptr;
         Fail(NetConnectError::kIncompatibleVersion);
@@ -322,13 +350,15 @@ void GameNetwork::CheckTimers() {
     switch (status_) {
         case Status::Connecting:
             if (now - statusSince_ > settings.connectTimeout) {
-                Log::Warning("game server: no answer from the server in ", settings.connectTimeout, " s");
+                Log::Warning("game server: no answer from the server in ", settings.connectTimeout,
+                             " s");
                 Fail(NetConnectError::kConnectionFailed);
             }
             break;
         case Status::Handshaking:
             if (now - statusSince_ > settings.handshakeTimeout) {
-                Log::Warning("game server: no answer to the login in ", settings.handshakeTimeout, " s");
+                Log::Warning("game server: no answer to the login in ", settings.handshakeTimeout,
+                             " s");
                 enet_peer_disconnect_now(peer_, net::kDisconnectHandshakeTimeout);
                 peer_ = nullptr;
                 Fail(NetConnectError::kTimeout);
@@ -359,8 +389,8 @@ void GameNetwork::Bad(std::string_view reason, std::span<const uint8_t> bytes) {
     while (!badMessageTimes_.empty() && now - badMessageTimes_.front() > settings.badMessageWindow)
         badMessageTimes_.pop_front();
     if (static_cast<int>(badMessageTimes_.size()) <= settings.badMessageLimit) return;
-    Log::Error("game server: ", badMessageTimes_.size(), " bad messages in ", settings.badMessageWindow,
-               " s; ending the session");
+    Log::Error("game server: ", badMessageTimes_.size(), " bad messages in ",
+               settings.badMessageWindow, " s; ending the session");
     badMessageTimes_.clear();
     DropQueuedMessages();
     if (status_ == Status::Handshaking) {
@@ -402,10 +432,14 @@ void GameNetwork::Dispatch() {
                 std::visit(
                     [&](const auto& m) {
                         using M = std::decay_t<decltype(m)>;
-                        if constexpr (std::is_same_v<M, net::Call>) DispatchCall(m, in.bytes);
-                        else if constexpr (std::is_same_v<M, net::Create>) DispatchCreate(m, in.bytes);
-                        else if constexpr (std::is_same_v<M, net::Destroy>) DispatchDestroy(m, in.bytes);
-                        else if constexpr (std::is_same_v<M, net::State>) DispatchState(m, in.bytes);
+                        if constexpr (std::is_same_v<M, net::Call>)
+                            DispatchCall(m, in.bytes);
+                        else if constexpr (std::is_same_v<M, net::Create>)
+                            DispatchCreate(m, in.bytes);
+                        else if constexpr (std::is_same_v<M, net::Destroy>)
+                            DispatchDestroy(m, in.bytes);
+                        else if constexpr (std::is_same_v<M, net::State>)
+                            DispatchState(m, in.bytes);
                     },
                     *in.message);
                 break;
@@ -432,20 +466,23 @@ void GameNetwork::DispatchCall(const net::Call& call, std::span<const uint8_t> b
     NetworkView* view = LiveView(call.viewId);
     if (!view) {
         if (retired_.count(call.viewId)) {
-            Log::Debug("game server: call '", call.method, "' for view ", call.viewId, ", which is gone");
+            Log::Debug("game server: call '", call.method, "' for view ", call.viewId,
+                       ", which is gone");
             return;
         }
-        return Bad("call '" + call.method + "' for unknown view " + std::to_string(call.viewId), bytes);
+        return Bad("call '" + call.method + "' for unknown view " + std::to_string(call.viewId),
+                   bytes);
     }
     auto it = view->handlers_.find(call.method);
     if (it == view->handlers_.end())
-        return Bad("view " + std::to_string(call.viewId) + " has no call '" + call.method + "'", bytes);
+        return Bad("view " + std::to_string(call.viewId) + " has no call '" + call.method + "'",
+                   bytes);
     const NetSignature& want = it->second.signature;
     bool match = want.size() == call.args.size();
     for (size_t i = 0; match && i < want.size(); ++i) match = call.args[i].Type() == want[i];
     if (!match)
-        return Bad("call '" + call.method + "' with arguments " + DescribeTypes(call.args) + ", expected " +
-                       DescribeTypes(want),
+        return Bad("call '" + call.method + "' with arguments " + DescribeTypes(call.args) +
+                       ", expected " + DescribeTypes(want),
                    bytes);
     // A handler may replace or remove itself while it runs.
     NetworkView::Handler handler = it->second.handler;
@@ -454,10 +491,13 @@ void GameNetwork::DispatchCall(const net::Call& call, std::span<const uint8_t> b
 
 void GameNetwork::DispatchCreate(const net::Create& create, std::span<const uint8_t> bytes) {
     if (LiveView(create.viewId) || retired_.count(create.viewId))
-        return Bad("creation of view " + std::to_string(create.viewId) + ", which is already in use", bytes);
+        return Bad(
+            "creation of view " + std::to_string(create.viewId) + ", which is already in use",
+            bytes);
     std::string templateName = create.templateName;
     if (auto it = prefabs_.find(create.templateName); it != prefabs_.end())
-        templateName = create.ownership == net::Ownership::Owner ? it->second.ownerTemplate : it->second.copyTemplate;
+        templateName = create.ownership == net::Ownership::Owner ? it->second.ownerTemplate
+                                                                 : it->second.copyTemplate;
     const Template* source = Resources::Load(templateName);
     if (!source) return Bad("creation of unknown template '" + create.templateName + "'", bytes);
 
@@ -481,7 +521,8 @@ void GameNetwork::DispatchCreate(const net::Create& create, std::span<const uint
 void GameNetwork::DispatchDestroy(const net::Destroy& destroy, std::span<const uint8_t> bytes) {
     NetworkView* view = LiveView(destroy.viewId);
     if (!view) {
-        if (!retired_.count(destroy.viewId)) Bad("destroy of unknown view " + std::to_string(destroy.viewId), bytes);
+        if (!retired_.count(destroy.viewId))
+            Bad("destroy of unknown view " + std::to_string(destroy.viewId), bytes);
         return;
     }
     GameObject* root = view->gameObject;
@@ -495,7 +536,8 @@ void GameNetwork::DispatchState(const net::State& state, std::span<const uint8_t
         if (retired_.count(state.viewId)) return;
         return Bad("state for unknown view " + std::to_string(state.viewId), bytes);
     }
-    if (view->IsMine()) return Bad("state for view " + std::to_string(state.viewId) + ", which we own", bytes);
+    if (view->IsMine())
+        return Bad("state for view " + std::to_string(state.viewId) + ", which we own", bytes);
     NetStream stream = NetStream::ForReading(state.values);
     NetMessageInfo info{state.timestamp, state.viewId};
     Handle<GameObject> alive(view->gameObject);
@@ -504,8 +546,8 @@ void GameNetwork::DispatchState(const net::State& state, std::span<const uint8_t
         if (behaviour && behaviour->IsAlive()) behaviour->OnSerializeNetworkView(stream, info);
     }
     if (stream.Failed())
-        Bad("state for view " + std::to_string(state.viewId) + " with values " + DescribeTypes(state.values) +
-                " that its object cannot read",
+        Bad("state for view " + std::to_string(state.viewId) + " with values " +
+                DescribeTypes(state.values) + " that its object cannot read",
             bytes);
 }
 
@@ -520,8 +562,9 @@ bool GameNetwork::SendMessage(const net::Message& message) {
     }
     net::Kind kind = net::KindOf(message);
     bool state = kind == net::Kind::State;
-    ENetPacket* packet = enet_packet_create(bytes->data(), bytes->size(),
-                                            state ? ENET_PACKET_FLAG_UNSEQUENCED : ENET_PACKET_FLAG_RELIABLE);
+    ENetPacket* packet =
+        enet_packet_create(bytes->data(), bytes->size(),
+                           state ? ENET_PACKET_FLAG_UNSEQUENCED : ENET_PACKET_FLAG_RELIABLE);
     if (!packet || enet_peer_send(peer_, net::ChannelOf(kind), packet) != 0) {
         if (packet && packet->referenceCount == 0) enet_packet_destroy(packet);
         Log::Error("game server: the transport refused a ", net::KindName(kind));
@@ -563,7 +606,8 @@ void GameNetwork::SendStates() {
 
 // ---- views --------------------------------------------------------------------------------------
 
-void GameNetwork::RegisterPrefab(std::string name, std::string ownerTemplate, std::string copyTemplate) {
+void GameNetwork::RegisterPrefab(std::string name, std::string ownerTemplate,
+                                 std::string copyTemplate) {
     prefabs_[std::move(name)] = Prefab{std::move(ownerTemplate), std::move(copyTemplate)};
 }
 
@@ -589,11 +633,17 @@ void GameNetwork::ReleaseView(NetworkView* view) {
 
 // ---- NetworkView --------------------------------------------------------------------------------
 
-NetworkView* NetworkBehaviour::GetNetworkView() const { return GetComponent<NetworkView>(); }
+NetworkView* NetworkBehaviour::GetNetworkView() const {
+    return GetComponent<NetworkView>();
+}
 
-NetworkView::~NetworkView() { Release(); }
+NetworkView::~NetworkView() {
+    Release();
+}
 
-void NetworkView::OnDestroy() { Release(); }
+void NetworkView::OnDestroy() {
+    Release();
+}
 
 void NetworkView::Release() {
     if (!registered_) return;
@@ -603,7 +653,8 @@ void NetworkView::Release() {
 
 bool NetworkView::SetStaticViewId(uint32_t id) {
     if (id == 0 || id >= net::kFirstCreatedViewId) {
-        Log::Error("network view ", id, " is not a static view id (1 to ", net::kFirstCreatedViewId - 1, ")");
+        Log::Error("network view ", id, " is not a static view id (1 to ",
+                   net::kFirstCreatedViewId - 1, ")");
         return false;
     }
     if (!GameNetwork::Instance().RegisterView(this, id)) {

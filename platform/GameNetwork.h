@@ -47,7 +47,7 @@ struct NetworkSettings {
     double handshakeTimeout = 5;   // seconds from reaching it to its answer
     double disconnectTimeout = 3;  // seconds a requested disconnect may take
     double timeSyncInterval = 5;
-    double stateSendRate = 10;     // states of owned objects per second
+    double stateSendRate = 10;  // states of owned objects per second
     // ENet's time-out of a silent peer, in milliseconds.
     uint32_t peerTimeoutMinimumMs = 5000;
     uint32_t peerTimeoutMaximumMs = 30000;
@@ -61,7 +61,7 @@ struct NetworkSettings {
 // order it arrived; none runs inside the call that caused it. Messages wait while a scene load is
 // pending, so that what the server creates lands in the scene being loaded.
 class GameNetwork : public System {
-public:
+  public:
     enum class Status { Disconnected, Connecting, Handshaking, Connected, Disconnecting };
 
     GameNetwork();
@@ -78,7 +78,8 @@ public:
 
     // Starts a session. The login values are held only until the handshake has sent them and are
     // never logged. The outcome is Connected() or ConnectFailed(code).
-    void Connect(const std::string& address, int port, const std::string& password, NetArgs loginValues);
+    void Connect(const std::string& address, int port, const std::string& password,
+                 NetArgs loginValues);
     // Ends the session; Disconnected(1) follows.
     void Disconnect();
 
@@ -104,7 +105,7 @@ public:
     void Poll() override;
     void WaitForIO(int milliseconds) override;
 
-private:
+  private:
     friend class NetworkView;
 
     struct Inbound {

@@ -40,7 +40,7 @@ bool ValidUtf8(std::string_view text) {
             cp = (cp << 6) | (cc & 0x3F);
         }
         if ((extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000)) return false;  // overlong
-        if (cp >= 0xD800 && cp <= 0xDFFF) return false;                                 // surrogate
+        if (cp >= 0xD800 && cp <= 0xDFFF) return false;                                // surrogate
         if (cp > 0x10FFFF) return false;
         i += extra + 1;
     }
@@ -54,27 +54,40 @@ bool ValidName(std::string_view name) {
     return true;
 }
 
-bool IsArray(NetType t) { return (static_cast<uint8_t>(t) & 0x80) != 0; }
-NetType ElementOf(NetType t) { return static_cast<NetType>(static_cast<uint8_t>(t) & 0x7F); }
-bool KnownTag(uint8_t tag) { return (tag >= 0x01 && tag <= 0x06) || (tag >= 0x81 && tag <= 0x86); }
+bool IsArray(NetType t) {
+    return (static_cast<uint8_t>(t) & 0x80) != 0;
+}
+NetType ElementOf(NetType t) {
+    return static_cast<NetType>(static_cast<uint8_t>(t) & 0x7F);
+}
+bool KnownTag(uint8_t tag) {
+    return (tag >= 0x01 && tag <= 0x06) || (tag >= 0x81 && tag <= 0x86);
+}
 
 // The fewest bytes one payload of an element type takes.
 size_t MinPayload(NetType t) {
     switch (t) {
-        case NetType::String: return 2;
-        case NetType::Int: return 4;
-        case NetType::Bool: return 1;
-        case NetType::Float: return 4;
-        case NetType::Vector2: return 8;
-        case NetType::Vector3: return 12;
-        default: return 2;  // an array: its count
+        case NetType::String:
+            return 2;
+        case NetType::Int:
+            return 4;
+        case NetType::Bool:
+            return 1;
+        case NetType::Float:
+            return 4;
+        case NetType::Vector2:
+            return 8;
+        case NetType::Vector3:
+            return 12;
+        default:
+            return 2;  // an array: its count
     }
 }
 
 // ---- writing ------------------------------------------------------------------------------------
 
 class Writer {
-public:
+  public:
     std::vector<uint8_t> bytes;
     std::string error;
 
@@ -108,8 +121,8 @@ public:
     }
     bool Str(const std::string& v, const char* what) {
         if (v.size() > kMaxStringBytes)
-            return Fail(std::string(what) + " has " + std::to_string(v.size()) + " bytes, more than " +
-                        std::to_string(kMaxStringBytes));
+            return Fail(std::string(what) + " has " + std::to_string(v.size()) +
+                        " bytes, more than " + std::to_string(kMaxStringBytes));
         if (!ValidUtf8(v)) return Fail(std::string(what) + " is not valid UTF-8");
         U16(static_cast<uint16_t>(v.size()));
         bytes.insert(bytes.end(), v.begin(), v.end());
@@ -117,18 +130,26 @@ public:
     }
     bool Name(const std::string& v, const char* what) {
         if (!ValidName(v))
-            return Fail(std::string(what) + " '" + v + "' is not 1 to " + std::to_string(kMaxNameBytes) +
-                        " printable ASCII characters");
+            return Fail(std::string(what) + " '" + v + "' is not 1 to " +
+                        std::to_string(kMaxNameBytes) + " printable ASCII characters");
         U8(static_cast<uint8_t>(v.size()));
         bytes.insert(bytes.end(), v.begin(), v.end());
         return true;
     }
     bool Vec2(Vector2 v, const char* what) { return F32(v.x, what) && F32(v.y, what); }
-    bool Vec3(Vector3 v, const char* what) { return F32(v.x, what) && F32(v.y, what) && F32(v.z, what); }
+    bool Vec3(Vector3 v, const char* what) {
+        return F32(v.x, what) && F32(v.y, what) && F32(v.z, what);
+    }
 
     bool Payload(const std::string& v) { return Str(v, "a string value"); }
-    bool Payload(int32_t v) { I32(v); return true; }
-    bool Payload(bool v) { U8(v ? 1 : 0); return true; }
+    bool Payload(int32_t v) {
+        I32(v);
+        return true;
+    }
+    bool Payload(bool v) {
+        U8(v ? 1 : 0);
+        return true;
+    }
     bool Payload(float v) { return F32(v, "a float value"); }
     bool Payload(Vector2 v) { return Vec2(v, "a 2D vector value"); }
     bool Payload(Vector3 v) { return Vec3(v, "a 3D vector value"); }
@@ -150,8 +171,8 @@ public:
 
     bool List(const NetArgs& values, const char* what) {
         if (values.size() > kMaxValues)
-            return Fail(std::string(what) + ": " + std::to_string(values.size()) + " values, more than " +
-                        std::to_string(kMaxValues));
+            return Fail(std::string(what) + ": " + std::to_string(values.size()) +
+                        " values, more than " + std::to_string(kMaxValues));
         U8(static_cast<uint8_t>(values.size()));
         for (const auto& v : values)
             if (!Value(v)) return false;
@@ -215,7 +236,7 @@ public:
 // ---- reading ------------------------------------------------------------------------------------
 
 class Reader {
-public:
+  public:
     explicit Reader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
 
     std::string error;
@@ -296,13 +317,16 @@ public:
                         std::to_string(kMaxNameBytes));
         if (!Need(n, what)) return false;
         std::string_view text(reinterpret_cast<const char*>(bytes_.data() + at_), n);
-        if (!ValidName(text)) return Fail(std::string(what) + " holds a byte outside printable ASCII");
+        if (!ValidName(text))
+            return Fail(std::string(what) + " holds a byte outside printable ASCII");
         v.assign(text);
         at_ += n;
         return true;
     }
     bool Vec2(Vector2& v, const char* what) { return F32(v.x, what) && F32(v.y, what); }
-    bool Vec3(Vector3& v, const char* what) { return F32(v.x, what) && F32(v.y, what) && F32(v.z, what); }
+    bool Vec3(Vector3& v, const char* what) {
+        return F32(v.x, what) && F32(v.y, what) && F32(v.z, what);
+    }
 
     bool Payload(std::string& v) { return Str(v, "a string value"); }
     bool Payload(int32_t& v) { return I32(v, "an integer value"); }
@@ -381,23 +405,37 @@ public:
         if (IsArray(type)) {
             NetType element = ElementOf(type);
             switch (element) {
-                case NetType::String: return Array<std::string>(element, out);
-                case NetType::Int: return Array<int32_t>(element, out);
-                case NetType::Bool: return BoolArray(out);
-                case NetType::Float: return Array<float>(element, out);
-                case NetType::Vector2: return Array<Vector2>(element, out);
-                case NetType::Vector3: return Array<Vector3>(element, out);
-                default: return Fail("unknown array element type");
+                case NetType::String:
+                    return Array<std::string>(element, out);
+                case NetType::Int:
+                    return Array<int32_t>(element, out);
+                case NetType::Bool:
+                    return BoolArray(out);
+                case NetType::Float:
+                    return Array<float>(element, out);
+                case NetType::Vector2:
+                    return Array<Vector2>(element, out);
+                case NetType::Vector3:
+                    return Array<Vector3>(element, out);
+                default:
+                    return Fail("unknown array element type");
             }
         }
         switch (type) {
-            case NetType::String: return Single<std::string>(out);
-            case NetType::Int: return Single<int32_t>(out);
-            case NetType::Bool: return Single<bool>(out);
-            case NetType::Float: return Single<float>(out);
-            case NetType::Vector2: return Single<Vector2>(out);
-            case NetType::Vector3: return Single<Vector3>(out);
-            default: return Fail("unknown type tag 0x" + Hex(tag));
+            case NetType::String:
+                return Single<std::string>(out);
+            case NetType::Int:
+                return Single<int32_t>(out);
+            case NetType::Bool:
+                return Single<bool>(out);
+            case NetType::Float:
+                return Single<float>(out);
+            case NetType::Vector2:
+                return Single<Vector2>(out);
+            case NetType::Vector3:
+                return Single<Vector3>(out);
+            default:
+                return Fail("unknown type tag 0x" + Hex(tag));
         }
     }
 
@@ -409,8 +447,8 @@ public:
                         std::to_string(kMaxValues));
         // Every typed value takes at least two bytes.
         if (static_cast<size_t>(count) * 2 > Left())
-            return Fail(std::string(what) + ": " + std::to_string(count) + " values cannot fit in the " +
-                        std::to_string(Left()) + " bytes left");
+            return Fail(std::string(what) + ": " + std::to_string(count) +
+                        " values cannot fit in the " + std::to_string(Left()) + " bytes left");
         out.clear();
         out.reserve(count);
         for (uint8_t i = 0; i < count; ++i) {
@@ -431,7 +469,7 @@ public:
         return {digits[v >> 4], digits[v & 15]};
     }
 
-private:
+  private:
     std::span<const uint8_t> bytes_;
     size_t at_ = 0;
 };
@@ -448,41 +486,64 @@ Kind KindOf(const Message& message) {
     return std::visit(
         [](const auto& m) -> Kind {
             using M = std::decay_t<decltype(m)>;
-            if constexpr (std::is_same_v<M, Hello>) return Kind::Hello;
-            else if constexpr (std::is_same_v<M, Welcome>) return Kind::Welcome;
-            else if constexpr (std::is_same_v<M, Refuse>) return Kind::Refuse;
-            else if constexpr (std::is_same_v<M, Call>) return Kind::Call;
-            else if constexpr (std::is_same_v<M, Create>) return Kind::Create;
-            else if constexpr (std::is_same_v<M, Destroy>) return Kind::Destroy;
-            else if constexpr (std::is_same_v<M, State>) return Kind::State;
-            else if constexpr (std::is_same_v<M, TimeRequest>) return Kind::TimeRequest;
-            else return Kind::TimeReply;
+            if constexpr (std::is_same_v<M, Hello>)
+                return Kind::Hello;
+            else if constexpr (std::is_same_v<M, Welcome>)
+                return Kind::Welcome;
+            else if constexpr (std::is_same_v<M, Refuse>)
+                return Kind::Refuse;
+            else if constexpr (std::is_same_v<M, Call>)
+                return Kind::Call;
+            else if constexpr (std::is_same_v<M, Create>)
+                return Kind::Create;
+            else if constexpr (std::is_same_v<M, Destroy>)
+                return Kind::Destroy;
+            else if constexpr (std::is_same_v<M, State>)
+                return Kind::State;
+            else if constexpr (std::is_same_v<M, TimeRequest>)
+                return Kind::TimeRequest;
+            else
+                return Kind::TimeReply;
         },
         message);
 }
 
 const char* KindName(Kind kind) {
     switch (kind) {
-        case Kind::Hello: return "HELLO";
-        case Kind::Welcome: return "WELCOME";
-        case Kind::Refuse: return "REFUSE";
-        case Kind::Call: return "CALL";
-        case Kind::Create: return "CREATE";
-        case Kind::Destroy: return "DESTROY";
-        case Kind::State: return "STATE";
-        case Kind::TimeRequest: return "TIME_REQUEST";
-        case Kind::TimeReply: return "TIME_REPLY";
+        case Kind::Hello:
+            return "HELLO";
+        case Kind::Welcome:
+            return "WELCOME";
+        case Kind::Refuse:
+            return "REFUSE";
+        case Kind::Call:
+            return "CALL";
+        case Kind::Create:
+            return "CREATE";
+        case Kind::Destroy:
+            return "DESTROY";
+        case Kind::State:
+            return "STATE";
+        case Kind::TimeRequest:
+            return "TIME_REQUEST";
+        case Kind::TimeReply:
+            return "TIME_REPLY";
     }
     return "?";
 }
 
-uint8_t ChannelOf(Kind kind) { return kind == Kind::State ? kStateChannel : kReliableChannel; }
-
-bool SentByClient(Kind kind) {
-    return kind == Kind::Hello || kind == Kind::Call || kind == Kind::State || kind == Kind::TimeRequest;
+uint8_t ChannelOf(Kind kind) {
+    return kind == Kind::State ? kStateChannel : kReliableChannel;
 }
 
-bool SentByServer(Kind kind) { return kind != Kind::Hello && kind != Kind::TimeRequest; }
+bool SentByClient(Kind kind) {
+    return kind == Kind::Hello || kind == Kind::Call || kind == Kind::State ||
+           kind == Kind::TimeRequest;
+}
+
+bool SentByServer(Kind kind) {
+    return kind != Kind::Hello && kind != Kind::TimeRequest;
+}
 
 Result<std::vector<uint8_t>> Encode(const Message& message) {
     Writer w;
@@ -490,8 +551,9 @@ Result<std::vector<uint8_t>> Encode(const Message& message) {
     bool ok = std::visit([&](const auto& m) { return w.Write(m); }, message);
     if (!ok) return Error{std::string(KindName(KindOf(message))) + ": " + w.error};
     if (w.bytes.size() > kMaxMessageBytes)
-        return Error{std::string(KindName(KindOf(message))) + ": " + std::to_string(w.bytes.size()) +
-                     " bytes, more than the largest message of " + std::to_string(kMaxMessageBytes)};
+        return Error{std::string(KindName(KindOf(message))) + ": " +
+                     std::to_string(w.bytes.size()) + " bytes, more than the largest message of " +
+                     std::to_string(kMaxMessageBytes)};
     return std::move(w.bytes);
 }
 
@@ -507,13 +569,14 @@ Result<Message> Decode(std::span<const uint8_t> bytes) {
         case Kind::Hello:
             return Finish(r, Hello{}, [&](Hello& m) {
                 return r.U16(m.protocolVersion, "the protocol version") &&
-                       r.U32(m.capabilities, "the capabilities") && r.Str(m.password, "the password") &&
-                       r.List(m.loginValues, "login values");
+                       r.U32(m.capabilities, "the capabilities") &&
+                       r.Str(m.password, "the password") && r.List(m.loginValues, "login values");
             });
         case Kind::Welcome:
             return Finish(r, Welcome{}, [&](Welcome& m) {
                 return r.U16(m.protocolVersion, "the protocol version") &&
-                       r.U32(m.capabilities, "the capabilities") && r.F64(m.serverTime, "the server time");
+                       r.U32(m.capabilities, "the capabilities") &&
+                       r.F64(m.serverTime, "the server time");
             });
         case Kind::Refuse:
             return Finish(r, Refuse{}, [&](Refuse& m) {
@@ -533,10 +596,12 @@ Result<Message> Decode(std::span<const uint8_t> bytes) {
                     return r.Fail("created view id " + std::to_string(m.viewId) + " is below 1000");
                 uint8_t ownership;
                 if (!r.U8(ownership, "the ownership")) return false;
-                if (ownership > 1) return r.Fail("ownership " + std::to_string(ownership) + " is not 0 or 1");
+                if (ownership > 1)
+                    return r.Fail("ownership " + std::to_string(ownership) + " is not 0 or 1");
                 m.ownership = static_cast<Ownership>(ownership);
-                return r.Name(m.templateName, "the template name") && r.F64(m.timestamp, "the timestamp") &&
-                       r.Vec3(m.position, "the position") && r.List(m.initialValues, "initial values");
+                return r.Name(m.templateName, "the template name") &&
+                       r.F64(m.timestamp, "the timestamp") && r.Vec3(m.position, "the position") &&
+                       r.List(m.initialValues, "initial values");
             });
         case Kind::Destroy:
             return Finish(r, Destroy{}, [&](Destroy& m) {
@@ -551,10 +616,12 @@ Result<Message> Decode(std::span<const uint8_t> bytes) {
                 return r.F64(m.timestamp, "the timestamp") && r.List(m.values, "state values");
             });
         case Kind::TimeRequest:
-            return Finish(r, TimeRequest{}, [&](TimeRequest& m) { return r.F64(m.clientTime, "the client time"); });
+            return Finish(r, TimeRequest{},
+                          [&](TimeRequest& m) { return r.F64(m.clientTime, "the client time"); });
         case Kind::TimeReply:
             return Finish(r, TimeReply{}, [&](TimeReply& m) {
-                return r.F64(m.clientTime, "the client time") && r.F64(m.serverTime, "the server time");
+                return r.F64(m.clientTime, "the client time") &&
+                       r.F64(m.serverTime, "the server time");
             });
     }
     return Error{"unknown message kind 0x" + Reader::Hex(kind)};

@@ -126,7 +126,8 @@ struct TimeReply {
     bool operator==(const TimeReply&) const = default;
 };
 
-using Message = std::variant<Hello, Welcome, Refuse, Call, Create, Destroy, State, TimeRequest, TimeReply>;
+using Message =
+    std::variant<Hello, Welcome, Refuse, Call, Create, Destroy, State, TimeRequest, TimeReply>;
 
 Kind KindOf(const Message& message);
 const char* KindName(Kind kind);

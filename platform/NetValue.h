@@ -31,10 +31,10 @@ const char* NetTypeName(NetType type);
 
 // One typed value of a remote call, a creation or a state.
 class NetValue {
-public:
-    using Storage = std::variant<std::string, int32_t, bool, float, Vector2, Vector3, std::vector<std::string>,
-                                 std::vector<int32_t>, std::vector<bool>, std::vector<float>,
-                                 std::vector<Vector2>, std::vector<Vector3>>;
+  public:
+    using Storage = std::variant<std::string, int32_t, bool, float, Vector2, Vector3,
+                                 std::vector<std::string>, std::vector<int32_t>, std::vector<bool>,
+                                 std::vector<float>, std::vector<Vector2>, std::vector<Vector3>>;
 
     NetValue() : value_(int32_t{0}) {}
     NetValue(std::string v) : value_(std::move(v)) {}
@@ -78,7 +78,7 @@ public:
 
     bool operator==(const NetValue& other) const { return value_ == other.value_; }
 
-private:
+  private:
     Storage value_;
 };
 
@@ -88,18 +88,54 @@ using NetSignature = std::vector<NetType>;
 // The wire type of a C++ parameter type, for typed handlers.
 template <class T>
 struct NetTypeOf;
-template <> struct NetTypeOf<std::string> { static constexpr NetType value = NetType::String; };
-template <> struct NetTypeOf<int32_t> { static constexpr NetType value = NetType::Int; };
-template <> struct NetTypeOf<bool> { static constexpr NetType value = NetType::Bool; };
-template <> struct NetTypeOf<float> { static constexpr NetType value = NetType::Float; };
-template <> struct NetTypeOf<Vector2> { static constexpr NetType value = NetType::Vector2; };
-template <> struct NetTypeOf<Vector3> { static constexpr NetType value = NetType::Vector3; };
-template <> struct NetTypeOf<std::vector<std::string>> { static constexpr NetType value = NetType::StringArray; };
-template <> struct NetTypeOf<std::vector<int32_t>> { static constexpr NetType value = NetType::IntArray; };
-template <> struct NetTypeOf<std::vector<bool>> { static constexpr NetType value = NetType::BoolArray; };
-template <> struct NetTypeOf<std::vector<float>> { static constexpr NetType value = NetType::FloatArray; };
-template <> struct NetTypeOf<std::vector<Vector2>> { static constexpr NetType value = NetType::Vector2Array; };
-template <> struct NetTypeOf<std::vector<Vector3>> { static constexpr NetType value = NetType::Vector3Array; };
+template <>
+struct NetTypeOf<std::string> {
+    static constexpr NetType value = NetType::String;
+};
+template <>
+struct NetTypeOf<int32_t> {
+    static constexpr NetType value = NetType::Int;
+};
+template <>
+struct NetTypeOf<bool> {
+    static constexpr NetType value = NetType::Bool;
+};
+template <>
+struct NetTypeOf<float> {
+    static constexpr NetType value = NetType::Float;
+};
+template <>
+struct NetTypeOf<Vector2> {
+    static constexpr NetType value = NetType::Vector2;
+};
+template <>
+struct NetTypeOf<Vector3> {
+    static constexpr NetType value = NetType::Vector3;
+};
+template <>
+struct NetTypeOf<std::vector<std::string>> {
+    static constexpr NetType value = NetType::StringArray;
+};
+template <>
+struct NetTypeOf<std::vector<int32_t>> {
+    static constexpr NetType value = NetType::IntArray;
+};
+template <>
+struct NetTypeOf<std::vector<bool>> {
+    static constexpr NetType value = NetType::BoolArray;
+};
+template <>
+struct NetTypeOf<std::vector<float>> {
+    static constexpr NetType value = NetType::FloatArray;
+};
+template <>
+struct NetTypeOf<std::vector<Vector2>> {
+    static constexpr NetType value = NetType::Vector2Array;
+};
+template <>
+struct NetTypeOf<std::vector<Vector3>> {
+    static constexpr NetType value = NetType::Vector3Array;
+};
 
 // "(s, i, b)" style text of a signature or of the types of some values, for log lines.
 std::string DescribeTypes(const NetSignature& types);

@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!decoded) return 0;
     auto encoded = platform::net::Encode(decoded.Value());
     if (!encoded) {
-        std::fprintf(stderr, "decoded message does not encode: %s\n", encoded.ErrorMessage().c_str());
+        std::fprintf(stderr, "decoded message does not encode: %s\n",
+                     encoded.ErrorMessage().c_str());
         std::abort();
     }
     if (encoded->size() != size || !std::equal(encoded->begin(), encoded->end(), data)) {
@@ -29,10 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& value : std::visit(
              [](const auto& m) -> platform::NetArgs {
                  using M = std::decay_t<decltype(m)>;
-                 if constexpr (std::is_same_v<M, platform::net::Call>) return m.args;
-                 else if constexpr (std::is_same_v<M, platform::net::Create>) return m.initialValues;
-                 else if constexpr (std::is_same_v<M, platform::net::State>) return m.values;
-                 else return {};
+                 if constexpr (std::is_same_v<M, platform::net::Call>)
+                     return m.args;
+                 else if constexpr (std::is_same_v<M, platform::net::Create>)
+                     return m.initialValues;
+                 else if constexpr (std::is_same_v<M, platform::net::State>)
+                     return m.values;
+                 else
+                     return {};
              },
              decoded.Value()))
         (void)platform::DescribeValue(value);

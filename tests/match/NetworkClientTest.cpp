@@ -36,7 +36,7 @@ struct RecordingServerConnect : BaseServerConnect {
 };
 
 class NetworkClientTest : public GameTest {
-public:
+  public:
     NetworkClientTest() {
         server = engine().AddSystem<LoopbackGameServer>();
         server->OnWelcome([](LoopbackGameServer& s) { s.SendCall(1, "ConectadoComSucesso", {3}); });
@@ -57,7 +57,9 @@ public:
     }
 
     void Connect() {
-        client->Connect(LoopbackGameServer::kAddress, server->Port(), [this] { ++successes; }, [this] { ++failures; });
+        client->Connect(
+            LoopbackGameServer::kAddress, server->Port(), [this] { ++successes; },
+            [this] { ++failures; });
         ASSERT_TRUE(RunUntil([&] { return successes > 0 || failures > 0; }));
         ASSERT_EQ(successes, 1);
     }
@@ -98,10 +100,22 @@ TEST_F(NetworkClientTest, TheSevenLoginValuesArriveInOrder) {
         NetArgs expected;
     };
     std::vector<Case> cases = {
-        {"host, no guild", true, nullptr, {"1", "ProfileNick", 1234, "", 0, "Bearer access-token-xyz", ""}},
-        {"host, in a guild", true, "Knights", {"1", "ProfileNick", 1234, "", 0, "Bearer access-token-xyz", "Knights"}},
-        {"address, no guild", false, nullptr, {"1", "RecordNick", 1234, "", 0, "Bearer access-token-xyz", ""}},
-        {"address, in a guild", false, "Knights", {"1", "RecordNick", 1234, "", 0, "Bearer access-token-xyz", "Knights"}},
+        {"host, no guild",
+         true,
+         nullptr,
+         {"1", "ProfileNick", 1234, "", 0, "Bearer access-token-xyz", ""}},
+        {"host, in a guild",
+         true,
+         "Knights",
+         {"1", "ProfileNick", 1234, "", 0, "Bearer access-token-xyz", "Knights"}},
+        {"address, no guild",
+         false,
+         nullptr,
+         {"1", "RecordNick", 1234, "", 0, "Bearer access-token-xyz", ""}},
+        {"address, in a guild",
+         false,
+         "Knights",
+         {"1", "RecordNick", 1234, "", 0, "Bearer access-token-xyz", "Knights"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,7 +165,9 @@ TEST_F(NetworkClientTest, EachConnectFailureRunsTheFailureCallbackOnce) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         client->DisconnectFromServer();
-        ASSERT_TRUE(RunUntil([&] { return GameNetwork::Instance().GetStatus() == GameNetwork::Status::Disconnected; }));
+        ASSERT_TRUE(RunUntil([&] {
+            return GameNetwork::Instance().GetStatus() == GameNetwork::Status::Disconnected;
+        }));
         server->AcceptLogins();
         successes = failures = 0;
         c.arrange(*this);
@@ -192,7 +208,8 @@ TEST_F(NetworkClientTest, RoomListsAreRequestedBySearchTypeAndAnsweredThroughThe
 
     answers.clear();
     client->GetRoomData("Other", record, std::nullopt);
-    EXPECT_EQ(answers, std::vector<std::string>{""}) << "an unknown search type must not leave the caller waiting";
+    EXPECT_EQ(answers, std::vector<std::string>{""})
+        << "an unknown search type must not leave the caller waiting";
     Settle();
     EXPECT_EQ(server->CountCalls("OpenServerList") + server->CountCalls("PrivateServerList") +
                   server->CountCalls("BetServerList"),
@@ -230,19 +247,25 @@ TEST_F(NetworkClientTest, EveryRequestSendsItsCallWithItsArguments) {
         NetArgs args;
     };
     std::vector<Case> cases = {
-        {[&](NetworkClient& c) { c.CreateRoom(room); }, "CreateRoom",
+        {[&](NetworkClient& c) { c.CreateRoom(room); },
+         "CreateRoom",
          {"My room", "secret", 5, 8, false, false, true, true, 3, 1}},
         {[](NetworkClient& c) { c.PlayDirect(); }, "ConnectFirstRoom", {0}},
         {[](NetworkClient& c) { c.ConnectOnLobby(); }, "ConnectOnLobby", {0}},
-        {[](NetworkClient& c) { c.ConnectOnAnotherDimension("desert_lobby", 2); }, "ConnectOnAnotherDimension",
+        {[](NetworkClient& c) { c.ConnectOnAnotherDimension("desert_lobby", 2); },
+         "ConnectOnAnotherDimension",
          {"desert_lobby", 2}},
         {[](NetworkClient& c) { c.RequestRankedMatch(nullptr); }, "RequestRankedMatch", {2}},
         {[](NetworkClient& c) { c.CancelRankedMatch(nullptr); }, "OnCancelRankedMatch", {true}},
         {[](NetworkClient& c) { c.JoinPlayerGroup(); }, "JoinPlayerToGroup", {0}},
         {[](NetworkClient& c) { c.AbandonarPartida(); }, "AbandonarPartida", {0}},
-        {[](NetworkClient& c) { c.OnOnRequestFailConfirmation(true); }, "OnRequestFailResult", {true}},
+        {[](NetworkClient& c) { c.OnOnRequestFailConfirmation(true); },
+         "OnRequestFailResult",
+         {true}},
         {[](NetworkClient& c) { c.RequestSyncInventory(nullptr); }, "SyncInventory", {1}},
-        {[](NetworkClient& c) { c.CheckForGameplayItems(nullptr); }, "CheckForGameplayItems", {true}},
+        {[](NetworkClient& c) { c.CheckForGameplayItems(nullptr); },
+         "CheckForGameplayItems",
+         {true}},
         {[](NetworkClient& c) { c.SyncScore(nullptr); }, "SyncScore", {true}},
         {[](NetworkClient& c) { c.OnPlayerJoinClan("Knights"); }, "OnPlayerJoinClan", {"Knights"}},
         {[](NetworkClient& c) { c.OnPlayerLeaveClan(); }, "OnPlayerLeaveClan", {""}},
@@ -320,7 +343,8 @@ TEST_F(NetworkClientTest, EachPendingRequestIsAnsweredByItsOwnAnswer) {
     server->SendCall(1, "OnSyncInventory", {0});
     ASSERT_TRUE(RunUntil([&] { return ran.size() == 6; }));
     engine().RunFor(0.1);
-    EXPECT_EQ(ran, (std::vector<std::string>{"inventory 1", "check", "score 1", "score 2", "inventory 2", "cancel"}));
+    EXPECT_EQ(ran, (std::vector<std::string>{"inventory 1", "check", "score 1", "score 2",
+                                             "inventory 2", "cancel"}));
 }
 
 TEST_F(NetworkClientTest, TheServersAbandonIsAnsweredWithAnAbandon) {
@@ -411,8 +435,9 @@ TEST_F(NetworkClientTest, ARankedRoomRunsTheQueueCallbackOnceAndLeavesTheSceneTo
 TEST_F(NetworkClientTest, JoiningTheGroupAndLeavingTheMatchRunTheArenaFlow) {
     Connect();
     EnterRoom();
-    server->SendCall(1, "Vesk_PlayerJoinedGroup",
-                     {0, 0, R"([{"item_id":7,"name":"Bean","description":"","type":2,"amount":3}])"});
+    server->SendCall(
+        1, "Vesk_PlayerJoinedGroup",
+        {0, 0, R"([{"item_id":7,"name":"Bean","description":"","type":2,"amount":3}])"});
     ASSERT_TRUE(RunUntil([&] { return client->IsPlaying; }));
     GameplayManager* manager = GameplayManager::Instance();
     ASSERT_NE(manager, nullptr);
@@ -433,7 +458,8 @@ TEST_F(NetworkClientTest, JoiningTheGroupAndLeavingTheMatchRunTheArenaFlow) {
 TEST_F(NetworkClientTest, AMalformedRoomRecordOrAMapOutsideTheCatalogueLeavesTheRoom) {
     Connect();
     LogCapture log;
-    server->SendCall(1, "Vesk_ConnectedToRoom", {R"({"N":"x","M":99,"ID":5})", false, false, Vector2{}});
+    server->SendCall(1, "Vesk_ConnectedToRoom",
+                     {R"({"N":"x","M":99,"ID":5})", false, false, Vector2{}});
     ASSERT_TRUE(WaitForCalls("AbandonarPartida"));
     EXPECT_TRUE(log.Contains("map 99 variant 0 is not in the map catalogue"));
     EXPECT_EQ(server->CountCalls("JoinPlayerToGroup"), 0u);
@@ -462,8 +488,10 @@ TEST_F(NetworkClientTest, ADisconnectionInTheArenaLeavesTheMatchWithTheReason) {
     };
     std::vector<Case> cases = {
         {"lost", [](LoopbackGameServer& s) { s.Drop(); }, 0},
-        {"closed", [](LoopbackGameServer& s) { s.Disconnect(platform::net::kDisconnectNormal); }, 1},
-        {"redirecting", [](LoopbackGameServer& s) { s.Disconnect(platform::net::kDisconnectRedirect); }, 2},
+        {"closed", [](LoopbackGameServer& s) { s.Disconnect(platform::net::kDisconnectNormal); },
+         1},
+        {"redirecting",
+         [](LoopbackGameServer& s) { s.Disconnect(platform::net::kDisconnectRedirect); }, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -476,7 +504,8 @@ TEST_F(NetworkClientTest, ADisconnectionInTheArenaLeavesTheMatchWithTheReason) {
         LogCapture log;
         c.end(*server);
         ASSERT_TRUE(RunUntil([&] { return !client->IsConnected(); }));
-        EXPECT_TRUE(log.Contains("A conexão com o servidor foi encerrada: ID: " + std::to_string(c.reason)))
+        EXPECT_TRUE(
+            log.Contains("A conexão com o servidor foi encerrada: ID: " + std::to_string(c.reason)))
             << log.Text();
         ASSERT_TRUE(RunUntil([&] { return SceneManager::GetActiveScene().name == "Main"; }));
         EXPECT_FALSE(client->IsPlaying);

@@ -34,12 +34,13 @@ struct Recorder : NetworkBehaviour {
             return;
         }
         Vector3 pos, vel;
-        if (stream.ReceiveNext(pos) && stream.ReceiveNext(vel)) readStates.emplace_back(pos, info.timestamp);
+        if (stream.ReceiveNext(pos) && stream.ReceiveNext(vel))
+            readStates.emplace_back(pos, info.timestamp);
     }
 };
 
 class GameNetworkTest : public EngineTest {
-public:
+  public:
     GameNetworkTest() { Prepare(); }
 
     void Prepare() {
@@ -109,10 +110,14 @@ TEST_F(GameNetworkTest, EachWayOfFailingToConnectReportsItsCode) {
         int code;
     };
     std::vector<Case> cases = {
-        {"server full", [](GameNetworkTest& t) { t.server->RefuseLogins(net::kRefuseServerFull, "full"); }, 71},
-        {"login denied", [](GameNetworkTest& t) { t.server->RefuseLogins(net::kRefuseApprovalDenied); }, 81},
-        {"version refused", [](GameNetworkTest& t) { t.server->RefuseLogins(net::kRefuseIncompatibleVersion); }, 64},
-        {"welcome of another version", [](GameNetworkTest& t) { t.server->WelcomeWithVersion(2); }, 64},
+        {"server full",
+         [](GameNetworkTest& t) { t.server->RefuseLogins(net::kRefuseServerFull, "full"); }, 71},
+        {"login denied",
+         [](GameNetworkTest& t) { t.server->RefuseLogins(net::kRefuseApprovalDenied); }, 81},
+        {"version refused",
+         [](GameNetworkTest& t) { t.server->RefuseLogins(net::kRefuseIncompatibleVersion); }, 64},
+        {"welcome of another version", [](GameNetworkTest& t) { t.server->WelcomeWithVersion(2); },
+         64},
         {"no answer to the login", [](GameNetworkTest& t) { t.server->IgnoreLogins(); }, 70},
     };
     for (const auto& c : cases) {
@@ -154,10 +159,11 @@ TEST_F(GameNetworkTest, ServerCallsReachTheirViewsHandlerWithTypedArgumentsAndTi
     std::vector<std::string> got;
     double stamp = -1;
     connection->On<std::string, int32_t, bool, float, Vector2, std::vector<int32_t>>(
-        "Everything", [&](const std::string& s, int32_t i, bool b, float f, Vector2 v, const std::vector<int32_t>& list,
-                          const NetMessageInfo& info) {
-            got.push_back(s + "," + std::to_string(i) + "," + (b ? "t" : "f") + "," + std::to_string(f) + "," +
-                          std::to_string(v.x) + "," + std::to_string(list.size()));
+        "Everything", [&](const std::string& s, int32_t i, bool b, float f, Vector2 v,
+                          const std::vector<int32_t>& list, const NetMessageInfo& info) {
+            got.push_back(s + "," + std::to_string(i) + "," + (b ? "t" : "f") + "," +
+                          std::to_string(f) + "," + std::to_string(v.x) + "," +
+                          std::to_string(list.size()));
             stamp = info.timestamp;
         });
     auto* other = GameObject::Create("other")->AddComponent<NetworkView>();
@@ -166,7 +172,8 @@ TEST_F(GameNetworkTest, ServerCallsReachTheirViewsHandlerWithTypedArgumentsAndTi
     other->On<>("Everything", [&] { ++otherCalls; });
     Connect();
     double before = server->Now();
-    server->SendCall(1, "Everything", {"x", 7, true, 0.5f, Vector2{2, 3}, std::vector<int32_t>{1, 2}});
+    server->SendCall(1, "Everything",
+                     {"x", 7, true, 0.5f, Vector2{2, 3}, std::vector<int32_t>{1, 2}});
     server->SendCall(2, "Everything", {});
     ASSERT_TRUE(RunUntil([&] { return !got.empty() && otherCalls == 1; }));
     EXPECT_EQ(got, std::vector<std::string>{"x,7,t,0.500000,2.000000,2"});
@@ -177,7 +184,8 @@ TEST_F(GameNetworkTest, ServerCallsReachTheirViewsHandlerWithTypedArgumentsAndTi
 TEST_F(GameNetworkTest, BadMessagesAreDroppedWithALogLineAndTheSessionGoesOn) {
     int good = 0;
     connection->On<int32_t>("Good", [&](int32_t) { ++good; });
-    connection->On<std::string, int32_t>("Typed", [&](const std::string&, int32_t) { ADD_FAILURE() << "ran"; });
+    connection->On<std::string, int32_t>(
+        "Typed", [&](const std::string&, int32_t) { ADD_FAILURE() << "ran"; });
     Connect();
     auto call = [](uint32_t view, const char* method, NetArgs args) {
         return net::Encode(net::Call{view, method, 0, std::move(args)}).Value();
@@ -203,7 +211,8 @@ TEST_F(GameNetworkTest, BadMessagesAreDroppedWithALogLineAndTheSessionGoesOn) {
         {"wrong argument types", call(1, "Typed", {1, "x"}), 0, "expected (s, i)"},
         {"call on the state channel", valid, 1, "CALL on channel 1"},
         {"client-only kind", net::Encode(net::TimeRequest{1}).Value(), 0, "not sent by a server"},
-        {"second welcome", net::Encode(net::Welcome{1, 0, 1}).Value(), 0, "WELCOME after the welcome"},
+        {"second welcome", net::Encode(net::Welcome{1, 0, 1}).Value(), 0,
+         "WELCOME after the welcome"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,7 +221,8 @@ TEST_F(GameNetworkTest, BadMessagesAreDroppedWithALogLineAndTheSessionGoesOn) {
         server->SendRaw(c.bytes, c.channel);
         server->SendCall(1, "Good", {1});
         // The state channel is unordered against the reliable one: wait for both.
-        ASSERT_TRUE(RunUntil([&] { return good == before + 1 && log.Contains(c.reason); })) << log.Text();
+        ASSERT_TRUE(RunUntil([&] { return good == before + 1 && log.Contains(c.reason); }))
+            << log.Text();
         EXPECT_TRUE(log.Contains("dropped a bad message")) << log.Text();
         EXPECT_TRUE(log.Contains(c.reason)) << log.Text();
         EXPECT_TRUE(log.Contains("bytes)")) << "no hex dump: " << log.Text();
@@ -239,8 +249,10 @@ TEST_F(GameNetworkTest, TheServersEndOfTheSessionReachesTheCallbackWithItsReason
         int reason;
     };
     std::vector<Case> cases = {
-        {"closed", [](LoopbackGameServer& s) { s.Disconnect(net::kDisconnectNormal); }, NetDisconnectReason::kDisconnected},
-        {"redirect", [](LoopbackGameServer& s) { s.Disconnect(net::kDisconnectRedirect); }, NetDisconnectReason::kRedirecting},
+        {"closed", [](LoopbackGameServer& s) { s.Disconnect(net::kDisconnectNormal); },
+         NetDisconnectReason::kDisconnected},
+        {"redirect", [](LoopbackGameServer& s) { s.Disconnect(net::kDisconnectRedirect); },
+         NetDisconnectReason::kRedirecting},
         {"lost", [](LoopbackGameServer& s) { s.Drop(); }, NetDisconnectReason::kLost},
     };
     for (const auto& c : cases) {
@@ -325,8 +337,9 @@ TEST_F(GameNetworkTest, CreatedObjectsGetTheirTemplateViewIdAndInitialValuesAndS
     LogCapture log;
     server->SendState(1000, {Vector3{}, Vector3{}});
     server->SendState(1001, {"not a position"});
-    ASSERT_TRUE(RunUntil([&] { return log.Contains("which we own") && log.Contains("that its object cannot read"); }))
-        << log.Text();
+    ASSERT_TRUE(RunUntil([&] {
+        return log.Contains("which we own") && log.Contains("that its object cannot read");
+    })) << log.Text();
     EXPECT_EQ(copyRecorder->readStates.size(), 1u);
     server->SendDestroy(1001);
     ASSERT_TRUE(RunUntil([&] { return network->FindView(1001) == nullptr; }));
@@ -357,7 +370,8 @@ TEST_F(GameNetworkTest, CreatedViewIdsStartAfreshWithEachSession) {
     Connect();
     LogCapture log;
     server->SendCreate(1000, net::Ownership::Copy, "Thing", {});
-    ASSERT_TRUE(RunUntil([&] { return network->FindView(1000) && network->FindView(1000) != old; })) << log.Text();
+    ASSERT_TRUE(RunUntil([&] { return network->FindView(1000) && network->FindView(1000) != old; }))
+        << log.Text();
     EXPECT_FALSE(log.Contains("already in use"));
 }
 

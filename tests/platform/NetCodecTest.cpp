@@ -22,7 +22,9 @@ Bytes Encoded(const Message& message) {
 }
 
 // Little builders for hand-made (and broken) messages.
-void U8(Bytes& b, uint8_t v) { b.push_back(v); }
+void U8(Bytes& b, uint8_t v) {
+    b.push_back(v);
+}
 void U16(Bytes& b, uint16_t v) {
     b.push_back(static_cast<uint8_t>(v));
     b.push_back(static_cast<uint8_t>(v >> 8));
@@ -55,9 +57,9 @@ Bytes CallHead(const std::string& method = "Test") {
 }
 
 TEST(NetCodecTest, CallMatchesTheExampleOfTheProtocolDocument) {
-    Bytes expected = {0x10, 0x01, 0x00, 0x00, 0x00, 0x0b, 'C', 'o', 'n', 'n', 'e', 'c', 't', 'R', 'o', 'o', 'm',
-                      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x29, 0x40, 0x02, 0x02, 0x07, 0x00, 0x00, 0x00,
-                      0x01, 0x00, 0x00};
+    Bytes expected = {0x10, 0x01, 0x00, 0x00, 0x00, 0x0b, 'C',  'o',  'n',  'n',  'e',  'c',
+                      't',  'R',  'o',  'o',  'm',  0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x29,
+                      0x40, 0x02, 0x02, 0x07, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00};
     EXPECT_EQ(Encoded(Call{1, "ConnectRoom", 12.5, {7, ""}}), expected);
 }
 
@@ -101,8 +103,13 @@ TEST(NetCodecTest, EveryKindAndEveryValueTypeRoundTrips) {
 }
 
 TEST(NetCodecTest, EveryTruncationOfAValidMessageIsRejected) {
-    Bytes full = Encoded(Create{1000, Ownership::Owner, "Player", 9.5, Vector3{1, 2, 0},
-                                {"name", 7, std::vector<std::string>{"x", "yz"}, Vector3{1, 1, 1}, true}});
+    Bytes full =
+        Encoded(Create{1000,
+                       Ownership::Owner,
+                       "Player",
+                       9.5,
+                       Vector3{1, 2, 0},
+                       {"name", 7, std::vector<std::string>{"x", "yz"}, Vector3{1, 1, 1}, true}});
     for (size_t length = 0; length < full.size(); ++length) {
         auto decoded = Decode(std::span<const uint8_t>(full.data(), length));
         EXPECT_FALSE(decoded.Ok()) << "a prefix of " << length << " bytes decoded";
@@ -126,13 +133,18 @@ std::vector<BadCase> BadMessages() {
     cases.push_back({"unknown kind", {0x7f}, "unknown message kind 0x7f"});
     cases.push_back({"unknown type tag", withArgs({1, 0x07, 0, 0, 0, 0}), "unknown type tag 0x07"});
     cases.push_back({"nested array tag", withArgs({1, 0x80, 0, 0}), "unknown type tag 0x80"});
-    cases.push_back({"array tag past the last", withArgs({1, 0x87, 0, 0}), "unknown type tag 0x87"});
+    cases.push_back(
+        {"array tag past the last", withArgs({1, 0x87, 0, 0}), "unknown type tag 0x87"});
     cases.push_back({"boolean 2", withArgs({1, 0x03, 2}), "not 0 or 1"});
     cases.push_back({"too many arguments", withArgs({65}), "more than 64"});
-    cases.push_back({"argument count beyond the bytes", withArgs({20, 0x02, 1, 0, 0, 0}), "cannot fit"});
-    cases.push_back({"array longer than the limit", withArgs({1, 0x82, 0x89, 0x13}), "more than 4096"});
-    cases.push_back({"array count beyond the bytes", withArgs({1, 0x82, 100, 0, 1, 0, 0, 0}), "cannot fit"});
-    cases.push_back({"string length beyond the bytes", withArgs({1, 0x01, 50, 0, 'a', 'b'}), "needs 50 bytes"});
+    cases.push_back(
+        {"argument count beyond the bytes", withArgs({20, 0x02, 1, 0, 0, 0}), "cannot fit"});
+    cases.push_back(
+        {"array longer than the limit", withArgs({1, 0x82, 0x89, 0x13}), "more than 4096"});
+    cases.push_back(
+        {"array count beyond the bytes", withArgs({1, 0x82, 100, 0, 1, 0, 0, 0}), "cannot fit"});
+    cases.push_back(
+        {"string length beyond the bytes", withArgs({1, 0x01, 50, 0, 'a', 'b'}), "needs 50 bytes"});
     cases.push_back({"invalid UTF-8", withArgs({1, 0x01, 2, 0, 0xc3, 0x28}), "UTF-8"});
     cases.push_back({"overlong UTF-8", withArgs({1, 0x01, 2, 0, 0xc0, 0xaf}), "UTF-8"});
     cases.push_back({"UTF-8 surrogate", withArgs({1, 0x01, 3, 0, 0xed, 0xa0, 0x80}), "UTF-8"});
@@ -223,7 +235,8 @@ TEST(NetCodecTest, MalformedMessagesAreRejectedWithTheirReason) {
         SCOPED_TRACE(c.name);
         auto decoded = Decode(c.bytes);
         ASSERT_FALSE(decoded.Ok());
-        EXPECT_NE(decoded.ErrorMessage().find(c.reasonPart), std::string::npos) << decoded.ErrorMessage();
+        EXPECT_NE(decoded.ErrorMessage().find(c.reasonPart), std::string::npos)
+            << decoded.ErrorMessage();
     }
 }
 
@@ -241,7 +254,8 @@ TEST(NetCodecTest, EncodingRefusesWhatTheFormatCannotCarry) {
         {"empty method", Call{1, "", 0, {}}},
         {"view 0", Call{0, "Test", 0, {}}},
         {"created view below 1000", Create{5, Ownership::Copy, "Room", 0, {}, {}}},
-        {"message over 128 KiB", Call{1, "Test", 0, {std::string(65535, 'a'), std::string(65535, 'b')}}},
+        {"message over 128 KiB",
+         Call{1, "Test", 0, {std::string(65535, 'a'), std::string(65535, 'b')}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -13,7 +13,8 @@ using namespace platform;
 namespace {
 
 double SteadySeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 }  // namespace
@@ -44,16 +45,20 @@ LoopbackGameServer::~LoopbackGameServer() {
     if (host_) {
         for (size_t i = 0; i < host_->peerCount; ++i) {
             ENetPeer* peer = &host_->peers[i];
-            if (peer->state != ENET_PEER_STATE_DISCONNECTED) enet_peer_disconnect_now(peer, net::kDisconnectNormal);
+            if (peer->state != ENET_PEER_STATE_DISCONNECTED)
+                enet_peer_disconnect_now(peer, net::kDisconnectNormal);
         }
         enet_host_flush(host_);
         enet_host_destroy(host_);
     }
 }
 
-double LoopbackGameServer::Now() const { return SteadySeconds() - epoch_; }
+double LoopbackGameServer::Now() const {
+    return SteadySeconds() - epoch_;
+}
 
-std::vector<LoopbackGameServer::Call> LoopbackGameServer::CallsNamed(std::string_view method) const {
+std::vector<LoopbackGameServer::Call> LoopbackGameServer::CallsNamed(
+    std::string_view method) const {
     std::vector<Call> out;
     for (const auto& call : calls_)
         if (call.method == method) out.push_back(call);
@@ -72,7 +77,8 @@ void LoopbackGameServer::Send(const net::Message& message) {
     if (!client_) return;
     auto bytes = net::Encode(message);
     if (!bytes) {
-        std::fprintf(stderr, "loopback game server: cannot encode: %s\n", bytes.ErrorMessage().c_str());
+        std::fprintf(stderr, "loopback game server: cannot encode: %s\n",
+                     bytes.ErrorMessage().c_str());
         std::abort();
     }
     SendRaw(bytes.Value(), net::ChannelOf(net::KindOf(message)));
@@ -80,7 +86,8 @@ void LoopbackGameServer::Send(const net::Message& message) {
 
 void LoopbackGameServer::SendRaw(const std::vector<uint8_t>& bytes, uint8_t channel) {
     if (!client_) return;
-    auto flags = channel == net::kStateChannel ? ENET_PACKET_FLAG_UNSEQUENCED : ENET_PACKET_FLAG_RELIABLE;
+    auto flags =
+        channel == net::kStateChannel ? ENET_PACKET_FLAG_UNSEQUENCED : ENET_PACKET_FLAG_RELIABLE;
     ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), flags);
     enet_peer_send(client_, channel, packet);
     enet_host_flush(host_);
@@ -90,14 +97,19 @@ void LoopbackGameServer::SendCall(uint32_t viewId, std::string method, NetArgs a
     Send(net::Call{viewId, std::move(method), Now(), std::move(args)});
 }
 
-void LoopbackGameServer::SendCreate(uint32_t viewId, net::Ownership ownership, std::string templateName,
-                                    NetArgs initialValues, Vector3 position) {
-    Send(net::Create{viewId, ownership, std::move(templateName), Now(), position, std::move(initialValues)});
+void LoopbackGameServer::SendCreate(uint32_t viewId, net::Ownership ownership,
+                                    std::string templateName, NetArgs initialValues,
+                                    Vector3 position) {
+    Send(net::Create{viewId, ownership, std::move(templateName), Now(), position,
+                     std::move(initialValues)});
 }
 
-void LoopbackGameServer::SendDestroy(uint32_t viewId) { Send(net::Destroy{viewId, Now()}); }
+void LoopbackGameServer::SendDestroy(uint32_t viewId) {
+    Send(net::Destroy{viewId, Now()});
+}
 
-void LoopbackGameServer::SendState(uint32_t viewId, NetArgs values, std::optional<double> timestamp) {
+void LoopbackGameServer::SendState(uint32_t viewId, NetArgs values,
+                                   std::optional<double> timestamp) {
     Send(net::State{viewId, timestamp.value_or(Now()), std::move(values)});
 }
 
@@ -122,7 +134,8 @@ void LoopbackGameServer::Poll() {
                 event.peer->data = nullptr;
                 break;
             case ENET_EVENT_TYPE_RECEIVE: {
-                std::vector<uint8_t> bytes(event.packet->data, event.packet->data + event.packet->dataLength);
+                std::vector<uint8_t> bytes(event.packet->data,
+                                           event.packet->data + event.packet->dataLength);
                 uint8_t channel = event.channelID;
                 enet_packet_destroy(event.packet);
                 HandlePacket(event.peer, bytes, channel);
@@ -145,7 +158,8 @@ void LoopbackGameServer::WaitForIO(int milliseconds) {
     enet_socket_wait(host_->socket, &condition, static_cast<enet_uint32>(milliseconds));
 }
 
-void LoopbackGameServer::HandlePacket(ENetPeer* peer, const std::vector<uint8_t>& bytes, uint8_t channel) {
+void LoopbackGameServer::HandlePacket(ENetPeer* peer, const std::vector<uint8_t>& bytes,
+                                      uint8_t channel) {
     auto decoded = net::Decode(bytes);
     if (!decoded) {
         ++badMessages_;
@@ -163,7 +177,8 @@ void LoopbackGameServer::HandlePacket(ENetPeer* peer, const std::vector<uint8_t>
             ++badMessages_;
             return;
         }
-        hellos_.push_back({hello->protocolVersion, hello->capabilities, hello->password, hello->loginValues});
+        hellos_.push_back(
+            {hello->protocolVersion, hello->capabilities, hello->password, hello->loginValues});
         if (!answerLogins_) return;
         ENetPeer* previous = client_;
         client_ = peer;

@@ -23,7 +23,7 @@ namespace testing_support {
 // drives both with Tick and RunUntil. It serves one client at a time (the last one welcomed),
 // records what arrives and sends what the test scripts.
 class LoopbackGameServer : public platform::System {
-public:
+  public:
     struct Hello {
         uint16_t protocolVersion = 0;
         uint32_t capabilities = 0;
@@ -62,9 +62,13 @@ public:
     void IgnoreLogins() { answerLogins_ = false; }
     void WelcomeWithVersion(uint16_t version) { welcomeVersion_ = version; }
     // Runs right after each welcome (the game's greeting call goes here).
-    void OnWelcome(std::function<void(LoopbackGameServer&)> script) { onWelcome_ = std::move(script); }
+    void OnWelcome(std::function<void(LoopbackGameServer&)> script) {
+        onWelcome_ = std::move(script);
+    }
     // Runs after a call of that name has been recorded.
-    void OnCall(std::string method, CallScript script) { scripts_[std::move(method)] = std::move(script); }
+    void OnCall(std::string method, CallScript script) {
+        scripts_[std::move(method)] = std::move(script);
+    }
 
     // What arrived.
     const std::vector<Hello>& Hellos() const { return hellos_; }
@@ -87,7 +91,8 @@ public:
     void SendDestroy(uint32_t viewId);
     void SendState(uint32_t viewId, platform::NetArgs values, std::optional<double> timestamp = {});
     // Bytes as they are, on a channel: for malformed input.
-    void SendRaw(const std::vector<uint8_t>& bytes, uint8_t channel = platform::net::kReliableChannel);
+    void SendRaw(const std::vector<uint8_t>& bytes,
+                 uint8_t channel = platform::net::kReliableChannel);
     // Ends the client's session with that disconnect data.
     void Disconnect(uint32_t data = platform::net::kDisconnectNormal);
     // Forgets the client without a word: it sees the connection as lost once it times out.
@@ -96,7 +101,7 @@ public:
     void Poll() override;
     void WaitForIO(int milliseconds) override;
 
-private:
+  private:
     void Send(const platform::net::Message& message);
     void HandlePacket(ENetPeer* peer, const std::vector<uint8_t>& bytes, uint8_t channel);
 

@@ -1,5 +1,7 @@
 #include "core/GameContent.h"
 
+#include <algorithm>
+
 #include "core/APIDatabase.h"
 #include "core/APILevelUp.h"
 #include "core/GameSettings.h"
@@ -20,6 +22,7 @@
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "ui/DialogTemplates.h"
 
 using platform::Error;
 using platform::GameObject;
@@ -30,6 +33,7 @@ namespace {
 
 constexpr const char* kOrvaneFile = "orvane.json";
 constexpr const char* kHubFile = "static_components.json";
+constexpr const char* kTextsFolder = "i18n";
 
 // The parts of the hub whose configured values the data file may set, by key.
 template <class F>
@@ -68,6 +72,22 @@ Result<void> CheckHubData(const Json& hub, const std::string& source, GameConten
         result = platform::ReadInto(*it, probe, source, std::string("$.") + key);
     });
     return result;
+}
+
+// Every element template of the dialog theme names a class the dialog makes and a template that
+// exists; checked once the templates are registered.
+Result<void> CheckDialogTheme(const GameContent& content) {
+    const auto& prefabs = content.orvane->FlexibleWindowSettings().flexiblePrefabs;
+    const auto& known = FlexibleElementTypes();
+    for (size_t i = 0; i < prefabs.size(); ++i) {
+        std::string path = (content.dataDir / kOrvaneFile).string() + ": $.flexibleWindowSettings.flexiblePrefabs[" +
+                           std::to_string(i) + "]";
+        if (std::find(known.begin(), known.end(), prefabs[i].type) == known.end())
+            return Error{path + ".type: '" + prefabs[i].type + "' is not an element class of the dialog"};
+        if (!platform::Resources::Load(prefabs[i].prefab.name))
+            return Error{path + ".template: '" + prefabs[i].prefab.name + "' names no template"};
+    }
+    return {};
 }
 
 void BuildHub(GameObject& root, const GameContent& content) {
@@ -135,6 +155,10 @@ Result<std::shared_ptr<const GameContent>> LoadGameContent(const std::filesystem
     if (auto checked = CheckHubData(hubJson.Value(), hubFile.string(), *content); !checked)
         return Error{checked.ErrorMessage()};
     content->hubData = std::move(hubJson.Value());
+
+    auto texts = platform::Localization::LoadFolder(dataDir / kTextsFolder);
+    if (!texts) return Error{texts.ErrorMessage()};
+    content->translations = std::move(texts.Value());
     return std::shared_ptr<const GameContent>(std::move(content));
 }
 
@@ -147,6 +171,12 @@ Result<void> RegisterGameContent(std::shared_ptr<const GameContent> content) {
     platform::SceneManager::RegisterScene(kStartScene, withHub);
     platform::SceneManager::RegisterScene(kMainScene, withHub);
     platform::SceneManager::RegisterScene(kArenaScene, withHub);
+
+    RegisterDialogTemplates();
+    if (auto checked = CheckDialogTheme(*content); !checked) return checked;
+
+    for (const auto& [language, texts] : content->translations) platform::Localization::SetTable(language, texts);
+    platform::Localization::SetLanguage(kDefaultLanguage);
 
     const std::string& mainScene = content->orvane->SceneSettings().MainScene();
     if (platform::Engine::Require().FindScene(mainScene) < 0)

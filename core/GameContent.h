@@ -1,12 +1,15 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "appearance/ColorObject.h"
 #include "core/Orvane.h"
 #include "platform/Json.h"
+#include "platform/Localization.h"
 #include "platform/Result.h"
 
 // The authored data the game runs on, loaded and checked once at start-up.
@@ -17,16 +20,20 @@ struct GameContent {
     platform::Json hubData;
     std::vector<ColorObject> colorDatabase;
     std::string version = "1";
+    // Texts by language (file name under i18n/) and key.
+    std::map<std::string, platform::TextTable> translations;
 };
 
 // Reads every data file; the first problem found names its file and JSON path.
 platform::Result<std::shared_ptr<const GameContent>> LoadGameContent(const std::filesystem::path& dataDir);
 
-// Registers the templates and scenes of the running engine. Fails when the content names a scene
-// that does not exist.
+// Registers the templates, scenes and texts of the running engine. Fails when the content names a
+// scene or a template that does not exist.
 platform::Result<void> RegisterGameContent(std::shared_ptr<const GameContent> content);
 
 // Scene names and build indices.
 inline constexpr const char* kStartScene = "Start";
 inline constexpr const char* kMainScene = "Main";
 inline constexpr const char* kArenaScene = "Multiplayer";
+// The language the texts start in.
+inline constexpr const char* kDefaultLanguage = "English";

@@ -27,4 +27,12 @@ void WindowTween::Play() {
                    });
 }
 
+void WindowTween::PlayTowards(bool open) {
+    if (open == opened_) {
+        if (running_.IsActive()) return;
+        opened_ = !open;
+    }
+    Play();
+}
+
 }  // namespace platform

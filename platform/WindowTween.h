@@ -26,6 +26,10 @@ public:
     Event<> onExitEnd;
 
     void Play();
+    // Plays toward one state whatever the current one: a running animation toward it goes on, a
+    // tween at rest in it plays that direction again (from where it stands), so its end is raised
+    // either way.
+    void PlayTowards(bool open);
     bool IsOpen() const { return opened_; }
     bool IsPlaying() const { return running_.IsActive(); }
     // Sets the state without playing.

@@ -35,14 +35,16 @@ void WindowAnimationMotor::RunQueue() {
         if (queue[i]) queue[i]();
 }
 
-bool WindowAnimationMotor::Play() {
+bool WindowAnimationMotor::Play(bool open) {
     platform::WindowTween* tween = mainTween.Get();
     if (!tween) {
         platform::Log::Error("window animation '", gameObject->Name(), "' has no tween; it switches at once");
         return false;
     }
     tween->SetEnabled(true);
-    tween->Play();
+    // Toward the wanted state even when the tween is already there, so its end (and what waits
+    // for it) always comes.
+    tween->PlayTowards(open);
     return true;
 }
 
@@ -78,7 +80,7 @@ void WindowAnimationMotor::Open(const WindowParam& param, int /*windowIndex*/, s
     });
     if (onOpen) eventData.push_back(std::move(onOpen));
     ListenIntroEnd();
-    if (!Play()) RunQueue();
+    if (!Play(true)) RunQueue();
 }
 
 void WindowAnimationMotor::Close(const WindowParam& param, std::function<void()> onClose) {
@@ -94,14 +96,14 @@ void WindowAnimationMotor::Close(const WindowParam& param, std::function<void()>
             if (WindowAnimationMotor* motor = self.Get()) motor->EndClose();
         },
         std::move(onClose));
-    Play();
+    Play(false);
 }
 
 void WindowAnimationMotor::JustOpen(std::function<void()> onOpen) {
     ResetEvents();
     if (onOpen) eventData.push_back(std::move(onOpen));
     ListenIntroEnd();
-    if (!Play()) RunQueue();
+    if (!Play(true)) RunQueue();
 }
 
 void WindowAnimationMotor::JustClose(std::function<void()> onClose) {
@@ -113,7 +115,7 @@ void WindowAnimationMotor::JustClose(std::function<void()> onClose) {
             if (WindowAnimationMotor* motor = self.Get()) motor->EndClose();
         },
         std::move(onClose));
-    Play();
+    Play(false);
 }
 
 void WindowAnimationMotor::EndClose() {

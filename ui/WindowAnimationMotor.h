@@ -41,7 +41,7 @@ public:
 
 private:
     // False when there is no tween to play (an authoring error, logged).
-    bool Play();
+    bool Play(bool open);
     void ListenIntroEnd();
     // Without a tween the close ends at once.
     void ListenExitEnd(std::function<void()> closeEnd, std::function<void()> onClose);

@@ -30,7 +30,7 @@ public:
     // The overlay alone, fading to 1.2 (so it is fully dark before its end).
     void FadeAnimation(std::function<void()> onOpen);
 
-private:
+    // With the stored `param`; the window index is carried and not used.
     void BaseOpen(int windowIndex, std::function<void()> onOpen);
     void BaseClose(std::function<void()> onClose);
 };

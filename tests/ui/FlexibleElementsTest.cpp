@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/GameContent.h"
+#include "core/Orvane.h"
 #include "core/StaticComponents.h"
 #include "platform/GameObject.h"
 #include "platform/InputField.h"
@@ -11,6 +14,7 @@
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "platform/UI.h"
+#include "tests/support/TestEngine.h"
 #include "tests/ui/DialogFixture.h"
 #include "ui/FlexibleImageGrid.h"
 #include "ui/FlexibleInput.h"
@@ -186,6 +190,35 @@ TEST_F(FlexibleElementsTest, FixedSizeDialogCapsItsHeightByTheCanvasWhenAsked) {
     fixed->Reset();
     EXPECT_FLOAT_EQ(body->Width(), 62);
     EXPECT_FLOAT_EQ(body->Height(), 40);
+}
+
+}  // namespace
+
+namespace {
+
+using DialogThemeDataTest = testing_support::EngineTest;
+
+TEST_F(DialogThemeDataTest, ThemeEntriesMustNameAnElementClassAndAnExistingTemplate) {
+    auto loaded = LoadGameContent(testing_support::SourceDataDir());
+    ASSERT_TRUE(loaded) << loaded.ErrorMessage();
+    struct Case {
+        FlexiblePrefab entry;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"FlexibleWizard", "Flexible Text"}, "$.flexibleWindowSettings.flexiblePrefabs[3].type: 'FlexibleWizard'"},
+        {{"FlexibleText", "No Such Template"}, "$.flexibleWindowSettings.flexiblePrefabs[3].template: 'No Such Template'"},
+    };
+    for (const Case& c : cases) {
+        RestartEngine();
+        auto content = std::make_shared<GameContent>(*loaded.Value());
+        content->orvane = std::make_shared<Orvane>(*content->orvane);
+        content->orvane->flexibleWindowSettings.flexiblePrefabs.push_back(c.entry);
+        auto registered = RegisterGameContent(content);
+        ASSERT_FALSE(registered);
+        EXPECT_NE(registered.ErrorMessage().find("orvane.json"), std::string::npos);
+        EXPECT_NE(registered.ErrorMessage().find(c.error), std::string::npos) << registered.ErrorMessage();
+    }
 }
 
 }  // namespace

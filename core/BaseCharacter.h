@@ -25,6 +25,15 @@ struct BaseCharacter {
     const std::vector<BaseOutfit>& CharacterOutfit() const { return characterOutfit; }
     const std::vector<LocalTechniqueData>& Techniques() const { return techniques; }
 
+    // Every element of every outfit part, in list order, flattened into a new list.
+    std::vector<InventoryElement> GetOufit() const {
+        std::vector<InventoryElement> elements;
+        for (const auto& outfit : characterOutfit)
+            for (const auto& part : outfit.outfit)
+                elements.insert(elements.end(), part.data.begin(), part.data.end());
+        return elements;
+    }
+
     template <class V>
     void Fields(V& v) {
         v("characterId", characterId);

@@ -4,7 +4,9 @@
 
 #include "core/APIDatabase.h"
 #include "core/APILevelUp.h"
+#include "core/GameMasterHandler.h"
 #include "core/GameSettings.h"
+#include "core/GameTables.h"
 #include "core/GenericService.h"
 #include "core/GooglePlayLogin.h"
 #include "core/GuildService.h"
@@ -22,6 +24,7 @@
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "techniques/TechniqueSettingsLoader.h"
 #include "ui/DialogTemplates.h"
 
 using platform::Error;
@@ -31,8 +34,16 @@ using platform::Result;
 
 namespace {
 
+constexpr const char* kAssetsFile = "assets.json";
 constexpr const char* kOrvaneFile = "orvane.json";
 constexpr const char* kHubFile = "static_components.json";
+constexpr const char* kGameDatabaseFile = "game_database.json";
+constexpr const char* kCharactersFile = "characters.json";
+constexpr const char* kPrivilegeTagsFile = "privilege_tags.json";
+constexpr const char* kCharacterAttributesFile = "character_attributes.json";
+constexpr const char* kTechniqueSettingsFile = "technique_settings.json";
+constexpr const char* kEloDatabaseFile = "elo_database.json";
+constexpr const char* kOthersFile = "others.json";
 constexpr const char* kTextsFolder = "i18n";
 
 // The parts of the hub whose configured values the data file may set, by key.
@@ -54,6 +65,7 @@ Result<void> CheckHubData(const Json& hub, const std::string& source, GameConten
     }
     if (auto it = hub.find("colorDatabase"); it != hub.end()) {
         auto palette = platform::ReadInto(*it, content.colorDatabase, source, "$.colorDatabase");
+        if (palette) palette = platform::CheckRecord(content.colorDatabase, nullptr, source, "$.colorDatabase");
         if (!palette) return palette;
         // Stored colours are positions, so an entry's id must be its position.
         for (size_t i = 0; i < content.colorDatabase.size(); ++i) {
@@ -95,7 +107,9 @@ void BuildHub(GameObject& root, const GameContent& content) {
     hub->orvane = content.orvane;
     hub->version = content.version;
     hub->colorDatabase = content.colorDatabase;
-    hub->GameDatabase = std::make_shared<GameDatabase>();
+    // A copy, so that the recovery-item list each hub fills on first use starts empty.
+    hub->GameDatabase = std::make_shared<GameDatabase>(*content.gameDatabase);
+    hub->characterList = content.characterList;
     hub->techniqueDatabase = std::make_shared<TechniqueDatabase>();
 
     auto configure = [&](const char* key, auto* part) {
@@ -142,10 +156,12 @@ Result<std::shared_ptr<const GameContent>> LoadGameContent(const std::filesystem
     auto content = std::make_shared<GameContent>();
     content->dataDir = dataDir;
 
-    auto orvaneFile = dataDir / kOrvaneFile;
-    auto orvaneJson = platform::LoadJsonFile(orvaneFile);
-    if (!orvaneJson) return Error{orvaneJson.ErrorMessage()};
-    auto orvane = platform::FromJson<Orvane>(orvaneJson.Value(), orvaneFile.string());
+    auto assets = platform::AssetManifest::Load(dataDir / kAssetsFile);
+    if (!assets) return Error{assets.ErrorMessage()};
+    content->assets = std::move(assets.Value());
+    const platform::AssetManifest* manifest = &content->assets;
+
+    auto orvane = platform::LoadCheckedFile<Orvane>(dataDir / kOrvaneFile, manifest);
     if (!orvane) return Error{orvane.ErrorMessage()};
     content->orvane = std::make_shared<Orvane>(std::move(orvane.Value()));
 
@@ -156,6 +172,28 @@ Result<std::shared_ptr<const GameContent>> LoadGameContent(const std::filesystem
         return Error{checked.ErrorMessage()};
     content->hubData = std::move(hubJson.Value());
 
+    auto tables = LoadGameDatabase(dataDir / kGameDatabaseFile, manifest);
+    if (!tables) return Error{tables.ErrorMessage()};
+    content->gameDatabase = std::make_shared<const GameDatabase>(std::move(tables.Value()));
+    auto characters = LoadCharacters(dataDir / kCharactersFile, manifest, *content->gameDatabase,
+                                     content->colorDatabase.size());
+    if (!characters) return Error{characters.ErrorMessage()};
+    content->characterList = std::move(characters.Value());
+    auto tags = LoadPrivilegeTags(dataDir / kPrivilegeTagsFile);
+    if (!tags) return Error{tags.ErrorMessage()};
+    content->privilegeTags = std::move(tags.Value());
+    auto attributes = LoadCharacterAttributes(dataDir / kCharacterAttributesFile);
+    if (!attributes) return Error{attributes.ErrorMessage()};
+    content->characterAttributes = std::move(attributes.Value());
+    auto techniques = LoadTechniqueSettings(dataDir / kTechniqueSettingsFile, manifest);
+    if (!techniques) return Error{techniques.ErrorMessage()};
+    content->techniqueSettings = std::move(techniques.Value());
+    auto elo = LoadEloDatabase(dataDir / kEloDatabaseFile, manifest);
+    if (!elo) return Error{elo.ErrorMessage()};
+    content->eloDatabase = std::make_shared<const EloDatabase>(std::move(elo.Value()));
+    auto others = LoadOthers(dataDir / kOthersFile, manifest);
+    if (!others) return Error{others.ErrorMessage()};
+    content->others = std::make_shared<const Others>(std::move(others.Value()));
     auto texts = platform::Localization::LoadFolder(dataDir / kTextsFolder);
     if (!texts) return Error{texts.ErrorMessage()};
     content->translations = std::move(texts.Value());
@@ -166,11 +204,20 @@ Result<void> RegisterGameContent(std::shared_ptr<const GameContent> content) {
     platform::Resources::Register(StaticComponents::kTemplateName,
                                   [content](GameObject& root) { BuildHub(root, *content); });
 
-    // Each scene reaches for the hub on entry, so the first scene creates it.
+    platform::Resources::Register(GameMasterHandler::kTemplateName, [content](GameObject& root) {
+        root.AddComponent<GameMasterHandler>()->tags = content->privilegeTags;
+    });
+
+    // Each scene reaches for the hub on entry, so the first scene creates it. The menu and arena
+    // scenes hold the privilege tags that name bars and chat lines show.
     auto withHub = [] { StaticComponents::Instance(); };
+    auto withHubAndTags = [] {
+        StaticComponents::Instance();
+        GameObject::Instantiate(*platform::Resources::Load(GameMasterHandler::kTemplateName));
+    };
     platform::SceneManager::RegisterScene(kStartScene, withHub);
-    platform::SceneManager::RegisterScene(kMainScene, withHub);
-    platform::SceneManager::RegisterScene(kArenaScene, withHub);
+    platform::SceneManager::RegisterScene(kMainScene, withHubAndTags);
+    platform::SceneManager::RegisterScene(kArenaScene, withHubAndTags);
 
     RegisterDialogTemplates();
     if (auto checked = CheckDialogTheme(*content); !checked) return checked;

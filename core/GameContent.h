@@ -7,10 +7,19 @@
 #include <vector>
 
 #include "appearance/ColorObject.h"
+#include "core/BaseCharacter.h"
+#include "core/CharacterAttribute.h"
+#include "core/GameMasterHandler.h"
 #include "core/Orvane.h"
+#include "platform/DataCheck.h"
 #include "platform/Json.h"
 #include "platform/Localization.h"
 #include "platform/Result.h"
+
+struct EloDatabase;
+class GameDatabase;
+class Others;
+class TechniqueSettingsDatabase;
 
 // The authored data the game runs on, loaded and checked once at start-up.
 struct GameContent {
@@ -20,6 +29,18 @@ struct GameContent {
     platform::Json hubData;
     std::vector<ColorObject> colorDatabase;
     std::string version = "1";
+    // The engine assets data files may name.
+    platform::AssetManifest assets;
+    // Each hub starts from a copy of these tables.
+    std::shared_ptr<const ::GameDatabase> gameDatabase;
+    std::vector<Character> characterList;
+    // The tags of the scenes' GameMasterHandler.
+    std::vector<PrivilegiesData> privilegeTags;
+    // Races' base attributes and technique settings databases, by asset name.
+    std::map<std::string, CharacterAttribute> characterAttributes;
+    std::map<std::string, std::shared_ptr<const TechniqueSettingsDatabase>> techniqueSettings;
+    std::shared_ptr<const EloDatabase> eloDatabase;
+    std::shared_ptr<const ::Others> others;
     // Texts by language (file name under i18n/) and key.
     std::map<std::string, platform::TextTable> translations;
 };

@@ -152,3 +152,46 @@ enum class InputType : int {
 
 // What the transformation button offers.
 enum class Alternative : int { Default = 0, Alternative1 = 1, Alternative2 = 2, Alternative3 = 3 };
+
+// Parent of a shot parented to its fighter: the fighter's own transform or its animation object.
+enum class TransformChild : int { Root = 0, Animation = 1 };
+
+enum class ColliderType : int { Circle = 0, Box = 1 };
+
+// Alignment of a shot's collider; authored, not read.
+enum class Aligment : int { Right = 1, Left = 2, Bottom = 3, Bottom_Left = 4, Up = 5 };
+
+// How a shot's path is shaped each frame: 1 grows y; every other value swings it (ping-pong).
+enum class TechniqueMovementFX : int { IncreaseAxisY = 1, PingPong = 2 };
+
+// Which shot end runs a cast's callbacks.
+enum class OnFinishTechniqueEvent : int { None = 0, FinishUserTechnique = 1, OnFinishLastInstance = 2 };
+
+// What an input callback of a technique does when its input arrives.
+enum class InputTechniqueCallback : int { None = 0, TriggerCallback = 1 };
+
+// How a knock-back is applied: a force over one physics step, or an impulse.
+enum class ForceMode : int { Force = 0, Impulse = 1 };
+
+// The values authored data may hold, for the enumerations whose set is closed. The data check
+// reports any other number with the file and path.
+constexpr bool IsDefinedValue(CoinType v) { return int(v) >= 1 && int(v) <= 11; }
+constexpr bool IsDefinedValue(AttributeType v) { return int(v) >= 1 && int(v) <= 8; }
+constexpr bool IsDefinedValue(GameMode v) { return int(v) >= 0 && int(v) <= 4; }
+constexpr bool IsDefinedValue(InventoryItemType v) { return (int(v) >= 0 && int(v) <= 3) || int(v) == 30; }
+constexpr bool IsDefinedValue(RecoveryItemType v) { return int(v) >= 1 && int(v) <= 3; }
+constexpr bool IsDefinedValue(Race v) { return int(v) >= 0 && int(v) <= 2; }
+constexpr bool IsDefinedValue(Transformation v) { return int(v) >= 0 && int(v) <= 3; }
+constexpr bool IsDefinedValue(Vocation v) { return int(v) >= 0 && int(v) <= 4; }
+constexpr bool IsDefinedValue(ItemLayer v) { return int(v) >= 0 && int(v) <= 4; }
+constexpr bool IsDefinedValue(InventoryElementOrigin v) { return int(v) >= 1 && int(v) <= 3; }
+constexpr bool IsDefinedValue(ItemType v) { return int(v) >= -1 && int(v) <= 52; }
+constexpr bool IsDefinedValue(TechniqueType v) { return int(v) >= 0 && int(v) <= 2; }
+constexpr bool IsDefinedValue(TechniqueDamageType v) { return int(v) >= 0 && int(v) <= 2; }
+constexpr bool IsDefinedValue(EffectType v) { return int(v) >= 0 && int(v) <= 5; }
+constexpr bool IsDefinedValue(InputType v) { return int(v) >= 0 && int(v) <= 6; }
+constexpr bool IsDefinedValue(TransformChild v) { return int(v) >= 0 && int(v) <= 1; }
+constexpr bool IsDefinedValue(ColliderType v) { return int(v) >= 0 && int(v) <= 1; }
+constexpr bool IsDefinedValue(OnFinishTechniqueEvent v) { return int(v) >= 0 && int(v) <= 2; }
+constexpr bool IsDefinedValue(InputTechniqueCallback v) { return int(v) >= 0 && int(v) <= 1; }
+constexpr bool IsDefinedValue(ForceMode v) { return int(v) >= 0 && int(v) <= 1; }

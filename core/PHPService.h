@@ -1,16 +1,74 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "core/APIError.h"
+#include "core/PHPServiceForm.h"
 #include "platform/Behaviour.h"
 
-// The web-backend client; its requests come with the web client.
+namespace platform {
+struct HttpRequest;
+struct HttpResponse;
+}  // namespace platform
+
+// The one client of the web backend. Each request calls exactly one of its two callbacks later,
+// on the main loop; a none callback is skipped. Success is a status from 200 to 299 or 304 and
+// hands over the reply text unparsed. A request that gets no response within `timeout` seconds
+// fails with code 0. Requests still pending when the client is destroyed call nothing.
 class PHPService : public platform::Behaviour {
-public:
+  public:
+    using OnSucess = std::function<void(const std::string& reply)>;
+    using OnFailCode = std::function<void(int code)>;
+    using OnFailError = std::function<void(const APIError& error)>;
+
+    // Every address begins with it; endpoint paths are appended unchanged.
     std::string baseURL;
+    // Empty until sign-in, then "Bearer " and the access token; sent as "Authorization".
+    std::string authorizationKey;
+    // Seconds a request may take before it fails as having no response.
+    float timeout = 15;
 
     template <class V>
     void Fields(V& v) {
         v("baseURL", baseURL);
+        v("timeout", timeout);
+        if constexpr (requires { v.Fail(std::string()); }) {
+            if (!(timeout > 0)) {
+                v.path += ".timeout";
+                v.Fail("must be a positive number of seconds");
+            }
+        }
     }
+
+    // GET baseURL + targetFolder + parameter (an id).
+    void GetRequest(const std::string& targetFolder, const std::string& parameter,
+                    OnSucess OnRequestSucess, OnFailCode OnRequestFail);
+    // GET baseURL + targetFolder + "?" + name=value pairs joined by "&", names and values escaped.
+    void GetRequest(const std::string& targetFolder, const std::vector<PHPServiceForm>& parameters,
+                    OnSucess OnRequestSucess, OnFailCode OnRequestFail);
+    // POST the fields as a URL-encoded form.
+    void PostRequest(const std::string& targetFolder, const std::vector<PHPServiceForm>& parameters,
+                     OnSucess OnRequestSucess, OnFailCode OnRequestFail);
+    void PostRequest(const std::string& targetFolder, const std::vector<PHPServiceForm>& parameters,
+                     OnSucess OnRequestSucess, OnFailError OnRequestFail);
+    // POST with an empty body to baseURL + targetFolder + parameter (an id, may be empty).
+    void PostRequest(const std::string& targetFolder, const std::string& parameter,
+                     OnSucess OnRequestSucess, OnFailError OnRequestFail);
+    // POST `parameter` (a JSON text) as the body, byte for byte.
+    void PostRawRequest(const std::string& targetFolder, const std::string& parameter,
+                        OnSucess OnRequestSucess, OnFailError OnRequestFail);
+
+    std::string GetURL(const std::string& targetFolder) const { return baseURL + targetFolder; }
+    void Initialize(const std::string& key) { authorizationKey = key; }
+
+    // The error record of a failure reply: ("404", 404) for a 404, else the record under "data";
+    // a body that holds none gives the status as the code.
+    static APIError ReadError(int status, const std::string& reply);
+
+  private:
+    platform::HttpRequest NewRequest(bool post, std::string url) const;
+    void Send(platform::HttpRequest request, OnSucess onSucess, OnFailCode onFail);
+    void Send(platform::HttpRequest request, OnSucess onSucess, OnFailError onFail);
 };

@@ -4,8 +4,8 @@
 
 namespace platform {
 
-// A reference by name to an engine asset (sprite, clip, font, animation controller, template).
-// An empty name is none. Data files hold the name as a string.
+// A reference by name to an engine asset (sprite, clip, font, animation controller, template,
+// drawing material). An empty name is none. Data files hold the name as a string.
 template <class Kind>
 struct AssetRef {
     static constexpr bool kAssetRef = true;
@@ -24,11 +24,13 @@ struct AudioClipKind {};
 struct FontKind {};
 struct AnimatorControllerKind {};
 struct TemplateKind {};
+struct MaterialKind {};
 
 using Sprite = AssetRef<SpriteKind>;
 using AudioClip = AssetRef<AudioClipKind>;
 using Font = AssetRef<FontKind>;
 using AnimatorController = AssetRef<AnimatorControllerKind>;
 using TemplateRef = AssetRef<TemplateKind>;
+using Material = AssetRef<MaterialKind>;
 
 }  // namespace platform

@@ -62,6 +62,8 @@ private:
     friend class Engine;
     friend class GameObject;
 
+    WaitHandle StartBoundWait(double seconds, bool endOfFrame, std::function<void()> callback);
+
     int callbacks_;
     bool enabled_ = true;
     bool awoken_ = false;

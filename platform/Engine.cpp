@@ -484,25 +484,22 @@ bool Behaviour::IsActiveAndEnabled() const {
 }
 
 WaitHandle Behaviour::StartWait(double seconds, std::function<void()> callback) {
+    return StartBoundWait(std::max(0.0, seconds), false, std::move(callback));
+}
+
+WaitHandle Behaviour::StartWaitEndOfFrame(std::function<void()> callback) {
+    return StartBoundWait(0, true, std::move(callback));
+}
+
+WaitHandle Behaviour::StartBoundWait(double seconds, bool endOfFrame, std::function<void()> callback) {
     Engine& engine = Engine::Require();
     if (!IsAlive() || !gameObject->ActiveInHierarchy()) {
         Log::Warning("timed wait not started: object '", gameObject ? gameObject->Name() : "",
                      "' is inactive or destroyed");
         return {};
     }
-    return engine.Waits().Start(engine.Time() + std::max(0.0, seconds), engine.FrameCount(), this,
-                                nullptr, std::move(callback));
-}
-
-WaitHandle Behaviour::StartWaitEndOfFrame(std::function<void()> callback) {
-    Engine& engine = Engine::Require();
-    if (!IsAlive() || !gameObject->ActiveInHierarchy()) {
-        Log::Warning("end-of-frame wait not started: object '", gameObject ? gameObject->Name() : "",
-                     "' is inactive or destroyed");
-        return {};
-    }
-    return engine.Waits().Start(engine.Time(), engine.FrameCount(), this, nullptr,
-                                std::move(callback), true);
+    return engine.Waits().Start(engine.Time() + seconds, engine.FrameCount(), this, nullptr,
+                                std::move(callback), endOfFrame);
 }
 
 void Behaviour::StopWait(WaitHandle handle) {

@@ -82,6 +82,8 @@ TEST_F(BrokenDataTest, ErrorsNameTheFileAndThePath) {
          "static_components.json: $.colorDatabase[3].id: is 7, must equal its position 3"},
         {"static_components.json", "\"baseURL\": \"http://127.0.0.1:8080/api/\"", "\"baseURL\": 8080",
          "static_components.json: $.PHPService.baseURL: expected a string"},
+        {"static_components.json", "\"timeout\": 15", "\"timeout\": 0",
+         "static_components.json: $.PHPService.timeout: must be a positive number of seconds"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);

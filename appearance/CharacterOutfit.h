@@ -1,0 +1,6 @@
+#pragma once
+
+#include "platform/Behaviour.h"
+
+// The fighter's layered outfit; filled in with the fighter outfit assembly.
+class CharacterOutfit : public platform::Behaviour {};

@@ -1,0 +1,257 @@
+#include "core/GameTables.h"
+
+#include "platform/Json.h"
+
+using platform::AssetManifest;
+using platform::CheckRecord;
+using platform::CheckUnique;
+using platform::Error;
+using platform::Json;
+using platform::Result;
+
+namespace {
+
+Error At(const std::string& source, const std::string& path, const std::string& problem) {
+    return Error{source + ": " + path + ": " + problem};
+}
+
+std::string Index(const char* list, size_t i) {
+    return std::string("$.") + list + "[" + std::to_string(i) + "]";
+}
+
+// The file's shape; items are read one by one, since a Bean item is a recovery item, and the
+// general shop lists item ids.
+struct GameDatabaseFile {
+    std::vector<CoinProperty> coinDatabase;
+    Json itemDatabase = Json::array();
+    std::vector<AbilityProperty> abilityDatabase;
+    std::vector<int> genericShop;
+    Experience experience;
+    std::vector<MobProperty> mobs;
+    std::vector<CharacterHelperProperty> characterHelper;
+
+    template <class V>
+    void Fields(V& v) {
+        v("coinDatabase", coinDatabase);
+        v("itemDatabase", itemDatabase);
+        v("abilityDatabase", abilityDatabase);
+        v("genericShop", genericShop);
+        v("experience", experience);
+        v("mobs", mobs);
+        v("characterHelper", characterHelper);
+    }
+};
+
+Result<void> ReadItems(const Json& items, const std::string& source, const AssetManifest* assets,
+                       GameDatabase& db) {
+    if (!items.is_array())
+        return At(source, "$.itemDatabase",
+                  "expected an array, found " + platform::JsonTypeName(items));
+    for (size_t i = 0; i < items.size(); ++i) {
+        std::string path = Index("itemDatabase", i);
+        RecoveryInventoryItem read;
+        if (auto r = platform::ReadInto(items[i], read, source, path); !r) return r;
+        std::shared_ptr<const BaseInventoryItem> item;
+        if (read.type == InventoryItemType::Bean) {
+            if (!IsDefinedValue(read.recoveryType))
+                return At(source, path + ".recoveryType",
+                          "a Bean item is a recovery item and needs 1 (HP), 2 (MP) or 3 (ST)");
+            if (auto r = CheckRecord(read, assets, source, path); !r) return r;
+            item = std::make_shared<RecoveryInventoryItem>(std::move(read));
+        } else {
+            auto store = std::make_shared<StoreItem>();
+            static_cast<BaseInventoryItem&>(*store) = std::move(read);
+            if (auto r = CheckRecord(static_cast<const BaseInventoryItem&>(*store), assets, source,
+                                     path);
+                !r)
+                return r;
+            item = std::move(store);
+        }
+        db.itemDatabase.push_back(std::move(item));
+    }
+    return {};
+}
+
+Result<void> CheckItemReference(const GameDatabase& db, int itemId, const std::string& source,
+                                const std::string& path) {
+    if (db.GetItem(itemId)) return {};
+    return At(source, path, std::to_string(itemId) + " names no item of $.itemDatabase");
+}
+
+Result<void> CheckColors(const std::vector<int>& colors, size_t paletteSize,
+                         const std::string& source, const std::string& path) {
+    for (size_t c = 0; c < colors.size(); ++c)
+        if (colors[c] < 0 || static_cast<size_t>(colors[c]) >= paletteSize)
+            return At(source, path + "[" + std::to_string(c) + "]",
+                      std::to_string(colors[c]) + " is not a position of the palette of " +
+                          std::to_string(paletteSize) + " colours");
+    return {};
+}
+
+}  // namespace
+
+Result<GameDatabase> LoadGameDatabase(const std::filesystem::path& file,
+                                      const AssetManifest* assets) {
+    const std::string source = file.string();
+    auto parsed = platform::LoadCheckedFile<GameDatabaseFile>(file, assets);
+    if (!parsed) return Error{parsed.ErrorMessage()};
+    GameDatabaseFile& data = parsed.Value();
+
+    GameDatabase db;
+    if (auto r = ReadItems(data.itemDatabase, source, assets, db); !r)
+        return Error{r.ErrorMessage()};
+    db.coinDatabase = std::move(data.coinDatabase);
+    db.abilityDatabase = std::move(data.abilityDatabase);
+    db.experience = std::move(data.experience);
+    db.mobs = std::move(data.mobs);
+    db.characterHelper = std::move(data.characterHelper);
+
+    Result<void> unique = CheckUnique(
+        db.coinDatabase, [](const CoinProperty& c) { return c.type; }, source, "$.coinDatabase",
+        "type");
+    if (unique)
+        unique = CheckUnique(
+            db.itemDatabase, [](const auto& item) { return item->id; }, source, "$.itemDatabase",
+            "id");
+    if (unique)
+        unique = CheckUnique(
+            db.abilityDatabase, [](const AbilityProperty& a) { return a.id; }, source,
+            "$.abilityDatabase", "id");
+    if (unique)
+        unique = CheckUnique(
+            db.mobs, [](const MobProperty& m) { return m.id; }, source, "$.mobs", "id");
+    if (!unique) return Error{unique.ErrorMessage()};
+
+    for (size_t i = 0; i < db.itemDatabase.size(); ++i) {
+        const auto& licenses = db.itemDatabase[i]->licenseToPurchase;
+        for (size_t l = 0; l < licenses.size(); ++l) {
+            auto r = CheckItemReference(
+                db, licenses[l].itemId, source,
+                Index("itemDatabase", i) + ".licenseToPurchase[" + std::to_string(l) + "].itemId");
+            if (!r) return Error{r.ErrorMessage()};
+        }
+    }
+    for (size_t i = 0; i < data.genericShop.size(); ++i) {
+        int id = data.genericShop[i];
+        auto found = std::find_if(db.itemDatabase.begin(), db.itemDatabase.end(),
+                                  [id](const auto& item) { return item->id == id; });
+        if (found == db.itemDatabase.end())
+            return At(source, Index("genericShop", i),
+                      std::to_string(id) + " names no item of $.itemDatabase");
+        db.genericShop.push_back(*found);
+    }
+    for (size_t i = 0; i < db.abilityDatabase.size(); ++i) {
+        auto r = CheckItemReference(db, db.abilityDatabase[i].licenseId, source,
+                                    Index("abilityDatabase", i) + ".licenseId");
+        if (!r) return Error{r.ErrorMessage()};
+    }
+    for (size_t i = 0; i < db.characterHelper.size(); ++i) {
+        const auto& helper = db.characterHelper[i];
+        // Techniques store the id and the lookup reads it as a position.
+        if (helper.id != static_cast<int>(i))
+            return At(source, Index("characterHelper", i) + ".id",
+                      "is " + std::to_string(helper.id) + ", must equal its position " +
+                          std::to_string(i));
+        if (helper.requiredItem != -1) {
+            auto r = CheckItemReference(db, helper.requiredItem, source,
+                                        Index("characterHelper", i) + ".requiredItem");
+            if (!r) return Error{r.ErrorMessage()};
+        }
+    }
+    return db;
+}
+
+Result<std::vector<Character>> LoadCharacters(const std::filesystem::path& file,
+                                              const AssetManifest* assets,
+                                              const GameDatabase& tables, size_t paletteSize) {
+    const std::string source = file.string();
+    auto characters = platform::LoadCheckedFile<std::vector<Character>>(file, assets);
+    if (!characters) return characters;
+    const auto& list = characters.Value();
+    if (auto r = CheckUnique(
+            list, [](const Character& c) { return c.characterId; }, source, "$", "characterId");
+        !r)
+        return Error{r.ErrorMessage()};
+    for (size_t i = 0; i < list.size(); ++i) {
+        const auto& outfits = list[i].characterOutfit;
+        for (size_t o = 0; o < outfits.size(); ++o)
+            for (size_t p = 0; p < outfits[o].outfit.size(); ++p)
+                for (size_t e = 0; e < outfits[o].outfit[p].data.size(); ++e) {
+                    std::string path = "$[" + std::to_string(i) + "].characterOutfit[" +
+                                       std::to_string(o) + "].outfit[" + std::to_string(p) +
+                                       "].data[" + std::to_string(e) + "].ColorData";
+                    if (auto r = CheckColors(outfits[o].outfit[p].data[e].ColorData, paletteSize,
+                                             source, path);
+                        !r)
+                        return Error{r.ErrorMessage()};
+                }
+        const auto& techniques = list[i].techniques;
+        for (size_t t = 0; t < techniques.size(); ++t) {
+            std::string path = "$[" + std::to_string(i) + "].techniques[" + std::to_string(t) + "]";
+            if (techniques[t].slotIndex < 0 || techniques[t].slotIndex > 2)
+                return At(source, path + ".slotIndex",
+                          "is " + std::to_string(techniques[t].slotIndex) +
+                              ", a technique slot is 0, 1 or 2");
+            if (auto r =
+                    CheckColors(techniques[t].colorData, paletteSize, source, path + ".colorData");
+                !r)
+                return Error{r.ErrorMessage()};
+            int helper = techniques[t].helperId;
+            if (helper != -1 &&
+                (helper < 0 || helper >= static_cast<int>(tables.characterHelper.size())))
+                return At(source, path + ".helperId",
+                          std::to_string(helper) +
+                              " names no helper figure of game_database.json (-1 is none)");
+        }
+    }
+    return characters;
+}
+
+Result<std::vector<PrivilegiesData>> LoadPrivilegeTags(const std::filesystem::path& file) {
+    auto tags = platform::LoadCheckedFile<std::vector<PrivilegiesData>>(file, nullptr);
+    if (!tags) return tags;
+    auto r = CheckUnique(
+        tags.Value(), [](const PrivilegiesData& p) { return p.privilege; }, file.string(), "$",
+        "privilege");
+    if (!r) return Error{r.ErrorMessage()};
+    return tags;
+}
+
+Result<std::map<std::string, CharacterAttribute>> LoadCharacterAttributes(
+    const std::filesystem::path& file) {
+    auto attributes =
+        platform::LoadCheckedFile<std::map<std::string, CharacterAttribute>>(file, nullptr);
+    if (!attributes) return attributes;
+    for (const auto& [name, record] : attributes.Value()) {
+        if (record.attributeData.size() < static_cast<size_t>(CharacterAttribute::kAttributeCount))
+            return At(file.string(), "$." + name + ".attributeData",
+                      "has " + std::to_string(record.attributeData.size()) + " entries, needs " +
+                          std::to_string(CharacterAttribute::kAttributeCount) +
+                          " (one per attribute position)");
+    }
+    return attributes;
+}
+
+Result<EloDatabase> LoadEloDatabase(const std::filesystem::path& file,
+                                    const AssetManifest* assets) {
+    auto elo = platform::LoadCheckedFile<EloDatabase>(file, assets);
+    if (!elo) return elo;
+    auto r = CheckUnique(
+        elo->database, [](const Elo& e) { return e.id; }, file.string(), "$.database", "id");
+    if (!r) return Error{r.ErrorMessage()};
+    return elo;
+}
+
+Result<Others> LoadOthers(const std::filesystem::path& file, const AssetManifest* assets) {
+    auto others = platform::LoadCheckedFile<Others>(file, assets);
+    if (!others) return others;
+    auto r = CheckUnique(
+        others->layerData, [](const LayerData& l) { return l.id; }, file.string(), "$.layerData",
+        "id");
+    if (r)
+        r = CheckUnique(
+            others->nicknameProperties, [](const NicknameProperty& n) { return n.key; },
+            file.string(), "$.nicknameProperties", "key");
+    if (!r) return Error{r.ErrorMessage()};
+    return others;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "platform/Behaviour.h"
+
+// Block and guard break; filled in with blocking.
+class ControllerBlock : public platform::Behaviour {};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/Behaviour.h"
+
+class BasePlayerInstance;
+
+// Holds the fighter's root; nothing reads it.
+class ControllerObjects : public platform::Behaviour {
+public:
+    BasePlayerInstance* _instance = nullptr;
+};

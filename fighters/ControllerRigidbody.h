@@ -1,0 +1,6 @@
+#pragma once
+
+#include "platform/Behaviour.h"
+
+// The fighter's physics body; filled in with the animation parts.
+class ControllerRigidbody : public platform::Behaviour {};

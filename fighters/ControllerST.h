@@ -1,0 +1,6 @@
+#pragma once
+
+#include "platform/Behaviour.h"
+
+// The soul gauge; filled in with the stamina gauges.
+class ControllerST : public platform::Behaviour {};

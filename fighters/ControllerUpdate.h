@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/Object.h"
+
+class IEasyUpdate;
+class IFixedUpdate;
+class ILateUpdate;
+struct CooldownConfig;
+
+// One registration in a scheduler list. A registered engine object (a part, a CustomEasyUpdate)
+// brings its lifetime, so that one destroyed while still registered is dropped instead of called.
+template <class T>
+struct UpdateEntry {
+    T* target = nullptr;
+    std::shared_ptr<const platform::Lifetime> lifetime;
+
+    bool Alive() const { return !lifetime || lifetime->alive; }
+};
+
+// The update scheduler of a fighter (and of the arena). Parts register while they have work and
+// remove themselves when done; the enabled flag is the scheduler's on/off switch, so while it is
+// off the engine makes none of its callbacks. Lists accept duplicates and are walked by index over
+// the live list: an entry appended during a walk runs in that walk, and an entry that removes
+// itself makes the next one wait a frame.
+class ControllerUpdate : public platform::Behaviour {
+public:
+    std::vector<UpdateEntry<IEasyUpdate>> updateData;
+    std::vector<UpdateEntry<IFixedUpdate>> fixedData;
+    std::vector<UpdateEntry<ILateUpdate>> lateData;
+    std::vector<UpdateEntry<CooldownConfig>> cooldownList;
+
+    ControllerUpdate() : Behaviour(kUpdate | kFixedUpdate | kLateUpdate) {}
+
+    // Each switches the scheduler on, then appends.
+    void InsertUpdate(IEasyUpdate* entry);
+    void InsertFixedUpdate(IFixedUpdate* entry);
+    void InsertLateUpdate(ILateUpdate* entry);
+    // Appends without switching on: a timer on a switched-off scheduler waits for a registration.
+    void AddCooldown(CooldownConfig* timer);
+
+    // Each removes the first occurrence (if any), then switches off when all four lists are empty.
+    void RemoveUpdate(IEasyUpdate* entry);
+    void RemoveFixedUpdate(IFixedUpdate* entry);
+    void RemoveLateUpdate(ILateUpdate* entry);
+    void RemoveCooldown(CooldownConfig* timer);
+
+protected:
+    // Timers first, then the per-frame list.
+    void Update() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
+
+private:
+    void DropDestroyed();
+    void SwitchOffTest();
+
+    int walking_ = 0;
+};

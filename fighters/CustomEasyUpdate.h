@@ -1,0 +1,16 @@
+#pragma once
+
+#include <functional>
+
+#include "fighters/IEasyUpdate.h"
+#include "platform/Object.h"
+
+// Puts any parameterless callback on a scheduler's per-frame list. It is an engine object so that
+// a scheduler still holding it when its owner drops it lets it go instead of calling freed memory.
+class CustomEasyUpdate final : public IEasyUpdate, public platform::Object {
+public:
+    std::function<void()> onEvent;
+
+    explicit CustomEasyUpdate(std::function<void()> onEvent);
+    void EasyUpdate() override;
+};

@@ -1,0 +1,10 @@
+#include "fighters/JoystickController.h"
+
+#include "platform/GameObject.h"
+
+platform::Handle<JoystickController> JoystickController::Instance;
+
+JoystickController* JoystickController::instance() {
+    if (!Instance) Instance = platform::GameObject::FindObjectOfType<JoystickController>();
+    return Instance.Get();
+}

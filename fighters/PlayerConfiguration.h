@@ -1,0 +1,7 @@
+#pragma once
+
+#include "platform/Behaviour.h"
+
+// Sets the fighter up from its spawn values and applies later changes; filled in with the fighter
+// configuration.
+class PlayerConfiguration : public platform::Behaviour {};

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "platform/Behaviour.h"
+
+// An empty part of the fighter template.
+class PlayerItem : public platform::Behaviour {};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/Behaviour.h"
+#include "platform/Object.h"
+
+class ControllerUpdate;
+class PlayerManager;
+
+// The arena's registry of its single instances, reached through `instance`. Its other entries
+// join as their parts are written.
+class GameplayComponents : public platform::Behaviour {
+public:
+    platform::Handle<::PlayerManager> PlayerManager;
+    // The arena's own update scheduler (position sync, shots, NPC walkers, parallax layers). The
+    // field hides Behaviour::Update, which the registry does not take.
+    platform::Handle<ControllerUpdate> Update;
+
+    // Set when the registry object is created.
+    static platform::Handle<GameplayComponents> instance;
+
+protected:
+    void Awake() override;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/Behaviour.h"
+
+class BasePlayerInstance;
+class OpponentController;
+class PlayerInstance;
+
+// A fighter's remote-call table: every visible action of the owner's fighter goes out through it,
+// and the server's relays and decisions come in through it. Its parts are set on the fighter's
+// template; the calls come with the fighter remote calls.
+class RPCS : public platform::Behaviour {
+public:
+    BasePlayerInstance* _instance = nullptr;
+    // Only on the owner's own fighter.
+    PlayerInstance* _playerInstance = nullptr;
+    // Only on copies.
+    OpponentController* _opponentController = nullptr;
+};

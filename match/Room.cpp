@@ -1,0 +1,22 @@
+#include "match/Room.h"
+
+#include <algorithm>
+
+#include "platform/GameObject.h"
+
+platform::Handle<Room> Room::instance;
+
+void Room::Start() {
+    if (!instance) instance = this;
+}
+
+void Room::RegisterPlayer(platform::GameObject* object, int networkId) {
+    networkPlayerData.push_back({object, networkId});
+}
+
+void Room::DeRegisterPlayer(int networkId) {
+    auto it =
+        std::find_if(networkPlayerData.begin(), networkPlayerData.end(),
+                     [&](const PlayerNetworkInstance& p) { return p.networkId == networkId; });
+    if (it != networkPlayerData.end()) networkPlayerData.erase(it);
+}

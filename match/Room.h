@@ -1,0 +1,33 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/Object.h"
+
+namespace platform {
+class GameObject;
+}
+
+// A fighter created in the room, with its owner's network id.
+struct PlayerNetworkInstance {
+    platform::Handle<platform::GameObject> playerInstance;
+    int networkId = 0;
+};
+
+// The match room's networked object: the channel for what concerns the room rather than one
+// fighter, and the list of the fighters created in it. Its calls come with the match room.
+class Room : public platform::Behaviour {
+public:
+    std::vector<PlayerNetworkInstance> networkPlayerData;
+
+    // The first room that starts in the scene; later ones do not replace it.
+    static platform::Handle<Room> instance;
+
+    void RegisterPlayer(platform::GameObject* object, int networkId);
+    // Removes the first record with that id, if any.
+    void DeRegisterPlayer(int networkId);
+
+protected:
+    void Start() override;
+};

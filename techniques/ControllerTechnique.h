@@ -1,0 +1,6 @@
+#pragma once
+
+#include "platform/Behaviour.h"
+
+// Technique requests and casting of the local fighter; filled in with the technique requests.
+class ControllerTechnique : public platform::Behaviour {};

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <vector>
+
+#include "appearance/BasePropertyConfiguration.h"
+#include "core/GameEnums.h"
+#include "platform/Assets.h"
+#include "platform/Math.h"
+
+// One animation variant of an effect.
+struct EffectRendererData {
+    platform::Sprite icon;
+    platform::AnimatorController animation;
+
+    template <class V>
+    void Fields(V& v) {
+        v("icon", icon);
+        v("animation", animation);
+    }
+};
+
+// An authored one-shot sprite effect.
+struct EffectProperty {
+    int id = 0;
+    EffectType type = EffectType::Explosion;
+    std::vector<EffectRendererData> data;
+    // Seconds until a requested effect switches off.
+    float coolDown = 0.5f;
+    platform::AudioClip soundEffect;
+    // Offset from the requested position; x is mirrored by the direction.
+    platform::Vector2 offset;
+    int rendererOrder = 0;
+    bool resetColorAfterEffect = false;
+
+    template <class V>
+    void Fields(V& v) {
+        v("id", id);
+        v("type", type);
+        v("data", data);
+        v("coolDown", coolDown);
+        v("soundEffect", soundEffect);
+        v("offset", offset);
+        v("rendererOrder", rendererOrder);
+        v("resetColorAfterEffect", resetColorAfterEffect);
+    }
+};
+
+// An art configuration shown for a time: the coloured explosion of a shot.
+struct EffectPropertyConfiguration : BasePropertyConfiguration {
+    float destroyTime = 0;
+
+    template <class V>
+    void Fields(V& v) {
+        BasePropertyConfiguration::Fields(v);
+        v("destroyTime", destroyTime);
+    }
+};

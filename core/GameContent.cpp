@@ -1,5 +1,7 @@
 #include "core/GameContent.h"
 
+#include <algorithm>
+
 #include "core/APIDatabase.h"
 #include "core/APILevelUp.h"
 #include "core/GameMasterHandler.h"
@@ -25,6 +27,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "techniques/TechniqueSettingsLoader.h"
+#include "ui/DialogTemplates.h"
 
 using platform::Error;
 using platform::GameObject;
@@ -43,6 +46,7 @@ constexpr const char* kCharacterAttributesFile = "character_attributes.json";
 constexpr const char* kTechniqueSettingsFile = "technique_settings.json";
 constexpr const char* kEloDatabaseFile = "elo_database.json";
 constexpr const char* kOthersFile = "others.json";
+constexpr const char* kTextsFolder = "i18n";
 
 // The parts of the hub whose configured values the data file may set, by key.
 template <class F>
@@ -83,6 +87,22 @@ Result<void> CheckHubData(const Json& hub, const std::string& source, GameConten
         result = platform::ReadInto(*it, probe, source, std::string("$.") + key);
     });
     return result;
+}
+
+// Every element template of the dialog theme names a class the dialog makes and a template that
+// exists; checked once the templates are registered.
+Result<void> CheckDialogTheme(const GameContent& content) {
+    const auto& prefabs = content.orvane->FlexibleWindowSettings().flexiblePrefabs;
+    const auto& known = FlexibleElementTypes();
+    for (size_t i = 0; i < prefabs.size(); ++i) {
+        std::string path = (content.dataDir / kOrvaneFile).string() + ": $.flexibleWindowSettings.flexiblePrefabs[" +
+                           std::to_string(i) + "]";
+        if (std::find(known.begin(), known.end(), prefabs[i].type) == known.end())
+            return Error{path + ".type: '" + prefabs[i].type + "' is not an element class of the dialog"};
+        if (!platform::Resources::Load(prefabs[i].prefab.name))
+            return Error{path + ".template: '" + prefabs[i].prefab.name + "' names no template"};
+    }
+    return {};
 }
 
 void BuildHub(GameObject& root, const GameContent& content) {
@@ -183,6 +203,9 @@ Result<std::shared_ptr<const GameContent>> LoadGameContent(const std::filesystem
     auto others = LoadOthers(dataDir / kOthersFile, manifest);
     if (!others) return Error{others.ErrorMessage()};
     content->others = std::make_shared<const Others>(std::move(others.Value()));
+    auto texts = platform::Localization::LoadFolder(dataDir / kTextsFolder);
+    if (!texts) return Error{texts.ErrorMessage()};
+    content->translations = std::move(texts.Value());
     return std::shared_ptr<const GameContent>(std::move(content));
 }
 
@@ -207,6 +230,12 @@ Result<void> RegisterGameContent(std::shared_ptr<const GameContent> content) {
         withHubAndTags();
         BuildArenaScene();
     });
+
+    RegisterDialogTemplates();
+    if (auto checked = CheckDialogTheme(*content); !checked) return checked;
+
+    for (const auto& [language, texts] : content->translations) platform::Localization::SetTable(language, texts);
+    platform::Localization::SetLanguage(kDefaultLanguage);
 
     const std::string& mainScene = content->orvane->SceneSettings().MainScene();
     if (platform::Engine::Require().FindScene(mainScene) < 0)

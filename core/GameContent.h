@@ -13,6 +13,7 @@
 #include "core/Orvane.h"
 #include "platform/DataCheck.h"
 #include "platform/Json.h"
+#include "platform/Localization.h"
 #include "platform/Result.h"
 
 struct EloDatabase;
@@ -40,16 +41,20 @@ struct GameContent {
     std::map<std::string, std::shared_ptr<const TechniqueSettingsDatabase>> techniqueSettings;
     std::shared_ptr<const EloDatabase> eloDatabase;
     std::shared_ptr<const ::Others> others;
+    // Texts by language (file name under i18n/) and key.
+    std::map<std::string, platform::TextTable> translations;
 };
 
 // Reads every data file; the first problem found names its file and JSON path.
 platform::Result<std::shared_ptr<const GameContent>> LoadGameContent(const std::filesystem::path& dataDir);
 
-// Registers the templates and scenes of the running engine. Fails when the content names a scene
-// that does not exist.
+// Registers the templates, scenes and texts of the running engine. Fails when the content names a
+// scene or a template that does not exist.
 platform::Result<void> RegisterGameContent(std::shared_ptr<const GameContent> content);
 
 // Scene names and build indices.
 inline constexpr const char* kStartScene = "Start";
 inline constexpr const char* kMainScene = "Main";
 inline constexpr const char* kArenaScene = "Multiplayer";
+// The language the texts start in.
+inline constexpr const char* kDefaultLanguage = "English";

@@ -49,6 +49,13 @@ void SoundManager::EnableGeneralSound(bool on) { Switch(themeSoundEnabled, on, a
 void SoundManager::EnableAmbience(bool on) { Switch(ambienceSoundEnabled, on, ambienceSource); }
 void SoundManager::EnableFX(bool on) { Switch(FxSoundEnabled, on, fxSource); }
 
+void SoundManager::PlayButtonSound() {
+    if (!FxSoundEnabled || !fxSource) return;
+    StaticComponents* hub = StaticComponents::instance.Get();
+    if (!hub || !hub->Orvane()) return;
+    fxSource->PlayOneShot(hub->Orvane()->SoundSettings().ButtonSound());
+}
+
 void SoundManager::SetGeneralSoundVolume(float volume) {
     ThemeVolume = volume;
     if (audioSourceLoop) audioSourceLoop->volume = volume;

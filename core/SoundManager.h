@@ -27,6 +27,9 @@ public:
     void EnableAmbience(bool on);
     void EnableFX(bool on);
 
+    // The master configuration's button click, on the effects source; silent while effects are off.
+    void PlayButtonSound();
+
     void SetGeneralSoundVolume(float volume);
     void SetAmbienceSoundVolume(float volume);
     void SetFXSoundVolume(float volume);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/Assets.h"
@@ -47,6 +48,19 @@ struct FlexibleWindowHorizontalButtonSettings {
     }
 };
 
+// One element template of the theme: `type` is the element class it makes (exact, so a class
+// derived from it needs its own entry), `prefab` the template's name (key "template").
+struct FlexiblePrefab {
+    std::string type;
+    platform::TemplateRef prefab;
+
+    template <class V>
+    void Fields(V& v) {
+        v("type", type);
+        v("template", prefab);
+    }
+};
+
 // The theme of the shared dialog and of the list popups' footer buttons.
 struct FlexibleWindowSettings {
     platform::Font font;
@@ -59,8 +73,8 @@ struct FlexibleWindowSettings {
     FlexibleWindowTittleSettings tittleSettings;
     FlexibleWindowButtonSettings closeButtonSettings;
     FlexibleWindowHorizontalButtonSettings horizontalButtonSettings;
-    // One element template per element kind, by template name.
-    std::vector<platform::TemplateRef> flexiblePrefabs;
+    // One element template per element class; the first entry of a class is the one used.
+    std::vector<FlexiblePrefab> flexiblePrefabs;
 
     template <class V>
     void Fields(V& v) {

@@ -1,0 +1,14 @@
+#include "platform/Graphic.h"
+
+#include <cmath>
+
+#include "platform/GameObject.h"
+#include "platform/RectTransform.h"
+
+namespace platform {
+
+RectTransform* Graphic::Rect() const { return GetComponent<RectTransform>(); }
+
+void Image::SetFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.f : Mathf::Clamp01(amount); }
+
+}  // namespace platform

@@ -1,0 +1,14 @@
+#include "ui/BaseFlexibleElement.h"
+
+#include "platform/GameObject.h"
+
+void BaseFlexibleElement::Reset() {
+    Clear();
+    isEnabled = false;
+    if (platform::GameObject* shown = objectReference.Get(); shown && shown->ActiveSelf()) shown->SetActive(false);
+}
+
+void BaseFlexibleElement::Show() {
+    isEnabled = true;
+    if (platform::GameObject* shown = objectReference.Get(); shown && !shown->ActiveSelf()) shown->SetActive(true);
+}

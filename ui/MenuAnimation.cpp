@@ -1,0 +1,75 @@
+#include "ui/MenuAnimation.h"
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "ui/WindowAnimation.h"
+#include "ui/WindowParam.h"
+
+using platform::GameObject;
+using platform::Log;
+
+platform::Handle<MenuAnimation> MenuAnimation::Instance;
+
+MenuAnimation* MenuAnimation::instance() {
+    if (Instance) return Instance.Get();
+    Instance = GameObject::FindObjectOfType<MenuAnimation>(true);
+    if (Instance) return Instance.Get();
+    const platform::Template* source = platform::Resources::Load(kTemplateName);
+    if (!source) {
+        Log::Error("template '", kTemplateName, "' is missing; windows cannot animate");
+        return nullptr;
+    }
+    GameObject* object = GameObject::Instantiate(*source);
+    Instance = object->GetComponent<MenuAnimation>();
+    if (!Instance) Log::Error("template '", kTemplateName, "' has no MenuAnimation");
+    return Instance.Get();
+}
+
+namespace {
+
+template <class Entry>
+const Entry* Pick(const std::vector<Entry>& entries, MenuAnimationWindow type, const char* list) {
+    for (const Entry& entry : entries)
+        if (entry.type == type) return &entry;
+    if (entries.empty()) {
+        Log::Error("MenuAnimation: the list of ", list, " is empty");
+        return nullptr;
+    }
+    return &entries.front();
+}
+
+// Without an animator a window is still switched, at once.
+void SwitchAtOnce(const WindowParam& param, bool open, const std::function<void()>& onEvent) {
+    if (open) {
+        if (GameObject* window = param.Object()) window->SetActive(true);
+        param.ActiveCanvas(true);
+    } else {
+        param.ActiveCanvas(false);
+        if (GameObject* window = param.Object()) window->SetActive(false);
+    }
+    if (onEvent) onEvent();
+}
+
+}  // namespace
+
+const MenuAnimation::Animation* MenuAnimation::GetAnimation(MenuAnimationWindow type) const {
+    return Pick(windows, type, "window animations");
+}
+
+const MenuAnimation::Roots* MenuAnimation::GetRoot(MenuAnimationWindow type) const {
+    return Pick(roots, type, "roots");
+}
+
+void MenuAnimation::Open(MenuAnimationWindow type, const WindowParam& param, std::function<void()> onEvent) {
+    const Animation* entry = GetAnimation(type);
+    if (!entry || !entry->motor) return SwitchAtOnce(param, true, onEvent);
+    entry->motor->ExternalOpen(param, std::move(onEvent));
+}
+
+void MenuAnimation::Close(MenuAnimationWindow type, const WindowParam& param, std::function<void()> onEvent) {
+    const Animation* entry = GetAnimation(type);
+    if (!entry || !entry->motor) return SwitchAtOnce(param, false, onEvent);
+    entry->motor->ExternalClose(param, std::move(onEvent));
+}

@@ -1,5 +1,7 @@
 #include "match/NetworkClient.h"
 
+#include "ui/FlexibleWindow.h"
+
 #include "core/StaticComponents.h"
 #include "core/UserData.h"
 #include "core/UserInventory.h"
@@ -136,10 +138,16 @@ void NetworkClient::OnLibraryDisconnected(int reason) {
 }
 
 void NetworkClient::ShowDisconnectBox(int reason) {
-    // The dialog's disconnect box comes with the dialog: FlexibleWindow.OnDisconnect(reason,
-    // close = LeaveMatch). Until then the match is left at once.
     Log::Warning("A conexão com o servidor foi encerrada: ID: ", reason);
-    LeaveMatch();
+    platform::Handle<NetworkClient> self(this);
+    FlexibleWindow* dialog = FlexibleWindow::instance();
+    if (!dialog) {
+        LeaveMatch();  // without a dialog there is no box to close; leave at once
+        return;
+    }
+    dialog->OnDisconnect(reason, [self] {
+        if (NetworkClient* client = self.Get()) client->LeaveMatch();
+    });
 }
 
 void NetworkClient::LeaveMatch() {

@@ -65,6 +65,9 @@ public:
     std::vector<T*> GetComponents() const;
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
+    // This object's and its descendants' parts of type T, depth first in sibling order.
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T>
     T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Behaviour>>& Behaviours() const { return behaviours_; }
@@ -125,6 +128,20 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
         if (T* found = child->GetComponentInChildren<T>(includeInactive)) return found;
     }
     return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !activeInHierarchy_) return out;
+    out = GetComponents<T>();
+    for (int i = 0; i < transform.ChildCount(); ++i) {
+        GameObject* child = transform.GetChild(i)->gameObject;
+        if (!child->IsAlive()) continue;
+        auto below = child->GetComponentsInChildren<T>(includeInactive);
+        out.insert(out.end(), below.begin(), below.end());
+    }
+    return out;
 }
 
 template <class T>

@@ -17,9 +17,12 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
+#include "platform/Text.h"
+#include "platform/UI.h"
 #include "platform/Waits.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/LoopbackGameServer.h"
+#include "ui/FlexibleWindow.h"
 
 using namespace platform;
 using testing_support::GameTest;
@@ -504,9 +507,21 @@ TEST_F(NetworkClientTest, ADisconnectionInTheArenaLeavesTheMatchWithTheReason) {
         LogCapture log;
         c.end(*server);
         ASSERT_TRUE(RunUntil([&] { return !client->IsConnected(); }));
-        EXPECT_TRUE(
-            log.Contains("A conexão com o servidor foi encerrada: ID: " + std::to_string(c.reason)))
-            << log.Text();
+        // The dialog's disconnect box shows the reason; its close button leaves the match.
+        engine().RunFor(0.5);
+        FlexibleWindow* dialog = FlexibleWindow::instance();
+        ASSERT_NE(dialog, nullptr);
+        GameObject* text = UI::Find(dialog->gameObject, "Window/Background/Tittle/Text");
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->GetComponent<platform::Text>()->PlainText(), "Disconnected");
+        EXPECT_TRUE(client->IsPlaying) << "the match is left only when the box is closed";
+        EXPECT_EQ(SceneManager::GetActiveScene().name, "Multiplayer");
+        bool shownReason = false;
+        for (auto* t : dialog->gameObject->GetComponentsInChildren<platform::Text>())
+            if (t->PlainText() == "A conexão com o servidor foi encerrada: ID: " + std::to_string(c.reason))
+                shownReason = true;
+        EXPECT_TRUE(shownReason);
+        ASSERT_TRUE(UI::Click(UI::Find(dialog->gameObject, "Window/Background/Close")));
         ASSERT_TRUE(RunUntil([&] { return SceneManager::GetActiveScene().name == "Main"; }));
         EXPECT_FALSE(client->IsPlaying);
     }

@@ -16,7 +16,9 @@
 namespace {
 
 volatile std::sig_atomic_t gStop = 0;
-void OnSignal(int) { gStop = 1; }
+void OnSignal(int) {
+    gStop = 1;
+}
 
 struct Options {
     bool headless = false;
@@ -26,12 +28,13 @@ struct Options {
 };
 
 void PrintUsage(std::FILE* to) {
-    std::fprintf(to,
-                 "usage: arena-client [--headless] [--frames N] [--user-dir DIR] [--data DIR]\n"
-                 "  --headless      run without a window\n"
-                 "  --frames N      stop after N frames (default: run until interrupted)\n"
-                 "  --user-dir DIR  where settings are kept (default: $XDG_DATA_HOME/arena-client)\n"
-                 "  --data DIR      the authored data folder (default: ./data)\n");
+    std::fprintf(
+        to,
+        "usage: arena-client [--headless] [--frames N] [--user-dir DIR] [--data DIR]\n"
+        "  --headless      run without a window\n"
+        "  --frames N      stop after N frames (default: run until interrupted)\n"
+        "  --user-dir DIR  where settings are kept (default: $XDG_DATA_HOME/arena-client)\n"
+        "  --data DIR      the authored data folder (default: ./data)\n");
 }
 
 std::filesystem::path DefaultUserDir() {
@@ -61,7 +64,8 @@ int Parse(int argc, char** argv, Options& options) {
             char* end = nullptr;
             long frames = std::strtol(v, &end, 10);
             if (!end || *end || frames <= 0) {
-                std::fprintf(stderr, "arena-client: --frames wants a positive number, not '%s'\n", v);
+                std::fprintf(stderr, "arena-client: --frames wants a positive number, not '%s'\n",
+                             v);
                 return 2;
             }
             options.frames = frames;

@@ -15,7 +15,11 @@ struct InventoryElement {
     InventoryElement() = default;
     InventoryElement(int itemId, ItemType type, ItemLayer layer, std::vector<int> colorData,
                      InventoryElementOrigin origin = InventoryElementOrigin::Base)
-        : ItemId(itemId), Type(type), Layer(layer), ColorData(std::move(colorData)), originType(origin) {}
+        : ItemId(itemId),
+          Type(type),
+          Layer(layer),
+          ColorData(std::move(colorData)),
+          originType(origin) {}
 
     template <class V>
     void Fields(V& v) {

@@ -22,8 +22,8 @@ void RunTicks(benchmark::State& state, platform::Engine& engine) {
         engine.Tick(platform::Engine::kDefaultFrameTime);
         ++ticks;
     }
-    state.counters["allocs/tick"] =
-        benchmark::Counter(static_cast<double>(AllocationCount() - before) / static_cast<double>(ticks));
+    state.counters["allocs/tick"] = benchmark::Counter(
+        static_cast<double>(AllocationCount() - before) / static_cast<double>(ticks));
 }
 
 void BM_EmptyTick(benchmark::State& state) {
@@ -34,7 +34,8 @@ BENCHMARK(BM_EmptyTick);
 
 void BM_TickWithObjects(benchmark::State& state) {
     platform::Engine engine;
-    for (int i = 0; i < state.range(0); ++i) platform::GameObject::Create("spinner")->AddComponent<Spinner>();
+    for (int i = 0; i < state.range(0); ++i)
+        platform::GameObject::Create("spinner")->AddComponent<Spinner>();
     RunTicks(state, engine);
 }
 BENCHMARK(BM_TickWithObjects)->Arg(1000);

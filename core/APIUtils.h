@@ -5,7 +5,7 @@
 
 // Builds request addresses. The parts are joined as given: escaping is the caller's business.
 class APIUtils {
-  public:
+public:
     // targetURL + "?" + the parameters joined by "&".
     static std::string GenerateURL(const std::string& targetURL,
                                    const std::vector<std::string>& parameters);

@@ -61,21 +61,26 @@ void ForEachConfiguredPart(F&& visit) {
 }
 
 Result<void> CheckHubData(const Json& hub, const std::string& source, GameContent& content) {
-    if (!hub.is_object()) return Error{source + ": $: expected an object, found " + platform::JsonTypeName(hub)};
+    if (!hub.is_object())
+        return Error{source + ": $: expected an object, found " + platform::JsonTypeName(hub)};
     if (auto it = hub.find("version"); it != hub.end()) {
-        if (!it->is_string()) return Error{source + ": $.version: expected a string, found " + platform::JsonTypeName(*it)};
+        if (!it->is_string())
+            return Error{source + ": $.version: expected a string, found " +
+                         platform::JsonTypeName(*it)};
         content.version = it->get<std::string>();
     }
     if (auto it = hub.find("colorDatabase"); it != hub.end()) {
         auto palette = platform::ReadInto(*it, content.colorDatabase, source, "$.colorDatabase");
-        if (palette) palette = platform::CheckRecord(content.colorDatabase, nullptr, source, "$.colorDatabase");
+        if (palette)
+            palette =
+                platform::CheckRecord(content.colorDatabase, nullptr, source, "$.colorDatabase");
         if (!palette) return palette;
         // Stored colours are positions, so an entry's id must be its position.
         for (size_t i = 0; i < content.colorDatabase.size(); ++i) {
             if (content.colorDatabase[i].id != static_cast<int>(i))
                 return Error{source + ": $.colorDatabase[" + std::to_string(i) + "].id: is " +
-                             std::to_string(content.colorDatabase[i].id) + ", must equal its position " +
-                             std::to_string(i)};
+                             std::to_string(content.colorDatabase[i].id) +
+                             ", must equal its position " + std::to_string(i)};
         }
     }
     Result<void> result;
@@ -95,10 +100,11 @@ Result<void> CheckDialogTheme(const GameContent& content) {
     const auto& prefabs = content.orvane->FlexibleWindowSettings().flexiblePrefabs;
     const auto& known = FlexibleElementTypes();
     for (size_t i = 0; i < prefabs.size(); ++i) {
-        std::string path = (content.dataDir / kOrvaneFile).string() + ": $.flexibleWindowSettings.flexiblePrefabs[" +
-                           std::to_string(i) + "]";
+        std::string path = (content.dataDir / kOrvaneFile).string() +
+                           ": $.flexibleWindowSettings.flexiblePrefabs[" + std::to_string(i) + "]";
         if (std::find(known.begin(), known.end(), prefabs[i].type) == known.end())
-            return Error{path + ".type: '" + prefabs[i].type + "' is not an element class of the dialog"};
+            return Error{path + ".type: '" + prefabs[i].type +
+                         "' is not an element class of the dialog"};
         if (!platform::Resources::Load(prefabs[i].prefab.name))
             return Error{path + ".template: '" + prefabs[i].prefab.name + "' names no template"};
     }
@@ -234,7 +240,8 @@ Result<void> RegisterGameContent(std::shared_ptr<const GameContent> content) {
     RegisterDialogTemplates();
     if (auto checked = CheckDialogTheme(*content); !checked) return checked;
 
-    for (const auto& [language, texts] : content->translations) platform::Localization::SetTable(language, texts);
+    for (const auto& [language, texts] : content->translations)
+        platform::Localization::SetTable(language, texts);
     platform::Localization::SetLanguage(kDefaultLanguage);
 
     const std::string& mainScene = content->orvane->SceneSettings().MainScene();

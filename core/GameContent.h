@@ -46,7 +46,8 @@ struct GameContent {
 };
 
 // Reads every data file; the first problem found names its file and JSON path.
-platform::Result<std::shared_ptr<const GameContent>> LoadGameContent(const std::filesystem::path& dataDir);
+platform::Result<std::shared_ptr<const GameContent>> LoadGameContent(
+    const std::filesystem::path& dataDir);
 
 // Registers the templates, scenes and texts of the running engine. Fails when the content names a
 // scene or a template that does not exist.

@@ -27,7 +27,13 @@ enum class AttributeType : int {
     FlyEnergyRate = 8,
 };
 
-enum class GameMode : int { None = 0, Beginners = 1, Intermediary = 2, Advanced = 3, Unlimited = 4 };
+enum class GameMode : int {
+    None = 0,
+    Beginners = 1,
+    Intermediary = 2,
+    Advanced = 3,
+    Unlimited = 4
+};
 
 enum class InventoryItemType : int { None = 0, Outfit = 1, Bean = 2, Tech = 3, Clan = 30 };
 
@@ -107,7 +113,14 @@ enum class TechniqueType : int { EnergyBall = 0, Blast = 1, SmallBlast = 2 };
 // Damage kind reported with a technique hit.
 enum class TechniqueDamageType : int { EnergyBall = 0, Blast = 1, SmallBall = 2 };
 
-enum class EffectType : int { Explosion = 0, Combat = 1, Other = 2, Shield = 3, Brick = 4, Emblem = 5 };
+enum class EffectType : int {
+    Explosion = 0,
+    Combat = 1,
+    Other = 2,
+    Shield = 3,
+    Brick = 4,
+    Emblem = 5
+};
 
 enum class InteractableType : int { Talk = 1, Interactable = 2, Youtube = 3, Heal = 4 };
 
@@ -165,7 +178,11 @@ enum class Aligment : int { Right = 1, Left = 2, Bottom = 3, Bottom_Left = 4, Up
 enum class TechniqueMovementFX : int { IncreaseAxisY = 1, PingPong = 2 };
 
 // Which shot end runs a cast's callbacks.
-enum class OnFinishTechniqueEvent : int { None = 0, FinishUserTechnique = 1, OnFinishLastInstance = 2 };
+enum class OnFinishTechniqueEvent : int {
+    None = 0,
+    FinishUserTechnique = 1,
+    OnFinishLastInstance = 2
+};
 
 // What an input callback of a technique does when its input arrives.
 enum class InputTechniqueCallback : int { None = 0, TriggerCallback = 1 };
@@ -175,23 +192,63 @@ enum class ForceMode : int { Force = 0, Impulse = 1 };
 
 // The values authored data may hold, for the enumerations whose set is closed. The data check
 // reports any other number with the file and path.
-constexpr bool IsDefinedValue(CoinType v) { return int(v) >= 1 && int(v) <= 11; }
-constexpr bool IsDefinedValue(AttributeType v) { return int(v) >= 1 && int(v) <= 8; }
-constexpr bool IsDefinedValue(GameMode v) { return int(v) >= 0 && int(v) <= 4; }
-constexpr bool IsDefinedValue(InventoryItemType v) { return (int(v) >= 0 && int(v) <= 3) || int(v) == 30; }
-constexpr bool IsDefinedValue(RecoveryItemType v) { return int(v) >= 1 && int(v) <= 3; }
-constexpr bool IsDefinedValue(Race v) { return int(v) >= 0 && int(v) <= 2; }
-constexpr bool IsDefinedValue(Transformation v) { return int(v) >= 0 && int(v) <= 3; }
-constexpr bool IsDefinedValue(Vocation v) { return int(v) >= 0 && int(v) <= 4; }
-constexpr bool IsDefinedValue(ItemLayer v) { return int(v) >= 0 && int(v) <= 4; }
-constexpr bool IsDefinedValue(InventoryElementOrigin v) { return int(v) >= 1 && int(v) <= 3; }
-constexpr bool IsDefinedValue(ItemType v) { return int(v) >= -1 && int(v) <= 52; }
-constexpr bool IsDefinedValue(TechniqueType v) { return int(v) >= 0 && int(v) <= 2; }
-constexpr bool IsDefinedValue(TechniqueDamageType v) { return int(v) >= 0 && int(v) <= 2; }
-constexpr bool IsDefinedValue(EffectType v) { return int(v) >= 0 && int(v) <= 5; }
-constexpr bool IsDefinedValue(InputType v) { return int(v) >= 0 && int(v) <= 6; }
-constexpr bool IsDefinedValue(TransformChild v) { return int(v) >= 0 && int(v) <= 1; }
-constexpr bool IsDefinedValue(ColliderType v) { return int(v) >= 0 && int(v) <= 1; }
-constexpr bool IsDefinedValue(OnFinishTechniqueEvent v) { return int(v) >= 0 && int(v) <= 2; }
-constexpr bool IsDefinedValue(InputTechniqueCallback v) { return int(v) >= 0 && int(v) <= 1; }
-constexpr bool IsDefinedValue(ForceMode v) { return int(v) >= 0 && int(v) <= 1; }
+constexpr bool IsDefinedValue(CoinType v) {
+    return int(v) >= 1 && int(v) <= 11;
+}
+constexpr bool IsDefinedValue(AttributeType v) {
+    return int(v) >= 1 && int(v) <= 8;
+}
+constexpr bool IsDefinedValue(GameMode v) {
+    return int(v) >= 0 && int(v) <= 4;
+}
+constexpr bool IsDefinedValue(InventoryItemType v) {
+    return (int(v) >= 0 && int(v) <= 3) || int(v) == 30;
+}
+constexpr bool IsDefinedValue(RecoveryItemType v) {
+    return int(v) >= 1 && int(v) <= 3;
+}
+constexpr bool IsDefinedValue(Race v) {
+    return int(v) >= 0 && int(v) <= 2;
+}
+constexpr bool IsDefinedValue(Transformation v) {
+    return int(v) >= 0 && int(v) <= 3;
+}
+constexpr bool IsDefinedValue(Vocation v) {
+    return int(v) >= 0 && int(v) <= 4;
+}
+constexpr bool IsDefinedValue(ItemLayer v) {
+    return int(v) >= 0 && int(v) <= 4;
+}
+constexpr bool IsDefinedValue(InventoryElementOrigin v) {
+    return int(v) >= 1 && int(v) <= 3;
+}
+constexpr bool IsDefinedValue(ItemType v) {
+    return int(v) >= -1 && int(v) <= 52;
+}
+constexpr bool IsDefinedValue(TechniqueType v) {
+    return int(v) >= 0 && int(v) <= 2;
+}
+constexpr bool IsDefinedValue(TechniqueDamageType v) {
+    return int(v) >= 0 && int(v) <= 2;
+}
+constexpr bool IsDefinedValue(EffectType v) {
+    return int(v) >= 0 && int(v) <= 5;
+}
+constexpr bool IsDefinedValue(InputType v) {
+    return int(v) >= 0 && int(v) <= 6;
+}
+constexpr bool IsDefinedValue(TransformChild v) {
+    return int(v) >= 0 && int(v) <= 1;
+}
+constexpr bool IsDefinedValue(ColliderType v) {
+    return int(v) >= 0 && int(v) <= 1;
+}
+constexpr bool IsDefinedValue(OnFinishTechniqueEvent v) {
+    return int(v) >= 0 && int(v) <= 2;
+}
+constexpr bool IsDefinedValue(InputTechniqueCallback v) {
+    return int(v) >= 0 && int(v) <= 1;
+}
+constexpr bool IsDefinedValue(ForceMode v) {
+    return int(v) >= 0 && int(v) <= 1;
+}

@@ -2,5 +2,6 @@
 
 #include "platform/Behaviour.h"
 
-// Start-up data of the web backend and the authored races, vocations and game modes; filled in with the game settings.
+// Start-up data of the web backend and the authored races, vocations and game modes; filled in with
+// the game settings.
 class GameSettings : public platform::Behaviour {};

@@ -25,7 +25,7 @@ struct JsonData {
 
 // Reading helpers for the older backend's replies.
 class JsonManager {
-  public:
+public:
     // True when the text is not empty and its member "sucess" is true; text that is not a JSON
     // object is false.
     static bool Sucess(const std::string& text);

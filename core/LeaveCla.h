@@ -8,7 +8,7 @@
 // Leaving a guild through an older backend. Its public entry does nothing; the request itself
 // posts the player id as "playerID" to `address` and hands the reply text to a callback.
 class LeaveCla : public platform::Behaviour {
-  public:
+public:
     using OnReply = std::function<void(const std::string& reply)>;
 
     // The older backend's address, fixed by whoever places the part.

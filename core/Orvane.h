@@ -91,7 +91,9 @@ public:
     OrvaneSoundSettings soundSettings;
 
     const std::vector<HyperSoulCharacter>& HyperSoulDatabase() const { return hyperSoulDatabase; }
-    const ::FlexibleWindowSettings& FlexibleWindowSettings() const { return flexibleWindowSettings; }
+    const ::FlexibleWindowSettings& FlexibleWindowSettings() const {
+        return flexibleWindowSettings;
+    }
     const ::SelectElementSettings& SelectElementSettings() const { return selectSelementSettings; }
     bool InitializeAdvertsing() const { return initializeAdvertsing; }
     bool RequireLicenseToUseSkills() const { return requireLicenseToUseSkills; }

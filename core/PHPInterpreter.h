@@ -14,7 +14,7 @@ struct PHPFormParam {
 
 // An ordered list of fields; the order is the order on the wire.
 class PHPForm {
-  public:
+public:
     std::vector<PHPFormParam> params;
 
     void Insert(const std::string& param, const std::string& value) {
@@ -29,7 +29,7 @@ class PHPForm {
 // The older request helper: a GET of a full address or a POST of a form, handing the reply text
 // to a callback (the empty text when nothing came back). Nothing in the game's flows uses it.
 class PHPInterpreter : public platform::Behaviour {
-  public:
+public:
     using OnReply = std::function<void(const std::string& reply)>;
 
     void Request(const std::string& url, OnReply onReply);

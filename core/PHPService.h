@@ -18,7 +18,7 @@ struct HttpResponse;
 // hands over the reply text unparsed. A request that gets no response within `timeout` seconds
 // fails with code 0. Requests still pending when the client is destroyed call nothing.
 class PHPService : public platform::Behaviour {
-  public:
+public:
     using OnSucess = std::function<void(const std::string& reply)>;
     using OnFailCode = std::function<void(int code)>;
     using OnFailError = std::function<void(const APIError& error)>;
@@ -67,7 +67,7 @@ class PHPService : public platform::Behaviour {
     // a body that holds none gives the status as the code.
     static APIError ReadError(int status, const std::string& reply);
 
-  private:
+private:
     platform::HttpRequest NewRequest(bool post, std::string url) const;
     void Send(platform::HttpRequest request, OnSucess onSucess, OnFailCode onFail);
     void Send(platform::HttpRequest request, OnSucess onSucess, OnFailError onFail);

@@ -25,11 +25,12 @@ void SoundManager::Init() {
     ThemeVolume = PlayerPrefs::GetFloat("generalVolume", 0.2f);
     AmbienceVolume = PlayerPrefs::GetFloat("ambienceVolume", 0.2f);
     FxVolume = PlayerPrefs::GetFloat("fxVolume", 0.35f);
-    platform::Log::Info("settings read: generalVolume ", ThemeVolume, ", ambienceVolume ", AmbienceVolume,
-                        ", fxVolume ", FxVolume);
+    platform::Log::Info("settings read: generalVolume ", ThemeVolume, ", ambienceVolume ",
+                        AmbienceVolume, ", fxVolume ", FxVolume);
 
     StaticComponents* hub = StaticComponents::instance.Get();
-    if (audioSourceLoop && hub && hub->Orvane()) audioSourceLoop->clip = hub->Orvane()->SoundSettings().MenuSound();
+    if (audioSourceLoop && hub && hub->Orvane())
+        audioSourceLoop->clip = hub->Orvane()->SoundSettings().MenuSound();
 
     if (ThemeVolume > 0) {
         EnableGeneralSound(true);
@@ -45,9 +46,15 @@ void SoundManager::Init() {
     }
 }
 
-void SoundManager::EnableGeneralSound(bool on) { Switch(themeSoundEnabled, on, audioSourceLoop); }
-void SoundManager::EnableAmbience(bool on) { Switch(ambienceSoundEnabled, on, ambienceSource); }
-void SoundManager::EnableFX(bool on) { Switch(FxSoundEnabled, on, fxSource); }
+void SoundManager::EnableGeneralSound(bool on) {
+    Switch(themeSoundEnabled, on, audioSourceLoop);
+}
+void SoundManager::EnableAmbience(bool on) {
+    Switch(ambienceSoundEnabled, on, ambienceSource);
+}
+void SoundManager::EnableFX(bool on) {
+    Switch(FxSoundEnabled, on, fxSource);
+}
 
 void SoundManager::PlayButtonSound() {
     if (!FxSoundEnabled || !fxSource) return;

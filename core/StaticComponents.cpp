@@ -51,8 +51,8 @@ const Character* StaticComponents::GetCharacterById(int id) const {
 
 const ColorObject* StaticComponents::GetColor(int index) const {
     if (index < 0 || index >= static_cast<int>(colorDatabase.size())) {
-        Log::Error("GetColor: position ", index, " is outside the palette of ", colorDatabase.size(),
-                   " colours");
+        Log::Error("GetColor: position ", index, " is outside the palette of ",
+                   colorDatabase.size(), " colours");
         return nullptr;
     }
     return &colorDatabase[index];

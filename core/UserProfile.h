@@ -10,7 +10,7 @@
 
 // The signed-in account. Its credentials (`authorizationKey`) are never logged or shown.
 class UserProfile : public platform::Behaviour {
-  public:
+public:
     // The account's nickname, copied from the login reply.
     std::string userNickname;
     // The whole login reply.

@@ -20,7 +20,7 @@ struct ServerObject {
 // The menu scene's server-choice object. The base does nothing; the lobby's and the quick-play
 // variants connect, and the connection tells them when the library connects or disconnects.
 class BaseServerConnect : public platform::Behaviour {
-  public:
+public:
     std::vector<ServerObject> servers;
 
     // The first server-choice object of the scene, found on first use and kept; none without one.

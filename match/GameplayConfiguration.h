@@ -9,7 +9,7 @@ struct RoomProps;
 // Sets the arena up once its scene has loaded: places the map of the joined room and asks the
 // game server to join the match group.
 class GameplayConfiguration : public platform::Behaviour {
-  public:
+public:
     // The authored record of the current map; none until Configure found it.
     const ::Map* map = nullptr;
     const ::Map* Map() const { return map; }

@@ -8,7 +8,7 @@
 
 // The client side of a match in the arena scene.
 class GameplayManager : public platform::Behaviour {
-  public:
+public:
     // The recovery items the server allows in this life.
     std::vector<APIItemInventory> itemInventory;
     const std::vector<APIItemInventory>& ItemInventory() const { return itemInventory; }

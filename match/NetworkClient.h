@@ -23,7 +23,7 @@ struct Scene;
 // server put the player into, loads and configures the arena, and carries the connection's
 // remote calls (network view 1).
 class NetworkClient : public platform::NetworkBehaviour {
-  public:
+public:
     using Callback = std::function<void()>;
     using TextCallback = std::function<void(const std::string&)>;
 
@@ -97,12 +97,12 @@ class NetworkClient : public platform::NetworkBehaviour {
         v("fakeHost", fakeHost);
     }
 
-  protected:
+protected:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
 
-  private:
+private:
     bool Send(const char* method, platform::NetArgs args);
     void ConnectTo(const std::string& ip, int port, const std::string& nickname, Callback onSucess,
                    Callback onFail);

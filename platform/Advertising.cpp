@@ -11,7 +11,11 @@ void Advertising::Init(const std::string& appKey, int kinds) {
     Log::Info("adverts: service started (stand-in, kinds ", kinds, ")");
 }
 
-void Advertising::RegisterRewardedVideoListener() { Service().calls.push_back({"listen rewarded video", 0}); }
-void Advertising::RegisterInterstitialListener() { Service().calls.push_back({"listen interstitial", 0}); }
+void Advertising::RegisterRewardedVideoListener() {
+    Service().calls.push_back({"listen rewarded video", 0});
+}
+void Advertising::RegisterInterstitialListener() {
+    Service().calls.push_back({"listen interstitial", 0});
+}
 
 }  // namespace platform

@@ -26,7 +26,9 @@ public:
     static void Init(const std::string& appKey, int kinds);
     static void RegisterRewardedVideoListener();
     static void RegisterInterstitialListener();
-    static AdvertisingService& Service() { return *Engine::Require().GetOrAddSystem<AdvertisingService>(); }
+    static AdvertisingService& Service() {
+        return *Engine::Require().GetOrAddSystem<AdvertisingService>();
+    }
 };
 
 }  // namespace platform

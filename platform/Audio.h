@@ -55,8 +55,12 @@ private:
 
 class AudioListener {
 public:
-    static void SetVolume(float volume) { Engine::Require().GetOrAddSystem<AudioSystem>()->listenerVolume = volume; }
-    static float Volume() { return Engine::Require().GetOrAddSystem<AudioSystem>()->listenerVolume; }
+    static void SetVolume(float volume) {
+        Engine::Require().GetOrAddSystem<AudioSystem>()->listenerVolume = volume;
+    }
+    static float Volume() {
+        return Engine::Require().GetOrAddSystem<AudioSystem>()->listenerVolume;
+    }
 };
 
 }  // namespace platform

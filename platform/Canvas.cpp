@@ -31,11 +31,14 @@ Canvas* Canvas::RootCanvas() {
 float Canvas::ScaleFactor() const {
     const Canvas* root = const_cast<Canvas*>(this)->RootCanvas();
     if (auto* scaler = root->GetComponent<CanvasScaler>(); scaler && scaler->Enabled())
-        return scaler->ComputeScaleFactor({static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())});
+        return scaler->ComputeScaleFactor(
+            {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())});
     return root->scaleFactor_;
 }
 
-RectTransform* Canvas::Rect() const { return GetComponent<RectTransform>(); }
+RectTransform* Canvas::Rect() const {
+    return GetComponent<RectTransform>();
+}
 
 void Canvas::UpdateRootRect() {
     if (!IsRootCanvas()) return;
@@ -60,7 +63,8 @@ void Canvas::Awake() {
 
 float CanvasScaler::ComputeScaleFactor(Vector2 screen) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1;
-    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0)
+        return 1;
     float logWidth = std::log2(screen.x / referenceResolution.x);
     float logHeight = std::log2(screen.y / referenceResolution.y);
     float match = Mathf::Clamp01(matchWidthOrHeight);

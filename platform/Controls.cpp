@@ -63,8 +63,12 @@ void Slider::Apply(float value, bool notify) {
     if (changed && notify) onValueChanged.Invoke(value_);
 }
 
-void Slider::SetValue(float value) { Apply(value, true); }
-void Slider::SetValueWithoutNotify(float value) { Apply(value, false); }
+void Slider::SetValue(float value) {
+    Apply(value, true);
+}
+void Slider::SetValueWithoutNotify(float value) {
+    Apply(value, false);
+}
 
 float Slider::NormalizedValue() const {
     if (maxValue == minValue) return 0;

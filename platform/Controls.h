@@ -23,7 +23,10 @@ public:
 
 // A push button. `onClick` fires when a press is released over it; hold controls use the
 // separate press and release events.
-class Button : public Selectable, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+class Button : public Selectable,
+               public IPointerDownHandler,
+               public IPointerUpHandler,
+               public IPointerClickHandler {
 public:
     Event<> onClick;
     Event<> onPointerDown;
@@ -62,7 +65,10 @@ private:
 
 // A value between `minValue` and `maxValue` picked along the slider's width. `onValueChanged`
 // follows the value while the pointer moves; `onRelease` reports the value when it lets go.
-class Slider : public Selectable, public IPointerDownHandler, public IDragHandler, public IPointerUpHandler {
+class Slider : public Selectable,
+               public IPointerDownHandler,
+               public IDragHandler,
+               public IPointerUpHandler {
 public:
     float minValue = 0;
     float maxValue = 1;

@@ -19,7 +19,9 @@ constexpr double kTimeEpsilon = 1e-9;
 // ---- engine ------------------------------------------------------------------------------------
 
 Engine::Engine(EngineOptions options)
-    : options_(std::move(options)), startedAt_(std::chrono::steady_clock::now()), rng_(options_.randomSeed) {
+    : options_(std::move(options)),
+      startedAt_(std::chrono::steady_clock::now()),
+      rng_(options_.randomSeed) {
     previous_ = gCurrent;
     gCurrent = this;
     settings_ = SettingsStore::Open(options_.userDir.empty() ? std::filesystem::path{}
@@ -49,7 +51,9 @@ Engine::~Engine() {
     gCurrent = previous_;
 }
 
-Engine* Engine::Current() { return gCurrent; }
+Engine* Engine::Current() {
+    return gCurrent;
+}
 
 Engine& Engine::Require() {
     if (!gCurrent) {
@@ -230,7 +234,8 @@ void Engine::RefreshActive(GameObject* object, bool parentActive) {
     }
     std::vector<Transform*> children = object->transform.children_;
     for (Transform* child : children)
-        if (child->gameObject->IsAlive()) RefreshActive(child->gameObject, object->activeInHierarchy_);
+        if (child->gameObject->IsAlive())
+            RefreshActive(child->gameObject, object->activeInHierarchy_);
 }
 
 void Engine::SetBehaviourEnabled(Behaviour* b, bool enabled) {
@@ -255,9 +260,15 @@ void Engine::RunList(int list) {
         Behaviour* b = entries[i];
         if (!Receives(b)) continue;
         switch (list) {
-            case 0: b->Update(); break;
-            case 1: b->FixedUpdate(); break;
-            default: b->LateUpdate(); break;
+            case 0:
+                b->Update();
+                break;
+            case 1:
+                b->FixedUpdate();
+                break;
+            default:
+                b->LateUpdate();
+                break;
         }
     }
 }
@@ -278,7 +289,8 @@ void Engine::CompactLists() {
     for (int list = 0; list < 3; ++list) {
         auto& entries = lists_[list];
         std::erase(entries, nullptr);
-        for (size_t i = 0; i < entries.size(); ++i) entries[i]->listIndex_[list] = static_cast<int>(i);
+        for (size_t i = 0; i < entries.size(); ++i)
+            entries[i]->listIndex_[list] = static_cast<int>(i);
     }
 }
 
@@ -421,7 +433,9 @@ void GameObject::DontDestroyOnLoad(GameObject* object) {
     }
 }
 
-bool GameObject::IsPersistent() const { return scene_ == 0; }
+bool GameObject::IsPersistent() const {
+    return scene_ == 0;
+}
 
 GameObject* GameObject::Find(std::string_view name) {
     for (const auto& o : AllObjects())
@@ -491,7 +505,8 @@ WaitHandle Behaviour::StartWaitEndOfFrame(std::function<void()> callback) {
     return StartBoundWait(0, true, std::move(callback));
 }
 
-WaitHandle Behaviour::StartBoundWait(double seconds, bool endOfFrame, std::function<void()> callback) {
+WaitHandle Behaviour::StartBoundWait(double seconds, bool endOfFrame,
+                                     std::function<void()> callback) {
     Engine& engine = Engine::Require();
     if (!IsAlive() || !gameObject->ActiveInHierarchy()) {
         Log::Warning("timed wait not started: object '", gameObject ? gameObject->Name() : "",
@@ -516,7 +531,9 @@ void Resources::Register(std::string name, Template::Builder builder) {
     Engine::Require().Templates().Register(std::move(name), std::move(builder));
 }
 
-const Template* Resources::Load(std::string_view name) { return Engine::Require().Templates().Find(name); }
+const Template* Resources::Load(std::string_view name) {
+    return Engine::Require().Templates().Find(name);
+}
 
 void TemplateRegistry::Register(std::string name, Template::Builder builder) {
     std::string key = name;
@@ -542,22 +559,34 @@ bool SceneManager::LoadScene(std::string_view name) {
     return engine.RequestSceneLoad(index);
 }
 
-bool SceneManager::LoadScene(int buildIndex) { return Engine::Require().RequestSceneLoad(buildIndex); }
-const Scene& SceneManager::GetActiveScene() { return Engine::Require().ActiveScene(); }
-int SceneManager::SceneCountInBuildSettings() { return Engine::Require().SceneCount(); }
-Event<const Scene&>& SceneManager::SceneLoaded() { return Engine::Require().SceneLoaded(); }
+bool SceneManager::LoadScene(int buildIndex) {
+    return Engine::Require().RequestSceneLoad(buildIndex);
+}
+const Scene& SceneManager::GetActiveScene() {
+    return Engine::Require().ActiveScene();
+}
+int SceneManager::SceneCountInBuildSettings() {
+    return Engine::Require().SceneCount();
+}
+Event<const Scene&>& SceneManager::SceneLoaded() {
+    return Engine::Require().SceneLoaded();
+}
 
 WaitHandle Timing::Start(double seconds, std::function<void()> callback) {
     Engine& engine = Engine::Require();
-    return engine.Waits().Start(engine.Time() + std::max(0.0, seconds), engine.FrameCount(), nullptr,
-                                engine.TimingGroup(), std::move(callback));
+    return engine.Waits().Start(engine.Time() + std::max(0.0, seconds), engine.FrameCount(),
+                                nullptr, engine.TimingGroup(), std::move(callback));
 }
 
-bool Timing::Cancel(WaitHandle handle) { return Engine::Require().Waits().Cancel(handle); }
+bool Timing::Cancel(WaitHandle handle) {
+    return Engine::Require().Waits().Cancel(handle);
+}
 void Timing::CancelAll() {
     Engine& engine = Engine::Require();
     engine.Waits().CancelGroup(engine.TimingGroup());
 }
-bool Timing::IsPending(WaitHandle handle) { return Engine::Require().Waits().IsPending(handle); }
+bool Timing::IsPending(WaitHandle handle) {
+    return Engine::Require().Waits().IsPending(handle);
+}
 
 }  // namespace platform

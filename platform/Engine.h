@@ -218,7 +218,9 @@ public:
     static int TargetFrameRate() { return Engine::Require().TargetFrameRate(); }
     static void SetTargetFrameRate(int fps) { Engine::Require().SetTargetFrameRate(fps); }
     static bool IsHeadless() { return Engine::Require().Options().headless; }
-    static const std::filesystem::path& UserDataPath() { return Engine::Require().Options().userDir; }
+    static const std::filesystem::path& UserDataPath() {
+        return Engine::Require().Options().userDir;
+    }
     static const std::filesystem::path& DataPath() { return Engine::Require().Options().dataDir; }
 };
 

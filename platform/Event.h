@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <utility>
-#include <deque>
 #include <vector>
 
 namespace platform {

@@ -61,7 +61,7 @@ struct NetworkSettings {
 // order it arrived; none runs inside the call that caused it. Messages wait while a scene load is
 // pending, so that what the server creates lands in the scene being loaded.
 class GameNetwork : public System {
-  public:
+public:
     enum class Status { Disconnected, Connecting, Handshaking, Connected, Disconnecting };
 
     GameNetwork();
@@ -105,7 +105,7 @@ class GameNetwork : public System {
     void Poll() override;
     void WaitForIO(int milliseconds) override;
 
-  private:
+private:
     friend class NetworkView;
 
     struct Inbound {

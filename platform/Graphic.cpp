@@ -7,8 +7,12 @@
 
 namespace platform {
 
-RectTransform* Graphic::Rect() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::Rect() const {
+    return GetComponent<RectTransform>();
+}
 
-void Image::SetFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.f : Mathf::Clamp01(amount); }
+void Image::SetFillAmount(float amount) {
+    fillAmount_ = std::isnan(amount) ? 0.f : Mathf::Clamp01(amount);
+}
 
 }  // namespace platform

@@ -25,7 +25,13 @@ public:
 class Image : public Graphic {
 public:
     enum class Type { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
-    enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
+    enum class FillMethod {
+        Horizontal = 0,
+        Vertical = 1,
+        Radial90 = 2,
+        Radial180 = 3,
+        Radial360 = 4
+    };
 
     Sprite sprite;
     Type type = Type::Simple;

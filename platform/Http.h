@@ -76,7 +76,7 @@ using HttpRequestId = std::uint64_t;
 // its status. TLS peers are verified. A request bound to an owner is dropped, without a callback,
 // once the owner is destroyed; so is every request still in flight when the client goes.
 class HttpClient : public System {
-  public:
+public:
     using Callback = std::function<void(const HttpResponse&)>;
     static constexpr double kDefaultTimeoutSeconds = 15;
 
@@ -100,7 +100,7 @@ class HttpClient : public System {
     void Poll() override;
     void WaitForIO(int milliseconds) override;
 
-  private:
+private:
     struct Transfer;
 
     void Start(Transfer& transfer);
@@ -119,7 +119,7 @@ class HttpClient : public System {
 };
 
 class Http {
-  public:
+public:
     // The running engine's client, created on first use.
     static HttpClient& Client();
 };

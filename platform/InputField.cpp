@@ -8,10 +8,16 @@
 namespace platform {
 namespace {
 
-bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
-bool IsAsciiLetter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
+bool IsDigit(char32_t c) {
+    return c >= U'0' && c <= U'9';
+}
+bool IsAsciiLetter(char32_t c) {
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+}
 // Letters beyond ASCII (accented names) count as letters.
-bool IsLetter(char32_t c) { return IsAsciiLetter(c) || c >= 0xC0; }
+bool IsLetter(char32_t c) {
+    return IsAsciiLetter(c) || c >= 0xC0;
+}
 
 char32_t LastCodePoint(const std::string& text) {
     char32_t last = 0;
@@ -33,7 +39,9 @@ void RemoveLastCodePoint(std::string& text) {
 bool InputField::Accepts(const std::string& text, char32_t c) const {
     if (c < 0x20 && !(c == U'\n' && lineType != LineType::SingleLine) && c != U'\t') return false;
     if (c == U'\t' && lineType == LineType::SingleLine) return false;
-    if (characterLimit > 0 && Utf16Length(text) + Utf16Length(c) > static_cast<size_t>(characterLimit)) return false;
+    if (characterLimit > 0 &&
+        Utf16Length(text) + Utf16Length(c) > static_cast<size_t>(characterLimit))
+        return false;
     switch (contentType) {
         case ContentType::IntegerNumber:
             return IsDigit(c) || (c == U'-' && text.empty());
@@ -76,8 +84,12 @@ void InputField::Apply(std::string value, bool notify) {
     if (changed && notify) onValueChanged.Invoke(text_);
 }
 
-void InputField::SetText(std::string_view value) { Apply(Filter(value), true); }
-void InputField::SetTextWithoutNotify(std::string_view value) { Apply(Filter(value), false); }
+void InputField::SetText(std::string_view value) {
+    Apply(Filter(value), true);
+}
+void InputField::SetTextWithoutNotify(std::string_view value) {
+    Apply(Filter(value), false);
+}
 
 void InputField::UpdateLabel() {
     if (Text* label = textComponent.Get()) {
@@ -131,7 +143,9 @@ void InputField::ProcessTyped(std::string_view typed) {
     }
 }
 
-void InputField::OnPointerClick(const PointerEventData&) { ActivateInputField(); }
+void InputField::OnPointerClick(const PointerEventData&) {
+    ActivateInputField();
+}
 
 void InputField::OnDisable() {
     // A field hidden while edited has finished editing.

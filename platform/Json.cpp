@@ -8,15 +8,23 @@ namespace platform {
 
 std::string JsonTypeName(const Json& node) {
     switch (node.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "an integer";
-        case Json::value_t::number_float: return "a number";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::object: return "an object";
-        default: return "a value";
+        case Json::value_t::number_unsigned:
+            return "an integer";
+        case Json::value_t::number_float:
+            return "a number";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "a value";
     }
 }
 
@@ -56,7 +64,8 @@ const Json* SelectPath(const Json& root, std::string_view dottedPath) {
     while (!dottedPath.empty()) {
         size_t dot = dottedPath.find('.');
         std::string_view part = dottedPath.substr(0, dot);
-        dottedPath = dot == std::string_view::npos ? std::string_view{} : dottedPath.substr(dot + 1);
+        dottedPath =
+            dot == std::string_view::npos ? std::string_view{} : dottedPath.substr(dot + 1);
         if (node->is_object()) {
             auto it = node->find(part);
             if (it == node->end()) return nullptr;

@@ -37,7 +37,9 @@ std::string JsonTypeName(const Json& node);
 
 struct JsonReader;
 template <class T>
-concept JsonRecord = requires(T& t, JsonReader& r) { t.Fields(r); };
+concept JsonRecord = requires(T& t, JsonReader& r) {
+    t.Fields(r);
+};
 
 // Reads records that declare their keys once:
 //   template <class V> void Fields(V& v) { v("id", id); v("name", name); }
@@ -81,14 +83,24 @@ struct JsonReader {
             out.name = node.get<std::string>();
         } else if constexpr (std::is_same_v<T, Vector2>) {
             Expect(node, Json::value_t::object, "an object {x, y}");
-            ReadObject(node, [&] { (*this)("x", out.x); (*this)("y", out.y); });
+            ReadObject(node, [&] {
+                (*this)("x", out.x);
+                (*this)("y", out.y);
+            });
         } else if constexpr (std::is_same_v<T, Vector3>) {
             Expect(node, Json::value_t::object, "an object {x, y, z}");
-            ReadObject(node, [&] { (*this)("x", out.x); (*this)("y", out.y); (*this)("z", out.z); });
+            ReadObject(node, [&] {
+                (*this)("x", out.x);
+                (*this)("y", out.y);
+                (*this)("z", out.z);
+            });
         } else if constexpr (std::is_same_v<T, Color>) {
             Expect(node, Json::value_t::object, "an object {r, g, b, a}");
             ReadObject(node, [&] {
-                (*this)("r", out.r); (*this)("g", out.g); (*this)("b", out.b); (*this)("a", out.a);
+                (*this)("r", out.r);
+                (*this)("g", out.g);
+                (*this)("b", out.b);
+                (*this)("a", out.a);
             });
         } else if constexpr (IsVector<T>::value) {
             Expect(node, Json::value_t::array, "an array");
@@ -132,22 +144,33 @@ struct JsonReader {
     }
 
     [[noreturn]] void Fail(const Json& node, const char* expected) const {
-        throw JsonError(source, path, std::string("expected ") + expected + ", found " + JsonTypeName(node));
+        throw JsonError(source, path,
+                        std::string("expected ") + expected + ", found " + JsonTypeName(node));
     }
-    [[noreturn]] void Fail(const std::string& problem) const { throw JsonError(source, path, problem); }
+    [[noreturn]] void Fail(const std::string& problem) const {
+        throw JsonError(source, path, problem);
+    }
 
     const Json* current = nullptr;
     std::string path = "$";
 
 private:
-    template <class U> struct IsVector : std::false_type {};
-    template <class U, class A> struct IsVector<std::vector<U, A>> : std::true_type {};
-    template <class U> struct IsOptional : std::false_type {};
-    template <class U> struct IsOptional<std::optional<U>> : std::true_type {};
-    template <class U> struct IsSharedPtr : std::false_type {};
-    template <class U> struct IsSharedPtr<std::shared_ptr<U>> : std::true_type {};
-    template <class U> struct IsStringMap : std::false_type {};
-    template <class U, class C> struct IsStringMap<std::map<std::string, U, C>> : std::true_type {};
+    template <class U>
+    struct IsVector : std::false_type {};
+    template <class U, class A>
+    struct IsVector<std::vector<U, A>> : std::true_type {};
+    template <class U>
+    struct IsOptional : std::false_type {};
+    template <class U>
+    struct IsOptional<std::optional<U>> : std::true_type {};
+    template <class U>
+    struct IsSharedPtr : std::false_type {};
+    template <class U>
+    struct IsSharedPtr<std::shared_ptr<U>> : std::true_type {};
+    template <class U>
+    struct IsStringMap : std::false_type {};
+    template <class U, class C>
+    struct IsStringMap<std::map<std::string, U, C>> : std::true_type {};
 
     void Expect(const Json& node, Json::value_t type, const char* expected) const {
         if (node.type() != type) Fail(node, expected);
@@ -166,12 +189,14 @@ private:
         if (node.is_number_integer()) {
             if (node.is_number_unsigned()) {
                 auto v = node.get<uint64_t>();
-                if (v > static_cast<uint64_t>(std::numeric_limits<T>::max())) Fail("integer out of range");
+                if (v > static_cast<uint64_t>(std::numeric_limits<T>::max()))
+                    Fail("integer out of range");
                 return static_cast<T>(v);
             }
             auto v = node.get<int64_t>();
             if (v < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
-                (v > 0 && static_cast<uint64_t>(v) > static_cast<uint64_t>(std::numeric_limits<T>::max())))
+                (v > 0 &&
+                 static_cast<uint64_t>(v) > static_cast<uint64_t>(std::numeric_limits<T>::max())))
                 Fail("integer out of range");
             return static_cast<T>(v);
         }
@@ -208,8 +233,13 @@ struct JsonWriter {
             return Json{{"x", value.x}, {"y", value.y}, {"z", value.z}};
         } else if constexpr (std::is_same_v<T, Color>) {
             return Json{{"r", value.r}, {"g", value.g}, {"b", value.b}, {"a", value.a}};
-        } else if constexpr (requires { value.begin(); value.end(); typename T::value_type; } &&
-                             !requires { typename T::mapped_type; }) {
+        } else if constexpr (
+            requires {
+                value.begin();
+                value.end();
+                typename T::value_type;
+            } &&
+            !requires { typename T::mapped_type; }) {
             Json array = Json::array();
             for (const auto& element : value) array.push_back(Write(element));
             return array;
@@ -217,9 +247,15 @@ struct JsonWriter {
             Json object = Json::object();
             for (const auto& [k, v] : value) object[k] = Write(v);
             return object;
-        } else if constexpr (requires { value.has_value(); *value; }) {
+        } else if constexpr (requires {
+                                 value.has_value();
+                                 *value;
+                             }) {
             return value.has_value() ? Write(*value) : Json(nullptr);
-        } else if constexpr (requires { value.get(); *value; }) {
+        } else if constexpr (requires {
+                                 value.get();
+                                 *value;
+                             }) {
             return value ? Write(*value) : Json(nullptr);
         } else {
             Json object = Json::object();

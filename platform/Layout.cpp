@@ -9,7 +9,9 @@
 namespace platform {
 namespace {
 
-float Get(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
+float Get(Vector2 v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 
 template <class F>
 void ForEachPart(const GameObject* object, F&& visit) {
@@ -30,7 +32,7 @@ float LayoutProperty(const RectTransform* rect, int axis, Property property, flo
         auto* element = dynamic_cast<ILayoutElement*>(b);
         if (!element) return;
         LayoutSizes sizes = element->GetLayoutSizes(axis);
-        float v = property == Property::Min ? sizes.min
+        float v = property == Property::Min         ? sizes.min
                   : property == Property::Preferred ? sizes.preferred
                                                     : sizes.flexible;
         if (v < 0) return;
@@ -50,7 +52,8 @@ void CalculateInputs(RectTransform* rect, int axis) {
     for (int i = 0; i < object->transform.ChildCount(); ++i) {
         GameObject* child = object->transform.GetChild(i)->gameObject;
         if (!child->IsAlive() || !child->ActiveInHierarchy()) continue;
-        if (auto* childRect = child->GetComponent<RectTransform>()) CalculateInputs(childRect, axis);
+        if (auto* childRect = child->GetComponent<RectTransform>())
+            CalculateInputs(childRect, axis);
     }
     ForEachPart(object, [&](Behaviour* b) {
         if (auto* element = dynamic_cast<ILayoutElement*>(b)) element->CalculateLayoutInput(axis);
@@ -62,7 +65,8 @@ void SetLayouts(RectTransform* rect, int axis) {
     for (int pass = 0; pass < 2; ++pass) {
         ForEachPart(object, [&](Behaviour* b) {
             auto* controller = dynamic_cast<ILayoutController*>(b);
-            if (controller && controller->ControlsSelf() == (pass == 0)) controller->SetLayout(axis);
+            if (controller && controller->ControlsSelf() == (pass == 0))
+                controller->SetLayout(axis);
         });
     }
     for (int i = 0; i < object->transform.ChildCount(); ++i) {
@@ -94,7 +98,9 @@ LayoutSizes LayoutElement::GetLayoutSizes(int axis) const {
 
 // ---- groups -------------------------------------------------------------------------------------
 
-RectTransform* LayoutGroup::Rect() const { return GetComponent<RectTransform>(); }
+RectTransform* LayoutGroup::Rect() const {
+    return GetComponent<RectTransform>();
+}
 
 std::vector<RectTransform*> LayoutGroup::Children() const {
     std::vector<RectTransform*> out;
@@ -116,7 +122,8 @@ float LayoutGroup::AlignmentOnAxis(int axis) const {
 }
 
 float LayoutGroup::StartOffset(int axis, float requiredSpaceWithoutPadding) const {
-    float required = requiredSpaceWithoutPadding + (axis == 0 ? padding.Horizontal() : padding.Vertical());
+    float required =
+        requiredSpaceWithoutPadding + (axis == 0 ? padding.Horizontal() : padding.Vertical());
     float available = Get(Rect()->Size(), axis);
     float surplus = available - required;
     return (axis == 0 ? padding.left : padding.top) + surplus * AlignmentOnAxis(axis);
@@ -130,8 +137,9 @@ void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos) c
     SetChildAlongAxis(child, axis, pos, Get(child->Size(), axis));
 }
 
-void HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform* child, int axis, bool control, bool forceExpand,
-                                                 float& min, float& preferred, float& flexible) const {
+void HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform* child, int axis, bool control,
+                                                 bool forceExpand, float& min, float& preferred,
+                                                 float& flexible) const {
     if (!control) {
         min = Get(child->Size(), axis);
         preferred = min;
@@ -200,13 +208,15 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
     float surplus = size - total.preferred;
     if (surplus > 0) {
         if (total.flexible == 0) {
-            pos = StartOffset(axis, total.preferred - (axis == 0 ? padding.Horizontal() : padding.Vertical()));
+            pos = StartOffset(
+                axis, total.preferred - (axis == 0 ? padding.Horizontal() : padding.Vertical()));
         } else if (total.flexible > 0) {
             flexibleMultiplier = surplus / total.flexible;
         }
     }
     float minMaxLerp = 0;
-    if (total.min != total.preferred) minMaxLerp = Mathf::Clamp01((size - total.min) / (total.preferred - total.min));
+    if (total.min != total.preferred)
+        minMaxLerp = Mathf::Clamp01((size - total.min) / (total.preferred - total.min));
     for (RectTransform* child : children) {
         float min, preferred, flexible;
         ChildSizes(child, axis, control, forceExpand, min, preferred, flexible);
@@ -228,8 +238,8 @@ void GridLayoutGroup::CalculateLayoutInput(int axis) {
         if (constraint == Constraint::FixedColumnCount) {
             minColumns = preferredColumns = std::max(1, constraintCount);
         } else if (constraint == Constraint::FixedRowCount) {
-            minColumns = preferredColumns =
-                static_cast<int>(std::ceil(count / static_cast<float>(std::max(1, constraintCount)) - 0.001f));
+            minColumns = preferredColumns = static_cast<int>(
+                std::ceil(count / static_cast<float>(std::max(1, constraintCount)) - 0.001f));
         } else {
             preferredColumns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
         }
@@ -240,16 +250,19 @@ void GridLayoutGroup::CalculateLayoutInput(int axis) {
     }
     int minRows;
     if (constraint == Constraint::FixedColumnCount) {
-        minRows = static_cast<int>(std::ceil(count / static_cast<float>(std::max(1, constraintCount)) - 0.001f));
+        minRows = static_cast<int>(
+            std::ceil(count / static_cast<float>(std::max(1, constraintCount)) - 0.001f));
     } else if (constraint == Constraint::FixedRowCount) {
         minRows = std::max(1, constraintCount);
     } else {
         float width = Rect()->Width();
         int cellCountX = std::max(
-            1, static_cast<int>(std::floor((width - padding.Horizontal() + spacing.x + 0.001f) / (cellSize.x + spacing.x))));
+            1, static_cast<int>(std::floor((width - padding.Horizontal() + spacing.x + 0.001f) /
+                                           (cellSize.x + spacing.x))));
         minRows = static_cast<int>(std::ceil(count / static_cast<float>(cellCountX)));
     }
-    float space = minRows > 0 ? padding.Vertical() + (cellSize.y + spacing.y) * minRows - spacing.y : padding.Vertical();
+    float space = minRows > 0 ? padding.Vertical() + (cellSize.y + spacing.y) * minRows - spacing.y
+                              : padding.Vertical();
     totals_[1] = {space, space, 0};
 }
 
@@ -277,14 +290,18 @@ void GridLayoutGroup::SetLayout(int axis) {
     } else {
         cellCountX = cellSize.x + spacing.x <= 0
                          ? std::numeric_limits<int>::max()
-                         : std::max(1, static_cast<int>(std::floor((size.x - padding.Horizontal() + spacing.x + 0.001f) /
-                                                                   (cellSize.x + spacing.x))));
+                         : std::max(1, static_cast<int>(std::floor(
+                                           (size.x - padding.Horizontal() + spacing.x + 0.001f) /
+                                           (cellSize.x + spacing.x))));
     }
     int perRow = cellCountX;
     int columns = std::clamp(cellCountX, 1, count);
-    int rows = std::clamp(cellCountY, 1, static_cast<int>(std::ceil(count / static_cast<float>(perRow))));
-    if (constraint == Constraint::Flexible) rows = static_cast<int>(std::ceil(count / static_cast<float>(perRow)));
-    Vector2 required{columns * cellSize.x + (columns - 1) * spacing.x, rows * cellSize.y + (rows - 1) * spacing.y};
+    int rows =
+        std::clamp(cellCountY, 1, static_cast<int>(std::ceil(count / static_cast<float>(perRow))));
+    if (constraint == Constraint::Flexible)
+        rows = static_cast<int>(std::ceil(count / static_cast<float>(perRow)));
+    Vector2 required{columns * cellSize.x + (columns - 1) * spacing.x,
+                     rows * cellSize.y + (rows - 1) * spacing.y};
     Vector2 start{StartOffset(0, required.x), StartOffset(1, required.y)};
     for (int i = 0; i < count; ++i) {
         int x = i % perRow;

@@ -113,8 +113,8 @@ protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
 
 private:
-    void ChildSizes(RectTransform* child, int axis, bool control, bool forceExpand, float& min, float& preferred,
-                    float& flexible) const;
+    void ChildSizes(RectTransform* child, int axis, bool control, bool forceExpand, float& min,
+                    float& preferred, float& flexible) const;
     bool vertical_;
 };
 

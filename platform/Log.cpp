@@ -13,19 +13,28 @@ Log::Sink gSink;
 
 const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-        case LogLevel::Off: break;
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+        case LogLevel::Off:
+            break;
     }
     return "";
 }
 
 }  // namespace
 
-void Log::SetLevel(LogLevel level) { gLevel = level; }
-LogLevel Log::Level() { return gLevel; }
+void Log::SetLevel(LogLevel level) {
+    gLevel = level;
+}
+LogLevel Log::Level() {
+    return gLevel;
+}
 
 Log::Sink Log::SetSink(Sink sink) {
     std::lock_guard lock(gSinkMutex);
@@ -42,7 +51,8 @@ void Log::Write(LogLevel level, std::string_view line) {
         gSink(level, line);
         return;
     }
-    std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(line.size()), line.data());
+    std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(line.size()),
+                 line.data());
 }
 
 LogCapture::LogCapture() : previousLevel_(Log::Level()) {

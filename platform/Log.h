@@ -22,13 +22,21 @@ public:
     static void Write(LogLevel level, std::string_view line);
 
     template <class... Args>
-    static void Debug(const Args&... args) { Emit(LogLevel::Debug, args...); }
+    static void Debug(const Args&... args) {
+        Emit(LogLevel::Debug, args...);
+    }
     template <class... Args>
-    static void Info(const Args&... args) { Emit(LogLevel::Info, args...); }
+    static void Info(const Args&... args) {
+        Emit(LogLevel::Info, args...);
+    }
     template <class... Args>
-    static void Warning(const Args&... args) { Emit(LogLevel::Warning, args...); }
+    static void Warning(const Args&... args) {
+        Emit(LogLevel::Warning, args...);
+    }
     template <class... Args>
-    static void Error(const Args&... args) { Emit(LogLevel::Error, args...); }
+    static void Error(const Args&... args) {
+        Emit(LogLevel::Error, args...);
+    }
 
 private:
     template <class... Args>

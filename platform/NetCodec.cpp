@@ -87,7 +87,7 @@ size_t MinPayload(NetType t) {
 // ---- writing ------------------------------------------------------------------------------------
 
 class Writer {
-  public:
+public:
     std::vector<uint8_t> bytes;
     std::string error;
 
@@ -236,7 +236,7 @@ class Writer {
 // ---- reading ------------------------------------------------------------------------------------
 
 class Reader {
-  public:
+public:
     explicit Reader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
 
     std::string error;
@@ -469,7 +469,7 @@ class Reader {
         return {digits[v >> 4], digits[v & 15]};
     }
 
-  private:
+private:
     std::span<const uint8_t> bytes_;
     size_t at_ = 0;
 };

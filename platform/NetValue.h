@@ -31,7 +31,7 @@ const char* NetTypeName(NetType type);
 
 // One typed value of a remote call, a creation or a state.
 class NetValue {
-  public:
+public:
     using Storage = std::variant<std::string, int32_t, bool, float, Vector2, Vector3,
                                  std::vector<std::string>, std::vector<int32_t>, std::vector<bool>,
                                  std::vector<float>, std::vector<Vector2>, std::vector<Vector3>>;
@@ -78,7 +78,7 @@ class NetValue {
 
     bool operator==(const NetValue& other) const { return value_ == other.value_; }
 
-  private:
+private:
     Storage value_;
 };
 

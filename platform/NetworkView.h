@@ -30,7 +30,7 @@ struct NetCall {
 
 // The values of one state of a networked object, written by its owner and read by the copies.
 class NetStream {
-  public:
+public:
     static NetStream ForWriting() { return NetStream(true, {}); }
     static NetStream ForReading(NetArgs values) { return NetStream(false, std::move(values)); }
 
@@ -58,7 +58,7 @@ class NetStream {
     const NetArgs& Values() const { return values_; }
     NetArgs TakeValues() { return std::move(values_); }
 
-  private:
+private:
     NetStream(bool writing, NetArgs values) : writing_(writing), values_(std::move(values)) {}
 
     bool writing_;
@@ -72,7 +72,7 @@ class NetworkView;
 // A behaviour of a networked object. The network calls these on every such behaviour of the
 // object that holds the view, in the order they were added.
 class NetworkBehaviour : public Behaviour {
-  public:
+public:
     NetworkView* GetNetworkView() const;
 
     // After the server created the object; the view already has its id and initial values.
@@ -80,14 +80,14 @@ class NetworkBehaviour : public Behaviour {
     // The owner writes its state into the stream; a copy reads what the owner wrote.
     virtual void OnSerializeNetworkView(NetStream& /*stream*/, const NetMessageInfo& /*info*/) {}
 
-  protected:
+protected:
     using Behaviour::Behaviour;
 };
 
 // The network identity of an object: its view id, who owns it, its initial values and the calls
 // that the server may send to it. Handlers live as long as the view does.
 class NetworkView : public Behaviour {
-  public:
+public:
     using Handler = std::function<void(const NetCall&)>;
 
     ~NetworkView() override;
@@ -119,10 +119,10 @@ class NetworkView : public Behaviour {
     // view in this session, or outside the limits of the format); the reason is logged.
     bool RPC(std::string_view method, NetArgs args = {});
 
-  protected:
+protected:
     void OnDestroy() override;
 
-  private:
+private:
     friend class GameNetwork;
     struct Entry {
         NetSignature signature;

@@ -18,7 +18,8 @@ public:
     Object& operator=(const Object&) = delete;
     virtual ~Object();
 
-    // False from the moment Destroy is called, although the memory stays until the end of the frame.
+    // False from the moment Destroy is called, although the memory stays until the end of the
+    // frame.
     bool IsAlive() const { return lifetime_->alive; }
     int GetInstanceID() const { return instanceId_; }
     const std::shared_ptr<Lifetime>& LifetimeToken() const { return lifetime_; }
@@ -46,8 +47,8 @@ public:
         if (object) lifetime_ = object->LifetimeToken();
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& other) : Handle(static_cast<T*>(other.Get())) {}
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other)
+        : Handle(static_cast<T*>(other.Get())) {}
 
     T* Get() const { return lifetime_ && lifetime_->alive ? ptr_ : nullptr; }
     T* operator->() const { return Get(); }

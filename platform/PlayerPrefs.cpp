@@ -20,7 +20,8 @@ constexpr const char* kSchema =
 // Opens and checks a store file; null with a reason when it is not a usable store.
 sqlite3* OpenChecked(const std::string& path, std::string& reason) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close(db);
@@ -102,11 +103,14 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
 SettingsStore::SettingsStore(sqlite3* db, std::filesystem::path file, bool persistent)
     : db_(db), file_(std::move(file)), persistent_(persistent) {}
 
-SettingsStore::~SettingsStore() { sqlite3_close(db_); }
+SettingsStore::~SettingsStore() {
+    sqlite3_close(db_);
+}
 
 bool SettingsStore::Put(std::string_view key, Type type, const void* value) {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)",
+    if (sqlite3_prepare_v2(db_,
+                           "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)",
                            -1, &stmt, nullptr) != SQLITE_OK) {
         Log::Error("settings: cannot write: ", sqlite3_errmsg(db_));
         return false;
@@ -116,11 +120,16 @@ bool SettingsStore::Put(std::string_view key, Type type, const void* value) {
     switch (type) {
         case Type::String: {
             auto* text = static_cast<const std::string_view*>(value);
-            sqlite3_bind_text(stmt, 3, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(stmt, 3, text->data(), static_cast<int>(text->size()),
+                              SQLITE_TRANSIENT);
             break;
         }
-        case Type::Int: sqlite3_bind_int(stmt, 3, *static_cast<const int*>(value)); break;
-        case Type::Float: sqlite3_bind_double(stmt, 3, *static_cast<const float*>(value)); break;
+        case Type::Int:
+            sqlite3_bind_int(stmt, 3, *static_cast<const int*>(value));
+            break;
+        case Type::Float:
+            sqlite3_bind_double(stmt, 3, *static_cast<const float*>(value));
+            break;
     }
     bool ok = sqlite3_step(stmt) == SQLITE_DONE;
     if (!ok) Log::Error("settings: cannot write key '", key, "': ", sqlite3_errmsg(db_));
@@ -130,8 +139,8 @@ bool SettingsStore::Put(std::string_view key, Type type, const void* value) {
 
 bool SettingsStore::Query(std::string_view key, Type type, void* out) const {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT type, value FROM prefs WHERE key = ?1", -1, &stmt, nullptr) !=
-        SQLITE_OK)
+    if (sqlite3_prepare_v2(db_, "SELECT type, value FROM prefs WHERE key = ?1", -1, &stmt,
+                           nullptr) != SQLITE_OK)
         return false;
     sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     bool found = false;
@@ -145,7 +154,9 @@ bool SettingsStore::Query(std::string_view key, Type type, void* out) const {
                     text ? std::string(reinterpret_cast<const char*>(text), size) : std::string();
                 break;
             }
-            case Type::Int: *static_cast<int*>(out) = sqlite3_column_int(stmt, 1); break;
+            case Type::Int:
+                *static_cast<int*>(out) = sqlite3_column_int(stmt, 1);
+                break;
             case Type::Float:
                 *static_cast<float*>(out) = static_cast<float>(sqlite3_column_double(stmt, 1));
                 break;
@@ -176,12 +187,17 @@ std::optional<float> SettingsStore::GetFloat(std::string_view key) const {
 bool SettingsStore::SetString(std::string_view key, std::string_view value) {
     return Put(key, Type::String, &value);
 }
-bool SettingsStore::SetInt(std::string_view key, int value) { return Put(key, Type::Int, &value); }
-bool SettingsStore::SetFloat(std::string_view key, float value) { return Put(key, Type::Float, &value); }
+bool SettingsStore::SetInt(std::string_view key, int value) {
+    return Put(key, Type::Int, &value);
+}
+bool SettingsStore::SetFloat(std::string_view key, float value) {
+    return Put(key, Type::Float, &value);
+}
 
 bool SettingsStore::HasKey(std::string_view key) const {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT 1 FROM prefs WHERE key = ?1", -1, &stmt, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db_, "SELECT 1 FROM prefs WHERE key = ?1", -1, &stmt, nullptr) !=
+        SQLITE_OK)
         return false;
     sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     bool found = sqlite3_step(stmt) == SQLITE_ROW;
@@ -191,7 +207,8 @@ bool SettingsStore::HasKey(std::string_view key) const {
 
 bool SettingsStore::DeleteKey(std::string_view key) {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &stmt, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &stmt, nullptr) !=
+        SQLITE_OK)
         return false;
     sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     bool ok = sqlite3_step(stmt) == SQLITE_DONE;
@@ -199,12 +216,16 @@ bool SettingsStore::DeleteKey(std::string_view key) {
     return ok;
 }
 
-bool SettingsStore::DeleteAll() { return sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool SettingsStore::DeleteAll() {
+    return sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 // ---- PlayerPrefs -------------------------------------------------------------------------------
 
 namespace {
-SettingsStore& Store() { return Engine::Require().Settings(); }
+SettingsStore& Store() {
+    return Engine::Require().Settings();
+}
 }  // namespace
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
@@ -219,12 +240,26 @@ float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
 bool PlayerPrefs::GetBool(std::string_view key, bool defaultValue) {
     return Store().GetInt(key).value_or(defaultValue ? 1 : 0) != 0;
 }
-void PlayerPrefs::SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
-void PlayerPrefs::SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
-void PlayerPrefs::SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
-void PlayerPrefs::SetBool(std::string_view key, bool value) { Store().SetInt(key, value ? 1 : 0); }
-bool PlayerPrefs::HasKey(std::string_view key) { return Store().HasKey(key); }
-void PlayerPrefs::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
-void PlayerPrefs::DeleteAll() { Store().DeleteAll(); }
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+    Store().SetString(key, value);
+}
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+    Store().SetInt(key, value);
+}
+void PlayerPrefs::SetFloat(std::string_view key, float value) {
+    Store().SetFloat(key, value);
+}
+void PlayerPrefs::SetBool(std::string_view key, bool value) {
+    Store().SetInt(key, value ? 1 : 0);
+}
+bool PlayerPrefs::HasKey(std::string_view key) {
+    return Store().HasKey(key);
+}
+void PlayerPrefs::DeleteKey(std::string_view key) {
+    Store().DeleteKey(key);
+}
+void PlayerPrefs::DeleteAll() {
+    Store().DeleteAll();
+}
 
 }  // namespace platform

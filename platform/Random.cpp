@@ -4,7 +4,9 @@
 
 namespace platform {
 namespace {
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 }  // namespace
 
 void RandomSource::Seed(uint32_t seed) {
@@ -43,15 +45,25 @@ int RandomSource::Range(int minInclusive, int maxExclusive) {
     return static_cast<int>(minInclusive + static_cast<int64_t>(r % span));
 }
 
-float RandomSource::Value() { return static_cast<float>(Next() >> 8) / static_cast<float>(0xFFFFFF); }
+float RandomSource::Value() {
+    return static_cast<float>(Next() >> 8) / static_cast<float>(0xFFFFFF);
+}
 
-float RandomSource::Range(float min, float max) { return min + (max - min) * Value(); }
+float RandomSource::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
-void Random::InitState(uint32_t seed) { Engine::Require().Rng().Seed(seed); }
+void Random::InitState(uint32_t seed) {
+    Engine::Require().Rng().Seed(seed);
+}
 int Random::Range(int minInclusive, int maxExclusive) {
     return Engine::Require().Rng().Range(minInclusive, maxExclusive);
 }
-float Random::Range(float min, float max) { return Engine::Require().Rng().Range(min, max); }
-float Random::Value() { return Engine::Require().Rng().Value(); }
+float Random::Range(float min, float max) {
+    return Engine::Require().Rng().Range(min, max);
+}
+float Random::Value() {
+    return Engine::Require().Rng().Value();
+}
 
 }  // namespace platform

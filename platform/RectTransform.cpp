@@ -5,8 +5,12 @@
 namespace platform {
 namespace {
 
-float Get(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
-void Set(Vector2& v, int axis, float value) { (axis == 0 ? v.x : v.y) = value; }
+float Get(Vector2 v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+void Set(Vector2& v, int axis, float value) {
+    (axis == 0 ? v.x : v.y) = value;
+}
 
 }  // namespace
 

@@ -15,7 +15,8 @@ class Template {
 public:
     using Builder = std::function<void(GameObject& root)>;
 
-    Template(std::string name, Builder builder) : name_(std::move(name)), builder_(std::move(builder)) {}
+    Template(std::string name, Builder builder)
+        : name_(std::move(name)), builder_(std::move(builder)) {}
     const std::string& Name() const { return name_; }
     void Build(GameObject& root) const { builder_(root); }
 

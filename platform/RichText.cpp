@@ -16,14 +16,29 @@ struct NamedColor {
 };
 
 constexpr NamedColor kNamedColors[] = {
-    {"aqua", {0, 1, 1, 1}},         {"black", {0, 0, 0, 1}},          {"blue", {0, 0, 1, 1}},
-    {"brown", {0.65f, 0.16f, 0.16f, 1}}, {"cyan", {0, 1, 1, 1}},     {"darkblue", {0, 0, 0.65f, 1}},
-    {"fuchsia", {1, 0, 1, 1}},      {"green", {0, 0.5f, 0, 1}},       {"grey", {0.5f, 0.5f, 0.5f, 1}},
-    {"gray", {0.5f, 0.5f, 0.5f, 1}}, {"lightblue", {0.68f, 0.85f, 0.9f, 1}}, {"lime", {0, 1, 0, 1}},
-    {"magenta", {1, 0, 1, 1}},      {"maroon", {0.5f, 0, 0, 1}},      {"navy", {0, 0, 0.5f, 1}},
-    {"olive", {0.5f, 0.5f, 0, 1}},  {"orange", {1, 0.65f, 0, 1}},     {"purple", {0.5f, 0, 0.5f, 1}},
-    {"red", {1, 0, 0, 1}},          {"silver", {0.75f, 0.75f, 0.75f, 1}}, {"teal", {0, 0.5f, 0.5f, 1}},
-    {"white", {1, 1, 1, 1}},        {"yellow", {1, 0.92f, 0.016f, 1}},
+    {"aqua", {0, 1, 1, 1}},
+    {"black", {0, 0, 0, 1}},
+    {"blue", {0, 0, 1, 1}},
+    {"brown", {0.65f, 0.16f, 0.16f, 1}},
+    {"cyan", {0, 1, 1, 1}},
+    {"darkblue", {0, 0, 0.65f, 1}},
+    {"fuchsia", {1, 0, 1, 1}},
+    {"green", {0, 0.5f, 0, 1}},
+    {"grey", {0.5f, 0.5f, 0.5f, 1}},
+    {"gray", {0.5f, 0.5f, 0.5f, 1}},
+    {"lightblue", {0.68f, 0.85f, 0.9f, 1}},
+    {"lime", {0, 1, 0, 1}},
+    {"magenta", {1, 0, 1, 1}},
+    {"maroon", {0.5f, 0, 0, 1}},
+    {"navy", {0, 0, 0.5f, 1}},
+    {"olive", {0.5f, 0.5f, 0, 1}},
+    {"orange", {1, 0.65f, 0, 1}},
+    {"purple", {0.5f, 0, 0.5f, 1}},
+    {"red", {1, 0, 0, 1}},
+    {"silver", {0.75f, 0.75f, 0.75f, 1}},
+    {"teal", {0, 0.5f, 0.5f, 1}},
+    {"white", {1, 1, 1, 1}},
+    {"yellow", {1, 0.92f, 0.016f, 1}},
 };
 
 int HexDigit(char c) {
@@ -44,7 +59,8 @@ bool ParseSize(std::string_view v, float& out) {
     if (v.empty()) return false;
     float value = 0;
     auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
-    if (ec != std::errc{} || end != v.data() + v.size() || !std::isfinite(value) || value < 0) return false;
+    if (ec != std::errc{} || end != v.data() + v.size() || !std::isfinite(value) || value < 0)
+        return false;
     out = value;
     return true;
 }
@@ -68,11 +84,16 @@ bool ReadTag(std::string_view body, bool& closing, TagKind& kind, std::string_vi
         value = body.substr(eq + 1);
         if (closing) return false;
     }
-    if (name == "color") kind = TagKind::Color;
-    else if (name == "size") kind = TagKind::Size;
-    else if (name == "b") kind = TagKind::Bold;
-    else if (name == "i") kind = TagKind::Italic;
-    else return false;
+    if (name == "color")
+        kind = TagKind::Color;
+    else if (name == "size")
+        kind = TagKind::Size;
+    else if (name == "b")
+        kind = TagKind::Bold;
+    else if (name == "i")
+        kind = TagKind::Italic;
+    else
+        return false;
     bool needsValue = kind == TagKind::Color || kind == TagKind::Size;
     return closing || needsValue == !value.empty();
 }
@@ -94,18 +115,30 @@ bool RichText::ParseColor(std::string_view value, Color& out) {
         std::string_view hex = value.substr(1);
         for (char c : hex)
             if (HexDigit(c) < 0) return false;
-        auto pair = [&](size_t at) { return (HexDigit(hex[at]) * 16 + HexDigit(hex[at + 1])) / 255.f; };
+        auto pair = [&](size_t at) {
+            return (HexDigit(hex[at]) * 16 + HexDigit(hex[at + 1])) / 255.f;
+        };
         auto single = [&](size_t at) { return HexDigit(hex[at]) * 17 / 255.f; };
         switch (hex.size()) {
-            case 3: out = {single(0), single(1), single(2), 1}; return true;
-            case 4: out = {single(0), single(1), single(2), single(3)}; return true;
-            case 6: out = {pair(0), pair(2), pair(4), 1}; return true;
-            case 8: out = {pair(0), pair(2), pair(4), pair(6)}; return true;
-            default: return false;
+            case 3:
+                out = {single(0), single(1), single(2), 1};
+                return true;
+            case 4:
+                out = {single(0), single(1), single(2), single(3)};
+                return true;
+            case 6:
+                out = {pair(0), pair(2), pair(4), 1};
+                return true;
+            case 8:
+                out = {pair(0), pair(2), pair(4), pair(6)};
+                return true;
+            default:
+                return false;
         }
     }
     std::string lower(value);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     for (const auto& named : kNamedColors) {
         if (named.name == lower) {
             out = named.color;
@@ -119,9 +152,12 @@ std::string RichText::Escape(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else out += c;
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else
+            out += c;
     }
     return out;
 }
@@ -149,7 +185,8 @@ std::vector<TextRun> RichText::Parse(std::string_view text, Color baseColor, flo
     while (i < text.size()) {
         char c = text[i];
         if (c == '&') {
-            static constexpr std::pair<std::string_view, char> kEntities[] = {{"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}};
+            static constexpr std::pair<std::string_view, char> kEntities[] = {
+                {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}};
             bool matched = false;
             for (auto [entity, ch] : kEntities) {
                 if (text.substr(i, entity.size()) == entity) {
@@ -167,11 +204,13 @@ std::vector<TextRun> RichText::Parse(std::string_view text, Color baseColor, flo
             bool closing = false;
             TagKind kind{};
             std::string_view value;
-            if (close != std::string_view::npos && ReadTag(text.substr(i + 1, close - i - 1), closing, kind, value)) {
+            if (close != std::string_view::npos &&
+                ReadTag(text.substr(i + 1, close - i - 1), closing, kind, value)) {
                 Style style{kind, baseColor, baseSize};
                 bool ok = true;
                 if (closing) {
-                    auto it = std::find_if(stack.rbegin(), stack.rend(), [&](const Style& s) { return s.kind == kind; });
+                    auto it = std::find_if(stack.rbegin(), stack.rend(),
+                                           [&](const Style& s) { return s.kind == kind; });
                     if (it == stack.rend()) {
                         ok = false;
                     } else {
@@ -206,8 +245,8 @@ std::string RichText::Strip(std::string_view text) {
     return out;
 }
 
-std::vector<TextLine> RichText::Layout(const std::vector<TextRun>& runs, float maxWidth, float baseSize,
-                                       float lineSpacing) {
+std::vector<TextLine> RichText::Layout(const std::vector<TextRun>& runs, float maxWidth,
+                                       float baseSize, float lineSpacing) {
     std::vector<Glyph> glyphs;
     for (size_t r = 0; r < runs.size(); ++r) {
         std::string_view t = runs[r].text;
@@ -249,8 +288,10 @@ std::vector<TextLine> RichText::Layout(const std::vector<TextRun>& runs, float m
             continue;
         }
         float advance = Advance(glyphs[g].size);
-        if (maxWidth > 0 && glyphs[g].cp != U' ' && width + advance > maxWidth + 1e-3f && g > lineStart) {
-            size_t breakAt = lastBreak != std::string::npos && lastBreak > lineStart ? lastBreak : g;
+        if (maxWidth > 0 && glyphs[g].cp != U' ' && width + advance > maxWidth + 1e-3f &&
+            g > lineStart) {
+            size_t breakAt =
+                lastBreak != std::string::npos && lastBreak > lineStart ? lastBreak : g;
             emit(lineStart, breakAt);
             lineStart = breakAt;
             lastBreak = std::string::npos;

@@ -44,8 +44,8 @@ public:
     static float LineHeight(float size) { return size * 1.2f; }
     // Breaks runs into lines at line breaks and, when `maxWidth` > 0, between words (a word
     // longer than the width is broken between characters).
-    static std::vector<TextLine> Layout(const std::vector<TextRun>& runs, float maxWidth, float baseSize,
-                                        float lineSpacing = 1);
+    static std::vector<TextLine> Layout(const std::vector<TextRun>& runs, float maxWidth,
+                                        float baseSize, float lineSpacing = 1);
 };
 
 }  // namespace platform

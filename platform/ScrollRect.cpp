@@ -9,10 +9,16 @@
 namespace platform {
 namespace {
 
-float Get(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
-void Set(Vector2& v, int axis, float value) { (axis == 0 ? v.x : v.y) = value; }
+float Get(Vector2 v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+void Set(Vector2& v, int axis, float value) {
+    (axis == 0 ? v.x : v.y) = value;
+}
 
-float SafeDivide(float a, float b) { return std::fabs(b) < 1e-12f ? 0.f : a / b; }
+float SafeDivide(float a, float b) {
+    return std::fabs(b) < 1e-12f ? 0.f : a / b;
+}
 
 }  // namespace
 
@@ -21,7 +27,9 @@ RectTransform* ScrollRect::ViewRect() const {
     return GetComponent<RectTransform>();
 }
 
-bool ScrollRect::Ready() const { return content && ViewRect(); }
+bool ScrollRect::Ready() const {
+    return content && ViewRect();
+}
 
 Vector2 ScrollRect::ScreenToView(Vector2 screen) const {
     RectTransform* view = ViewRect();
@@ -34,7 +42,8 @@ Vector2 ScrollRect::ViewToContent(Vector2 viewDelta) const {
     Vector2 viewScale = ViewRect()->WorldScale();
     Vector2 parentScale = viewScale;
     if (RectTransform* parent = content->ParentRect()) parentScale = parent->WorldScale();
-    return {SafeDivide(viewDelta.x * viewScale.x, parentScale.x), SafeDivide(viewDelta.y * viewScale.y, parentScale.y)};
+    return {SafeDivide(viewDelta.x * viewScale.x, parentScale.x),
+            SafeDivide(viewDelta.y * viewScale.y, parentScale.y)};
 }
 
 void ScrollRect::UpdateBounds() {
@@ -66,14 +75,18 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
     if (horizontal) {
         float maxOffset = viewBounds_.max.x - max.x;
         float minOffset = viewBounds_.min.x - min.x;
-        if (minOffset < -0.001f) offset.x = minOffset;
-        else if (maxOffset > 0.001f) offset.x = maxOffset;
+        if (minOffset < -0.001f)
+            offset.x = minOffset;
+        else if (maxOffset > 0.001f)
+            offset.x = maxOffset;
     }
     if (vertical) {
         float maxOffset = viewBounds_.max.y - max.y;
         float minOffset = viewBounds_.min.y - min.y;
-        if (maxOffset > 0.001f) offset.y = maxOffset;
-        else if (minOffset < -0.001f) offset.y = minOffset;
+        if (maxOffset > 0.001f)
+            offset.y = maxOffset;
+        else if (minOffset < -0.001f)
+            offset.y = minOffset;
     }
     return offset;
 }
@@ -119,8 +132,12 @@ void ScrollRect::SetNormalizedPosition(Vector2 position) {
     SetNormalized(position.y, 1);
 }
 
-void ScrollRect::SetHorizontalNormalizedPosition(float value) { SetNormalized(value, 0); }
-void ScrollRect::SetVerticalNormalizedPosition(float value) { SetNormalized(value, 1); }
+void ScrollRect::SetHorizontalNormalizedPosition(float value) {
+    SetNormalized(value, 0);
+}
+void ScrollRect::SetVerticalNormalizedPosition(float value) {
+    SetNormalized(value, 1);
+}
 
 void ScrollRect::MoveContentTo(Vector2 anchored) {
     if (!horizontal) anchored.x = content->anchoredPosition.x;
@@ -153,13 +170,17 @@ void ScrollRect::OnDrag(const PointerEventData& data) {
     UpdateBounds();
     Vector2 position = contentStart_ + ViewToContent(ScreenToView(data.position) - pointerStart_);
     if (movementType != MovementType::Unrestricted) {
-        Vector2 viewDelta = position - content->anchoredPosition;  // same units when the content's parent is the view
+        Vector2 viewDelta =
+            position -
+            content->anchoredPosition;  // same units when the content's parent is the view
         position += ViewToContent(CalculateOffset(viewDelta));
     }
     MoveContentTo(position);
 }
 
-void ScrollRect::OnEndDrag(const PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(const PointerEventData&) {
+    dragging_ = false;
+}
 
 void ScrollRect::OnScroll(const PointerEventData& data) {
     if (!Ready() || !IsActiveAndEnabled()) return;
@@ -196,7 +217,8 @@ void ScrollRect::LateUpdate() {
                 Set(velocity_, axis, 0);
             }
         }
-        if (movementType != MovementType::Unrestricted) position += ViewToContent(CalculateOffset(position - content->anchoredPosition));
+        if (movementType != MovementType::Unrestricted)
+            position += ViewToContent(CalculateOffset(position - content->anchoredPosition));
         MoveContentTo(position);
     } else if (dragging_ && inertia && dt > 0) {
         Vector2 moved = (content->anchoredPosition - framePosition_) / dt;

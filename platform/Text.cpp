@@ -22,7 +22,8 @@ std::string Text::PlainText() const {
 std::vector<TextLine> Text::Lines() const {
     float width = 0;
     if (wrap) {
-        if (RectTransform* rect = Rect()) width = std::max(rect->Width() - margins.Horizontal(), 1e-3f);
+        if (RectTransform* rect = Rect())
+            width = std::max(rect->Width() - margins.Horizontal(), 1e-3f);
     }
     return RichText::Layout(Runs(), width, fontSize, lineSpacing);
 }

@@ -12,8 +12,16 @@ namespace platform {
 // finished, and the text typed.
 class TouchScreenKeyboard {
 public:
-    enum class Layout { Default = 0, ASCIICapable = 1, NumbersAndPunctuation = 2, URL = 3, NumberPad = 4,
-                      PhonePad = 5, NamePhonePad = 6, EmailAddress = 7 };
+    enum class Layout {
+        Default = 0,
+        ASCIICapable = 1,
+        NumbersAndPunctuation = 2,
+        URL = 3,
+        NumberPad = 4,
+        PhonePad = 5,
+        NamePhonePad = 6,
+        EmailAddress = 7
+    };
     enum class Status { Visible = 0, Done = 1, Canceled = 2, LostFocus = 3 };
 
     // Opens the keyboard (one per engine, reused) with `text` in it.

@@ -16,7 +16,9 @@ Vector3 Rotate(Vector3 v, float degrees) {
 }
 
 // A zero scale (flips use z = 0) must not turn positions into NaN.
-float SafeInverse(float v) { return std::fabs(v) < 1e-12f ? 0.f : 1.f / v; }
+float SafeInverse(float v) {
+    return std::fabs(v) < 1e-12f ? 0.f : 1.f / v;
+}
 
 }  // namespace
 

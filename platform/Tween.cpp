@@ -36,7 +36,9 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-TweenSystem& Tweens() { return *Engine::Require().GetOrAddSystem<TweenSystem>(); }
+TweenSystem& Tweens() {
+    return *Engine::Require().GetOrAddSystem<TweenSystem>();
+}
 
 }  // namespace
 
@@ -44,18 +46,30 @@ float Evaluate(Ease ease, float t) {
     t = Mathf::Clamp01(t);
     constexpr float c1 = 1.70158f, c2 = c1 * 1.525f, c3 = c1 + 1;
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InSine: return 1 - std::cos(t * kPi / 2);
-        case Ease::OutSine: return std::sin(t * kPi / 2);
-        case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.f) / 2;
-        case Ease::InCubic: return t * t * t;
-        case Ease::OutCubic: return 1 - std::pow(1 - t, 3.f);
-        case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.f) / 2;
-        case Ease::InBack: return c3 * t * t * t - c1 * t * t;
-        case Ease::OutBack: return 1 + c3 * std::pow(t - 1, 3.f) + c1 * std::pow(t - 1, 2.f);
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return 1 - std::cos(t * kPi / 2);
+        case Ease::OutSine:
+            return std::sin(t * kPi / 2);
+        case Ease::InOutSine:
+            return -(std::cos(kPi * t) - 1) / 2;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return 1 - (1 - t) * (1 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.f) / 2;
+        case Ease::InCubic:
+            return t * t * t;
+        case Ease::OutCubic:
+            return 1 - std::pow(1 - t, 3.f);
+        case Ease::InOutCubic:
+            return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.f) / 2;
+        case Ease::InBack:
+            return c3 * t * t * t - c1 * t * t;
+        case Ease::OutBack:
+            return 1 + c3 * std::pow(t - 1, 3.f) + c1 * std::pow(t - 1, 2.f);
         case Ease::InOutBack:
             return t < 0.5f ? (std::pow(2 * t, 2.f) * ((c2 + 1) * 2 * t - c2)) / 2
                             : (std::pow(2 * t - 2, 2.f) * ((c2 + 1) * (t * 2 - 2) + c2) + 2) / 2;
@@ -128,7 +142,8 @@ Tween Tween::Fade(Graphic* target, float to, float duration, Ease ease) {
     return Start(std::move(state));
 }
 
-Tween Tween::Value(float from, float to, float duration, std::function<void(float)> apply, Ease ease) {
+Tween Tween::Value(float from, float to, float duration, std::function<void(float)> apply,
+                   Ease ease) {
     auto state = std::make_shared<State>();
     state->apply = [from, to, apply = std::move(apply)](float e) {
         if (apply) apply(from + (to - from) * e);
@@ -157,7 +172,9 @@ Tween& Tween::Bind(Behaviour* owner) {
     return *this;
 }
 
-bool Tween::IsActive() const { return state_ && !state_->done; }
+bool Tween::IsActive() const {
+    return state_ && !state_->done;
+}
 
 void Tween::Kill() {
     if (state_) state_->Finish(false);

@@ -32,7 +32,8 @@ H* FindHandler(GameObject* object, Behaviour** owner = nullptr) {
 }
 
 bool Refuse(const GameObject* target, const char* why) {
-    Log::Debug("interface action refused on '", target ? target->Name() : std::string("none"), "': ", why);
+    Log::Debug("interface action refused on '", target ? target->Name() : std::string("none"),
+               "': ", why);
     return false;
 }
 
@@ -58,7 +59,8 @@ PointerEventData At(Vector2 position) {
 void CollectGraphics(GameObject* object, std::vector<Graphic*>& out) {
     if (!object->IsAlive() || !object->ActiveInHierarchy()) return;
     for (const auto& b : object->Behaviours())
-        if (auto* g = dynamic_cast<Graphic*>(b.get()); g && g->IsActiveAndEnabled()) out.push_back(g);
+        if (auto* g = dynamic_cast<Graphic*>(b.get()); g && g->IsActiveAndEnabled())
+            out.push_back(g);
     for (int i = 0; i < object->transform.ChildCount(); ++i) {
         GameObject* child = object->transform.GetChild(i)->gameObject;
         // A nested canvas draws with its root.
@@ -76,7 +78,9 @@ InputField* FieldOf(GameObject* target) {
 
 // ---- system -------------------------------------------------------------------------------------
 
-UISystem& UISystem::Get() { return *Engine::Require().GetOrAddSystem<UISystem>(); }
+UISystem& UISystem::Get() {
+    return *Engine::Require().GetOrAddSystem<UISystem>();
+}
 
 void UISystem::Register(Canvas* canvas) {
     std::erase_if(canvases_, [](const Handle<Canvas>& c) { return !c; });
@@ -91,7 +95,8 @@ std::vector<Canvas*> UISystem::Canvases() const {
         Canvas* c = handle.Get();
         if (c && c->IsActiveAndEnabled() && c->IsRootCanvas()) out.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }
 
@@ -102,8 +107,12 @@ void UISystem::LayoutAll() {
     }
 }
 
-int Screen::Width() { return UISystem::Get().screenWidth; }
-int Screen::Height() { return UISystem::Get().screenHeight; }
+int Screen::Width() {
+    return UISystem::Get().screenWidth;
+}
+int Screen::Height() {
+    return UISystem::Get().screenHeight;
+}
 void Screen::SetResolution(int width, int height) {
     UISystem& ui = UISystem::Get();
     ui.screenWidth = std::max(1, width);
@@ -140,7 +149,8 @@ GameObject* UI::Raycast(Vector2 screenPoint) {
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Graphic* g = *it;
         RectTransform* rect = g->Rect();
-        if (g->raycastTarget && rect && rect->WorldRect().Contains(screenPoint)) return g->gameObject;
+        if (g->raycastTarget && rect && rect->WorldRect().Contains(screenPoint))
+            return g->gameObject;
     }
     return nullptr;
 }
@@ -208,7 +218,8 @@ bool UI::Release(GameObject* target) {
 bool UI::Type(GameObject* target, std::string_view text) {
     if (!Reachable(target)) return false;
     InputField* field = FieldOf(target);
-    if (!field || !field->gameObject->ActiveInHierarchy()) return Refuse(target, "no text field there");
+    if (!field || !field->gameObject->ActiveInHierarchy())
+        return Refuse(target, "no text field there");
     if (!field->IsInteractable()) return Refuse(target, "not interactable");
     field->OnPointerClick(At(ScreenPoint(field->gameObject)));
     field->ProcessTyped(text);

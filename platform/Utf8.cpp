@@ -49,7 +49,9 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-size_t Utf16Length(char32_t cp) { return cp >= 0x10000 ? 2 : 1; }
+size_t Utf16Length(char32_t cp) {
+    return cp >= 0x10000 ? 2 : 1;
+}
 
 size_t Utf16Length(std::string_view text) {
     size_t units = 0;

@@ -18,7 +18,9 @@ WaitHandle WaitQueue::Start(double due, int startFrame, Behaviour* owner, const 
     return {id};
 }
 
-bool WaitQueue::Cancel(WaitHandle handle) { return entries_.erase(handle.id) != 0; }
+bool WaitQueue::Cancel(WaitHandle handle) {
+    return entries_.erase(handle.id) != 0;
+}
 
 void WaitQueue::CancelOwner(const Behaviour* owner) {
     if (!owner) return;

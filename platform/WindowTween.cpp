@@ -15,15 +15,17 @@ void WindowTween::Play() {
     float to = intro ? fadeEnd_ : fadeStart_;
     Handle<Graphic> fading = target;
     Handle<WindowTween> self(this);
-    running_ = Tween::Value(from, to, duration,
-                            [fading](float alpha) {
-                                if (Graphic* g = fading.Get()) g->SetAlpha(alpha);
-                            },
-                            intro ? introEase : exitEase)
+    running_ = Tween::Value(
+                   from, to, duration,
+                   [fading](float alpha) {
+                       if (Graphic* g = fading.Get()) g->SetAlpha(alpha);
+                   },
+                   intro ? introEase : exitEase)
                    .SetUnscaled(useUnscaledTime)
                    .Bind(this)
                    .OnComplete([self, intro] {
-                       if (WindowTween* tween = self.Get()) (intro ? tween->onIntroEnd : tween->onExitEnd).Invoke();
+                       if (WindowTween* tween = self.Get())
+                           (intro ? tween->onIntroEnd : tween->onExitEnd).Invoke();
                    });
 }
 

@@ -5,10 +5,12 @@
 void BaseFlexibleElement::Reset() {
     Clear();
     isEnabled = false;
-    if (platform::GameObject* shown = objectReference.Get(); shown && shown->ActiveSelf()) shown->SetActive(false);
+    if (platform::GameObject* shown = objectReference.Get(); shown && shown->ActiveSelf())
+        shown->SetActive(false);
 }
 
 void BaseFlexibleElement::Show() {
     isEnabled = true;
-    if (platform::GameObject* shown = objectReference.Get(); shown && !shown->ActiveSelf()) shown->SetActive(true);
+    if (platform::GameObject* shown = objectReference.Get(); shown && !shown->ActiveSelf())
+        shown->SetActive(true);
 }

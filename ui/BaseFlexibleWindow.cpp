@@ -49,17 +49,21 @@ const platform::Template* BaseFlexibleWindow::FindPrefab(std::string_view type) 
     for (const FlexiblePrefab& entry : Settings().flexiblePrefabs) {
         if (entry.type != type) continue;
         const platform::Template* found = platform::Resources::Load(entry.prefab.name);
-        if (!found) Log::Error("the dialog theme names the template '", entry.prefab.name, "', which does not exist");
+        if (!found)
+            Log::Error("the dialog theme names the template '", entry.prefab.name,
+                       "', which does not exist");
         return found;
     }
     return nullptr;
 }
 
-BaseFlexibleElement* BaseFlexibleWindow::Instantiate(const platform::Template* prefab, const std::type_info& type,
+BaseFlexibleElement* BaseFlexibleWindow::Instantiate(const platform::Template* prefab,
+                                                     const std::type_info& type,
                                                      const char* typeName) {
     RectTransform* content = Content();
     if (!prefab || !content) {
-        Log::Error("the dialog cannot make a ", typeName, ": ", prefab ? "it has no content area" : "the theme has no template for it");
+        Log::Error("the dialog cannot make a ", typeName, ": ",
+                   prefab ? "it has no content area" : "the theme has no template for it");
         return nullptr;
     }
     platform::GameObject* copy = platform::GameObject::Instantiate(*prefab, content->transform);
@@ -85,7 +89,8 @@ void BaseFlexibleWindow::Position(platform::Vector2 targetPos) {
 }
 
 void BaseFlexibleWindow::Centralize() {
-    if (RectTransform* body = Body()) body->SetLocalPosition({backgroundOffset.x, backgroundOffset.y + body->Height() / 2});
+    if (RectTransform* body = Body())
+        body->SetLocalPosition({backgroundOffset.x, backgroundOffset.y + body->Height() / 2});
 }
 
 void BaseFlexibleWindow::CentralizeScroll() {
@@ -94,14 +99,16 @@ void BaseFlexibleWindow::CentralizeScroll() {
     if (!body || !scroll) return;
     float scrollHeight = scroll->Height();
     float bodyHeight = body->Height();
-    scroll->SetLocalPosition(platform::Vector2{0, -(scrollHeight / 2 + (bodyHeight - scrollHeight) / 2)} +
-                             Settings().scrollOffset);
+    scroll->SetLocalPosition(
+        platform::Vector2{0, -(scrollHeight / 2 + (bodyHeight - scrollHeight) / 2)} +
+        Settings().scrollOffset);
 }
 
 float BaseFlexibleWindow::CalculeHeight() const {
     float spacing = 0;
     if (RectTransform* content = Content())
-        if (auto* layout = content->GetComponent<platform::VerticalLayoutGroup>()) spacing = layout->spacing;
+        if (auto* layout = content->GetComponent<platform::VerticalLayoutGroup>())
+            spacing = layout->spacing;
     float height = 0;
     for (const auto& handle : IFlexibleData) {
         BaseFlexibleElement* element = handle.Get();
@@ -118,7 +125,8 @@ void BaseFlexibleWindow::ConfigureWidth(float backgroundWidth, float contentOffs
 }
 
 void BaseFlexibleWindow::ConfigureBackgroundWidth(float width) {
-    if (RectTransform* body = Body()) body->SetSizeWithCurrentAnchors(platform::Axis::Horizontal, width);
+    if (RectTransform* body = Body())
+        body->SetSizeWithCurrentAnchors(platform::Axis::Horizontal, width);
 }
 
 void BaseFlexibleWindow::ConfigureScrollWidth(float offset) {
@@ -135,16 +143,20 @@ void BaseFlexibleWindow::ConfigureHeight(float backgroundHeight, float contentOf
 }
 
 void BaseFlexibleWindow::ConfigureBackgroundHeight(float height) {
-    if (RectTransform* body = Body()) body->SetSizeWithCurrentAnchors(platform::Axis::Vertical, height);
+    if (RectTransform* body = Body())
+        body->SetSizeWithCurrentAnchors(platform::Axis::Vertical, height);
 }
 
 void BaseFlexibleWindow::ConfigureScrollHeight(float offset) {
     RectTransform* body = Body();
     RectTransform* scroll = ScrollArea();
-    if (body && scroll) scroll->SetSizeWithCurrentAnchors(platform::Axis::Vertical, body->Height() - offset);
+    if (body && scroll)
+        scroll->SetSizeWithCurrentAnchors(platform::Axis::Vertical, body->Height() - offset);
 }
 
-void BaseFlexibleWindow::ForceRebuildScroll() { platform::LayoutRebuilder::ForceRebuildLayoutImmediate(ScrollArea()); }
+void BaseFlexibleWindow::ForceRebuildScroll() {
+    platform::LayoutRebuilder::ForceRebuildLayoutImmediate(ScrollArea());
+}
 
 float BaseFlexibleWindow::ScrollWidth() const {
     RectTransform* content = Content();

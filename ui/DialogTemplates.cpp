@@ -31,9 +31,13 @@ namespace {
 // height.
 constexpr Vector2 kReferenceResolution{603.4f, 339.4f};
 
-RectTransform* Child(RectTransform* parent, const char* name) { return RectTransform::Create(name, parent); }
+RectTransform* Child(RectTransform* parent, const char* name) {
+    return RectTransform::Create(name, parent);
+}
 
-RectTransform* Root(GameObject& root) { return root.AddComponent<RectTransform>(); }
+RectTransform* Root(GameObject& root) {
+    return root.AddComponent<RectTransform>();
+}
 
 void AddCanvas(GameObject& object, int sortingOrder) {
     if (!object.GetComponent<RectTransform>()) object.AddComponent<RectTransform>();
@@ -280,7 +284,8 @@ void RegisterDialogTemplates() {
 }
 
 const std::vector<std::string>& FlexibleElementTypes() {
-    static const std::vector<std::string> types = {FlexibleText::kTypeName, FlexibleInput::kTypeName,
-                                                   FlexibleImageGrid::kTypeName, FlexibleImage::kTypeName};
+    static const std::vector<std::string> types = {
+        FlexibleText::kTypeName, FlexibleInput::kTypeName, FlexibleImageGrid::kTypeName,
+        FlexibleImage::kTypeName};
     return types;
 }

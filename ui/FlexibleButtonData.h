@@ -22,5 +22,7 @@ struct FlexibleButtonData {
 
     FlexibleButtonData() = default;
     FlexibleButtonData(std::string tittle_, std::function<void()> onClickEvent_, bool buttonState_)
-        : tittle(std::move(tittle_)), onClickEvent(std::move(onClickEvent_)), buttonState(buttonState_) {}
+        : tittle(std::move(tittle_)),
+          onClickEvent(std::move(onClickEvent_)),
+          buttonState(buttonState_) {}
 };

@@ -41,7 +41,8 @@ FlexibleImage* FlexibleImageGrid::FreeImage() {
     platform::GameObject* copy = platform::GameObject::Instantiate(*source, grid->transform);
     auto* image = copy->GetComponent<FlexibleImage>();
     if (!image) {
-        platform::Log::Error("FlexibleImageGrid: template '", template_.name, "' has no FlexibleImage");
+        platform::Log::Error("FlexibleImageGrid: template '", template_.name,
+                             "' has no FlexibleImage");
         platform::GameObject::Destroy(copy);
         return nullptr;
     }
@@ -62,7 +63,8 @@ void FlexibleImageGrid::Configure(const FlexibleImageGridSettings& data) {
         image->ConfigureText(data.TextSettings());
     }
     if (data.OverrideCellSize != platform::Vector2{}) {
-        if (platform::GridLayoutGroup* grid = gridComponent.Get()) grid->cellSize = data.OverrideCellSize;
+        if (platform::GridLayoutGroup* grid = gridComponent.Get())
+            grid->cellSize = data.OverrideCellSize;
     }
     Show();
 }

@@ -21,7 +21,8 @@ struct FlexibleImageData {
     platform::Sprite Icon;
 
     FlexibleImageData() = default;
-    FlexibleImageData(std::string tittle, platform::Sprite icon) : Tittle(std::move(tittle)), Icon(std::move(icon)) {}
+    FlexibleImageData(std::string tittle, platform::Sprite icon)
+        : Tittle(std::move(tittle)), Icon(std::move(icon)) {}
 };
 
 // An image grid request.
@@ -36,10 +37,13 @@ struct FlexibleImageGridSettings {
     FlexibleImageGridSettings() = default;
     FlexibleImageGridSettings(int cellCount_, float width_, ::TextSettings settings)
         : cellCount(cellCount_), width(width_), textSettings(settings) {}
-    FlexibleImageGridSettings(int cellCount_, float width_) : cellCount(cellCount_), width(width_) {}
+    FlexibleImageGridSettings(int cellCount_, float width_)
+        : cellCount(cellCount_), width(width_) {}
 
     void Register(const FlexibleImageData& image) { Data.push_back(image); }
-    void Register(const std::vector<FlexibleImageData>& images) { Data.insert(Data.end(), images.begin(), images.end()); }
+    void Register(const std::vector<FlexibleImageData>& images) {
+        Data.insert(Data.end(), images.begin(), images.end());
+    }
     float Width() const { return width; }
     int CellCount() const { return cellCount; }
     const ::TextSettings& TextSettings() const { return textSettings; }
@@ -59,7 +63,8 @@ public:
 };
 
 // Captioned images in a grid; it keeps the images it made and hands them out again.
-class FlexibleImageGrid : public BaseFlexibleElement, public IFlexibleElement<FlexibleImageGridSettings> {
+class FlexibleImageGrid : public BaseFlexibleElement,
+                          public IFlexibleElement<FlexibleImageGridSettings> {
 public:
     static constexpr const char* kTypeName = "FlexibleImageGrid";
 

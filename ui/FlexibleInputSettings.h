@@ -7,7 +7,8 @@
 
 // A text input element request.
 struct FlexibleInputSettings {
-    using FinishAction = std::function<void(const std::string& text, const FlexibleInputSettings& settings)>;
+    using FinishAction =
+        std::function<void(const std::string& text, const FlexibleInputSettings& settings)>;
 
     std::string tittle;
     // For the caller's own length check; the field does not enforce it.
@@ -19,8 +20,8 @@ struct FlexibleInputSettings {
     FinishAction onFinishInput;
 
     FlexibleInputSettings() = default;
-    FlexibleInputSettings(std::string tittle_, int minCharacter_, int maxCharacter_, std::string defaultValue_,
-                          FinishAction onFinishInput_)
+    FlexibleInputSettings(std::string tittle_, int minCharacter_, int maxCharacter_,
+                          std::string defaultValue_, FinishAction onFinishInput_)
         : tittle(std::move(tittle_)),
           minCharacter(minCharacter_),
           maxCharacter(maxCharacter_),

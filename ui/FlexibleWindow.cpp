@@ -40,11 +40,13 @@ FlexibleWindow* FlexibleWindow::instance() {
     Instance = GameObject::FindObjectOfType<FlexibleWindow>(true);
     if (Instance) return Instance.Get();
     MenuAnimation* registry = MenuAnimation::instance();
-    const MenuAnimation::Roots* root = registry ? registry->GetRoot(MenuAnimationWindow::Generic) : nullptr;
+    const MenuAnimation::Roots* root =
+        registry ? registry->GetRoot(MenuAnimationWindow::Generic) : nullptr;
     GameObject* canvas = root ? root->root.Get() : nullptr;
     const platform::Template* source = platform::Resources::Load(kTemplateName);
     if (!canvas || !source) {
-        Log::Error("the dialog cannot be made: ", canvas ? "its template is missing" : "there is no popup canvas");
+        Log::Error("the dialog cannot be made: ",
+                   canvas ? "its template is missing" : "there is no popup canvas");
         return nullptr;
     }
     GameObject* made = GameObject::Instantiate(*source, &canvas->transform);
@@ -131,28 +133,29 @@ void FlexibleWindow::OverrideLimit(bool useLimit, float limit) {
 // ---- boxes --------------------------------------------------------------------------------------
 
 void FlexibleWindow::BuildMessage(const std::string& message, float size) {
-    textComponent = RequestElement<FlexibleText>(
-        FlexibleTextSettings(message, TextSettings(platform::TextAlignment::Bottom, size, platform::Color::White())));
+    textComponent = RequestElement<FlexibleText>(FlexibleTextSettings(
+        message, TextSettings(platform::TextAlignment::Bottom, size, platform::Color::White())));
 }
 
-void FlexibleWindow::RequestNotice(const std::string& tittle, const std::string& message, Action onClose,
-                                   Action onOpenWindow) {
+void FlexibleWindow::RequestNotice(const std::string& tittle, const std::string& message,
+                                   Action onClose, Action onOpenWindow) {
     ConfigureTittle(tittle);
     ClearFlexibleButtonData();
     ClearFlexibleData();
     Handle<FlexibleWindow> self(this);
-    ExternalOpen([self, message, onClose = std::move(onClose), onOpenWindow = std::move(onOpenWindow)] {
-        FlexibleWindow* window = self.Get();
-        if (!window) return;
-        window->BuildMessage(message, window->Settings().defaultTextSize);
-        window->Configure(kBoxWidth);
-        window->ConfigureCloseButton(onClose);
-        if (onOpenWindow) onOpenWindow();
-    });
+    ExternalOpen(
+        [self, message, onClose = std::move(onClose), onOpenWindow = std::move(onOpenWindow)] {
+            FlexibleWindow* window = self.Get();
+            if (!window) return;
+            window->BuildMessage(message, window->Settings().defaultTextSize);
+            window->Configure(kBoxWidth);
+            window->ConfigureCloseButton(onClose);
+            if (onOpenWindow) onOpenWindow();
+        });
 }
 
-void FlexibleWindow::RequestNotice(const std::string& tittle, const std::string& message, Action onClose,
-                                   const ButtonList& data) {
+void FlexibleWindow::RequestNotice(const std::string& tittle, const std::string& message,
+                                   Action onClose, const ButtonList& data) {
     RequestNotice(tittle, message, std::move(onClose), Action{});
     ConfigureFlexibleButton(data);
 }
@@ -163,20 +166,22 @@ void FlexibleWindow::OnNotice(const std::string& tittle, const std::string& mess
     ClearFlexibleButtonData();
     ClearFlexibleData();
     Handle<FlexibleWindow> self(this);
-    ExternalOpen([self, message, onClose = std::move(onClose), onOpenWindow = std::move(onOpenWindow)] {
-        FlexibleWindow* window = self.Get();
-        if (!window) return;
-        window->BuildMessage(message, window->Settings().defaultTextSize);
-        window->Configure(kBoxWidth);
-        window->ConfigureCloseButton([self, onClose] {
-            if (FlexibleWindow* w = self.Get()) w->Close(onClose);
+    ExternalOpen(
+        [self, message, onClose = std::move(onClose), onOpenWindow = std::move(onOpenWindow)] {
+            FlexibleWindow* window = self.Get();
+            if (!window) return;
+            window->BuildMessage(message, window->Settings().defaultTextSize);
+            window->Configure(kBoxWidth);
+            window->ConfigureCloseButton([self, onClose] {
+                if (FlexibleWindow* w = self.Get()) w->Close(onClose);
+            });
+            if (onOpenWindow) onOpenWindow();
         });
-        if (onOpenWindow) onOpenWindow();
-    });
 }
 
 void FlexibleWindow::RequestInput(const std::string& tittle, const std::string& message,
-                                  const FlexibleInputSettings& inputSettings, Action OnInputClose, Action onWindowOpen) {
+                                  const FlexibleInputSettings& inputSettings, Action OnInputClose,
+                                  Action onWindowOpen) {
     ConfigureTittle(tittle);
     ClearFlexibleButtonData();
     ClearFlexibleData();
@@ -202,7 +207,8 @@ void FlexibleWindow::RequestImage(const std::string& tittle, const std::string& 
     ExternalOpen([self, imageSettings, onClose = std::move(onClose)] {
         FlexibleWindow* window = self.Get();
         if (!window) return;
-        FlexibleImageGridSettings grid(1, 35, TextSettings(platform::TextAlignment::Bottom, 10, platform::Color::White()));
+        FlexibleImageGridSettings grid(
+            1, 35, TextSettings(platform::TextAlignment::Bottom, 10, platform::Color::White()));
         grid.Register(imageSettings);
         grid.OverrideCellSize = {60, 60};
         window->RequestElement<FlexibleImageGrid>(grid);
@@ -221,7 +227,8 @@ void FlexibleWindow::OnNetworkRequest(Action onOpenWindowEvent) {
         window->ClearFlexibleButtonData();
         window->ClearFlexibleData();
         window->ConfigureTittle(TranslateHandler::GetMessage("networkRequestTittle"));
-        window->BuildMessage(TranslateHandler::GetMessage("networkRequestMessage"), window->Settings().defaultTextSize);
+        window->BuildMessage(TranslateHandler::GetMessage("networkRequestMessage"),
+                             window->Settings().defaultTextSize);
         window->Configure(kBoxWidth);
         window->ConfigureCloseButton(nullptr);
         if (onOpenWindowEvent) onOpenWindowEvent();
@@ -331,13 +338,15 @@ void FlexibleWindow::ConfigureCloseButton(Action onCloseEvent) {
 
 FlexibleLayoutButton* FlexibleWindow::FreeButton() {
     for (auto& handle : horizontalButtonData)
-        if (FlexibleLayoutButton* button = handle.Get(); button && !button->Enabled()) return button;
+        if (FlexibleLayoutButton* button = handle.Get(); button && !button->Enabled())
+            return button;
     FlexibleWindowUI* ui = _ui.Get();
     platform::ScrollRect* row = ui ? ui->HorizontalButtonProperty().ScrollRect() : nullptr;
     platform::RectTransform* content = row ? row->content.Get() : nullptr;
     const platform::Template* source = platform::Resources::Load(horizontalButton.name);
     if (!content || !source) {
-        Log::Error("the dialog cannot make a footer button: ", content ? "template null" : "no footer row");
+        Log::Error("the dialog cannot make a footer button: ",
+                   content ? "template null" : "no footer row");
         return nullptr;
     }
     GameObject* copy = GameObject::Instantiate(*source, content->transform);
@@ -355,7 +364,8 @@ void FlexibleWindow::ConfigureFlexibleButton(const ButtonList& data) {
     const FlexibleWindowSettings& theme = Settings();
     for (const auto& request : data) {
         if (!request) continue;
-        if (request->ButtonSprite.IsNone()) request->ButtonSprite = theme.horizontalButtonSettings.buttonBackground;
+        if (request->ButtonSprite.IsNone())
+            request->ButtonSprite = theme.horizontalButtonSettings.buttonBackground;
         request->buttonWidth = theme.horizontalButtonSettings.buttonWidth;
         FlexibleLayoutButton* button = FreeButton();
         if (!button) continue;
@@ -371,7 +381,9 @@ void FlexibleWindow::ConfigureScrollButtonRect() {
     if (!body || !row) return;
     const FlexibleWindowSettings& theme = Settings();
     float rowHeight = theme.horizontalButtonSettings.scrollHeight;
-    row->SetSizeWithCurrentAnchors(platform::Axis::Horizontal, body->Width() - theme.scrollWidthMargin);
+    row->SetSizeWithCurrentAnchors(platform::Axis::Horizontal,
+                                   body->Width() - theme.scrollWidthMargin);
     row->SetSizeWithCurrentAnchors(platform::Axis::Vertical, rowHeight);
-    row->SetLocalPosition(platform::Vector2{0, -body->Height() - rowHeight / 2} + theme.horizontalButtonSettings.offset);
+    row->SetLocalPosition(platform::Vector2{0, -body->Height() - rowHeight / 2} +
+                          theme.horizontalButtonSettings.offset);
 }

@@ -50,15 +50,19 @@ public:
 
     // Boxes. A close callback given to RequestNotice or RequestInput runs when the close button is
     // pressed and leaves the box open; without one there is no close button.
-    void RequestNotice(const std::string& tittle, const std::string& message, Action onClose, Action onOpenWindow);
+    void RequestNotice(const std::string& tittle, const std::string& message, Action onClose,
+                       Action onOpenWindow);
     // The notice, then footer buttons shown at once.
-    void RequestNotice(const std::string& tittle, const std::string& message, Action onClose, const ButtonList& data);
+    void RequestNotice(const std::string& tittle, const std::string& message, Action onClose,
+                       const ButtonList& data);
     // Its close button is always there: it closes the box, then runs `onClose`.
-    void OnNotice(const std::string& tittle, const std::string& message, Action onClose, Action onOpenWindow);
-    void RequestInput(const std::string& tittle, const std::string& message, const FlexibleInputSettings& inputSettings,
-                      Action OnInputClose, Action onWindowOpen);
-    void RequestImage(const std::string& tittle, const std::string& message, const FlexibleImageData& imageSettings,
-                      Action onClose);
+    void OnNotice(const std::string& tittle, const std::string& message, Action onClose,
+                  Action onOpenWindow);
+    void RequestInput(const std::string& tittle, const std::string& message,
+                      const FlexibleInputSettings& inputSettings, Action OnInputClose,
+                      Action onWindowOpen);
+    void RequestImage(const std::string& tittle, const std::string& message,
+                      const FlexibleImageData& imageSettings, Action onClose);
     // The box shown while a request runs; it has no close button. Send the request from
     // `onOpenWindowEvent` and close the box from its reply.
     void OnNetworkRequest(Action onOpenWindowEvent);

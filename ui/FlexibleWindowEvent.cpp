@@ -3,7 +3,9 @@
 #include "platform/Log.h"
 #include "platform/RectTransform.h"
 
-void FlexibleWindowEvent::ConfigureWidth() { ConfigureWidth(backgroundWidth, scrollWidthOffset); }
+void FlexibleWindowEvent::ConfigureWidth() {
+    ConfigureWidth(backgroundWidth, scrollWidthOffset);
+}
 
 void FlexibleWindowEvent::ConfigureHeight(float elementHeight) {
     platform::RectTransform* canvas = canvasRect.Get();
@@ -19,8 +21,12 @@ void FlexibleWindowEvent::ConfigureHeight(float elementHeight) {
     CentralizeScroll();
 }
 
-void FlexibleWindowEvent::ResetWidth() { ConfigureWidth(defaultBackgroundWidth, scrollWidthOffset); }
-void FlexibleWindowEvent::ResetHeight() { ConfigureHeight(defaultBackgroundHeight, scrollHeightOffset); }
+void FlexibleWindowEvent::ResetWidth() {
+    ConfigureWidth(defaultBackgroundWidth, scrollWidthOffset);
+}
+void FlexibleWindowEvent::ResetHeight() {
+    ConfigureHeight(defaultBackgroundHeight, scrollHeightOffset);
+}
 
 void FlexibleWindowEvent::Reset() {
     ClearFlexibleData();
@@ -28,4 +34,6 @@ void FlexibleWindowEvent::Reset() {
     ResetHeight();
 }
 
-void FlexibleWindowEvent::Clear() { ClearFlexibleData(); }
+void FlexibleWindowEvent::Clear() {
+    ClearFlexibleData();
+}

@@ -19,8 +19,10 @@ void FlexibleWindowUI::Initialize(const FlexibleWindowSettings& settings) {
         ConfigureRect(title->Rect(), settings.tittleSettings.textOffset);
     }
     if (platform::Button* close = closeButton.Get()) {
-        if (auto* image = close->GetComponent<platform::Image>()) image->sprite = settings.closeButtonSettings.background;
-        ConfigureRect(close->GetComponent<platform::RectTransform>(), settings.closeButtonSettings.offset);
+        if (auto* image = close->GetComponent<platform::Image>())
+            image->sprite = settings.closeButtonSettings.background;
+        ConfigureRect(close->GetComponent<platform::RectTransform>(),
+                      settings.closeButtonSettings.offset);
     }
 }
 

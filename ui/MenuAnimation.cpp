@@ -62,13 +62,15 @@ const MenuAnimation::Roots* MenuAnimation::GetRoot(MenuAnimationWindow type) con
     return Pick(roots, type, "roots");
 }
 
-void MenuAnimation::Open(MenuAnimationWindow type, const WindowParam& param, std::function<void()> onEvent) {
+void MenuAnimation::Open(MenuAnimationWindow type, const WindowParam& param,
+                         std::function<void()> onEvent) {
     const Animation* entry = GetAnimation(type);
     if (!entry || !entry->motor) return SwitchAtOnce(param, true, onEvent);
     entry->motor->ExternalOpen(param, std::move(onEvent));
 }
 
-void MenuAnimation::Close(MenuAnimationWindow type, const WindowParam& param, std::function<void()> onEvent) {
+void MenuAnimation::Close(MenuAnimationWindow type, const WindowParam& param,
+                          std::function<void()> onEvent) {
     const Animation* entry = GetAnimation(type);
     if (!entry || !entry->motor) return SwitchAtOnce(param, false, onEvent);
     entry->motor->ExternalClose(param, std::move(onEvent));

@@ -22,7 +22,9 @@ struct SelectElementSettings {
     const FlexibleWindowButtonSettings& CloseButtonSettings() const { return closeButtonSettings; }
     platform::Vector2 BackgroundPadding() const { return backgrondPadding; }
     platform::Vector2 ScrollOffset() const { return scrollOffset; }
-    const platform::Sprite& GridElementBackgroundSprite() const { return gridElementBackgroundSprite; }
+    const platform::Sprite& GridElementBackgroundSprite() const {
+        return gridElementBackgroundSprite;
+    }
     const platform::Sprite& GridElementFrameSprite() const { return gridElementFrameSprite; }
 
     template <class V>

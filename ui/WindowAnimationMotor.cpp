@@ -38,7 +38,8 @@ void WindowAnimationMotor::RunQueue() {
 bool WindowAnimationMotor::Play(bool open) {
     platform::WindowTween* tween = mainTween.Get();
     if (!tween) {
-        platform::Log::Error("window animation '", gameObject->Name(), "' has no tween; it switches at once");
+        platform::Log::Error("window animation '", gameObject->Name(),
+                             "' has no tween; it switches at once");
         return false;
     }
     tween->SetEnabled(true);
@@ -57,7 +58,8 @@ void WindowAnimationMotor::ListenIntroEnd() {
     }
 }
 
-void WindowAnimationMotor::ListenExitEnd(std::function<void()> closeEnd, std::function<void()> onClose) {
+void WindowAnimationMotor::ListenExitEnd(std::function<void()> closeEnd,
+                                         std::function<void()> onClose) {
     platform::WindowTween* tween = mainTween.Get();
     if (!tween) {
         closeEnd();
@@ -68,7 +70,8 @@ void WindowAnimationMotor::ListenExitEnd(std::function<void()> closeEnd, std::fu
     if (onClose) tween->onExitEnd.Add(std::move(onClose));
 }
 
-void WindowAnimationMotor::Open(const WindowParam& param, int /*windowIndex*/, std::function<void()> onOpen) {
+void WindowAnimationMotor::Open(const WindowParam& param, int /*windowIndex*/,
+                                std::function<void()> onOpen) {
     ResetEvents();
     Handle<platform::GameObject> window = param.windowObject;
     Handle<platform::GameObject> canvasObject = param.canvas;

@@ -65,7 +65,7 @@ TEST(JsonManagerTest, SucessNeedsAMemberThatIsTrue) {
 }
 
 class OlderRequestsTest : public EngineTest {
-  protected:
+protected:
     LoopbackBackend backend;
 };
 

@@ -77,11 +77,12 @@ TEST_F(BrokenDataTest, ErrorsNameTheFileAndThePath) {
          "orvane.json: $.host[0].hostList[0].port: expected an integer, found a string"},
         {"orvane.json", "\"initializeAdvertsing\": false", "\"initializeAdvertsing\": 0",
          "orvane.json: $.initializeAdvertsing: expected a boolean"},
-        {"orvane.json", "\"sceneSettings\"", "oops \"sceneSettings\"", "orvane.json: not valid JSON at line"},
+        {"orvane.json", "\"sceneSettings\"", "oops \"sceneSettings\"",
+         "orvane.json: not valid JSON at line"},
         {"static_components.json", "{\"id\": 3,", "{\"id\": 7,",
          "static_components.json: $.colorDatabase[3].id: is 7, must equal its position 3"},
-        {"static_components.json", "\"baseURL\": \"http://127.0.0.1:8080/api/\"", "\"baseURL\": 8080",
-         "static_components.json: $.PHPService.baseURL: expected a string"},
+        {"static_components.json", "\"baseURL\": \"http://127.0.0.1:8080/api/\"",
+         "\"baseURL\": 8080", "static_components.json: $.PHPService.baseURL: expected a string"},
         {"static_components.json", "\"timeout\": 15", "\"timeout\": 0",
          "static_components.json: $.PHPService.timeout: must be a positive number of seconds"},
     };
@@ -92,7 +93,8 @@ TEST_F(BrokenDataTest, ErrorsNameTheFileAndThePath) {
         Replace(c.file, c.from, c.to);
         auto content = LoadGameContent(dir.Path());
         ASSERT_FALSE(content);
-        EXPECT_NE(content.ErrorMessage().find(c.expected), std::string::npos) << content.ErrorMessage();
+        EXPECT_NE(content.ErrorMessage().find(c.expected), std::string::npos)
+            << content.ErrorMessage();
     }
 }
 

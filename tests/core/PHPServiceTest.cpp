@@ -56,7 +56,7 @@ struct Outcome {
 using Fields = std::vector<PHPServiceForm>;
 
 class PHPServiceTest : public GameTest {
-  protected:
+protected:
     void SetUp() override {
         hub = StaticComponents::Instance();
         ASSERT_NE(hub, nullptr);
@@ -280,7 +280,7 @@ TEST_F(PHPServiceTest, RepliesArriveInTheOrderTheyComplete) {
 
 // A screen that asks the backend and then may be closed before the reply.
 class Screen : public Behaviour {
-  public:
+public:
     int shown = 0;
     void Ask(PHPService& php) {
         Handle<Screen> self(this);

@@ -37,12 +37,13 @@ TEST_F(StaticComponentsTest, InstanceCreatesOneHubFromItsTemplate) {
     EXPECT_EQ(first->Version(), "1");
     EXPECT_FALSE(first->ConnectedToAccount);
     // Every service of the table is set.
-    EXPECT_TRUE(first->Orvane() && first->GameDatabase && first->AdsHandler && first->GooglePlayLogin &&
-                first->TechniqueDatabase() && first->UpgradeManager() && first->gameSettings &&
-                first->PHPService && first->soundManager && first->networkClient && first->UserData() &&
-                first->APIDatabase() && first->UserProfile() && first->UserInventory() &&
-                first->APIUserManager() && first->InventoryService() && first->GenericService() &&
-                first->GuildService() && first->LevelUp());
+    EXPECT_TRUE(first->Orvane() && first->GameDatabase && first->AdsHandler &&
+                first->GooglePlayLogin && first->TechniqueDatabase() && first->UpgradeManager() &&
+                first->gameSettings && first->PHPService && first->soundManager &&
+                first->networkClient && first->UserData() && first->APIDatabase() &&
+                first->UserProfile() && first->UserInventory() && first->APIUserManager() &&
+                first->InventoryService() && first->GenericService() && first->GuildService() &&
+                first->LevelUp());
     EXPECT_FALSE(first->ColorDatabase().empty());
     int hubs = 0;
     for (const auto& o : engine().Objects())

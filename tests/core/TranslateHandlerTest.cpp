@@ -12,11 +12,12 @@ namespace {
 class TranslateHandlerTest : public EngineTest {
 protected:
     TranslateHandlerTest() {
-        Localization::SetTable("Portuguese", {{"twoLines", "Conex#2o perdida.#n-Tente de novo, n#2o desista"},
-                                              {"dash", "a#n--b"},
-                                              {"noDash", "a#nb"},
-                                              {"capitals", "#3ndia e #8ndio"},
-                                              {"all", "#1#2#3#4#5#6#7#8#9#0#-#,#."}});
+        Localization::SetTable("Portuguese",
+                               {{"twoLines", "Conex#2o perdida.#n-Tente de novo, n#2o desista"},
+                                {"dash", "a#n--b"},
+                                {"noDash", "a#nb"},
+                                {"capitals", "#3ndia e #8ndio"},
+                                {"all", "#1#2#3#4#5#6#7#8#9#0#-#,#."}});
         Localization::SetLanguage("Portuguese");
     }
 };

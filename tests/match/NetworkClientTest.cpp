@@ -39,7 +39,7 @@ struct RecordingServerConnect : BaseServerConnect {
 };
 
 class NetworkClientTest : public GameTest {
-  public:
+public:
     NetworkClientTest() {
         server = engine().AddSystem<LoopbackGameServer>();
         server->OnWelcome([](LoopbackGameServer& s) { s.SendCall(1, "ConectadoComSucesso", {3}); });
@@ -518,7 +518,8 @@ TEST_F(NetworkClientTest, ADisconnectionInTheArenaLeavesTheMatchWithTheReason) {
         EXPECT_EQ(SceneManager::GetActiveScene().name, "Multiplayer");
         bool shownReason = false;
         for (auto* t : dialog->gameObject->GetComponentsInChildren<platform::Text>())
-            if (t->PlainText() == "A conexão com o servidor foi encerrada: ID: " + std::to_string(c.reason))
+            if (t->PlainText() ==
+                "A conexão com o servidor foi encerrada: ID: " + std::to_string(c.reason))
                 shownReason = true;
         EXPECT_TRUE(shownReason);
         ASSERT_TRUE(UI::Click(UI::Find(dialog->gameObject, "Window/Background/Close")));

@@ -84,8 +84,8 @@ TEST_F(LifecycleTest, SceneCreationCallbacksAllRunBeforeAnyStart) {
 
     EXPECT_EQ(loaded, std::vector<int>{1});
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Arena");
-    int lastCreation = std::max({IndexOf("a.Awake"), IndexOf("a.OnEnable"), IndexOf("b.Awake"),
-                                 IndexOf("b.OnEnable")});
+    int lastCreation = std::max(
+        {IndexOf("a.Awake"), IndexOf("a.OnEnable"), IndexOf("b.Awake"), IndexOf("b.OnEnable")});
     int firstStart = std::min(IndexOf("a.Start"), IndexOf("b.Start"));
     ASSERT_GE(firstStart, 0);
     EXPECT_LT(lastCreation, IndexOf("sceneLoaded"));
@@ -105,9 +105,9 @@ TEST_F(LifecycleTest, ObjectMadeInsideACreationCallbackIsCreatedAtOnce) {
         root.AddComponent<Recorder>("sibling");
     });
     GameObject::Instantiate(*Resources::Load("Parent"));
-    std::vector<std::string> expected = {"parent.Awake",    "before",           "child.Awake",
-                                         "child.OnEnable",  "after",            "parent.OnEnable",
-                                         "sibling.Awake",   "sibling.OnEnable"};
+    std::vector<std::string> expected = {"parent.Awake",   "before",          "child.Awake",
+                                         "child.OnEnable", "after",           "parent.OnEnable",
+                                         "sibling.Awake",  "sibling.OnEnable"};
     EXPECT_EQ(journal, expected);
 }
 
@@ -117,7 +117,8 @@ TEST_F(LifecycleTest, TemplateFieldsAreSetBeforeCreationCallbacks) {
         int seenAtAwake = -1;
         void Awake() override { seenAtAwake = value; }
     };
-    Resources::Register("Configured", [](GameObject& root) { root.AddComponent<Configured>()->value = 7; });
+    Resources::Register("Configured",
+                        [](GameObject& root) { root.AddComponent<Configured>()->value = 7; });
     auto* object = GameObject::Instantiate(*Resources::Load("Configured"), Vector3{1, 2}, 0);
     EXPECT_EQ(object->GetComponent<Configured>()->seenAtAwake, 7);
     EXPECT_EQ(object->Name(), "Configured");
@@ -212,7 +213,8 @@ TEST_F(LifecycleTest, ActivationFollowsTheHierarchy) {
 }
 
 TEST_F(LifecycleTest, KeptObjectsSurviveSceneLoadsAndOthersGo) {
-    SceneManager::RegisterScene("One", [] { GameObject::Create("scenery")->AddComponent<Recorder>("scenery"); });
+    SceneManager::RegisterScene(
+        "One", [] { GameObject::Create("scenery")->AddComponent<Recorder>("scenery"); });
     SceneManager::RegisterScene("Two", [] {});
     SceneManager::LoadScene(0);
     engine().Tick();

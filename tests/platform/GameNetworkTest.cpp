@@ -40,7 +40,7 @@ struct Recorder : NetworkBehaviour {
 };
 
 class GameNetworkTest : public EngineTest {
-  public:
+public:
     GameNetworkTest() { Prepare(); }
 
     void Prepare() {

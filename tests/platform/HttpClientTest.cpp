@@ -21,7 +21,7 @@ using testing_support::ScriptedReply;
 namespace {
 
 class HttpClientTest : public testing_support::EngineTest {
-  protected:
+protected:
     HttpClient& client() { return Http::Client(); }
 
     HttpRequest Get(const std::string& path) {
@@ -251,7 +251,7 @@ TEST(HttpAddressTest, RedactionKeepsQueryNamesOnly) {
 
 // A caller part that keeps its own requests; its destroy must silence them.
 class Caller : public Behaviour {
-  public:
+public:
     int* calls = nullptr;
     void Ask(const std::string& url) {
         HttpRequest request;

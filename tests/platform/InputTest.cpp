@@ -30,7 +30,8 @@ TEST_F(InputTest, AKeyGoesDownForOneFrameFromTheNextFrameAndStaysHeldUntilReleas
 }
 
 TEST_F(InputTest, OnScreenKeyboardReportsVisibleFinishedAndTheTextTyped) {
-    TouchScreenKeyboard* keyboard = TouchScreenKeyboard::Open("", TouchScreenKeyboard::Layout::Default);
+    TouchScreenKeyboard* keyboard =
+        TouchScreenKeyboard::Open("", TouchScreenKeyboard::Layout::Default);
     EXPECT_TRUE(keyboard->Active());
     EXPECT_FALSE(keyboard->Done());
     keyboard->Type("hello");

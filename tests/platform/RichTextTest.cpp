@@ -13,7 +13,8 @@ std::string Describe(const std::vector<TextRun>& runs) {
     std::string out;
     for (const TextRun& run : runs) {
         char colour[32];
-        std::snprintf(colour, sizeof colour, "%.2f,%.2f,%.2f,%.2f", run.color.r, run.color.g, run.color.b, run.color.a);
+        std::snprintf(colour, sizeof colour, "%.2f,%.2f,%.2f,%.2f", run.color.r, run.color.g,
+                      run.color.b, run.color.a);
         out += "[" + run.text + "|" + colour + "|" + std::to_string(static_cast<int>(run.size)) +
                (run.bold ? "|b" : "") + (run.italic ? "|i" : "") + "]";
     }
@@ -26,17 +27,20 @@ TEST(RichTextTest, TagsStyleRunsAndUnknownOrUnmatchedTagsShowAsWritten) {
         const char* runs;
     };
     const Case cases[] = {
-        {"Kill <color=#FFD11B>3</color>", "[Kill |1.00,1.00,1.00,1.00|10][3|1.00,0.82,0.11,1.00|10]"},
+        {"Kill <color=#FFD11B>3</color>",
+         "[Kill |1.00,1.00,1.00,1.00|10][3|1.00,0.82,0.11,1.00|10]"},
         {"<color=red>a<size=20>b</size></color>c",
          "[a|1.00,0.00,0.00,1.00|10][b|1.00,0.00,0.00,1.00|20][c|1.00,1.00,1.00,1.00|10]"},
         {"<color=#0F08>x</color>", "[x|0.00,1.00,0.00,0.53|10]"},
-        {"<b>bold <i>both</i></b>", "[bold |1.00,1.00,1.00,1.00|10|b][both|1.00,1.00,1.00,1.00|10|b|i]"},
+        {"<b>bold <i>both</i></b>",
+         "[bold |1.00,1.00,1.00,1.00|10|b][both|1.00,1.00,1.00,1.00|10|b|i]"},
         {"<color=nocolour>x</color>", "[<color=nocolour>x</color>|1.00,1.00,1.00,1.00|10]"},
         {"a</color>b<u>c", "[a</color>b<u>c|1.00,1.00,1.00,1.00|10]"},
         {"<size=abc>x", "[<size=abc>x|1.00,1.00,1.00,1.00|10]"},
         {"1 < 2 > 0", "[1 < 2 > 0|1.00,1.00,1.00,1.00|10]"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Describe(RichText::Parse(c.text, Color::White(), 10)), c.runs) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(Describe(RichText::Parse(c.text, Color::White(), 10)), c.runs) << c.text;
 }
 
 TEST(RichTextTest, EscapedTextFromOthersShowsExactlyAsWritten) {
@@ -44,7 +48,8 @@ TEST(RichTextTest, EscapedTextFromOthersShowsExactlyAsWritten) {
     std::string shown = RichText::Strip(RichText::Escape(hostile));
     EXPECT_EQ(shown, hostile);
     // One run, in the label's own style.
-    auto runs = RichText::Parse("<color=yellow>" + RichText::Escape(hostile) + "</color>", Color::White(), 10);
+    auto runs = RichText::Parse("<color=yellow>" + RichText::Escape(hostile) + "</color>",
+                                Color::White(), 10);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].text, hostile);
     EXPECT_EQ(RichText::Strip("a &amp; b"), "a & b");
@@ -65,7 +70,8 @@ TEST(RichTextTest, LayoutBreaksAtLineBreaksAndBetweenWordsWithADeterministicMeas
     EXPECT_EQ(wrapped[1].runs[0].text, "three");
 
     // A word longer than the width breaks between characters; a larger size makes a taller line.
-    auto longWord = RichText::Layout(RichText::Parse("abcdefghij<size=20>k</size>", Color::White(), 10), 25, 10);
+    auto longWord = RichText::Layout(
+        RichText::Parse("abcdefghij<size=20>k</size>", Color::White(), 10), 25, 10);
     ASSERT_EQ(longWord.size(), 3u);
     EXPECT_EQ(longWord[0].runs[0].text, "abcde");
     EXPECT_FLOAT_EQ(longWord[2].height, 24);

@@ -69,7 +69,9 @@ TEST_F(TweenTest, ATweenEndsSilentlyWithItsTargetAndWaitsWhileItsOwnerIsOff) {
 
     auto* owner = GameObject::Create("Owner")->AddComponent<Image>();
     float value = 0;
-    Tween::Value(0, 1, 1, [&](float v) { value = v; }, Ease::Linear).Bind(owner);
+    Tween::Value(
+        0, 1, 1, [&](float v) { value = v; }, Ease::Linear)
+        .Bind(owner);
     owner->SetEnabled(false);
     engine().RunFor(2);
     EXPECT_FLOAT_EQ(value, 0);

@@ -104,8 +104,9 @@ TEST_F(UiControlsTest, InputFieldCountsItsLimitInUtf16UnitsAndRefusesACharacterT
     field->onValueChanged.Add([&](const std::string& text) { changes.push_back(text); });
     field->characterLimit = 3;
     // The emoji needs two UTF-16 units and two remain after "a": it fits; "b" then does not.
-    EXPECT_TRUE(UI::Type(field->gameObject, "a\xF0\x9F\x98\x80"
-                                            "b"));
+    EXPECT_TRUE(UI::Type(field->gameObject,
+                         "a\xF0\x9F\x98\x80"
+                         "b"));
     EXPECT_EQ(field->GetText(), "a\xF0\x9F\x98\x80");
     EXPECT_EQ(changes.size(), 2u);
     field->SetText("");

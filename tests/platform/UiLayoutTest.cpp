@@ -68,14 +68,19 @@ TEST_F(UiLayoutTest, CanvasScalerMatchesWidthOrHeightInPowersOfTwo) {
         float scale;
     };
     const Case cases[] = {
-        {{1280, 720}, 0, 2},    {{1280, 720}, 1, 2},   {{1280, 1440}, 0, 2},
-        {{1280, 1440}, 1, 4},   {{1280, 1440}, 0.5f, 2.828427f}, {{320, 720}, 0.5f, 1},
+        {{1280, 720}, 0, 2},
+        {{1280, 720}, 1, 2},
+        {{1280, 1440}, 0, 2},
+        {{1280, 1440}, 1, 4},
+        {{1280, 1440}, 0.5f, 2.828427f},
+        {{320, 720}, 0.5f, 1},
     };
     for (const Case& c : cases) {
         Screen::SetResolution(static_cast<int>(c.screen.x), static_cast<int>(c.screen.y));
         scaler->matchWidthOrHeight = c.match;
         engine().Tick();
-        EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-4) << c.screen.x << "x" << c.screen.y << " match " << c.match;
+        EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-4)
+            << c.screen.x << "x" << c.screen.y << " match " << c.match;
         EXPECT_NEAR(root->Width(), c.screen.x / c.scale, 1e-3);
         EXPECT_NEAR(root->Height(), c.screen.y / c.scale, 1e-3);
     }
@@ -90,7 +95,8 @@ TEST_F(UiLayoutTest, VerticalLayoutStacksActiveChildrenWithSpacingPaddingAndPref
     group->childControlHeight = true;
     group->childForceExpandWidth = true;
     group->childForceExpandHeight = false;
-    column->gameObject->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    column->gameObject->AddComponent<ContentSizeFitter>()->verticalFit =
+        ContentSizeFitter::FitMode::PreferredSize;
 
     RectTransform* fixed = Box("Fixed", column, {0, 0});
     auto* element = fixed->gameObject->AddComponent<LayoutElement>();
@@ -155,9 +161,11 @@ TEST_F(UiLayoutTest, GridLayoutFillsRowsOfFixedColumnsFromTheUpperLeft) {
     grid->spacing = {4, 2};
     grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
     grid->constraintCount = 2;
-    area->gameObject->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    area->gameObject->AddComponent<ContentSizeFitter>()->verticalFit =
+        ContentSizeFitter::FitMode::PreferredSize;
     std::vector<RectTransform*> cells;
-    for (int i = 0; i < 3; ++i) cells.push_back(Box(("Cell" + std::to_string(i)).c_str(), area, {1, 1}));
+    for (int i = 0; i < 3; ++i)
+        cells.push_back(Box(("Cell" + std::to_string(i)).c_str(), area, {1, 1}));
     LayoutRebuilder::ForceRebuildLayoutImmediate(area);
     EXPECT_FLOAT_EQ(area->Height(), 33.5f * 2 + 2);
     Rect box = area->WorldRect();
@@ -171,7 +179,8 @@ TEST_F(UiLayoutTest, LayoutIsRebuiltAtTheEndOfEveryFrame) {
     RectTransform* column = Box("Column", root, {100, 0});
     auto* group = column->gameObject->AddComponent<VerticalLayoutGroup>();
     group->childControlHeight = true;
-    column->gameObject->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    column->gameObject->AddComponent<ContentSizeFitter>()->verticalFit =
+        ContentSizeFitter::FitMode::PreferredSize;
     Box("Row", column, {0, 0})->gameObject->AddComponent<LayoutElement>()->preferredHeight = 25;
     EXPECT_FLOAT_EQ(column->Height(), 0);
     engine().Tick();

@@ -16,7 +16,9 @@ struct Host : Behaviour {};
 
 class WaitsTest : public EngineTest {
 protected:
-    Host* NewHost(const char* name = "host") { return GameObject::Create(name)->AddComponent<Host>(); }
+    Host* NewHost(const char* name = "host") {
+        return GameObject::Create(name)->AddComponent<Host>();
+    }
     std::vector<std::string> fired;
 };
 

@@ -71,7 +71,7 @@ struct ScriptedReply {
 // as it arrived, without the query); unscripted requests get 404 "not scripted". Each connection
 // carries one request, so stopping never waits for idle keep-alive connections.
 class LoopbackBackend {
-  public:
+public:
     // With `tls` the server speaks HTTPS with a fresh self-signed certificate.
     explicit LoopbackBackend(bool tls = false);
     ~LoopbackBackend();
@@ -93,7 +93,7 @@ class LoopbackBackend {
 
     void Stop();
 
-  private:
+private:
     void Handle(const httplib::Request& request, httplib::Response& response);
 
     std::unique_ptr<httplib::Server> server_;

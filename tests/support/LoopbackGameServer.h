@@ -23,7 +23,7 @@ namespace testing_support {
 // drives both with Tick and RunUntil. It serves one client at a time (the last one welcomed),
 // records what arrives and sends what the test scripts.
 class LoopbackGameServer : public platform::System {
-  public:
+public:
     struct Hello {
         uint16_t protocolVersion = 0;
         uint32_t capabilities = 0;
@@ -101,7 +101,7 @@ class LoopbackGameServer : public platform::System {
     void Poll() override;
     void WaitForIO(int milliseconds) override;
 
-  private:
+private:
     void Send(const platform::net::Message& message);
     void HandlePacket(ENetPeer* peer, const std::vector<uint8_t>& bytes, uint8_t channel);
 

@@ -1,10 +1,10 @@
 #include "tests/support/TestEngine.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <fstream>
 #include <random>
 #include <sstream>
-#include <unistd.h>
 
 namespace testing_support {
 
@@ -22,7 +22,9 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
-std::filesystem::path SourceDataDir() { return std::filesystem::path(ARENA_SOURCE_DIR) / "data"; }
+std::filesystem::path SourceDataDir() {
+    return std::filesystem::path(ARENA_SOURCE_DIR) / "data";
+}
 
 std::string ReadFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -44,7 +46,9 @@ EngineTest::EngineTest() {
     engine_ = std::make_unique<platform::Engine>(options);
 }
 
-EngineTest::~EngineTest() { engine_.reset(); }
+EngineTest::~EngineTest() {
+    engine_.reset();
+}
 
 void EngineTest::RestartEngine() {
     platform::EngineOptions options = engine_->Options();

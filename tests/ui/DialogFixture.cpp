@@ -10,9 +10,13 @@ using namespace platform;
 
 namespace testing_support {
 
-DialogTest::DialogTest() { LoadScene(kMainScene); }
+DialogTest::DialogTest() {
+    LoadScene(kMainScene);
+}
 
-FlexibleWindow* DialogTest::Dialog() { return FlexibleWindow::instance(); }
+FlexibleWindow* DialogTest::Dialog() {
+    return FlexibleWindow::instance();
+}
 
 GameObject* DialogTest::Part(const char* path) {
     FlexibleWindow* dialog = Dialog();
@@ -31,7 +35,8 @@ std::vector<std::string> DialogTest::ShownTexts() {
     for (int i = 0; i < content->transform.ChildCount(); ++i) {
         GameObject* child = content->transform.GetChild(i)->gameObject;
         if (!child->ActiveInHierarchy()) continue;
-        if (auto* element = child->GetComponent<FlexibleText>()) out.push_back(element->text->PlainText());
+        if (auto* element = child->GetComponent<FlexibleText>())
+            out.push_back(element->text->PlainText());
     }
     return out;
 }
@@ -54,7 +59,8 @@ std::string DialogTest::Label(const GameObject* button) {
 
 int DialogTest::ClickSounds() const {
     int count = 0;
-    for (const AudioEvent& e : const_cast<DialogTest*>(this)->engine().GetOrAddSystem<AudioSystem>()->events)
+    for (const AudioEvent& e :
+         const_cast<DialogTest*>(this)->engine().GetOrAddSystem<AudioSystem>()->events)
         if (e.action == "oneshot" && e.clip == "fx/button") ++count;
     return count;
 }

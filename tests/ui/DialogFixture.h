@@ -21,7 +21,9 @@ protected:
     void Animate() { engine().RunFor(0.3); }
     platform::GameObject* Part(const char* path);
     platform::GameObject* CloseButton() { return Part("Window/Background/Close"); }
-    bool Shown(const platform::GameObject* object) const { return object && object->ActiveInHierarchy(); }
+    bool Shown(const platform::GameObject* object) const {
+        return object && object->ActiveInHierarchy();
+    }
     bool DialogShown() { return Shown(Part("Window")); }
     std::string Title();
     // The texts of the shown elements, top to bottom.

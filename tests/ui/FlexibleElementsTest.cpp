@@ -56,7 +56,8 @@ protected:
         for (int i = 0; i < content->transform.ChildCount(); ++i) {
             GameObject* child = content->transform.GetChild(i)->gameObject;
             if (!child->ActiveInHierarchy()) continue;
-            if (child->GetComponent<FlexibleText>()) out.push_back("text " + child->GetComponent<FlexibleText>()->TextSettings());
+            if (child->GetComponent<FlexibleText>())
+                out.push_back("text " + child->GetComponent<FlexibleText>()->TextSettings());
             if (child->GetComponent<FlexibleInput>()) out.push_back("input");
         }
         return out;
@@ -110,7 +111,8 @@ TEST_F(FlexibleElementsTest, TheThreeTypeRequestPassesTheThemesInnerTemplate) {
 
 TEST_F(FlexibleElementsTest, TextElementTakesItsStyleAndTheThemeFontAndEmptiesOnReset) {
     TextSettings style(TextAlignment::Center, 13, Color{1, 0, 0, 1});
-    auto* element = dialog->RequestElement<FlexibleText>(FlexibleTextSettings("Kill <color=#FFD11B>2</color>", style));
+    auto* element = dialog->RequestElement<FlexibleText>(
+        FlexibleTextSettings("Kill <color=#FFD11B>2</color>", style));
     Text* label = element->text.Get();
     EXPECT_EQ(label->alignment, TextAlignment::Center);
     EXPECT_FLOAT_EQ(label->fontSize, 13);
@@ -139,7 +141,8 @@ TEST_F(FlexibleElementsTest, InputElementSetsItsContentTypeOnlyForItsRequestAndE
     EXPECT_EQ(element->tittle_text->text, "");
     EXPECT_EQ(field->contentType, InputField::ContentType::Standard);
     // Without a callback, ending the edit does nothing.
-    element = dialog->RequestElement<FlexibleInput>(FlexibleInputSettings("Name", 0, 0, "Ann", nullptr));
+    element =
+        dialog->RequestElement<FlexibleInput>(FlexibleInputSettings("Name", 0, 0, "Ann", nullptr));
     EXPECT_EQ(field->GetText(), "Ann");
     EXPECT_TRUE(UI::Submit(field->gameObject));
 }
@@ -160,8 +163,10 @@ TEST_F(FlexibleElementsTest, BackgroundOffsetAndAnchorsPlaceTheBody) {
         UIAligment alignment;
         Vector2 anchor;
     };
-    const Case cases[] = {{UIAligment::UpperLeft, {0, 1}},    {UIAligment::UpperRight, {1, 1}},
-                          {UIAligment::MiddleCenter, {0, 0}}, {UIAligment::BottomRight, {0, 0}},
+    const Case cases[] = {{UIAligment::UpperLeft, {0, 1}},
+                          {UIAligment::UpperRight, {1, 1}},
+                          {UIAligment::MiddleCenter, {0, 0}},
+                          {UIAligment::BottomRight, {0, 0}},
                           {UIAligment::UpperCenter, {0, 0}}};
     for (const Case& c : cases) {
         dialog->OverrideAnchor(c.alignment);
@@ -206,8 +211,10 @@ TEST_F(DialogThemeDataTest, ThemeEntriesMustNameAnElementClassAndAnExistingTempl
         const char* error;
     };
     const Case cases[] = {
-        {{"FlexibleWizard", "Flexible Text"}, "$.flexibleWindowSettings.flexiblePrefabs[3].type: 'FlexibleWizard'"},
-        {{"FlexibleText", "No Such Template"}, "$.flexibleWindowSettings.flexiblePrefabs[3].template: 'No Such Template'"},
+        {{"FlexibleWizard", "Flexible Text"},
+         "$.flexibleWindowSettings.flexiblePrefabs[3].type: 'FlexibleWizard'"},
+        {{"FlexibleText", "No Such Template"},
+         "$.flexibleWindowSettings.flexiblePrefabs[3].template: 'No Such Template'"},
     };
     for (const Case& c : cases) {
         RestartEngine();
@@ -217,7 +224,8 @@ TEST_F(DialogThemeDataTest, ThemeEntriesMustNameAnElementClassAndAnExistingTempl
         auto registered = RegisterGameContent(content);
         ASSERT_FALSE(registered);
         EXPECT_NE(registered.ErrorMessage().find("orvane.json"), std::string::npos);
-        EXPECT_NE(registered.ErrorMessage().find(c.error), std::string::npos) << registered.ErrorMessage();
+        EXPECT_NE(registered.ErrorMessage().find(c.error), std::string::npos)
+            << registered.ErrorMessage();
     }
 }
 

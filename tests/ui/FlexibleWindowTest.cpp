@@ -7,9 +7,9 @@
 #include "core/StaticComponents.h"
 #include "platform/Controls.h"
 #include "platform/Graphic.h"
-#include "platform/Layout.h"
 #include "platform/Input.h"
 #include "platform/InputField.h"
+#include "platform/Layout.h"
 #include "platform/Localization.h"
 #include "platform/RectTransform.h"
 #include "platform/Text.h"
@@ -81,10 +81,11 @@ TEST_F(FlexibleWindowTest, NoticeCloseButtonFollowsItsCloseCallback) {
         log.clear();
         int soundsAtCallback = -1;
         FlexibleWindow::Action onClose;
-        if (c.withCallback) onClose = [&] {
-            soundsAtCallback = ClickSounds();
-            log.push_back("closed");
-        };
+        if (c.withCallback)
+            onClose = [&] {
+                soundsAtCallback = ClickSounds();
+                log.push_back("closed");
+            };
         if (c.onNotice) {
             Dialog()->OnNotice("Notice", "Hello", onClose, Note("opened"));
         } else {
@@ -142,11 +143,13 @@ TEST_F(FlexibleWindowTest, ConfirmationFooterButtonPlaysTheSoundThenRunsItsActio
     yes->buttonWidth = 50;
     auto no = std::make_shared<FlexibleButtonData>("No", Note("kept"), false);
     int sounds = ClickSounds();
-    dialog->RequestNotice("Delete", "Delete this character?", nullptr, FlexibleWindow::ButtonList{yes, no});
+    dialog->RequestNotice("Delete", "Delete this character?", nullptr,
+                          FlexibleWindow::ButtonList{yes, no});
     // The buttons are set up at once, before the box has opened.
     ASSERT_TRUE(yes->Component && no->Component);
     EXPECT_TRUE(yes->Component->Enabled());
-    EXPECT_EQ(yes->ButtonSprite.name, Dialog()->Settings().horizontalButtonSettings.buttonBackground.name);
+    EXPECT_EQ(yes->ButtonSprite.name,
+              Dialog()->Settings().horizontalButtonSettings.buttonBackground.name);
     Animate();
 
     auto buttons = FooterButtons();
@@ -186,11 +189,12 @@ TEST_F(FlexibleWindowTest, ConfirmationFooterButtonPlaysTheSoundThenRunsItsActio
 TEST_F(FlexibleWindowTest, TextInputKeepsItsLimitAndReportsWhenEditingEnds) {
     std::vector<std::string> finished;
     int minimum = -1;
-    FlexibleInputSettings settings("Nickname", 3, 12, "abc",
-                                   [&](const std::string& text, const FlexibleInputSettings& record) {
-                                       finished.push_back(text);
-                                       minimum = record.MinCharacter();
-                                   });
+    FlexibleInputSettings settings(
+        "Nickname", 3, 12, "abc",
+        [&](const std::string& text, const FlexibleInputSettings& record) {
+            finished.push_back(text);
+            minimum = record.MinCharacter();
+        });
     Dialog()->RequestInput("Register", "Choose a nickname", settings, nullptr, Note("opened"));
     Animate();
     EXPECT_EQ(log, std::vector<std::string>{"opened"});
@@ -198,7 +202,8 @@ TEST_F(FlexibleWindowTest, TextInputKeepsItsLimitAndReportsWhenEditingEnds) {
     EXPECT_FALSE(Shown(CloseButton()));
     GameObject* field = Part("Window/Background/Scroll/Viewport/Content/Flexible Input/Field");
     ASSERT_TRUE(Shown(field));
-    EXPECT_EQ(UI::Find(field->transform.Parent()->gameObject, "Tittle")->GetComponent<Text>()->text, "Nickname");
+    EXPECT_EQ(UI::Find(field->transform.Parent()->gameObject, "Tittle")->GetComponent<Text>()->text,
+              "Nickname");
     EXPECT_EQ(field->GetComponent<InputField>()->GetText(), "abc");
 
     EXPECT_TRUE(UI::Type(field, "defghijklmnop"));
@@ -213,7 +218,8 @@ TEST_F(FlexibleWindowTest, TextInputKeepsItsLimitAndReportsWhenEditingEnds) {
     EXPECT_EQ(finished.back(), "abcdefghij");
 
     // With a close callback there is a close button, which leaves the box open.
-    Dialog()->Close([&] { Dialog()->RequestInput("Register", "Again", settings, Note("closed"), nullptr); });
+    Dialog()->Close(
+        [&] { Dialog()->RequestInput("Register", "Again", settings, Note("closed"), nullptr); });
     Animate();
     Animate();
     EXPECT_TRUE(Shown(CloseButton()));
@@ -253,7 +259,8 @@ TEST_F(FlexibleWindowTest, DisconnectBoxClosesTheOpenBoxFirstAndShowsTheReason) 
     Animate();
     EXPECT_TRUE(DialogShown());
     EXPECT_EQ(Title(), "Disconnected");
-    EXPECT_EQ(ShownTexts(), std::vector<std::string>{"A conexão com o servidor foi encerrada: ID: 2"});
+    EXPECT_EQ(ShownTexts(),
+              std::vector<std::string>{"A conexão com o servidor foi encerrada: ID: 2"});
     ASSERT_TRUE(Shown(CloseButton()));
     UI::Click(CloseButton());
     EXPECT_FALSE(DialogShown());
@@ -264,7 +271,8 @@ TEST_F(FlexibleWindowTest, DisconnectBoxClosesTheOpenBoxFirstAndShowsTheReason) 
     // With nothing open it opens at once.
     Dialog()->OnDisconnect(0, nullptr);
     Animate();
-    EXPECT_EQ(ShownTexts(), std::vector<std::string>{"A conexão com o servidor foi encerrada: ID: 0"});
+    EXPECT_EQ(ShownTexts(),
+              std::vector<std::string>{"A conexão com o servidor foi encerrada: ID: 0"});
 }
 
 TEST_F(FlexibleWindowTest, ASecondOpenDuringTheAnimationDropsTheFirstOpensCallback) {
@@ -322,7 +330,8 @@ TEST_F(FlexibleWindowTest, ConfigureSizesTheBodyToItsContent) {
         dialog->Clear();
         if (c.limit > 0) dialog->OverrideLimit(true, c.limit);
         dialog->ExternalOpen([&] {
-            for (const std::string& text : c.texts) dialog->RequestElement<FlexibleText>(FlexibleTextSettings(text));
+            for (const std::string& text : c.texts)
+                dialog->RequestElement<FlexibleText>(FlexibleTextSettings(text));
             dialog->Configure(275);
         });
         Animate();
@@ -377,7 +386,8 @@ TEST_F(FlexibleWindowTest, OverrideNoticeChangesTheTextAndTheCloseButton) {
 }
 
 TEST_F(FlexibleWindowTest, ImageBoxShowsOneCaptionedImageAndClosesThenCallsBack) {
-    Dialog()->RequestImage("Reward", "unused", FlexibleImageData("Gold", Sprite("icons/gold")), Note("taken"));
+    Dialog()->RequestImage("Reward", "unused", FlexibleImageData("Gold", Sprite("icons/gold")),
+                           Note("taken"));
     Animate();
     GameObject* grid = Part("Window/Background/Scroll/Viewport/Content/Flexible Image Grid");
     ASSERT_TRUE(Shown(grid));

@@ -46,7 +46,8 @@ protected:
     WindowParam Pair(const std::string& name) {
         GameObject* canvas = GameObject::Create(name + " canvas");
         GameObject* window = GameObject::Create(name + " window");
-        for (auto [object, label] : {std::pair{canvas, name + " canvas"}, std::pair{window, name + " window"}}) {
+        for (auto [object, label] :
+             {std::pair{canvas, name + " canvas"}, std::pair{window, name + " window"}}) {
             object->SetActive(false);
             auto* watch = object->AddComponent<Watch>();
             watch->log = shared;
@@ -166,7 +167,8 @@ TEST_F(WindowAnimationTest, OverlayOnlyOperationsSwitchNoWindow) {
 }
 
 TEST_F(WindowAnimationTest, RegistryLookupsFallBackToTheFirstEntryAndOrderMinusOneIsTheDefault) {
-    EXPECT_EQ(registry->GetAnimation(MenuAnimationWindow::Menu), registry->GetAnimation(MenuAnimationWindow::Generic));
+    EXPECT_EQ(registry->GetAnimation(MenuAnimationWindow::Menu),
+              registry->GetAnimation(MenuAnimationWindow::Generic));
     EXPECT_EQ(registry->GetRoot(MenuAnimationWindow::Menu)->root->Name(), "Popup Canvas");
     motor->OverrideOrder(7);
     EXPECT_EQ(motor->canvas->sortingOrder, 7);
@@ -187,7 +189,9 @@ TEST_F(WindowAnimationTest, EachSceneFindsOrMakesItsOwnRegistry) {
     ASSERT_NE(next, nullptr);
     EXPECT_NE(next, registry);
     // One placed in the scene by its builder is found, not duplicated.
-    SceneManager::RegisterScene("With a registry", [] { GameObject::Instantiate(*Resources::Load(MenuAnimation::kTemplateName)); });
+    SceneManager::RegisterScene("With a registry", [] {
+        GameObject::Instantiate(*Resources::Load(MenuAnimation::kTemplateName));
+    });
     LoadScene("With a registry");
     MenuAnimation* placed = MenuAnimation::instance();
     int registries = 0;

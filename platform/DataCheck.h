@@ -12,6 +12,7 @@
 #include "platform/Assets.h"
 #include "platform/Json.h"
 #include "platform/Result.h"
+#include "platform/TypeTraits.h"
 
 namespace platform {
 
@@ -121,16 +122,16 @@ struct DataChecker {
             }
         } else if constexpr (requires { T::kAssetRef; }) {
             CheckAsset(value);
-        } else if constexpr (IsVector<T>::value) {
+        } else if constexpr (traits::IsVector<T>::value) {
             std::string base = path;
             for (size_t i = 0; i < value.size(); ++i) {
                 path = base + "[" + std::to_string(i) + "]";
                 Check(value[i]);
             }
             path = std::move(base);
-        } else if constexpr (IsPointerLike<T>::value) {
+        } else if constexpr (traits::IsOptional<T>::value || traits::IsSharedPtr<T>::value) {
             if (value) Check(*value);
-        } else if constexpr (IsStringMap<T>::value) {
+        } else if constexpr (traits::IsStringMap<T>::value) {
             std::string base = path;
             for (const auto& [key, element] : value) {
                 path = base + "." + key;
@@ -149,21 +150,6 @@ struct DataChecker {
     }
 
 private:
-    template <class U>
-    struct IsVector : std::false_type {};
-    template <class U, class A>
-    struct IsVector<std::vector<U, A>> : std::true_type {};
-    template <class U>
-    struct IsPointerLike : std::false_type {};
-    template <class U>
-    struct IsPointerLike<std::optional<U>> : std::true_type {};
-    template <class U>
-    struct IsPointerLike<std::shared_ptr<U>> : std::true_type {};
-    template <class U>
-    struct IsStringMap : std::false_type {};
-    template <class U, class C>
-    struct IsStringMap<std::map<std::string, U, C>> : std::true_type {};
-
     template <class Kind>
     void CheckAsset(const AssetRef<Kind>& ref) {
         if (ref.IsNone() || !assets || assets->Contains(ref)) return;

@@ -16,6 +16,7 @@
 
 #include "platform/Math.h"
 #include "platform/Result.h"
+#include "platform/TypeTraits.h"
 
 namespace platform {
 
@@ -102,7 +103,7 @@ struct JsonReader {
                 (*this)("b", out.b);
                 (*this)("a", out.a);
             });
-        } else if constexpr (IsVector<T>::value) {
+        } else if constexpr (traits::IsVector<T>::value) {
             Expect(node, Json::value_t::array, "an array");
             out.clear();
             out.reserve(node.size());
@@ -113,21 +114,21 @@ struct JsonReader {
                 Read(node[i], out.back());
             }
             path = std::move(base);
-        } else if constexpr (IsOptional<T>::value) {
+        } else if constexpr (traits::IsOptional<T>::value) {
             if (node.is_null()) {
                 out.reset();
             } else {
                 out.emplace();
                 Read(node, *out);
             }
-        } else if constexpr (IsSharedPtr<T>::value) {
+        } else if constexpr (traits::IsSharedPtr<T>::value) {
             if (node.is_null()) {
                 out.reset();
             } else {
                 out = std::make_shared<typename T::element_type>();
                 Read(node, *out);
             }
-        } else if constexpr (IsStringMap<T>::value) {
+        } else if constexpr (traits::IsStringMap<T>::value) {
             Expect(node, Json::value_t::object, "an object");
             out.clear();
             std::string base = path;
@@ -155,23 +156,6 @@ struct JsonReader {
     std::string path = "$";
 
 private:
-    template <class U>
-    struct IsVector : std::false_type {};
-    template <class U, class A>
-    struct IsVector<std::vector<U, A>> : std::true_type {};
-    template <class U>
-    struct IsOptional : std::false_type {};
-    template <class U>
-    struct IsOptional<std::optional<U>> : std::true_type {};
-    template <class U>
-    struct IsSharedPtr : std::false_type {};
-    template <class U>
-    struct IsSharedPtr<std::shared_ptr<U>> : std::true_type {};
-    template <class U>
-    struct IsStringMap : std::false_type {};
-    template <class U, class C>
-    struct IsStringMap<std::map<std::string, U, C>> : std::true_type {};
-
     void Expect(const Json& node, Json::value_t type, const char* expected) const {
         if (node.type() != type) Fail(node, expected);
     }

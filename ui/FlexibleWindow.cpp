@@ -139,19 +139,24 @@ void FlexibleWindow::BuildMessage(const std::string& message, float size) {
 
 void FlexibleWindow::RequestNotice(const std::string& tittle, const std::string& message,
                                    Action onClose, Action onOpenWindow) {
+    OpenMessageBox(tittle, message, std::move(onClose), std::move(onOpenWindow));
+}
+
+void FlexibleWindow::OpenMessageBox(const std::string& tittle, const std::string& message,
+                                    Action closeButton, Action onOpenWindow) {
     ConfigureTittle(tittle);
     ClearFlexibleButtonData();
     ClearFlexibleData();
     Handle<FlexibleWindow> self(this);
-    ExternalOpen(
-        [self, message, onClose = std::move(onClose), onOpenWindow = std::move(onOpenWindow)] {
-            FlexibleWindow* window = self.Get();
-            if (!window) return;
-            window->BuildMessage(message, window->Settings().defaultTextSize);
-            window->Configure(kBoxWidth);
-            window->ConfigureCloseButton(onClose);
-            if (onOpenWindow) onOpenWindow();
-        });
+    ExternalOpen([self, message, closeButton = std::move(closeButton),
+                  onOpenWindow = std::move(onOpenWindow)] {
+        FlexibleWindow* window = self.Get();
+        if (!window) return;
+        window->BuildMessage(message, window->Settings().defaultTextSize);
+        window->Configure(kBoxWidth);
+        window->ConfigureCloseButton(closeButton);
+        if (onOpenWindow) onOpenWindow();
+    });
 }
 
 void FlexibleWindow::RequestNotice(const std::string& tittle, const std::string& message,
@@ -162,21 +167,14 @@ void FlexibleWindow::RequestNotice(const std::string& tittle, const std::string&
 
 void FlexibleWindow::OnNotice(const std::string& tittle, const std::string& message, Action onClose,
                               Action onOpenWindow) {
-    ConfigureTittle(tittle);
-    ClearFlexibleButtonData();
-    ClearFlexibleData();
+    // This box always has a close button: it closes the box, then runs the callback.
     Handle<FlexibleWindow> self(this);
-    ExternalOpen(
-        [self, message, onClose = std::move(onClose), onOpenWindow = std::move(onOpenWindow)] {
-            FlexibleWindow* window = self.Get();
-            if (!window) return;
-            window->BuildMessage(message, window->Settings().defaultTextSize);
-            window->Configure(kBoxWidth);
-            window->ConfigureCloseButton([self, onClose] {
-                if (FlexibleWindow* w = self.Get()) w->Close(onClose);
-            });
-            if (onOpenWindow) onOpenWindow();
-        });
+    OpenMessageBox(
+        tittle, message,
+        [self, onClose = std::move(onClose)] {
+            if (FlexibleWindow* w = self.Get()) w->Close(onClose);
+        },
+        std::move(onOpenWindow));
 }
 
 void FlexibleWindow::RequestInput(const std::string& tittle, const std::string& message,

@@ -101,5 +101,8 @@ private:
     void EndAnimation(const Action& onEvent);
     // Title and text of the dialog's own boxes.
     void BuildMessage(const std::string& message, float size);
+    // Opens a message box; `closeButton` is bound to the close button (none: no button).
+    void OpenMessageBox(const std::string& tittle, const std::string& message, Action closeButton,
+                        Action onOpenWindow);
     FlexibleLayoutButton* FreeButton();
 };

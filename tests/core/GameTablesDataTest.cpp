@@ -17,7 +17,6 @@
 #include "tests/support/TestEngine.h"
 
 using testing_support::GameTest;
-using testing_support::ReadFile;
 using testing_support::SourceDataDir;
 using testing_support::TempDir;
 using testing_support::WriteFile;
@@ -234,14 +233,9 @@ TEST_F(TableFileErrorsTest, MissingKeysKeepTheRecordDefaults) {
 // The start-up load stops at a bad table file too, naming it.
 TEST(GameTablesDataTest, StartUpLoadStopsOnABadTableFile) {
     TempDir dir;
-    for (const auto& entry : std::filesystem::directory_iterator(SourceDataDir()))
-        if (entry.is_regular_file())
-            std::filesystem::copy_file(entry.path(), dir.Path() / entry.path().filename());
-    std::string text = ReadFile(dir.Path() / "characters.json");
-    auto at = text.find("\"helperId\": 0");
-    ASSERT_NE(at, std::string::npos);
-    text.replace(at, 13, "\"helperId\": 7");
-    WriteFile(dir.Path() / "characters.json", text);
+    testing_support::CopySampleData(dir.Path());
+    ASSERT_TRUE(testing_support::ReplaceInFile(dir.Path() / "characters.json", "\"helperId\": 0",
+                                               "\"helperId\": 7"));
     auto content = LoadGameContent(dir.Path());
     ASSERT_FALSE(content);
     EXPECT_NE(content.ErrorMessage().find(

@@ -11,11 +11,11 @@
 #include "tests/support/TestEngine.h"
 
 using namespace platform;
+using testing_support::CopySampleData;
 using testing_support::GameTest;
-using testing_support::ReadFile;
+using testing_support::ReplaceInFile;
 using testing_support::SourceDataDir;
 using testing_support::TempDir;
-using testing_support::WriteFile;
 
 namespace {
 
@@ -53,14 +53,8 @@ TEST(OrvaneDataTest, MissingListsAreEmptyAndFlagsKeepTheirDefaults) {
 class BrokenDataTest : public ::testing::Test {
 protected:
     void Replace(const std::string& file, const std::string& from, const std::string& to) {
-        for (auto& entry : std::filesystem::directory_iterator(SourceDataDir()))
-            if (entry.is_regular_file())
-                std::filesystem::copy_file(entry.path(), dir.Path() / entry.path().filename());
-        std::string text = ReadFile(dir.Path() / file);
-        auto at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        text.replace(at, from.size(), to);
-        WriteFile(dir.Path() / file, text);
+        CopySampleData(dir.Path());
+        ASSERT_TRUE(ReplaceInFile(dir.Path() / file, from, to)) << from;
     }
     TempDir dir;
 };

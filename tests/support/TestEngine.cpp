@@ -39,6 +39,23 @@ void WriteFile(const std::filesystem::path& file, const std::string& text) {
     out << text;
 }
 
+void CopySampleData(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy(SourceDataDir(), folder,
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+}
+
+bool ReplaceInFile(const std::filesystem::path& file, const std::string& from,
+                   const std::string& to) {
+    std::string text = ReadFile(file);
+    auto at = text.find(from);
+    if (at == std::string::npos) return false;
+    text.replace(at, from.size(), to);
+    WriteFile(file, text);
+    return true;
+}
+
 EngineTest::EngineTest() {
     platform::EngineOptions options;
     options.userDir = userDir_.Path();

@@ -27,6 +27,11 @@ private:
 std::filesystem::path SourceDataDir();
 std::string ReadFile(const std::filesystem::path& file);
 void WriteFile(const std::filesystem::path& file, const std::string& text);
+// Copies the shipped data set (with its sub-folders) into `folder`, for tests that break a file.
+void CopySampleData(const std::filesystem::path& folder);
+// Replaces the first `from` in the file by `to`; false when the file does not hold `from`.
+bool ReplaceInFile(const std::filesystem::path& file, const std::string& from,
+                   const std::string& to);
 
 // A headless engine per test, with its settings in a fresh temporary folder.
 class EngineTest : public ::testing::Test {

@@ -62,12 +62,11 @@ void ForEachConfiguredPart(F&& visit) {
 
 Result<void> CheckHubData(const Json& hub, const std::string& source, GameContent& content) {
     if (!hub.is_object())
-        return Error{source + ": $: expected an object, found " + platform::JsonTypeName(hub)};
+        return platform::DataError(source, "$",
+                                   "expected an object, found " + platform::JsonTypeName(hub));
     if (auto it = hub.find("version"); it != hub.end()) {
-        if (!it->is_string())
-            return Error{source + ": $.version: expected a string, found " +
-                         platform::JsonTypeName(*it)};
-        content.version = it->get<std::string>();
+        if (auto version = platform::ReadInto(*it, content.version, source, "$.version"); !version)
+            return version;
     }
     if (auto it = hub.find("colorDatabase"); it != hub.end()) {
         auto palette = platform::ReadInto(*it, content.colorDatabase, source, "$.colorDatabase");
@@ -78,9 +77,9 @@ Result<void> CheckHubData(const Json& hub, const std::string& source, GameConten
         // Stored colours are positions, so an entry's id must be its position.
         for (size_t i = 0; i < content.colorDatabase.size(); ++i) {
             if (content.colorDatabase[i].id != static_cast<int>(i))
-                return Error{source + ": $.colorDatabase[" + std::to_string(i) + "].id: is " +
-                             std::to_string(content.colorDatabase[i].id) +
-                             ", must equal its position " + std::to_string(i)};
+                return platform::DataError(source, "$.colorDatabase[" + std::to_string(i) + "].id",
+                                           "is " + std::to_string(content.colorDatabase[i].id) +
+                                               ", must equal its position " + std::to_string(i));
         }
     }
     Result<void> result;

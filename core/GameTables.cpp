@@ -9,11 +9,9 @@ using platform::Error;
 using platform::Json;
 using platform::Result;
 
-namespace {
+using platform::DataError;
 
-Error At(const std::string& source, const std::string& path, const std::string& problem) {
-    return Error{source + ": " + path + ": " + problem};
-}
+namespace {
 
 std::string Index(const char* list, size_t i) {
     return std::string("$.") + list + "[" + std::to_string(i) + "]";
@@ -45,8 +43,8 @@ struct GameDatabaseFile {
 Result<void> ReadItems(const Json& items, const std::string& source, const AssetManifest* assets,
                        GameDatabase& db) {
     if (!items.is_array())
-        return At(source, "$.itemDatabase",
-                  "expected an array, found " + platform::JsonTypeName(items));
+        return DataError(source, "$.itemDatabase",
+                         "expected an array, found " + platform::JsonTypeName(items));
     for (size_t i = 0; i < items.size(); ++i) {
         std::string path = Index("itemDatabase", i);
         RecoveryInventoryItem read;
@@ -54,8 +52,9 @@ Result<void> ReadItems(const Json& items, const std::string& source, const Asset
         std::shared_ptr<const BaseInventoryItem> item;
         if (read.type == InventoryItemType::Bean) {
             if (!IsDefinedValue(read.recoveryType))
-                return At(source, path + ".recoveryType",
-                          "a Bean item is a recovery item and needs 1 (HP), 2 (MP) or 3 (ST)");
+                return DataError(
+                    source, path + ".recoveryType",
+                    "a Bean item is a recovery item and needs 1 (HP), 2 (MP) or 3 (ST)");
             if (auto r = CheckRecord(read, assets, source, path); !r) return r;
             item = std::make_shared<RecoveryInventoryItem>(std::move(read));
         } else {
@@ -75,16 +74,16 @@ Result<void> ReadItems(const Json& items, const std::string& source, const Asset
 Result<void> CheckItemReference(const GameDatabase& db, int itemId, const std::string& source,
                                 const std::string& path) {
     if (db.GetItem(itemId)) return {};
-    return At(source, path, std::to_string(itemId) + " names no item of $.itemDatabase");
+    return DataError(source, path, std::to_string(itemId) + " names no item of $.itemDatabase");
 }
 
 Result<void> CheckColors(const std::vector<int>& colors, size_t paletteSize,
                          const std::string& source, const std::string& path) {
     for (size_t c = 0; c < colors.size(); ++c)
         if (colors[c] < 0 || static_cast<size_t>(colors[c]) >= paletteSize)
-            return At(source, path + "[" + std::to_string(c) + "]",
-                      std::to_string(colors[c]) + " is not a position of the palette of " +
-                          std::to_string(paletteSize) + " colours");
+            return DataError(source, path + "[" + std::to_string(c) + "]",
+                             std::to_string(colors[c]) + " is not a position of the palette of " +
+                                 std::to_string(paletteSize) + " colours");
     return {};
 }
 
@@ -136,8 +135,8 @@ Result<GameDatabase> LoadGameDatabase(const std::filesystem::path& file,
         auto found = std::find_if(db.itemDatabase.begin(), db.itemDatabase.end(),
                                   [id](const auto& item) { return item->id == id; });
         if (found == db.itemDatabase.end())
-            return At(source, Index("genericShop", i),
-                      std::to_string(id) + " names no item of $.itemDatabase");
+            return DataError(source, Index("genericShop", i),
+                             std::to_string(id) + " names no item of $.itemDatabase");
         db.genericShop.push_back(*found);
     }
     for (size_t i = 0; i < db.abilityDatabase.size(); ++i) {
@@ -149,9 +148,9 @@ Result<GameDatabase> LoadGameDatabase(const std::filesystem::path& file,
         const auto& helper = db.characterHelper[i];
         // Techniques store the id and the lookup reads it as a position.
         if (helper.id != static_cast<int>(i))
-            return At(source, Index("characterHelper", i) + ".id",
-                      "is " + std::to_string(helper.id) + ", must equal its position " +
-                          std::to_string(i));
+            return DataError(source, Index("characterHelper", i) + ".id",
+                             "is " + std::to_string(helper.id) + ", must equal its position " +
+                                 std::to_string(i));
         if (helper.requiredItem != -1) {
             auto r = CheckItemReference(db, helper.requiredItem, source,
                                         Index("characterHelper", i) + ".requiredItem");
@@ -189,9 +188,9 @@ Result<std::vector<Character>> LoadCharacters(const std::filesystem::path& file,
         for (size_t t = 0; t < techniques.size(); ++t) {
             std::string path = "$[" + std::to_string(i) + "].techniques[" + std::to_string(t) + "]";
             if (techniques[t].slotIndex < 0 || techniques[t].slotIndex > 2)
-                return At(source, path + ".slotIndex",
-                          "is " + std::to_string(techniques[t].slotIndex) +
-                              ", a technique slot is 0, 1 or 2");
+                return DataError(source, path + ".slotIndex",
+                                 "is " + std::to_string(techniques[t].slotIndex) +
+                                     ", a technique slot is 0, 1 or 2");
             if (auto r =
                     CheckColors(techniques[t].colorData, paletteSize, source, path + ".colorData");
                 !r)
@@ -199,9 +198,9 @@ Result<std::vector<Character>> LoadCharacters(const std::filesystem::path& file,
             int helper = techniques[t].helperId;
             if (helper != -1 &&
                 (helper < 0 || helper >= static_cast<int>(tables.characterHelper.size())))
-                return At(source, path + ".helperId",
-                          std::to_string(helper) +
-                              " names no helper figure of game_database.json (-1 is none)");
+                return DataError(source, path + ".helperId",
+                                 std::to_string(helper) +
+                                     " names no helper figure of game_database.json (-1 is none)");
         }
     }
     return characters;
@@ -224,10 +223,11 @@ Result<std::map<std::string, CharacterAttribute>> LoadCharacterAttributes(
     if (!attributes) return attributes;
     for (const auto& [name, record] : attributes.Value()) {
         if (record.attributeData.size() < static_cast<size_t>(CharacterAttribute::kAttributeCount))
-            return At(file.string(), "$." + name + ".attributeData",
-                      "has " + std::to_string(record.attributeData.size()) + " entries, needs " +
-                          std::to_string(CharacterAttribute::kAttributeCount) +
-                          " (one per attribute position)");
+            return DataError(file.string(), "$." + name + ".attributeData",
+                             "has " + std::to_string(record.attributeData.size()) +
+                                 " entries, needs " +
+                                 std::to_string(CharacterAttribute::kAttributeCount) +
+                                 " (one per attribute position)");
     }
     return attributes;
 }

@@ -29,6 +29,12 @@ public:
         : std::runtime_error(source + ": " + path + ": " + problem) {}
 };
 
+// The error of a data file, in the one form every loader reports: "<source>: <path>: <problem>".
+inline Error DataError(const std::string& source, const std::string& path,
+                       const std::string& problem) {
+    return Error{source + ": " + path + ": " + problem};
+}
+
 // Parses text; an error names the source and the line and column.
 Result<Json> ParseJson(std::string_view text, std::string_view source);
 Result<Json> LoadJsonFile(const std::filesystem::path& file);

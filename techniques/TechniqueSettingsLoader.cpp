@@ -6,6 +6,8 @@
 using platform::Error;
 using platform::Result;
 
+using platform::DataError;
+
 namespace {
 
 // The file's shape: a step names its settings by id instead of holding a copy.
@@ -44,20 +46,16 @@ struct TechniqueSettingsDatabaseFile {
     }
 };
 
-Error At(const std::string& source, const std::string& path, const std::string& problem) {
-    return Error{source + ": " + path + ": " + problem};
-}
-
 // What a step needs of its settings beyond their types.
 Result<void> CheckSettings(const TechniqueSettings& settings, const std::string& source,
                            const std::string& path) {
     if (settings.techniqueRenderer.propertyData.empty())
-        return At(source, path + ".techniqueRenderer.propertyData",
-                  "a step needs at least one shot property");
+        return DataError(source, path + ".techniqueRenderer.propertyData",
+                         "a step needs at least one shot property");
     if (settings.waveSettings.enabled && settings.waveSettings.overrideAnimation &&
         settings.waveSettings.animationData.empty())
-        return At(source, path + ".waveSettings.animationData",
-                  "a wave with overrideAnimation needs at least one frame animation");
+        return DataError(source, path + ".waveSettings.animationData",
+                         "a wave with overrideAnimation needs at least one frame animation");
     return {};
 }
 
@@ -96,18 +94,19 @@ Result<std::shared_ptr<const TechniqueSettingsDatabase>> Build(TechniqueSettings
                                std::to_string(s) + "]";
             const auto& step = entry.Data[s];
             if (!step.Settings)
-                return At(source, path + ".Settings", "a step needs the id of its settings record");
+                return DataError(source, path + ".Settings",
+                                 "a step needs the id of its settings record");
             auto settings = db->GetTechnique(*step.Settings);
             if (!settings)
-                return At(source, path + ".Settings",
-                          std::to_string(*step.Settings) + " names no settings record of " +
-                              referencePath);
+                return DataError(source, path + ".Settings",
+                                 std::to_string(*step.Settings) + " names no settings record of " +
+                                     referencePath);
             // The release of a chargeable step is found by the catalogue id.
             if (settings->techniqueOptions.ChargeTechnique && settings->id != entry.Id)
-                return At(source, path + ".Settings",
-                          "chargeable settings " + std::to_string(settings->id) +
-                              " must have the technique's catalogue id " +
-                              std::to_string(entry.Id));
+                return DataError(source, path + ".Settings",
+                                 "chargeable settings " + std::to_string(settings->id) +
+                                     " must have the technique's catalogue id " +
+                                     std::to_string(entry.Id));
             technique.Data.push_back(Technique{step.FlipPlayer, std::move(settings)});
         }
         db->techniqueDatabase.push_back(std::move(technique));

@@ -75,12 +75,10 @@ Result<void> CheckHubData(const Json& hub, const std::string& source, GameConten
                 platform::CheckRecord(content.colorDatabase, nullptr, source, "$.colorDatabase");
         if (!palette) return palette;
         // Stored colours are positions, so an entry's id must be its position.
-        for (size_t i = 0; i < content.colorDatabase.size(); ++i) {
-            if (content.colorDatabase[i].id != static_cast<int>(i))
-                return platform::DataError(source, "$.colorDatabase[" + std::to_string(i) + "].id",
-                                           "is " + std::to_string(content.colorDatabase[i].id) +
-                                               ", must equal its position " + std::to_string(i));
-        }
+        palette = platform::CheckIdsArePositions(
+            content.colorDatabase, [](const ColorObject& c) { return c.id; }, source,
+            "$.colorDatabase", "id");
+        if (!palette) return palette;
     }
     Result<void> result;
     ForEachConfiguredPart([&](const char* key, auto* type) {

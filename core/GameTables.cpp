@@ -144,13 +144,14 @@ Result<GameDatabase> LoadGameDatabase(const std::filesystem::path& file,
                                     Index("abilityDatabase", i) + ".licenseId");
         if (!r) return Error{r.ErrorMessage()};
     }
+    // Techniques store a helper's id and the lookup reads it as a position.
+    if (auto r = platform::CheckIdsArePositions(
+            db.characterHelper, [](const CharacterHelperProperty& h) { return h.id; }, source,
+            "$.characterHelper", "id");
+        !r)
+        return Error{r.ErrorMessage()};
     for (size_t i = 0; i < db.characterHelper.size(); ++i) {
         const auto& helper = db.characterHelper[i];
-        // Techniques store the id and the lookup reads it as a position.
-        if (helper.id != static_cast<int>(i))
-            return DataError(source, Index("characterHelper", i) + ".id",
-                             "is " + std::to_string(helper.id) + ", must equal its position " +
-                                 std::to_string(i));
         if (helper.requiredItem != -1) {
             auto r = CheckItemReference(db, helper.requiredItem, source,
                                         Index("characterHelper", i) + ".requiredItem");

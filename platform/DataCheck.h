@@ -214,4 +214,21 @@ Result<void> CheckUnique(const List& list, KeyOf keyOf, std::string_view source,
     return {};
 }
 
+// For lists whose entries are stored by their id but looked up by position: each entry's id
+// must be its position.
+template <class List, class IdOf>
+Result<void> CheckIdsArePositions(const List& list, IdOf idOf, std::string_view source,
+                                  const std::string& listPath, const char* field) {
+    size_t i = 0;
+    for (const auto& entry : list) {
+        int id = idOf(entry);
+        if (id != static_cast<int>(i))
+            return Error{std::string(source) + ": " + listPath + "[" + std::to_string(i) + "]." +
+                         field + ": is " + std::to_string(id) + ", must equal its position " +
+                         std::to_string(i)};
+        ++i;
+    }
+    return {};
+}
+
 }  // namespace platform

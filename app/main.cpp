@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "core/GameContent.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/PlayerPrefs.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/storage/PlayerPrefs.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/GameEnums.h"
-#include "platform/Assets.h"
+#include "platform/content/Assets.h"
 
 // One sprite child of an art configuration and the palette colour that tints it.
 struct FragmentLayer {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 // The fighter's layered outfit; filled in with the fighter outfit assembly.
 class CharacterOutfit : public platform::Behaviour {};

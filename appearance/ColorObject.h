@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/GameEnums.h"
-#include "platform/Math.h"
+#include "platform/engine/Math.h"
 
 struct OutfitColorParam {
     ItemLayer rendererLayer = ItemLayer::Layer1;

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/AllocationCounter.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 

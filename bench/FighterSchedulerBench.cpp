@@ -16,7 +16,7 @@
 #include "fighters/IEasyUpdate.h"
 #include "fighters/IFixedUpdate.h"
 #include "fighters/PlayerInstance.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 // Client caches of the server catalogues; filled in with the catalogue caches.
 class APIDatabase : public platform::Behaviour {};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 // The level-up table of the web backend; filled in with the catalogue caches.
 class APILevelUp : public platform::Behaviour {};

@@ -5,7 +5,7 @@
 
 #include "appearance/InventoryElement.h"
 #include "core/LocalTechniqueData.h"
-#include "platform/Assets.h"
+#include "platform/content/Assets.h"
 
 // A preset character template.
 struct BaseCharacter {

@@ -1,6 +1,6 @@
 #include "core/CharacterAttribute.h"
 
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 
 AttributeFactor CharacterAttribute::At(int position) const {
     if (position >= static_cast<int>(attributeData.size())) {

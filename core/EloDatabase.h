@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Assets.h"
+#include "platform/content/Assets.h"
 
 struct Elo {
     int id = 0;

@@ -11,10 +11,10 @@
 #include "core/CharacterAttribute.h"
 #include "core/GameMasterHandler.h"
 #include "core/Orvane.h"
-#include "platform/DataCheck.h"
-#include "platform/Json.h"
-#include "platform/Localization.h"
-#include "platform/Result.h"
+#include "platform/content/DataCheck.h"
+#include "platform/content/Json.h"
+#include "platform/content/Localization.h"
+#include "platform/engine/Result.h"
 
 struct EloDatabase;
 class GameDatabase;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 
 const CoinProperty* GameDatabase::GetCoin(CoinType type) const {
     for (const auto& coin : coinDatabase)

@@ -1,6 +1,6 @@
 #include "core/GameMasterHandler.h"
 
-#include "platform/GameObject.h"
+#include "platform/engine/GameObject.h"
 
 platform::Handle<GameMasterHandler> GameMasterHandler::instance;
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/Object.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Object.h"
 
 // A privilege tag shown in brackets, coloured, before a staff member's name.
 struct PrivilegiesData {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 // Start-up data of the web backend and the authored races, vocations and game modes; filled in with
 // the game settings.

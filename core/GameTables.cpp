@@ -1,6 +1,6 @@
 #include "core/GameTables.h"
 
-#include "platform/Json.h"
+#include "platform/content/Json.h"
 
 using platform::AssetManifest;
 using platform::CheckRecord;

@@ -11,8 +11,8 @@
 #include "core/GameDatabase.h"
 #include "core/GameMasterHandler.h"
 #include "core/Others.h"
-#include "platform/DataCheck.h"
-#include "platform/Result.h"
+#include "platform/content/DataCheck.h"
+#include "platform/engine/Result.h"
 
 // Loaders of the static game tables, one per data file. Each checks what the records need beyond
 // their JSON types (unique ids, references that name something, asset names in the manifest) and

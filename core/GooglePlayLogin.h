@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 // Platform sign-in and the review prompt; its flows come with the sign-in.
 class GooglePlayLogin : public platform::Behaviour {

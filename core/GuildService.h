@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 class PHPService;
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Json.h"
-#include "platform/Result.h"
+#include "platform/content/Json.h"
+#include "platform/engine/Result.h"
 
 // A whole reply of the older backend.
 struct JsonData {

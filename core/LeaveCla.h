@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 // Leaving a guild through an older backend. Its public entry does nothing; the request itself
 // posts the player id as "playerID" to `address` and hands the reply text to a callback.

@@ -7,7 +7,7 @@
 #include "core/SoundSettings.h"
 #include "economy/HyperSoulCharacter.h"
 #include "match/MapList.h"
-#include "platform/Assets.h"
+#include "platform/content/Assets.h"
 #include "ui/FlexibleWindowSettings.h"
 #include "ui/SelectElementSettings.h"
 #include "ui/Theme.h"

@@ -1,6 +1,6 @@
 #include "core/Others.h"
 
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Assets.h"
-#include "platform/Math.h"
+#include "platform/content/Assets.h"
+#include "platform/engine/Math.h"
 
 struct LayerData {
     int id = 0;

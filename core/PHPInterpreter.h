@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 // One field of an older-style form.
 struct PHPFormParam {

@@ -6,7 +6,7 @@
 
 #include "core/APIError.h"
 #include "core/PHPServiceForm.h"
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 namespace platform {
 struct HttpRequest;

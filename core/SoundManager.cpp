@@ -1,8 +1,8 @@
 #include "core/SoundManager.h"
 
 #include "core/StaticComponents.h"
-#include "platform/Log.h"
-#include "platform/PlayerPrefs.h"
+#include "platform/engine/Log.h"
+#include "platform/storage/PlayerPrefs.h"
 
 using platform::PlayerPrefs;
 

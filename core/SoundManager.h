@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Audio.h"
-#include "platform/Behaviour.h"
+#include "platform/services/Audio.h"
+#include "platform/engine/Behaviour.h"
 
 // Music, ambience and effect sources under one mixer.
 class SoundManager : public platform::Behaviour {

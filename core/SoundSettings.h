@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/Assets.h"
+#include "platform/content/Assets.h"
 
 // A clip with the mixer volume it plays at.
 struct AudioData {

@@ -2,8 +2,8 @@
 
 #include "core/SoundManager.h"
 #include "economy/AdsHandler.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 
 using platform::GameObject;
 using platform::Log;

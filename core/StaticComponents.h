@@ -10,8 +10,8 @@
 #include "core/GameDatabase.h"
 #include "core/Orvane.h"
 #include "core/UserCharacter.h"
-#include "platform/Behaviour.h"
-#include "platform/Object.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Object.h"
 #include "techniques/TechniqueDatabase.h"
 
 class AdsHandler;

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/Localization.h"
+#include "platform/content/Localization.h"
 
 namespace {
 

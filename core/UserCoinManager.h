@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 // Requests the coin balances; filled in with the server inventory.
 class UserCoinManager : public platform::Behaviour {

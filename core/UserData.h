@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 // The local character slots and the selected slot; filled in with the slots.
 class UserData : public platform::Behaviour {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/WebRecords.h"
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 // The account's server inventory.
 class UserInventory : public platform::Behaviour {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/APIUser.h"
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 #include "social/GuildData.h"
 
 // The signed-in account. Its credentials (`authorizationKey`) are never logged or shown.

@@ -1,7 +1,7 @@
 #include "economy/AdsHandler.h"
 
 #include "core/StaticComponents.h"
-#include "platform/Advertising.h"
+#include "platform/services/Advertising.h"
 
 void AdsHandler::Initialize() {
     StaticComponents* hub = StaticComponents::instance.Get();

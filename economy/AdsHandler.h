@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 // The game's wrapper of the advertising service.
 class AdsHandler : public platform::Behaviour {

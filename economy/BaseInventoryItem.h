@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/GameEnums.h"
-#include "platform/Assets.h"
+#include "platform/content/Assets.h"
 
 // A purchase prerequisite: the player owns at least `itemAmount` of the item `itemId`.
 struct ItemLicense {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/GameEnums.h"
-#include "platform/Assets.h"
+#include "platform/content/Assets.h"
 
 // The look of one currency.
 struct CoinProperty {

@@ -5,7 +5,7 @@
 
 #include "core/BaseCharacter.h"
 #include "fighters/ComboProperty.h"
-#include "platform/Assets.h"
+#include "platform/content/Assets.h"
 
 // A collectible companion character.
 struct HyperSoulCharacter : BaseCharacter {

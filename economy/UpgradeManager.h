@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 // Prices and properties of paid upgrades; filled in with the upgrades.
 class UpgradeManager : public platform::Behaviour {};

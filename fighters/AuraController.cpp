@@ -1,6 +1,6 @@
 #include "fighters/AuraController.h"
 
-#include "platform/GameObject.h"
+#include "platform/engine/GameObject.h"
 
 void AuraController::SetAuraActive(bool active) {
     if (AuraObject) AuraObject->SetActive(active);

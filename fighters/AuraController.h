@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Behaviour.h"
-#include "platform/Object.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Object.h"
 
 namespace platform {
 class GameObject;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 class BaseHUDBar;
 class CharacterOutfit;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 // Plays the fighter's animations by name; filled in with the animation parts.
 class ControllerAnimation : public platform::Behaviour {};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 // The fighter's attributes, techniques and ability flags; filled in with the attributes.
 class ControllerAttributes : public platform::Behaviour {};

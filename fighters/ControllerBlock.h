@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 // Block and guard break; filled in with blocking.
 class ControllerBlock : public platform::Behaviour {};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 // Energy and soul charging; filled in with the charging.
 class ControllerCharging : public platform::Behaviour {};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 // Melee combos; filled in with the melee combos.
 class ControllerCombat : public platform::Behaviour {};

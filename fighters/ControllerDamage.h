@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 // Hurt reaction and knock-back; filled in with the hurt reaction.
 class ControllerDamage : public platform::Behaviour {};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 // The dash; filled in with the dash.
 class ControllerDash : public platform::Behaviour {};

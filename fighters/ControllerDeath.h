@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 // The death sequence; filled in with health and death.
 class ControllerDeath : public platform::Behaviour {};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 // Flight; filled in with flight.
 class ControllerFly : public platform::Behaviour {};

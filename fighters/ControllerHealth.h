@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 // The fighter's life fraction; filled in with health and death.
 class ControllerHealth : public platform::Behaviour {};

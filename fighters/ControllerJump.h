@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 // Jumps, wall slide and wall hang; filled in with the jumps.
 class ControllerJump : public platform::Behaviour {};

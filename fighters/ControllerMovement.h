@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 // Ground movement; filled in with the ground movement.
 class ControllerMovement : public platform::Behaviour {};

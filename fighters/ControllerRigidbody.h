@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 // The fighter's physics body; filled in with the animation parts.
 class ControllerRigidbody : public platform::Behaviour {};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 // The stamina gauge; filled in with the stamina gauges.
 class ControllerStamina : public platform::Behaviour {};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 // The teleport; filled in with the teleport.
 class ControllerTeleport : public platform::Behaviour {};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 // The fighter's facing and position; filled in with the animation parts.
 class ControllerTransform : public platform::Behaviour {};

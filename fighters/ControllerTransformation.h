@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 // The fighter's transformations; filled in with the transformations.
 class ControllerTransformation : public platform::Behaviour {};

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/Object.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Object.h"
 
 class IEasyUpdate;
 class IFixedUpdate;

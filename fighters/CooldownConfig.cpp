@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 void CooldownConfig::Configure(std::function<void()> onFinish) {
     finishEvent = std::move(onFinish);

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "fighters/IEasyUpdate.h"
-#include "platform/Object.h"
+#include "platform/engine/Object.h"
 
 // Puts any parameterless callback on a scheduler's per-frame list. It is an engine object so that
 // a scheduler still holding it when its owner drops it lets it go instead of calling freed memory.

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/GameEnums.h"
-#include "platform/Math.h"
+#include "platform/engine/Math.h"
 
 // The knock-back of a hurt reaction.
 struct DamageSettings {

@@ -1,6 +1,6 @@
 #include "fighters/JoystickController.h"
 
-#include "platform/GameObject.h"
+#include "platform/engine/GameObject.h"
 
 platform::Handle<JoystickController> JoystickController::Instance;
 

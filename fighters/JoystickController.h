@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Behaviour.h"
-#include "platform/Object.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Object.h"
 
 // The on-screen joystick's controller: it turns the pad into walking commands of the local
 // fighter; its movement handling comes with the on-screen joystick.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 // Drives another player's copy from the remote calls; its replay comes with the remote fighter.
 class OpponentController : public platform::Behaviour {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 // Sets the fighter up from its spawn values and applies later changes; filled in with the fighter
 // configuration.

@@ -7,7 +7,7 @@
 #include "core/GameEnums.h"
 #include "fighters/BasePlayerInstance.h"
 #include "fighters/GroundRaycast.h"
-#include "platform/Object.h"
+#include "platform/engine/Object.h"
 
 class BaseInteractableHandler;
 class ControllerBlock;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 // An empty part of the fighter template.
 class PlayerItem : public platform::Behaviour {};

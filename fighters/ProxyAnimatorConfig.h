@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 // An empty part of the remote copy's template.
 class ProxyAnimatorConfig : public platform::Behaviour {};

@@ -1,7 +1,7 @@
 #include "match/BaseServerConnect.h"
 
 #include "core/Orvane.h"
-#include "platform/GameObject.h"
+#include "platform/engine/GameObject.h"
 
 namespace {
 platform::Handle<BaseServerConnect> gInstance;

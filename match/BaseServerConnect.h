@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Assets.h"
-#include "platform/Behaviour.h"
+#include "platform/content/Assets.h"
+#include "platform/engine/Behaviour.h"
 
 struct HostObject;
 

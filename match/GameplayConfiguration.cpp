@@ -4,9 +4,9 @@
 #include "core/StaticComponents.h"
 #include "match/NetworkClient.h"
 #include "match/RoomProps.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
 
 using platform::Log;
 

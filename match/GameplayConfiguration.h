@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Behaviour.h"
-#include "platform/Math.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Math.h"
 
 struct Map;
 struct RoomProps;

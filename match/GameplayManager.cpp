@@ -2,10 +2,10 @@
 
 #include "core/Orvane.h"
 #include "core/StaticComponents.h"
-#include "platform/GameObject.h"
-#include "platform/Json.h"
-#include "platform/Log.h"
-#include "platform/SceneManager.h"
+#include "platform/engine/GameObject.h"
+#include "platform/content/Json.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneManager.h"
 
 namespace {
 platform::Handle<GameplayManager> gInstance;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/WebRecords.h"
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 // The client side of a match in the arena scene.
 class GameplayManager : public platform::Behaviour {

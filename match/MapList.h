@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Assets.h"
+#include "platform/content/Assets.h"
 #include "world/Map.h"
 
 // One map id with its variants.

@@ -9,14 +9,14 @@
 #include "match/BaseServerConnect.h"
 #include "match/GameplayConfiguration.h"
 #include "match/GameplayManager.h"
-#include "platform/GameNetwork.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Json.h"
-#include "platform/Log.h"
-#include "platform/NetCodec.h"
-#include "platform/SceneManager.h"
-#include "platform/Waits.h"
+#include "platform/net/GameNetwork.h"
+#include "platform/engine/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/content/Json.h"
+#include "platform/engine/Log.h"
+#include "platform/net/NetCodec.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Waits.h"
 
 using platform::GameNetwork;
 using platform::Input;

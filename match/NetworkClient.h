@@ -9,10 +9,10 @@
 #include "core/Orvane.h"
 #include "match/CreateRoomData.h"
 #include "match/RoomProps.h"
-#include "platform/Event.h"
-#include "platform/Math.h"
-#include "platform/NetValue.h"
-#include "platform/NetworkView.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Math.h"
+#include "platform/net/NetValue.h"
+#include "platform/net/NetworkView.h"
 
 namespace platform {
 struct Scene;

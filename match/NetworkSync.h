@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 // A fighter's position stream and interpolation; filled in with the position stream.
 class NetworkSync : public platform::Behaviour {};

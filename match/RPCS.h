@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 class BasePlayerInstance;
 class OpponentController;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/GameObject.h"
+#include "platform/engine/GameObject.h"
 
 platform::Handle<Room> Room::instance;
 

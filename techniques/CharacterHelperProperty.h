@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Assets.h"
+#include "platform/content/Assets.h"
 
 // A helper figure that can be equipped with a technique. Its `id` is what a technique stores as
 // its helper and is looked up as a position, so it equals its position in the helper list.

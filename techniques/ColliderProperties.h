@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/GameEnums.h"
-#include "platform/Math.h"
+#include "platform/engine/Math.h"
 
 struct BoxColliderSettings {
     platform::Vector2 offset;

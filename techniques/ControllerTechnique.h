@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 // Technique requests and casting of the local fighter; filled in with the technique requests.
 class ControllerTechnique : public platform::Behaviour {};

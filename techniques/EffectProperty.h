@@ -4,8 +4,8 @@
 
 #include "appearance/BasePropertyConfiguration.h"
 #include "core/GameEnums.h"
-#include "platform/Assets.h"
-#include "platform/Math.h"
+#include "platform/content/Assets.h"
+#include "platform/engine/Math.h"
 
 // One animation variant of an effect.
 struct EffectRendererData {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/GameEnums.h"
-#include "platform/Math.h"
+#include "platform/engine/Math.h"
 
 // A random term between min and max, used when enabled.
 struct RandomAxis {

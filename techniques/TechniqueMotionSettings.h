@@ -5,7 +5,7 @@
 
 #include "core/GameEnums.h"
 #include "fighters/DamageProperty.h"
-#include "platform/Math.h"
+#include "platform/engine/Math.h"
 #include "techniques/TechniqueCastSettings.h"
 #include "techniques/TechniqueInputCallbackSettings.h"
 #include "techniques/TechniqueRenderer.h"

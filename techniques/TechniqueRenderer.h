@@ -6,8 +6,8 @@
 
 #include "appearance/BasePropertyConfiguration.h"
 #include "core/GameEnums.h"
-#include "platform/Assets.h"
-#include "platform/Math.h"
+#include "platform/content/Assets.h"
+#include "platform/engine/Math.h"
 #include "techniques/ColliderProperties.h"
 #include "techniques/EffectProperty.h"
 

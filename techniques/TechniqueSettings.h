@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Assets.h"
+#include "platform/content/Assets.h"
 #include "techniques/EffectProperty.h"
 #include "techniques/TechniqueCastSettings.h"
 #include "techniques/TechniqueMotionSettings.h"

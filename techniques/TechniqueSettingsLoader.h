@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/DataCheck.h"
-#include "platform/Result.h"
+#include "platform/content/DataCheck.h"
+#include "platform/engine/Result.h"
 #include "techniques/TechniqueSettingsDatabase.h"
 
 using TechniqueSettingsDatabases =

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "appearance/ColorObject.h"
-#include "platform/Math.h"
+#include "platform/engine/Math.h"
 #include "techniques/TechniqueMotionSettings.h"
 #include "techniques/TechniqueRenderer.h"
 #include "techniques/TechniqueSettings.h"

@@ -1,6 +1,6 @@
 #include "ui/BaseFlexibleElement.h"
 
-#include "platform/GameObject.h"
+#include "platform/engine/GameObject.h"
 
 void BaseFlexibleElement::Reset() {
     Clear();

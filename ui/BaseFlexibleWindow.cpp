@@ -1,12 +1,12 @@
 #include "ui/BaseFlexibleWindow.h"
 
 #include "core/StaticComponents.h"
-#include "platform/Graphic.h"
-#include "platform/Layout.h"
-#include "platform/Log.h"
-#include "platform/RectTransform.h"
-#include "platform/Resources.h"
-#include "platform/ScrollRect.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Layout.h"
+#include "platform/engine/Log.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/engine/Resources.h"
+#include "platform/ui/ScrollRect.h"
 #include "ui/FlexibleWindowSettings.h"
 
 using platform::Log;

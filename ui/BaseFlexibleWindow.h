@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "core/GameEnums.h"
-#include "platform/Behaviour.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
 #include "ui/BaseFlexibleElement.h"
 #include "ui/FlexibleWindowUI.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 // The name and health bar over a fighter; filled in with the HUD bars.
 class BaseHUDBar : public platform::Behaviour {};

@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/Assets.h"
-#include "platform/Object.h"
+#include "platform/content/Assets.h"
+#include "platform/engine/Object.h"
 
 class FlexibleLayoutButton;
 

@@ -1,12 +1,12 @@
 #include "ui/FlexibleImageGrid.h"
 
-#include "platform/GameObject.h"
-#include "platform/Graphic.h"
-#include "platform/Layout.h"
-#include "platform/Log.h"
-#include "platform/RectTransform.h"
-#include "platform/Resources.h"
-#include "platform/Text.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Layout.h"
+#include "platform/engine/Log.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/engine/Resources.h"
+#include "platform/ui/Text.h"
 
 void FlexibleImage::Configure(const FlexibleImageData& data) {
     if (platform::Image* icon = icon_image.Get()) {

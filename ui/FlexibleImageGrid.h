@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Assets.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/content/Assets.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
 #include "ui/BaseFlexibleElement.h"
 #include "ui/TextSettings.h"
 

@@ -1,7 +1,7 @@
 #include "ui/FlexibleInput.h"
 
-#include "platform/InputField.h"
-#include "platform/Text.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
 
 using ContentType = platform::InputField::ContentType;
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/InputField.h"
+#include "platform/ui/InputField.h"
 
 // A text input element request.
 struct FlexibleInputSettings {

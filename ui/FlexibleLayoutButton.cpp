@@ -2,11 +2,11 @@
 
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
-#include "platform/Controls.h"
-#include "platform/GameObject.h"
-#include "platform/Graphic.h"
-#include "platform/Layout.h"
-#include "platform/Text.h"
+#include "platform/ui/Controls.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Text.h"
 #include "ui/FlexibleButtonData.h"
 
 platform::LayoutElement* FlexibleLayoutButton::Layout() {

@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/Behaviour.h"
-#include "platform/Object.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Object.h"
 
 namespace platform {
 class Button;

@@ -1,6 +1,6 @@
 #include "ui/FlexibleText.h"
 
-#include "platform/Text.h"
+#include "platform/ui/Text.h"
 #include "ui/BaseFlexibleWindow.h"
 #include "ui/FlexibleWindowSettings.h"
 

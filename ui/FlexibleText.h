@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Object.h"
+#include "platform/engine/Object.h"
 #include "ui/BaseFlexibleElement.h"
 #include "ui/TextSettings.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Assets.h"
-#include "platform/Object.h"
+#include "platform/content/Assets.h"
+#include "platform/engine/Object.h"
 #include "ui/BaseFlexibleWindow.h"
 #include "ui/FlexibleButtonData.h"
 #include "ui/WindowParam.h"

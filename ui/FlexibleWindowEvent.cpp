@@ -1,7 +1,7 @@
 #include "ui/FlexibleWindowEvent.h"
 
-#include "platform/Log.h"
-#include "platform/RectTransform.h"
+#include "platform/engine/Log.h"
+#include "platform/ui/RectTransform.h"
 
 void FlexibleWindowEvent::ConfigureWidth() {
     ConfigureWidth(backgroundWidth, scrollWidthOffset);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Object.h"
+#include "platform/engine/Object.h"
 #include "ui/BaseFlexibleWindow.h"
 
 namespace platform {

@@ -1,10 +1,10 @@
 #include "ui/FlexibleWindowUI.h"
 
-#include "platform/Controls.h"
-#include "platform/GameObject.h"
-#include "platform/Graphic.h"
-#include "platform/RectTransform.h"
-#include "platform/Text.h"
+#include "platform/ui/Controls.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "ui/FlexibleWindowSettings.h"
 
 void FlexibleWindowUI::Initialize(const FlexibleWindowSettings& settings) {

@@ -1,9 +1,9 @@
 #include "ui/MenuAnimation.h"
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
 #include "ui/WindowAnimation.h"
 #include "ui/WindowParam.h"
 

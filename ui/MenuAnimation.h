@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/GameEnums.h"
-#include "platform/Behaviour.h"
-#include "platform/Object.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Object.h"
 
 namespace platform {
 class GameObject;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Assets.h"
-#include "platform/Math.h"
+#include "platform/content/Assets.h"
+#include "platform/engine/Math.h"
 #include "ui/CustomRectData.h"
 #include "ui/FlexibleWindowSettings.h"
 

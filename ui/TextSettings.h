@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Math.h"
-#include "platform/Text.h"
+#include "platform/engine/Math.h"
+#include "platform/ui/Text.h"
 
 // A text style passed with dialog requests.
 struct TextSettings {

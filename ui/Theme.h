@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/GameEnums.h"
-#include "platform/Assets.h"
+#include "platform/content/Assets.h"
 #include "ui/CustomRectData.h"
 
 struct ThemeIconData : IconData {

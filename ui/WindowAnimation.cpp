@@ -1,6 +1,6 @@
 #include "ui/WindowAnimation.h"
 
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 #include "ui/WindowAnimationMotor.h"
 
 void WindowAnimation::ExternalOpen(const WindowParam& windowParam, std::function<void()> onOpen) {

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "platform/Behaviour.h"
-#include "platform/Object.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Object.h"
 #include "ui/WindowParam.h"
 
 class WindowAnimationMotor;

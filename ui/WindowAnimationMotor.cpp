@@ -1,10 +1,10 @@
 #include "ui/WindowAnimationMotor.h"
 
-#include "platform/Canvas.h"
-#include "platform/GameObject.h"
-#include "platform/Graphic.h"
-#include "platform/Log.h"
-#include "platform/WindowTween.h"
+#include "platform/ui/Canvas.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Graphic.h"
+#include "platform/engine/Log.h"
+#include "platform/ui/WindowTween.h"
 #include "ui/WindowParam.h"
 
 using platform::Handle;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/GameObject.h"
-#include "platform/Object.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Object.h"
 
 // The pair of objects a window animation switches: the canvas that holds the window and the
 // window itself.

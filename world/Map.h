@@ -6,8 +6,8 @@
 #include "core/SoundSettings.h"
 #include "core/UserTechnique.h"
 #include "match/Background.h"
-#include "platform/Assets.h"
-#include "platform/Math.h"
+#include "platform/content/Assets.h"
+#include "platform/engine/Math.h"
 
 struct MapSound {
     AudioData themeSound;

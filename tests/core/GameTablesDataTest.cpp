@@ -11,7 +11,7 @@
 #include "core/GameTables.h"
 #include "core/Others.h"
 #include "core/StaticComponents.h"
-#include "platform/DataCheck.h"
+#include "platform/content/DataCheck.h"
 #include "techniques/TechniqueSettingsDatabase.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/TestEngine.h"

@@ -6,9 +6,9 @@
 #include "core/JsonManager.h"
 #include "core/LeaveCla.h"
 #include "core/PHPInterpreter.h"
-#include "platform/GameObject.h"
-#include "platform/Links.h"
-#include "platform/Log.h"
+#include "platform/engine/GameObject.h"
+#include "platform/net/Links.h"
+#include "platform/engine/Log.h"
 #include "tests/support/LoopbackBackend.h"
 #include "tests/support/TestEngine.h"
 

@@ -6,7 +6,7 @@
 #include "core/Orvane.h"
 #include "core/StaticComponents.h"
 #include "core/UserInventory.h"
-#include "platform/Json.h"
+#include "platform/content/Json.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/TestEngine.h"
 

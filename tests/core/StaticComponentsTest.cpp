@@ -6,11 +6,11 @@
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
 #include "economy/AdsHandler.h"
-#include "platform/Advertising.h"
-#include "platform/Audio.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/PlayerPrefs.h"
+#include "platform/services/Advertising.h"
+#include "platform/services/Audio.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "tests/support/GameTest.h"
 
 using namespace platform;

@@ -10,8 +10,8 @@
 #include "core/GameContent.h"
 #include "core/GameMasterHandler.h"
 #include "core/Others.h"
-#include "platform/Json.h"
-#include "platform/Log.h"
+#include "platform/content/Json.h"
+#include "platform/engine/Log.h"
 #include "tests/support/GameTest.h"
 
 using testing_support::GameTest;

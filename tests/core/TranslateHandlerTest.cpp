@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/TranslateHandler.h"
-#include "platform/Localization.h"
+#include "platform/content/Localization.h"
 #include "tests/support/TestEngine.h"
 
 using namespace platform;

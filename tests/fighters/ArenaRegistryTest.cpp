@@ -7,7 +7,7 @@
 #include "fighters/PlayerManager.h"
 #include "match/GameplayComponents.h"
 #include "match/Room.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "tests/support/TestEngine.h"
 
 using platform::GameObject;

@@ -12,7 +12,7 @@
 #include "fighters/IEasyUpdate.h"
 #include "fighters/IFixedUpdate.h"
 #include "fighters/ILateUpdate.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "tests/support/TestEngine.h"
 
 using platform::GameObject;

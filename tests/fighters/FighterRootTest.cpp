@@ -40,7 +40,7 @@
 #include "fighters/ProxyAnimatorConfig.h"
 #include "match/NetworkSync.h"
 #include "match/RPCS.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "techniques/ControllerTechnique.h"
 #include "techniques/TechniqueInputCallback.h"
 #include "tests/support/TestEngine.h"

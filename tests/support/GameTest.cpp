@@ -1,6 +1,6 @@
 #include "tests/support/GameTest.h"
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace testing_support {
 

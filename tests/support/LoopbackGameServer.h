@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Math.h"
-#include "platform/NetCodec.h"
-#include "platform/NetValue.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Math.h"
+#include "platform/net/NetCodec.h"
+#include "platform/net/NetValue.h"
 
 typedef struct _ENetHost ENetHost;
 typedef struct _ENetPeer ENetPeer;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace testing_support {
 

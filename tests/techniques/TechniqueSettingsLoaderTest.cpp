@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/DataCheck.h"
+#include "platform/content/DataCheck.h"
 #include "techniques/TechniqueSettingsLoader.h"
 #include "tests/support/TestEngine.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Json.h"
+#include "platform/content/Json.h"
 #include "techniques/CharacterHelperProperty.h"
 #include "techniques/TechniqueSettings.h"
 #include "techniques/TechniqueSettingsDatabase.h"

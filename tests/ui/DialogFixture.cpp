@@ -1,8 +1,8 @@
 #include "tests/ui/DialogFixture.h"
 
-#include "platform/Audio.h"
-#include "platform/Text.h"
-#include "platform/UI.h"
+#include "platform/services/Audio.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UI.h"
 #include "ui/FlexibleText.h"
 #include "ui/FlexibleWindow.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/GameContent.h"
-#include "platform/GameObject.h"
+#include "platform/engine/GameObject.h"
 #include "tests/support/GameTest.h"
 
 class FlexibleWindow;

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/GameContent.h"
-#include "platform/Canvas.h"
-#include "platform/GameObject.h"
-#include "platform/Graphic.h"
-#include "platform/WindowTween.h"
+#include "platform/ui/Canvas.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/WindowTween.h"
 #include "tests/support/GameTest.h"
 #include "ui/MenuAnimation.h"
 #include "ui/WindowAnimation.h"

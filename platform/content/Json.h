@@ -1,0 +1,308 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Result.h"
+#include "platform/content/TypeTraits.h"
+
+namespace platform {
+
+using Json = nlohmann::json;
+
+// Thrown only inside the mapping below and caught at its boundary; callers see a Result.
+class JsonError : public std::runtime_error {
+public:
+    JsonError(const std::string& source, const std::string& path, const std::string& problem)
+        : std::runtime_error(source + ": " + path + ": " + problem) {}
+};
+
+// The error of a data file, in the one form every loader reports: "<source>: <path>: <problem>".
+inline Error DataError(const std::string& source, const std::string& path,
+                       const std::string& problem) {
+    return Error{source + ": " + path + ": " + problem};
+}
+
+// Parses text; an error names the source and the line and column.
+Result<Json> ParseJson(std::string_view text, std::string_view source);
+Result<Json> LoadJsonFile(const std::filesystem::path& file);
+// Selects by a dotted path ("data.inventario"); a numeric part indexes an array. None when absent.
+const Json* SelectPath(const Json& root, std::string_view dottedPath);
+std::string JsonTypeName(const Json& node);
+
+struct JsonReader;
+template <class T>
+concept JsonRecord = requires(T& t, JsonReader& r) {
+    t.Fields(r);
+};
+
+// Reads records that declare their keys once:
+//   template <class V> void Fields(V& v) { v("id", id); v("name", name); }
+// A missing key (or null) keeps the member's default, extra keys are ignored, enumerations are
+// numbers; a wrong type is an error naming the source and the JSON path.
+struct JsonReader {
+    std::string source;
+
+    template <class T>
+    void operator()(std::string_view key, T& field) {
+        auto it = current->find(key);
+        if (it == current->end() || it->is_null()) return;
+        std::string saved = path;
+        path += ".";
+        path += key;
+        Read(*it, field);
+        path = std::move(saved);
+    }
+
+    template <class T>
+    void Read(const Json& node, T& out) {
+        if constexpr (std::is_same_v<T, bool>) {
+            if (!node.is_boolean()) Fail(node, "a boolean");
+            out = node.get<bool>();
+        } else if constexpr (std::is_enum_v<T>) {
+            std::underlying_type_t<T> raw{};
+            Read(node, raw);
+            out = static_cast<T>(raw);
+        } else if constexpr (std::is_integral_v<T>) {
+            out = ReadInteger<T>(node);
+        } else if constexpr (std::is_floating_point_v<T>) {
+            if (!node.is_number()) Fail(node, "a number");
+            out = static_cast<T>(node.get<double>());
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            if (!node.is_string()) Fail(node, "a string");
+            out = node.get<std::string>();
+        } else if constexpr (std::is_same_v<T, Json>) {
+            out = node;
+        } else if constexpr (requires { T::kAssetRef; }) {
+            if (!node.is_string()) Fail(node, "an asset name");
+            out.name = node.get<std::string>();
+        } else if constexpr (std::is_same_v<T, Vector2>) {
+            Expect(node, Json::value_t::object, "an object {x, y}");
+            ReadObject(node, [&] {
+                (*this)("x", out.x);
+                (*this)("y", out.y);
+            });
+        } else if constexpr (std::is_same_v<T, Vector3>) {
+            Expect(node, Json::value_t::object, "an object {x, y, z}");
+            ReadObject(node, [&] {
+                (*this)("x", out.x);
+                (*this)("y", out.y);
+                (*this)("z", out.z);
+            });
+        } else if constexpr (std::is_same_v<T, Color>) {
+            Expect(node, Json::value_t::object, "an object {r, g, b, a}");
+            ReadObject(node, [&] {
+                (*this)("r", out.r);
+                (*this)("g", out.g);
+                (*this)("b", out.b);
+                (*this)("a", out.a);
+            });
+        } else if constexpr (traits::IsVector<T>::value) {
+            Expect(node, Json::value_t::array, "an array");
+            out.clear();
+            out.reserve(node.size());
+            std::string base = path;
+            for (size_t i = 0; i < node.size(); ++i) {
+                path = base + "[" + std::to_string(i) + "]";
+                out.emplace_back();
+                Read(node[i], out.back());
+            }
+            path = std::move(base);
+        } else if constexpr (traits::IsOptional<T>::value) {
+            if (node.is_null()) {
+                out.reset();
+            } else {
+                out.emplace();
+                Read(node, *out);
+            }
+        } else if constexpr (traits::IsSharedPtr<T>::value) {
+            if (node.is_null()) {
+                out.reset();
+            } else {
+                out = std::make_shared<typename T::element_type>();
+                Read(node, *out);
+            }
+        } else if constexpr (traits::IsStringMap<T>::value) {
+            Expect(node, Json::value_t::object, "an object");
+            out.clear();
+            std::string base = path;
+            for (auto it = node.begin(); it != node.end(); ++it) {
+                path = base + "." + it.key();
+                Read(it.value(), out[it.key()]);
+            }
+            path = std::move(base);
+        } else {
+            static_assert(JsonRecord<T>, "type has no Fields(visitor) member");
+            Expect(node, Json::value_t::object, "an object");
+            ReadObject(node, [&] { out.Fields(*this); });
+        }
+    }
+
+    [[noreturn]] void Fail(const Json& node, const char* expected) const {
+        throw JsonError(source, path,
+                        std::string("expected ") + expected + ", found " + JsonTypeName(node));
+    }
+    [[noreturn]] void Fail(const std::string& problem) const {
+        throw JsonError(source, path, problem);
+    }
+
+    const Json* current = nullptr;
+    std::string path = "$";
+
+private:
+    void Expect(const Json& node, Json::value_t type, const char* expected) const {
+        if (node.type() != type) Fail(node, expected);
+    }
+
+    template <class F>
+    void ReadObject(const Json& node, F&& body) {
+        const Json* saved = current;
+        current = &node;
+        body();
+        current = saved;
+    }
+
+    template <class T>
+    T ReadInteger(const Json& node) {
+        if (node.is_number_integer()) {
+            if (node.is_number_unsigned()) {
+                auto v = node.get<uint64_t>();
+                if (v > static_cast<uint64_t>(std::numeric_limits<T>::max()))
+                    Fail("integer out of range");
+                return static_cast<T>(v);
+            }
+            auto v = node.get<int64_t>();
+            if (v < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
+                (v > 0 &&
+                 static_cast<uint64_t>(v) > static_cast<uint64_t>(std::numeric_limits<T>::max())))
+                Fail("integer out of range");
+            return static_cast<T>(v);
+        }
+        if (node.is_number_float()) {
+            double d = node.get<double>();
+            if (d == static_cast<double>(static_cast<int64_t>(d)) &&
+                d >= static_cast<double>(std::numeric_limits<T>::min()) &&
+                d <= static_cast<double>(std::numeric_limits<T>::max()))
+                return static_cast<T>(d);
+        }
+        Fail(node, "an integer");
+    }
+};
+
+// Writes records through the same Fields declaration.
+struct JsonWriter {
+    template <class T>
+    void operator()(std::string_view key, const T& field) {
+        (*current)[std::string(key)] = Write(field);
+    }
+
+    template <class T>
+    Json Write(const T& value) {
+        if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T> ||
+                      std::is_same_v<T, std::string> || std::is_same_v<T, Json>) {
+            return Json(value);
+        } else if constexpr (std::is_enum_v<T>) {
+            return Json(static_cast<std::underlying_type_t<T>>(value));
+        } else if constexpr (requires { T::kAssetRef; }) {
+            return Json(value.name);
+        } else if constexpr (std::is_same_v<T, Vector2>) {
+            return Json{{"x", value.x}, {"y", value.y}};
+        } else if constexpr (std::is_same_v<T, Vector3>) {
+            return Json{{"x", value.x}, {"y", value.y}, {"z", value.z}};
+        } else if constexpr (std::is_same_v<T, Color>) {
+            return Json{{"r", value.r}, {"g", value.g}, {"b", value.b}, {"a", value.a}};
+        } else if constexpr (
+            requires {
+                value.begin();
+                value.end();
+                typename T::value_type;
+            } &&
+            !requires { typename T::mapped_type; }) {
+            Json array = Json::array();
+            for (const auto& element : value) array.push_back(Write(element));
+            return array;
+        } else if constexpr (requires { typename T::mapped_type; }) {
+            Json object = Json::object();
+            for (const auto& [k, v] : value) object[k] = Write(v);
+            return object;
+        } else if constexpr (requires {
+                                 value.has_value();
+                                 *value;
+                             }) {
+            return value.has_value() ? Write(*value) : Json(nullptr);
+        } else if constexpr (requires {
+                                 value.get();
+                                 *value;
+                             }) {
+            return value ? Write(*value) : Json(nullptr);
+        } else {
+            Json object = Json::object();
+            Json* saved = current;
+            current = &object;
+            const_cast<T&>(value).Fields(*this);
+            current = saved;
+            return object;
+        }
+    }
+
+    Json* current = nullptr;
+};
+
+// Maps a tree onto a record (or any supported type).
+template <class T>
+Result<T> FromJson(const Json& node, std::string_view source) {
+    try {
+        JsonReader reader{std::string(source)};
+        T value{};
+        reader.Read(node, value);
+        return value;
+    } catch (const JsonError& e) {
+        return Error{e.what()};
+    } catch (const std::exception& e) {
+        return Error{std::string(source) + ": " + e.what()};
+    }
+}
+
+// Maps a tree onto an existing object (configured fields of a part, say); keys it lacks leave
+// the object's values as they are.
+template <class T>
+Result<void> ReadInto(const Json& node, T& out, std::string_view source, std::string path = "$") {
+    try {
+        JsonReader reader{std::string(source)};
+        reader.path = std::move(path);
+        reader.Read(node, out);
+        return {};
+    } catch (const JsonError& e) {
+        return Error{e.what()};
+    } catch (const std::exception& e) {
+        return Error{std::string(source) + ": " + e.what()};
+    }
+}
+
+// Parses text and maps it; the error names the source either way.
+template <class T>
+Result<T> FromJsonText(std::string_view text, std::string_view source) {
+    auto parsed = ParseJson(text, source);
+    if (!parsed) return Error{parsed.ErrorMessage()};
+    return FromJson<T>(parsed.Value(), source);
+}
+
+template <class T>
+Json ToJson(const T& value) {
+    JsonWriter writer;
+    return writer.Write(value);
+}
+
+}  // namespace platform

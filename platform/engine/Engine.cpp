@@ -1,0 +1,592 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/engine/Log.h"
+#include "platform/storage/PlayerPrefs.h"
+
+namespace platform {
+namespace {
+
+Engine* gCurrent = nullptr;
+constexpr double kTimeEpsilon = 1e-9;
+
+}  // namespace
+
+// ---- engine ------------------------------------------------------------------------------------
+
+Engine::Engine(EngineOptions options)
+    : options_(std::move(options)),
+      startedAt_(std::chrono::steady_clock::now()),
+      rng_(options_.randomSeed) {
+    previous_ = gCurrent;
+    gCurrent = this;
+    settings_ = SettingsStore::Open(options_.userDir.empty() ? std::filesystem::path{}
+                                                             : options_.userDir / "settings.db");
+}
+
+Engine::~Engine() {
+    pendingScene_ = -1;
+    // Everything goes, kept objects included, with its destroy callbacks; a destroy callback may
+    // make or destroy more, so repeat a bounded number of times.
+    for (int round = 0; round < 8; ++round) {
+        bool any = false;
+        for (size_t i = 0; i < objects_.size(); ++i) {
+            GameObject* o = objects_[i].get();
+            if (o->IsAlive() && !o->transform.Parent()) {
+                MarkDestroyed(o);
+                any = true;
+            }
+        }
+        ProcessDestroys();
+        if (!any) break;
+    }
+    waits_.Clear();
+    while (!systems_.empty()) systems_.pop_back();
+    objects_.clear();
+    settings_.reset();
+    gCurrent = previous_;
+}
+
+Engine* Engine::Current() {
+    return gCurrent;
+}
+
+Engine& Engine::Require() {
+    if (!gCurrent) {
+        std::fprintf(stderr, "fatal: engine facility used without a running Engine\n");
+        std::abort();
+    }
+    return *gCurrent;
+}
+
+double Engine::RealtimeSinceStartup() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt_).count();
+}
+
+size_t Engine::LiveObjectCount() const {
+    return static_cast<size_t>(std::count_if(objects_.begin(), objects_.end(),
+                                             [](const auto& o) { return o->IsAlive(); }));
+}
+
+void Engine::Tick(double dt) {
+    if (dt < 0) dt = 0;
+    ++frameCount_;
+    unscaledDeltaTime_ = static_cast<float>(dt);
+    deltaTime_ = std::min(static_cast<float>(dt), maximumDeltaTime_) * timeScale_;
+    time_ += deltaTime_;
+
+    FlushStarts();  // objects made since the last frame start within it, before a pending load
+    ApplySceneLoad();
+    FlushStarts();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Poll();
+    FlushStarts();
+    waits_.RunDue(time_, frameCount_);
+    FlushStarts();
+    RunList(0);
+
+    while (fixedTime_ + fixedDeltaTime_ <= time_ + kTimeEpsilon) {
+        fixedTime_ += fixedDeltaTime_;
+        inFixedStep_ = true;
+        FlushStarts();
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(fixedDeltaTime_);
+        RunList(1);
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterFixedStep();
+        inFixedStep_ = false;
+    }
+
+    FlushStarts();
+    RunList(2);
+    waits_.RunEndOfFrame(frameCount_);
+    ProcessDestroys();
+    CompactLists();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Draw();
+}
+
+void Engine::RunFor(double seconds, double dt) {
+    if (dt <= 0) return;
+    int frames = static_cast<int>(std::ceil(seconds / dt - kTimeEpsilon));
+    for (int i = 0; i < frames; ++i) Tick(dt);
+}
+
+bool Engine::RunUntil(const std::function<bool()>& done, double realSecondsLimit, double dt) {
+    auto deadline = std::chrono::steady_clock::now() +
+                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                        std::chrono::duration<double>(realSecondsLimit));
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        Tick(dt);
+        if (done()) return true;
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->WaitForIO(1);
+    }
+    return true;
+}
+
+// ---- objects and lifecycle ---------------------------------------------------------------------
+
+GameObject* Engine::NewObject(std::string name, Transform* parent) {
+    auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+    GameObject* object = owned.get();
+    object->scene_ = activeSceneId_;
+    objects_.push_back(std::move(owned));
+    if (parent) object->transform.SetParent(parent, false);
+    return object;
+}
+
+Engine::Batch::~Batch() {
+    --engine_.batchDepth_;
+    // Creation callbacks of this batch in creation order; nested batches have run theirs. The list
+    // may grow while we walk it.
+    for (size_t i = begin_; i < engine_.pendingAwake_.size(); ++i) {
+        Behaviour* b = engine_.pendingAwake_[i].Get();
+        if (!b) continue;
+        b->awakeQueued_ = false;
+        if (b->awoken_ || !b->gameObject->ActiveInHierarchy()) continue;
+        engine_.AwakeAndEnable(b);
+    }
+    engine_.pendingAwake_.resize(begin_);
+}
+
+void Engine::OnAttached(Behaviour* b) {
+    for (int list = 0; list < 3; ++list) {
+        if (b->callbacks_ & (1 << list)) {
+            b->listIndex_[list] = static_cast<int>(lists_[list].size());
+            lists_[list].push_back(b);
+        }
+    }
+    if (!b->gameObject->ActiveInHierarchy()) return;  // creation waits for the first activation
+    Activate(b);
+}
+
+void Engine::Activate(Behaviour* b) {
+    if (!b->IsAlive() || !b->gameObject->IsAlive()) return;
+    if (!b->awoken_) {
+        if (batchDepth_ > 0) {
+            if (!b->awakeQueued_) {
+                b->awakeQueued_ = true;
+                pendingAwake_.emplace_back(b);
+            }
+            return;
+        }
+        AwakeAndEnable(b);
+        return;
+    }
+    if (b->enabled_ && !b->enableCalled_) CallEnable(b);
+}
+
+void Engine::AwakeAndEnable(Behaviour* b) {
+    // An object that destroyed itself while being created (a second single instance) makes none
+    // of its other parts.
+    if (!b->IsAlive() || !b->gameObject->IsAlive()) return;
+    b->awoken_ = true;
+    b->Awake();
+    if (b->IsAlive() && b->enabled_ && b->gameObject->ActiveInHierarchy() && !b->enableCalled_)
+        CallEnable(b);
+}
+
+void Engine::CallEnable(Behaviour* b) {
+    b->enableCalled_ = true;
+    b->OnEnable();
+    if (!b->started_) QueueStart(b);
+}
+
+void Engine::CallDisable(Behaviour* b) {
+    b->enableCalled_ = false;
+    b->OnDisable();
+}
+
+void Engine::QueueStart(Behaviour* b) {
+    if (b->startQueued_ || b->started_) return;
+    b->startQueued_ = true;
+    pendingStart_.emplace_back(b);
+}
+
+void Engine::FlushStarts() {
+    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+        Behaviour* b = pendingStart_[i].Get();
+        if (!b) continue;
+        b->startQueued_ = false;
+        if (b->started_ || !b->awoken_ || !b->enabled_ || !b->gameObject->ActiveInHierarchy())
+            continue;  // queued again when it is next enabled
+        b->started_ = true;
+        b->Start();
+    }
+    pendingStart_.clear();
+}
+
+void Engine::RefreshActive(GameObject* object, bool parentActive) {
+    bool now = parentActive && object->activeSelf_;
+    if (now == object->activeInHierarchy_) return;
+    object->activeInHierarchy_ = now;
+    for (size_t i = 0; i < object->behaviours_.size(); ++i) {
+        Behaviour* b = object->behaviours_[i].get();
+        if (!b->IsAlive()) continue;
+        if (now) {
+            Activate(b);
+        } else {
+            // Deactivation ends the object's timed routines (pooled objects given back).
+            waits_.CancelOwner(b);
+            if (b->enableCalled_) CallDisable(b);
+        }
+    }
+    std::vector<Transform*> children = object->transform.children_;
+    for (Transform* child : children)
+        if (child->gameObject->IsAlive())
+            RefreshActive(child->gameObject, object->activeInHierarchy_);
+}
+
+void Engine::SetBehaviourEnabled(Behaviour* b, bool enabled) {
+    if (b->enabled_ == enabled) return;
+    b->enabled_ = enabled;
+    if (!b->IsAlive() || !b->gameObject->ActiveInHierarchy()) return;
+    if (enabled) {
+        Activate(b);
+    } else if (b->enableCalled_) {
+        CallDisable(b);
+    }
+}
+
+bool Engine::Receives(const Behaviour* b) {
+    return b && b->started_ && b->enabled_ && b->IsAlive() && b->gameObject->ActiveInHierarchy();
+}
+
+void Engine::RunList(int list) {
+    auto& entries = lists_[list];
+    // By index over the live list: parts added during the walk are not started yet and wait.
+    for (size_t i = 0; i < entries.size(); ++i) {
+        Behaviour* b = entries[i];
+        if (!Receives(b)) continue;
+        switch (list) {
+            case 0:
+                b->Update();
+                break;
+            case 1:
+                b->FixedUpdate();
+                break;
+            default:
+                b->LateUpdate();
+                break;
+        }
+    }
+}
+
+void Engine::Unlist(Behaviour* b) {
+    for (int list = 0; list < 3; ++list) {
+        if (b->listIndex_[list] >= 0) {
+            lists_[list][b->listIndex_[list]] = nullptr;
+            b->listIndex_[list] = -1;
+            listsDirty_ = true;
+        }
+    }
+}
+
+void Engine::CompactLists() {
+    if (!listsDirty_) return;
+    listsDirty_ = false;
+    for (int list = 0; list < 3; ++list) {
+        auto& entries = lists_[list];
+        std::erase(entries, nullptr);
+        for (size_t i = 0; i < entries.size(); ++i)
+            entries[i]->listIndex_[list] = static_cast<int>(i);
+    }
+}
+
+void Engine::MarkDestroyed(Behaviour* b) {
+    if (!b->IsAlive()) return;
+    b->Object::MarkDestroyed();
+    Unlist(b);
+    waits_.CancelOwner(b);
+}
+
+void Engine::MarkDestroyed(GameObject* object) {
+    if (!object->IsAlive()) return;
+    object->Object::MarkDestroyed();  // the transform shares this lifetime
+    for (auto& b : object->behaviours_) MarkDestroyed(b.get());
+    for (Transform* child : object->transform.children_) MarkDestroyed(child->gameObject);
+    destroyObjects_.push_back(object);
+}
+
+void Engine::ProcessDestroys() {
+    while (!destroyObjects_.empty() || !destroyBehaviours_.empty()) {
+        std::vector<Behaviour*> behaviours;
+        behaviours.swap(destroyBehaviours_);
+        for (Behaviour* b : behaviours) {
+            GameObject* owner = b->gameObject;
+            if (!owner->IsAlive()) continue;  // goes with its object below
+            if (b->enableCalled_) CallDisable(b);
+            if (b->awoken_) b->OnDestroy();
+            std::erase_if(owner->behaviours_, [b](const auto& p) { return p.get() == b; });
+        }
+
+        std::vector<GameObject*> objects;
+        objects.swap(destroyObjects_);
+        for (GameObject* o : objects) {
+            for (size_t i = 0; i < o->behaviours_.size(); ++i) {
+                Behaviour* b = o->behaviours_[i].get();
+                if (b->enableCalled_) CallDisable(b);
+                if (b->awoken_) {
+                    b->awoken_ = false;
+                    b->OnDestroy();
+                }
+            }
+            o->deletePending_ = true;
+        }
+        if (objects.empty()) continue;
+        for (GameObject* o : objects) o->transform.DetachFromParent();
+        std::erase_if(objects_, [](const auto& o) { return o->deletePending_; });
+    }
+}
+
+// ---- scenes ------------------------------------------------------------------------------------
+
+int Engine::RegisterScene(std::string name, SceneManager::Builder builder) {
+    scenes_.push_back({std::move(name), std::move(builder)});
+    return static_cast<int>(scenes_.size()) - 1;
+}
+
+int Engine::FindScene(std::string_view name) const {
+    for (size_t i = 0; i < scenes_.size(); ++i)
+        if (scenes_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+bool Engine::RequestSceneLoad(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= SceneCount()) {
+        Log::Error("scene ", buildIndex, " is not in the build");
+        return false;
+    }
+    pendingScene_ = buildIndex;
+    return true;
+}
+
+void Engine::ApplySceneLoad() {
+    if (pendingScene_ < 0) return;
+    int index = pendingScene_;
+    pendingScene_ = -1;
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject* o = objects_[i].get();
+        if (o->IsAlive() && o->scene_ != 0 && !o->transform.Parent()) MarkDestroyed(o);
+    }
+    ProcessDestroys();
+    ++activeSceneId_;
+    activeScene_ = {scenes_[index].name, index};
+    {
+        Batch batch(*this);
+        if (scenes_[index].builder) scenes_[index].builder();
+    }
+    sceneLoaded_.Invoke(activeScene_);
+}
+
+// ---- GameObject --------------------------------------------------------------------------------
+
+GameObject::GameObject(Engine& engine, std::string name)
+    : transform(this, LifetimeToken()), engine_(engine), name_(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+    return Engine::Require().NewObject(std::move(name), parent);
+}
+
+GameObject* GameObject::Instantiate(const Template& source, Transform* parent) {
+    Engine& engine = Engine::Require();
+    Engine::Batch batch(engine);
+    GameObject* root = engine.NewObject(source.Name(), parent);
+    source.Build(*root);
+    return root;
+}
+
+GameObject* GameObject::Instantiate(const Template& source, Vector3 position, float rotationZ,
+                                    Transform* parent) {
+    Engine& engine = Engine::Require();
+    Engine::Batch batch(engine);
+    GameObject* root = engine.NewObject(source.Name(), parent);
+    source.Build(*root);
+    root->transform.SetPosition(position);
+    root->transform.SetRotationZ(rotationZ);
+    return root;
+}
+
+void GameObject::Destroy(GameObject* object) {
+    if (object && object->IsAlive()) object->engine_.MarkDestroyed(object);
+}
+
+void GameObject::Destroy(Behaviour* behaviour) {
+    if (!behaviour || !behaviour->IsAlive()) return;
+    Engine& engine = behaviour->gameObject->engine_;
+    engine.MarkDestroyed(behaviour);
+    engine.destroyBehaviours_.push_back(behaviour);
+}
+
+void GameObject::DontDestroyOnLoad(GameObject* object) {
+    if (!object || !object->IsAlive()) return;
+    GameObject* root = object->transform.Root()->gameObject;
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->scene_ = 0;
+        for (Transform* child : o->transform.children_) stack.push_back(child->gameObject);
+    }
+}
+
+bool GameObject::IsPersistent() const {
+    return scene_ == 0;
+}
+
+GameObject* GameObject::Find(std::string_view name) {
+    for (const auto& o : AllObjects())
+        if (o->IsAlive() && o->activeInHierarchy_ && o->name_ == name) return o.get();
+    return nullptr;
+}
+
+const std::vector<std::unique_ptr<GameObject>>& GameObject::AllObjects() {
+    return Engine::Require().Objects();
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active || !IsAlive()) return;
+    activeSelf_ = active;
+    Transform* parent = transform.Parent();
+    engine_.RefreshActive(this, parent ? parent->gameObject->activeInHierarchy_ : true);
+}
+
+Behaviour* GameObject::Attach(std::unique_ptr<Behaviour> behaviour) {
+    Behaviour* b = behaviour.get();
+    b->gameObject = this;
+    b->transform = &transform;
+    behaviours_.push_back(std::move(behaviour));
+    if (!IsAlive()) {
+        b->Object::MarkDestroyed();
+        return b;
+    }
+    engine_.OnAttached(b);
+    return b;
+}
+
+void GameObject::OnParentChanged() {
+    Transform* parent = transform.Parent();
+    int scene = parent ? parent->Root()->gameObject->scene_ : engine_.activeSceneId_;
+    if (!parent && scene_ == 0) scene = 0;  // a kept object stays kept when unparented
+    std::vector<GameObject*> stack{this};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->scene_ = scene;
+        for (Transform* child : o->transform.children_) stack.push_back(child->gameObject);
+    }
+    engine_.RefreshActive(this, parent ? parent->gameObject->activeInHierarchy_ : true);
+}
+
+// ---- Behaviour ---------------------------------------------------------------------------------
+
+Behaviour::~Behaviour() = default;
+
+void Behaviour::SetEnabled(bool enabled) {
+    if (!gameObject) {
+        enabled_ = enabled;
+        return;
+    }
+    Engine::Require().SetBehaviourEnabled(this, enabled);
+}
+
+bool Behaviour::IsActiveAndEnabled() const {
+    return IsAlive() && enabled_ && gameObject && gameObject->ActiveInHierarchy();
+}
+
+WaitHandle Behaviour::StartWait(double seconds, std::function<void()> callback) {
+    return StartBoundWait(std::max(0.0, seconds), false, std::move(callback));
+}
+
+WaitHandle Behaviour::StartWaitEndOfFrame(std::function<void()> callback) {
+    return StartBoundWait(0, true, std::move(callback));
+}
+
+WaitHandle Behaviour::StartBoundWait(double seconds, bool endOfFrame,
+                                     std::function<void()> callback) {
+    Engine& engine = Engine::Require();
+    if (!IsAlive() || !gameObject->ActiveInHierarchy()) {
+        Log::Warning("timed wait not started: object '", gameObject ? gameObject->Name() : "",
+                     "' is inactive or destroyed");
+        return {};
+    }
+    return engine.Waits().Start(engine.Time() + seconds, engine.FrameCount(), this, nullptr,
+                                std::move(callback), endOfFrame);
+}
+
+void Behaviour::StopWait(WaitHandle handle) {
+    if (Engine* engine = Engine::Current()) engine->Waits().Cancel(handle);
+}
+
+void Behaviour::StopAllWaits() {
+    if (Engine* engine = Engine::Current()) engine->Waits().CancelOwner(this);
+}
+
+// ---- facades -----------------------------------------------------------------------------------
+
+void Resources::Register(std::string name, Template::Builder builder) {
+    Engine::Require().Templates().Register(std::move(name), std::move(builder));
+}
+
+const Template* Resources::Load(std::string_view name) {
+    return Engine::Require().Templates().Find(name);
+}
+
+void TemplateRegistry::Register(std::string name, Template::Builder builder) {
+    std::string key = name;
+    templates_.insert_or_assign(std::move(key), Template(std::move(name), std::move(builder)));
+}
+
+const Template* TemplateRegistry::Find(std::string_view name) const {
+    auto it = templates_.find(name);
+    return it == templates_.end() ? nullptr : &it->second;
+}
+
+int SceneManager::RegisterScene(std::string name, Builder builder) {
+    return Engine::Require().RegisterScene(std::move(name), std::move(builder));
+}
+
+bool SceneManager::LoadScene(std::string_view name) {
+    Engine& engine = Engine::Require();
+    int index = engine.FindScene(name);
+    if (index < 0) {
+        Log::Error("scene '", name, "' is not in the build");
+        return false;
+    }
+    return engine.RequestSceneLoad(index);
+}
+
+bool SceneManager::LoadScene(int buildIndex) {
+    return Engine::Require().RequestSceneLoad(buildIndex);
+}
+const Scene& SceneManager::GetActiveScene() {
+    return Engine::Require().ActiveScene();
+}
+int SceneManager::SceneCountInBuildSettings() {
+    return Engine::Require().SceneCount();
+}
+Event<const Scene&>& SceneManager::SceneLoaded() {
+    return Engine::Require().SceneLoaded();
+}
+
+WaitHandle Timing::Start(double seconds, std::function<void()> callback) {
+    Engine& engine = Engine::Require();
+    return engine.Waits().Start(engine.Time() + std::max(0.0, seconds), engine.FrameCount(),
+                                nullptr, engine.TimingGroup(), std::move(callback));
+}
+
+bool Timing::Cancel(WaitHandle handle) {
+    return Engine::Require().Waits().Cancel(handle);
+}
+void Timing::CancelAll() {
+    Engine& engine = Engine::Require();
+    engine.Waits().CancelGroup(engine.TimingGroup());
+}
+bool Timing::IsPending(WaitHandle handle) {
+    return Engine::Require().Waits().IsPending(handle);
+}
+
+}  // namespace platform

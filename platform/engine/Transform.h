@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+
+namespace platform {
+
+class GameObject;
+
+// Position, scale and rotation about z of an object, relative to its parent. Shares the object's
+// lifetime, so a handle to it reads as none once the object is destroyed.
+class Transform : public Object {
+public:
+    GameObject* const gameObject;
+
+    Transform(GameObject* owner, std::shared_ptr<Lifetime> lifetime);
+
+    Transform* Parent() const { return parent_; }
+    Transform* Root();
+    // Re-parents; with worldPositionStays the world position, rotation and scale are kept,
+    // otherwise the local values are kept and the world ones follow the new parent.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    bool IsChildOf(const Transform* ancestor) const;
+
+    int ChildCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    // A child by name, or a path of names separated by '/'; none when absent.
+    Transform* Find(std::string_view path) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+
+    Vector3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    Vector3 LocalScale() const { return localScale_; }
+    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    float LocalRotationZ() const { return localRotationZ_; }
+    void SetLocalRotationZ(float degrees) { localRotationZ_ = degrees; }
+
+    Vector3 Position() const;
+    void SetPosition(Vector3 world);
+    float RotationZ() const;
+    void SetRotationZ(float degrees);
+    Vector3 LossyScale() const;
+    void Translate(Vector3 worldDelta) { SetPosition(Position() + worldDelta); }
+
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    void DetachFromParent();
+
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vector3 localPosition_{};
+    Vector3 localScale_{1, 1, 1};
+    float localRotationZ_ = 0;
+};
+
+}  // namespace platform

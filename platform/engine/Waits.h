@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <queue>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Behaviour.h"
+
+namespace platform {
+
+// Every pending timed wait of an engine: object-bound ones and those of the shared timing
+// scheduler. Waits fire in order of due time, then of starting; never in the frame that started
+// them.
+class WaitQueue {
+public:
+    // `owner` binds the wait to a behaviour, `group` to a scheduler; either may be null.
+    WaitHandle Start(double due, int startFrame, Behaviour* owner, const void* group,
+                     std::function<void()> callback, bool endOfFrame = false);
+    bool Cancel(WaitHandle handle);
+    void CancelOwner(const Behaviour* owner);
+    void CancelGroup(const void* group);
+    void Clear();
+    bool IsPending(WaitHandle handle) const { return entries_.count(handle.id) != 0; }
+    size_t PendingCount() const { return entries_.size(); }
+
+    // Fires what is due at `now` in frame `frame`.
+    void RunDue(double now, int frame);
+    void RunEndOfFrame(int frame);
+
+private:
+    struct Entry {
+        double due;
+        uint64_t seq;
+        int startFrame;
+        Behaviour* owner;
+        const void* group;
+        bool endOfFrame;
+        std::function<void()> callback;
+    };
+    struct Key {
+        double due;
+        uint64_t seq;
+        bool operator>(const Key& o) const { return due != o.due ? due > o.due : seq > o.seq; }
+    };
+    bool Fire(uint64_t id);
+
+    uint64_t nextId_ = 1;
+    std::unordered_map<uint64_t, Entry> entries_;
+    std::priority_queue<Key, std::vector<Key>, std::greater<Key>> heap_;
+    std::vector<uint64_t> endOfFrame_;
+    std::vector<Key> deferred_;
+};
+
+// The shared timing scheduler: waits with handles, one cancel or all at once. Its waits belong to
+// no object, so callbacks that touch objects must check their handles.
+class Timing {
+public:
+    static WaitHandle Start(double seconds, std::function<void()> callback);
+    static bool Cancel(WaitHandle handle);
+    static void CancelAll();
+    static bool IsPending(WaitHandle handle);
+};
+
+}  // namespace platform

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <set>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+
+namespace platform {
+
+enum class KeyCode {
+    None = 0,
+    Backspace = 8,
+    Tab = 9,
+    Return = 13,
+    Escape = 27,
+    Space = 32,
+    Alpha0 = 48,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    A = 97,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    UpArrow = 273,
+    DownArrow,
+    RightArrow,
+    LeftArrow,
+    F1 = 282,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+};
+
+// Keyboard keys as game code reads them each frame. The window backend (and tests) report key
+// changes with PressKey and ReleaseKey; a change shows from the start of the next frame, for that
+// one frame as "went down" or "went up".
+class Input {
+public:
+    static bool GetKey(KeyCode key);
+    static bool GetKeyDown(KeyCode key);
+    static bool GetKeyUp(KeyCode key);
+
+    static void PressKey(KeyCode key);
+    static void ReleaseKey(KeyCode key);
+};
+
+class InputSystem : public System {
+public:
+    void Poll() override;
+
+    std::set<KeyCode> held;
+    std::set<KeyCode> down;
+    std::set<KeyCode> up;
+    // Changes reported since the last frame began, in order: (key, pressed).
+    std::vector<std::pair<KeyCode, bool>> pending;
+};
+
+}  // namespace platform

@@ -1,0 +1,684 @@
+#include "platform/net/GameNetwork.h"
+
+#include <enet/enet.h>
+
+#include <chrono>
+#include <cmath>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/net/NetworkView.h"
+#include "platform/engine/Resources.h"
+
+namespace platform {
+namespace {
+
+bool EnetReady() {
+    static const bool ready = enet_initialize() == 0;
+    return ready;
+}
+
+const char* StatusName(GameNetwork::Status status) {
+    switch (status) {
+        case GameNetwork::Status::Disconnected:
+            return "disconnected";
+        case GameNetwork::Status::Connecting:
+            return "connecting";
+        case GameNetwork::Status::Handshaking:
+            return "handshaking";
+        case GameNetwork::Status::Connected:
+            return "connected";
+        case GameNetwork::Status::Disconnecting:
+            return "disconnecting";
+    }
+    return "?";
+}
+
+int ReasonOf(uint32_t data) {
+    if (data == 0) return NetDisconnectReason::kLost;
+    if (data == net::kDisconnectRedirect) return NetDisconnectReason::kRedirecting;
+    return NetDisconnectReason::kDisconnected;
+}
+
+}  // namespace
+
+GameNetwork::GameNetwork() {
+    EnetReady();
+}
+
+GameNetwork::~GameNetwork() {
+    if (peer_) enet_peer_disconnect_now(peer_, net::kDisconnectNormal);
+    if (host_) {
+        enet_host_flush(host_);
+        enet_host_destroy(host_);
+    }
+    // Views outlive the system only when the engine is going away; they must not call back.
+    for (auto& [id, view] : views_)
+        if (NetworkView* v = view.Get()) v->registered_ = false;
+}
+
+GameNetwork& GameNetwork::Instance() {
+    return *Engine::Require().GetOrAddSystem<GameNetwork>();
+}
+
+GameNetwork* GameNetwork::Current() {
+    Engine* engine = Engine::Current();
+    return engine ? engine->GetSystem<GameNetwork>() : nullptr;
+}
+
+double GameNetwork::Clock() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+double GameNetwork::ServerTime() const {
+    return timeKnown_ ? Clock() + serverTimeOffset_ : 0;
+}
+
+bool GameNetwork::EnsureHost() {
+    if (host_) return true;
+    if (!EnetReady()) {
+        Log::Error("game server: the network library did not start");
+        return false;
+    }
+    host_ = enet_host_create(nullptr, 1, net::kChannelCount, 0, 0);
+    if (!host_) {
+        Log::Error("game server: no socket for the connection");
+        return false;
+    }
+    host_->maximumPacketSize = net::kMaxMessageBytes;
+    return true;
+}
+
+// ---- session ------------------------------------------------------------------------------------
+
+void GameNetwork::Connect(const std::string& address, int port, const std::string& password,
+                          NetArgs loginValues) {
+    if (status_ == Status::Disconnecting) {
+        // A new session may start at once; the old one ends here.
+        ResetPeer();
+        EndSession(pendingDisconnectReason_);
+    }
+    if (status_ != Status::Disconnected) {
+        Log::Warning("game server: connect refused, the connection is already ",
+                     StatusName(status_));
+        inbound_.push_back(
+            {Inbound::What::ConnectFailed, NetConnectError::kAlreadyConnected, {}, {}});
+        return;
+    }
+    auto fail = [&](const std::string& why) {
+        Log::Warning("game server: cannot connect to ", address, ":", port, ": ", why);
+        inbound_.push_back(
+            {Inbound::What::ConnectFailed, NetConnectError::kConnectionFailed, {}, {}});
+    };
+    if (port <= 0 || port > 65535) return fail("the port is out of range");
+    if (!EnsureHost()) return fail("no network");
+    ENetAddress target{};
+    // A numeric address needs no look-up; a host name is resolved here (a blocking look-up).
+    if (enet_address_set_host_ip(&target, address.c_str()) != 0 &&
+        enet_address_set_host(&target, address.c_str()) != 0)
+        return fail("the address cannot be resolved");
+    target.port = static_cast<enet_uint16>(port);
+    peer_ = enet_host_connect(host_, &target, net::kChannelCount, 0);
+    if (!peer_) return fail("no free connection slot");
+    enet_peer_timeout(peer_, 0, settings.peerTimeoutMinimumMs, settings.peerTimeoutMaximumMs);
+    password_ = password;
+    loginValues_ = std::move(loginValues);
+    timeKnown_ = false;
+    badMessageTimes_.clear();
+    status_ = Status::Connecting;
+    statusSince_ = Clock();
+    Log::Info("game server: connecting to ", address, ":", port);
+    enet_host_flush(host_);
+}
+
+void GameNetwork::Disconnect() {
+    switch (status_) {
+        case Status::Disconnected:
+        case Status::Disconnecting:
+            return;
+        case Status::Connecting:
+        case Status::Handshaking:
+            // Nothing to end gracefully yet.
+            ResetPeer();
+            DropQueuedMessages();
+            inbound_.push_back(
+                {Inbound::What::Disconnected, NetDisconnectReason::kDisconnected, {}, {}});
+            status_ = Status::Disconnected;
+            return;
+        case Status::Connected:
+            Log::Info("game server: disconnecting");
+            DropQueuedMessages();
+            // "Later": the calls sent just before (a last abandon, say) still reach the server.
+            enet_peer_disconnect_later(peer_, net::kDisconnectNormal);
+            enet_host_flush(host_);
+            pendingDisconnectReason_ = NetDisconnectReason::kDisconnected;
+            status_ = Status::Disconnecting;
+            statusSince_ = Clock();
+            return;
+    }
+}
+
+void GameNetwork::ResetPeer() {
+    if (peer_) enet_peer_reset(peer_);
+    peer_ = nullptr;
+    password_.clear();
+    loginValues_.clear();
+}
+
+void GameNetwork::Fail(int code) {
+    ResetPeer();
+    status_ = Status::Disconnected;
+    inbound_.push_back({Inbound::What::ConnectFailed, code, {}, {}});
+}
+
+void GameNetwork::EndSession(int reason) {
+    peer_ = nullptr;
+    status_ = Status::Disconnected;
+    inbound_.push_back({Inbound::What::Disconnected, reason, {}, {}});
+}
+
+void GameNetwork::DropQueuedMessages() {
+    std::erase_if(inbound_, [](const Inbound& in) { return in.what == Inbound::What::Message; });
+}
+
+// ---- receiving ----------------------------------------------------------------------------------
+
+void GameNetwork::Poll() {
+    if (host_) {
+        ENetEvent event;
+        while (host_ && enet_host_service(host_, &event, 0) > 0) HandleEvent(event);
+        CheckTimers();
+        if (status_ == Status::Connected) SendStates();
+    }
+    Dispatch();
+    if (host_) enet_host_flush(host_);
+}
+
+void GameNetwork::WaitForIO(int milliseconds) {
+    if (!host_ || milliseconds <= 0) return;
+    enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE;
+    enet_socket_wait(host_->socket, &condition, static_cast<enet_uint32>(milliseconds));
+}
+
+void GameNetwork::HandleEvent(ENetEvent& event) {
+    // Events of a peer we have let go (reset after a refusal or time-out) mean nothing now.
+    if (event.peer != peer_) {
+        if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+        return;
+    }
+    switch (event.type) {
+        case ENET_EVENT_TYPE_CONNECT: {
+            if (status_ != Status::Connecting) return;
+            net::Hello hello;
+            hello.password = std::move(password_);
+            hello.loginValues = std::move(loginValues_);
+            password_.clear();
+            loginValues_.clear();
+            auto bytes = net::Encode(hello);
+            if (!bytes) {
+                // The reason names the field, never its value.
+                Log::Error("game server: the login cannot be sent: ", bytes.ErrorMessage());
+                enet_peer_disconnect_now(peer_, net::kDisconnectNormal);
+                Fail(NetConnectError::kConnectionFailed);
+                return;
+            }
+            ENetPacket* packet =
+                enet_packet_create(bytes->data(), bytes->size(), ENET_PACKET_FLAG_RELIABLE);
+            enet_peer_send(peer_, net::kReliableChannel, packet);
+            status_ = Status::Handshaking;
+            statusSince_ = Clock();
+            return;
+        }
+        case ENET_EVENT_TYPE_RECEIVE: {
+            std::vector<uint8_t> bytes(event.packet->data,
+                                       event.packet->data + event.packet->dataLength);
+            uint8_t channel = event.channelID;
+            enet_packet_destroy(event.packet);
+            HandlePacket(bytes, channel);
+            return;
+        }
+        case ENET_EVENT_TYPE_DISCONNECT: {
+            Status was = status_;
+            peer_ = nullptr;
+            password_.clear();
+            loginValues_.clear();
+            status_ = Status::Disconnected;
+            switch (was) {
+                case Status::Connecting:
+                    Log::Warning("game server: the server cannot be reached");
+                    inbound_.push_back(
+                        {Inbound::What::ConnectFailed, NetConnectError::kConnectionFailed, {}, {}});
+                    break;
+                case Status::Handshaking:
+                    Log::Warning("game server: the server closed the connection during the login");
+                    inbound_.push_back(
+                        {Inbound::What::ConnectFailed, NetConnectError::kConnectionFailed, {}, {}});
+                    break;
+                case Status::Connected:
+                    Log::Info("game server: the session ended (",
+                              event.data == 0 ? "lost" : "closed by the server", ", code ",
+                              event.data, ")");
+                    inbound_.push_back({Inbound::What::Disconnected, ReasonOf(event.data), {}, {}});
+                    break;
+                case Status::Disconnecting:
+                    inbound_.push_back(
+                        {Inbound::What::Disconnected, pendingDisconnectReason_, {}, {}});
+                    break;
+                case Status::Disconnected:
+                    break;
+            }
+            return;
+        }
+        case ENET_EVENT_TYPE_NONE:
+            return;
+    }
+}
+
+void GameNetwork::HandlePacket(std::span<const uint8_t> bytes, uint8_t channel) {
+    if (status_ == Status::Disconnecting || status_ == Status::Disconnected) return;
+    auto decoded = net::Decode(bytes);
+    if (!decoded) return Bad(decoded.ErrorMessage(), bytes);
+    net::Message& message = decoded.Value();
+    net::Kind kind = net::KindOf(message);
+    if (!net::SentByServer(kind))
+        return Bad(std::string(net::KindName(kind)) + " is not sent by a server", bytes);
+    if (net::ChannelOf(kind) != channel)
+        return Bad(std::string(net::KindName(kind)) + " on channel " + std::to_string(channel),
+                   bytes);
+
+    if (status_ == Status::Handshaking) {
+        if (auto* welcome = std::get_if<net::Welcome>(&message)) return OnWelcome(*welcome);
+        if (auto* refuse = std::get_if<net::Refuse>(&message)) {
+            Log::Warning("game server: the login was refused (code ", refuse->code,
+                         refuse->reason.empty() ? "" : ": ", refuse->reason, ")");
+            enet_peer_disconnect_now(peer_, net::kDisconnectRefused);
+            peer_ = nullptr;
+            Fail(refuse->code);
+            return;
+        }
+        return Bad(std::string(net::KindName(kind)) + " before the welcome", bytes);
+    }
+    if (kind == net::Kind::Welcome || kind == net::Kind::Refuse)
+        return Bad(std::string(net::KindName(kind)) + " after the welcome", bytes);
+    if (auto* reply = std::get_if<net::TimeReply>(&message)) {
+        double now = Clock();
+        double roundTrip = now - reply->clientTime;
+        if (roundTrip < 0 || roundTrip > 60)
+            return Bad("a time reply to no request of ours", bytes);
+        serverTimeOffset_ = reply->serverTime + roundTrip / 2 - now;
+        timeKnown_ = true;
+        return;
+    }
+    inbound_.push_back({Inbound::What::Message, 0, std::move(message),
+                        std::vector<uint8_t>(bytes.begin(), bytes.end())});
+}
+
+void GameNetwork::OnWelcome(const net::Welcome& welcome) {
+    if (welcome.protocolVersion != net::kProtocolVersion) {
+        Log::Warning("game server: the server speaks protocol version ", welcome.protocolVersion,
+                     ", not ", net::kProtocolVersion);
+        enet_peer_disconnect_now(peer_, net::kDisconnectNormal);
+        peer_ = nullptr;
+        Fail(NetConnectError::kIncompatibleVersion);
+        return;
+    }
+    // Created views are numbered per session: ids of an earlier session are free again, and its
+    // objects that still exist no longer take part.
+    for (auto it = views_.begin(); it != views_.end();) {
+        if (it->first < net::kFirstCreatedViewId) {
+            ++it;
+            continue;
+        }
+        if (NetworkView* view = it->second.Get()) view->registered_ = false;
+        it = views_.erase(it);
+    }
+    std::erase_if(retired_, [](uint32_t id) { return id >= net::kFirstCreatedViewId; });
+    // The first time reply, sent at once, corrects this for the trip.
+    serverTimeOffset_ = welcome.serverTime - Clock();
+    timeKnown_ = true;
+    status_ = Status::Connected;
+    statusSince_ = Clock();
+    nextTimeSync_ = 0;
+    nextStateSend_ = 0;
+    Log::Info("game server: connected");
+    inbound_.push_back({Inbound::What::Connected, 0, {}, {}});
+}
+
+void GameNetwork::CheckTimers() {
+    double now = Clock();
+    switch (status_) {
+        case Status::Connecting:
+            if (now - statusSince_ > settings.connectTimeout) {
+                Log::Warning("game server: no answer from the server in ", settings.connectTimeout,
+                             " s");
+                Fail(NetConnectError::kConnectionFailed);
+            }
+            break;
+        case Status::Handshaking:
+            if (now - statusSince_ > settings.handshakeTimeout) {
+                Log::Warning("game server: no answer to the login in ", settings.handshakeTimeout,
+                             " s");
+                enet_peer_disconnect_now(peer_, net::kDisconnectHandshakeTimeout);
+                peer_ = nullptr;
+                Fail(NetConnectError::kTimeout);
+            }
+            break;
+        case Status::Disconnecting:
+            if (now - statusSince_ > settings.disconnectTimeout) {
+                ResetPeer();
+                EndSession(pendingDisconnectReason_);
+            }
+            break;
+        case Status::Connected:
+            if (now >= nextTimeSync_) {
+                nextTimeSync_ = now + settings.timeSyncInterval;
+                SendMessage(net::TimeRequest{now});
+            }
+            break;
+        case Status::Disconnected:
+            break;
+    }
+}
+
+void GameNetwork::Bad(std::string_view reason, std::span<const uint8_t> bytes) {
+    Log::Warning("game server: dropped a bad message: ", reason, "; ", net::HexDump(bytes));
+    if (status_ != Status::Connected && status_ != Status::Handshaking) return;
+    double now = Clock();
+    badMessageTimes_.push_back(now);
+    while (!badMessageTimes_.empty() && now - badMessageTimes_.front() > settings.badMessageWindow)
+        badMessageTimes_.pop_front();
+    if (static_cast<int>(badMessageTimes_.size()) <= settings.badMessageLimit) return;
+    Log::Error("game server: ", badMessageTimes_.size(), " bad messages in ",
+               settings.badMessageWindow, " s; ending the session");
+    badMessageTimes_.clear();
+    DropQueuedMessages();
+    if (status_ == Status::Handshaking) {
+        enet_peer_disconnect_now(peer_, net::kDisconnectProtocolViolation);
+        peer_ = nullptr;
+        Fail(NetConnectError::kConnectionFailed);
+        return;
+    }
+    enet_peer_disconnect(peer_, net::kDisconnectProtocolViolation);
+    pendingDisconnectReason_ = NetDisconnectReason::kDisconnected;
+    status_ = Status::Disconnecting;
+    statusSince_ = now;
+}
+
+// ---- delivering ---------------------------------------------------------------------------------
+
+void GameNetwork::Dispatch() {
+    // A handler that polls again (it should not) must not deliver out of order.
+    if (dispatching_) return;
+    dispatching_ = true;
+    Engine* engine = Engine::Current();
+    while (!inbound_.empty()) {
+        if (engine && engine->SceneLoadPending()) break;
+        Inbound in = std::move(inbound_.front());
+        inbound_.pop_front();
+        switch (in.what) {
+            case Inbound::What::Connected:
+                connected_.Invoke();
+                break;
+            case Inbound::What::ConnectFailed:
+                connectFailed_.Invoke(in.code);
+                break;
+            case Inbound::What::Disconnected:
+                disconnected_.Invoke(in.code);
+                break;
+            case Inbound::What::Message:
+                // What arrived before the server ended the session is still delivered; a local
+                // disconnect has dropped the rest already.
+                std::visit(
+                    [&](const auto& m) {
+                        using M = std::decay_t<decltype(m)>;
+                        if constexpr (std::is_same_v<M, net::Call>)
+                            DispatchCall(m, in.bytes);
+                        else if constexpr (std::is_same_v<M, net::Create>)
+                            DispatchCreate(m, in.bytes);
+                        else if constexpr (std::is_same_v<M, net::Destroy>)
+                            DispatchDestroy(m, in.bytes);
+                        else if constexpr (std::is_same_v<M, net::State>)
+                            DispatchState(m, in.bytes);
+                    },
+                    *in.message);
+                break;
+        }
+    }
+    dispatching_ = false;
+}
+
+NetworkView* GameNetwork::LiveView(uint32_t id) {
+    auto it = views_.find(id);
+    if (it == views_.end()) return nullptr;
+    if (NetworkView* view = it->second.Get()) return view;
+    views_.erase(it);
+    retired_.insert(id);
+    return nullptr;
+}
+
+NetworkView* GameNetwork::FindView(uint32_t viewId) const {
+    auto it = views_.find(viewId);
+    return it == views_.end() ? nullptr : it->second.Get();
+}
+
+void GameNetwork::DispatchCall(const net::Call& call, std::span<const uint8_t> bytes) {
+    NetworkView* view = LiveView(call.viewId);
+    if (!view) {
+        if (retired_.count(call.viewId)) {
+            Log::Debug("game server: call '", call.method, "' for view ", call.viewId,
+                       ", which is gone");
+            return;
+        }
+        return Bad("call '" + call.method + "' for unknown view " + std::to_string(call.viewId),
+                   bytes);
+    }
+    auto it = view->handlers_.find(call.method);
+    if (it == view->handlers_.end())
+        return Bad("view " + std::to_string(call.viewId) + " has no call '" + call.method + "'",
+                   bytes);
+    const NetSignature& want = it->second.signature;
+    bool match = want.size() == call.args.size();
+    for (size_t i = 0; match && i < want.size(); ++i) match = call.args[i].Type() == want[i];
+    if (!match)
+        return Bad("call '" + call.method + "' with arguments " + DescribeTypes(call.args) +
+                       ", expected " + DescribeTypes(want),
+                   bytes);
+    // A handler may replace or remove itself while it runs.
+    NetworkView::Handler handler = it->second.handler;
+    handler(NetCall{call.viewId, call.method, call.args, call.timestamp});
+}
+
+void GameNetwork::DispatchCreate(const net::Create& create, std::span<const uint8_t> bytes) {
+    if (LiveView(create.viewId) || retired_.count(create.viewId))
+        return Bad(
+            "creation of view " + std::to_string(create.viewId) + ", which is already in use",
+            bytes);
+    std::string templateName = create.templateName;
+    if (auto it = prefabs_.find(create.templateName); it != prefabs_.end())
+        templateName = create.ownership == net::Ownership::Owner ? it->second.ownerTemplate
+                                                                 : it->second.copyTemplate;
+    const Template* source = Resources::Load(templateName);
+    if (!source) return Bad("creation of unknown template '" + create.templateName + "'", bytes);
+
+    GameObject* object = GameObject::Instantiate(*source, create.position, 0);
+    NetworkView* view = object->GetComponent<NetworkView>();
+    if (!view) view = object->AddComponent<NetworkView>();
+    view->isMine_ = create.ownership == net::Ownership::Owner;
+    view->templateName_ = create.templateName;
+    view->instantiationData_ = create.initialValues;
+    RegisterView(view, create.viewId);
+
+    NetMessageInfo info{create.timestamp, create.viewId};
+    Handle<GameObject> alive(object);
+    for (size_t i = 0; i < object->Behaviours().size(); ++i) {
+        if (!alive) break;
+        auto* behaviour = dynamic_cast<NetworkBehaviour*>(object->Behaviours()[i].get());
+        if (behaviour && behaviour->IsAlive()) behaviour->OnNetworkInstantiate(info);
+    }
+}
+
+void GameNetwork::DispatchDestroy(const net::Destroy& destroy, std::span<const uint8_t> bytes) {
+    NetworkView* view = LiveView(destroy.viewId);
+    if (!view) {
+        if (!retired_.count(destroy.viewId))
+            Bad("destroy of unknown view " + std::to_string(destroy.viewId), bytes);
+        return;
+    }
+    GameObject* root = view->gameObject;
+    ReleaseView(view);
+    GameObject::Destroy(root);
+}
+
+void GameNetwork::DispatchState(const net::State& state, std::span<const uint8_t> bytes) {
+    NetworkView* view = LiveView(state.viewId);
+    if (!view) {
+        if (retired_.count(state.viewId)) return;
+        return Bad("state for unknown view " + std::to_string(state.viewId), bytes);
+    }
+    if (view->IsMine())
+        return Bad("state for view " + std::to_string(state.viewId) + ", which we own", bytes);
+    NetStream stream = NetStream::ForReading(state.values);
+    NetMessageInfo info{state.timestamp, state.viewId};
+    Handle<GameObject> alive(view->gameObject);
+    for (size_t i = 0; alive && i < alive->Behaviours().size(); ++i) {
+        auto* behaviour = dynamic_cast<NetworkBehaviour*>(alive->Behaviours()[i].get());
+        if (behaviour && behaviour->IsAlive()) behaviour->OnSerializeNetworkView(stream, info);
+    }
+    if (stream.Failed())
+        Bad("state for view " + std::to_string(state.viewId) + " with values " +
+                DescribeTypes(state.values) + " that its object cannot read",
+            bytes);
+}
+
+// ---- sending ------------------------------------------------------------------------------------
+
+bool GameNetwork::SendMessage(const net::Message& message) {
+    if (!peer_) return false;
+    auto bytes = net::Encode(message);
+    if (!bytes) {
+        Log::Error("game server: not sent: ", bytes.ErrorMessage());
+        return false;
+    }
+    net::Kind kind = net::KindOf(message);
+    bool state = kind == net::Kind::State;
+    ENetPacket* packet =
+        enet_packet_create(bytes->data(), bytes->size(),
+                           state ? ENET_PACKET_FLAG_UNSEQUENCED : ENET_PACKET_FLAG_RELIABLE);
+    if (!packet || enet_peer_send(peer_, net::ChannelOf(kind), packet) != 0) {
+        if (packet && packet->referenceCount == 0) enet_packet_destroy(packet);
+        Log::Error("game server: the transport refused a ", net::KindName(kind));
+        return false;
+    }
+    enet_host_flush(host_);
+    return true;
+}
+
+bool GameNetwork::Send(uint32_t viewId, std::string_view method, NetArgs args) {
+    if (status_ != Status::Connected) {
+        Log::Warning("game server: call '", method, "' not sent: ", StatusName(status_));
+        return false;
+    }
+    net::Call call{viewId, std::string(method), ServerTime(), std::move(args)};
+    return SendMessage(call);
+}
+
+void GameNetwork::SendStates() {
+    double now = Clock();
+    if (now < nextStateSend_) return;
+    nextStateSend_ = now + 1.0 / std::max(0.1, settings.stateSendRate);
+    std::vector<uint32_t> ids;
+    for (auto& [id, handle] : views_)
+        if (NetworkView* view = handle.Get(); view && view->IsMine()) ids.push_back(id);
+    for (uint32_t id : ids) {
+        NetworkView* view = LiveView(id);
+        if (!view) continue;
+        NetStream stream = NetStream::ForWriting();
+        NetMessageInfo info{ServerTime(), id};
+        for (const auto& b : view->gameObject->Behaviours()) {
+            auto* behaviour = dynamic_cast<NetworkBehaviour*>(b.get());
+            if (behaviour && behaviour->IsAlive() && behaviour->IsActiveAndEnabled())
+                behaviour->OnSerializeNetworkView(stream, info);
+        }
+        if (stream.Count() > 0) SendMessage(net::State{id, info.timestamp, stream.TakeValues()});
+    }
+}
+
+// ---- views --------------------------------------------------------------------------------------
+
+void GameNetwork::RegisterPrefab(std::string name, std::string ownerTemplate,
+                                 std::string copyTemplate) {
+    prefabs_[std::move(name)] = Prefab{std::move(ownerTemplate), std::move(copyTemplate)};
+}
+
+bool GameNetwork::RegisterView(NetworkView* view, uint32_t id) {
+    if (NetworkView* holder = LiveView(id); holder && holder != view) return false;
+    if (view->registered_) ReleaseView(view);
+    retired_.erase(id);
+    views_[id] = Handle<NetworkView>(view);
+    view->viewId_ = id;
+    view->registered_ = true;
+    return true;
+}
+
+void GameNetwork::ReleaseView(NetworkView* view) {
+    if (!view->registered_) return;
+    view->registered_ = false;
+    auto it = views_.find(view->viewId_);
+    if (it != views_.end() && (it->second.Get() == view || !it->second.Get())) {
+        views_.erase(it);
+        retired_.insert(view->viewId_);
+    }
+}
+
+// ---- NetworkView --------------------------------------------------------------------------------
+
+NetworkView* NetworkBehaviour::GetNetworkView() const {
+    return GetComponent<NetworkView>();
+}
+
+NetworkView::~NetworkView() {
+    Release();
+}
+
+void NetworkView::OnDestroy() {
+    Release();
+}
+
+void NetworkView::Release() {
+    if (!registered_) return;
+    if (GameNetwork* network = GameNetwork::Current()) network->ReleaseView(this);
+    registered_ = false;
+}
+
+bool NetworkView::SetStaticViewId(uint32_t id) {
+    if (id == 0 || id >= net::kFirstCreatedViewId) {
+        Log::Error("network view ", id, " is not a static view id (1 to ",
+                   net::kFirstCreatedViewId - 1, ")");
+        return false;
+    }
+    if (!GameNetwork::Instance().RegisterView(this, id)) {
+        Log::Error("network view ", id, " is taken by another object");
+        return false;
+    }
+    isMine_ = false;
+    return true;
+}
+
+void NetworkView::Register(std::string method, NetSignature signature, Handler handler) {
+    handlers_[std::move(method)] = Entry{std::move(signature), std::move(handler)};
+}
+
+void NetworkView::Unregister(std::string_view method) {
+    if (auto it = handlers_.find(method); it != handlers_.end()) handlers_.erase(it);
+}
+
+bool NetworkView::RPC(std::string_view method, NetArgs args) {
+    if (!registered_) {
+        Log::Error("call '", method, "' not sent: the object has no network view in this session");
+        return false;
+    }
+    return GameNetwork::Instance().Send(viewId_, method, std::move(args));
+}
+
+}  // namespace platform

@@ -1,0 +1,171 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Event.h"
+#include "platform/net/NetCodec.h"
+#include "platform/net/NetValue.h"
+#include "platform/engine/Object.h"
+
+typedef struct _ENetHost ENetHost;
+typedef struct _ENetPeer ENetPeer;
+typedef struct _ENetEvent ENetEvent;
+
+namespace platform {
+
+class NetworkView;
+
+// Codes of the failed-to-connect callback.
+namespace NetConnectError {
+inline constexpr int kAlreadyConnected = -1;
+inline constexpr int kConnectionFailed = 14;
+inline constexpr int kIncompatibleVersion = 64;
+inline constexpr int kTimeout = 70;
+inline constexpr int kServerFull = 71;
+inline constexpr int kApprovalDenied = 81;
+}  // namespace NetConnectError
+
+// Reasons of the disconnected callback.
+namespace NetDisconnectReason {
+inline constexpr int kLost = 0;
+inline constexpr int kDisconnected = 1;
+inline constexpr int kRedirecting = 2;
+}  // namespace NetDisconnectReason
+
+struct NetworkSettings {
+    double connectTimeout = 10;    // seconds to reach the server
+    double handshakeTimeout = 5;   // seconds from reaching it to its answer
+    double disconnectTimeout = 3;  // seconds a requested disconnect may take
+    double timeSyncInterval = 5;
+    double stateSendRate = 10;  // states of owned objects per second
+    // ENet's time-out of a silent peer, in milliseconds.
+    uint32_t peerTimeoutMinimumMs = 5000;
+    uint32_t peerTimeoutMaximumMs = 30000;
+    // More bad messages than this within the window end the session.
+    int badMessageLimit = 16;
+    double badMessageWindow = 10;
+};
+
+// The client end of the game-server connection (docs/protocol.md), polled by the engine every
+// tick. Every callback and every server call is delivered from Poll, on the main loop, in the
+// order it arrived; none runs inside the call that caused it. Messages wait while a scene load is
+// pending, so that what the server creates lands in the scene being loaded.
+class GameNetwork : public System {
+public:
+    enum class Status { Disconnected, Connecting, Handshaking, Connected, Disconnecting };
+
+    GameNetwork();
+    ~GameNetwork() override;
+    GameNetwork(const GameNetwork&) = delete;
+    GameNetwork& operator=(const GameNetwork&) = delete;
+
+    // The running engine's network, made on first use.
+    static GameNetwork& Instance();
+    // The running engine's network when it exists; none while the engine winds down.
+    static GameNetwork* Current();
+
+    NetworkSettings settings;
+
+    // Starts a session. The login values are held only until the handshake has sent them and are
+    // never logged. The outcome is Connected() or ConnectFailed(code).
+    void Connect(const std::string& address, int port, const std::string& password,
+                 NetArgs loginValues);
+    // Ends the session; Disconnected(1) follows.
+    void Disconnect();
+
+    Status GetStatus() const { return status_; }
+    bool IsConnected() const { return status_ == Status::Connected; }
+    // The estimated server clock now, in seconds; 0 before the first session's welcome.
+    double ServerTime() const;
+
+    // Sends a call of a view to the server. False (logged, nothing sent) when not connected or
+    // when the call breaks a limit of the format.
+    bool Send(uint32_t viewId, std::string_view method, NetArgs args);
+
+    // Which local templates the server's template name makes, for the owner and for copies. A name
+    // without a registration uses the template of that same name for both.
+    void RegisterPrefab(std::string name, std::string ownerTemplate, std::string copyTemplate);
+
+    NetworkView* FindView(uint32_t viewId) const;
+
+    Event<>& Connected() { return connected_; }
+    Event<int>& ConnectFailed() { return connectFailed_; }
+    Event<int>& Disconnected() { return disconnected_; }
+
+    void Poll() override;
+    void WaitForIO(int milliseconds) override;
+
+private:
+    friend class NetworkView;
+
+    struct Inbound {
+        enum class What { Message, Connected, ConnectFailed, Disconnected } what;
+        int code = 0;
+        std::optional<net::Message> message;
+        std::vector<uint8_t> bytes;  // for the log line if the message proves bad
+    };
+    struct Prefab {
+        std::string ownerTemplate;
+        std::string copyTemplate;
+    };
+
+    static double Clock();
+
+    bool EnsureHost();
+    void HandleEvent(ENetEvent& event);
+    void HandlePacket(std::span<const uint8_t> bytes, uint8_t channel);
+    void OnWelcome(const net::Welcome& welcome);
+    void CheckTimers();
+    void SendStates();
+    void Dispatch();
+    void DispatchCall(const net::Call& call, std::span<const uint8_t> bytes);
+    void DispatchCreate(const net::Create& create, std::span<const uint8_t> bytes);
+    void DispatchDestroy(const net::Destroy& destroy, std::span<const uint8_t> bytes);
+    void DispatchState(const net::State& state, std::span<const uint8_t> bytes);
+    bool SendMessage(const net::Message& message);
+    void Bad(std::string_view reason, std::span<const uint8_t> bytes);
+    void Fail(int code);
+    void EndSession(int reason);
+    void ResetPeer();
+    void DropQueuedMessages();
+
+    bool RegisterView(NetworkView* view, uint32_t id);
+    void ReleaseView(NetworkView* view);
+    NetworkView* LiveView(uint32_t id);
+
+    ENetHost* host_ = nullptr;
+    ENetPeer* peer_ = nullptr;
+    Status status_ = Status::Disconnected;
+    double statusSince_ = 0;
+    int pendingDisconnectReason_ = NetDisconnectReason::kDisconnected;
+    std::string password_;
+    NetArgs loginValues_;
+
+    bool timeKnown_ = false;
+    double serverTimeOffset_ = 0;
+    double nextTimeSync_ = 0;
+    double nextStateSend_ = 0;
+    std::deque<double> badMessageTimes_;
+
+    std::deque<Inbound> inbound_;
+    bool dispatching_ = false;
+    std::unordered_map<uint32_t, Handle<NetworkView>> views_;
+    std::unordered_set<uint32_t> retired_;
+    std::map<std::string, Prefab, std::less<>> prefabs_;
+
+    Event<> connected_;
+    Event<int> connectFailed_;
+    Event<int> disconnected_;
+};
+
+}  // namespace platform

@@ -1,0 +1,395 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/net/GameNetwork.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/net/NetworkView.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/SceneManager.h"
+#include "tests/support/LoopbackGameServer.h"
+#include "tests/support/TestEngine.h"
+
+using namespace platform;
+using testing_support::EngineTest;
+using testing_support::LoopbackGameServer;
+
+namespace {
+
+// A networked object that records what the network gives it and writes a fixed state.
+struct Recorder : NetworkBehaviour {
+    std::vector<NetMessageInfo> instantiated;
+    std::vector<std::pair<Vector3, double>> readStates;
+    Vector3 position{4, 5, 0};
+
+    void OnNetworkInstantiate(const NetMessageInfo& info) override { instantiated.push_back(info); }
+    void OnSerializeNetworkView(NetStream& stream, const NetMessageInfo& info) override {
+        if (stream.IsWriting()) {
+            stream.SendNext(position);
+            stream.SendNext(Vector3{1, 0, 0});
+            return;
+        }
+        Vector3 pos, vel;
+        if (stream.ReceiveNext(pos) && stream.ReceiveNext(vel))
+            readStates.emplace_back(pos, info.timestamp);
+    }
+};
+
+class GameNetworkTest : public EngineTest {
+public:
+    GameNetworkTest() { Prepare(); }
+
+    void Prepare() {
+        server = engine().AddSystem<LoopbackGameServer>();
+        network = &GameNetwork::Instance();
+        network->settings.connectTimeout = 0.5;
+        network->settings.handshakeTimeout = 0.5;
+        network->settings.peerTimeoutMinimumMs = 300;
+        network->settings.peerTimeoutMaximumMs = 600;
+        connected = 0;
+        failures.clear();
+        disconnects.clear();
+        network->Connected().Add([this] { ++connected; });
+        network->ConnectFailed().Add([this](int code) { failures.push_back(code); });
+        network->Disconnected().Add([this](int reason) { disconnects.push_back(reason); });
+        connection = GameObject::Create("connection")->AddComponent<NetworkView>();
+        connection->SetStaticViewId(1);
+    }
+
+    void Restart() {
+        RestartEngine();
+        Prepare();
+    }
+
+    void Connect(NetArgs login = {"1"}) {
+        network->Connect(LoopbackGameServer::kAddress, server->Port(), "", std::move(login));
+        ASSERT_TRUE(engine().RunUntil([&] { return connected > 0 || !failures.empty(); }));
+        ASSERT_EQ(connected, 1);
+    }
+
+    bool RunUntil(const std::function<bool()>& done) { return engine().RunUntil(done, 5.0); }
+
+    LoopbackGameServer* server = nullptr;
+    GameNetwork* network = nullptr;
+    NetworkView* connection = nullptr;
+    int connected = 0;
+    std::vector<int> failures;
+    std::vector<int> disconnects;
+};
+
+TEST_F(GameNetworkTest, HandshakeCarriesVersionPasswordAndTypedLoginValuesInOrder) {
+    NetArgs login = {"1", "Nick", 120, "", 0, "Bearer secret-token", "Guild"};
+    LogCapture log;
+    Connect(login);
+    ASSERT_EQ(server->Hellos().size(), 1u);
+    const auto& hello = server->Hellos()[0];
+    EXPECT_EQ(hello.protocolVersion, net::kProtocolVersion);
+    EXPECT_EQ(hello.capabilities, 0u);
+    EXPECT_EQ(hello.password, "");
+    EXPECT_EQ(hello.loginValues, login);
+    EXPECT_TRUE(network->IsConnected());
+    EXPECT_FALSE(log.Contains("secret-token"));
+    EXPECT_FALSE(log.Contains("Nick"));
+}
+
+TEST_F(GameNetworkTest, ServerTimeFollowsTheServerClock) {
+    Connect();
+    ASSERT_TRUE(RunUntil([&] { return server->TimeRequests() > 0; }));
+    engine().RunFor(0.1);
+    EXPECT_NEAR(network->ServerTime(), server->Now(), 0.05);
+}
+
+TEST_F(GameNetworkTest, EachWayOfFailingToConnectReportsItsCode) {
+    struct Case {
+        const char* name;
+        std::function<void(GameNetworkTest&)> arrange;
+        int code;
+    };
+    std::vector<Case> cases = {
+        {"server full",
+         [](GameNetworkTest& t) { t.server->RefuseLogins(net::kRefuseServerFull, "full"); }, 71},
+        {"login denied",
+         [](GameNetworkTest& t) { t.server->RefuseLogins(net::kRefuseApprovalDenied); }, 81},
+        {"version refused",
+         [](GameNetworkTest& t) { t.server->RefuseLogins(net::kRefuseIncompatibleVersion); }, 64},
+        {"welcome of another version", [](GameNetworkTest& t) { t.server->WelcomeWithVersion(2); },
+         64},
+        {"no answer to the login", [](GameNetworkTest& t) { t.server->IgnoreLogins(); }, 70},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        c.arrange(*this);
+        network->Connect(LoopbackGameServer::kAddress, server->Port(), "", {"1"});
+        ASSERT_TRUE(RunUntil([&] { return !failures.empty(); }));
+        engine().RunFor(0.2);
+        EXPECT_EQ(failures, std::vector<int>{c.code});
+        EXPECT_EQ(connected, 0);
+        EXPECT_TRUE(disconnects.empty());
+        EXPECT_EQ(network->GetStatus(), GameNetwork::Status::Disconnected);
+    }
+}
+
+TEST_F(GameNetworkTest, NobodyListeningIsConnectionFailed) {
+    int port;
+    {
+        LoopbackGameServer closed;
+        port = closed.Port();
+    }
+    network->Connect(LoopbackGameServer::kAddress, port, "", {"1"});
+    ASSERT_TRUE(RunUntil([&] { return !failures.empty(); }));
+    EXPECT_EQ(failures, std::vector<int>{NetConnectError::kConnectionFailed});
+}
+
+TEST_F(GameNetworkTest, ConnectingTwiceReportsAlreadyConnectedAndKeepsTheSession) {
+    Connect();
+    network->Connect(LoopbackGameServer::kAddress, server->Port(), "", {"1"});
+    EXPECT_TRUE(failures.empty()) << "reported inside the call";
+    engine().Tick();
+    EXPECT_EQ(failures, std::vector<int>{NetConnectError::kAlreadyConnected});
+    EXPECT_TRUE(network->IsConnected());
+    EXPECT_EQ(server->Hellos().size(), 1u);
+}
+
+TEST_F(GameNetworkTest, ServerCallsReachTheirViewsHandlerWithTypedArgumentsAndTimestamp) {
+    std::vector<std::string> got;
+    double stamp = -1;
+    connection->On<std::string, int32_t, bool, float, Vector2, std::vector<int32_t>>(
+        "Everything", [&](const std::string& s, int32_t i, bool b, float f, Vector2 v,
+                          const std::vector<int32_t>& list, const NetMessageInfo& info) {
+            got.push_back(s + "," + std::to_string(i) + "," + (b ? "t" : "f") + "," +
+                          std::to_string(f) + "," + std::to_string(v.x) + "," +
+                          std::to_string(list.size()));
+            stamp = info.timestamp;
+        });
+    auto* other = GameObject::Create("other")->AddComponent<NetworkView>();
+    other->SetStaticViewId(2);
+    int otherCalls = 0;
+    other->On<>("Everything", [&] { ++otherCalls; });
+    Connect();
+    double before = server->Now();
+    server->SendCall(1, "Everything",
+                     {"x", 7, true, 0.5f, Vector2{2, 3}, std::vector<int32_t>{1, 2}});
+    server->SendCall(2, "Everything", {});
+    ASSERT_TRUE(RunUntil([&] { return !got.empty() && otherCalls == 1; }));
+    EXPECT_EQ(got, std::vector<std::string>{"x,7,t,0.500000,2.000000,2"});
+    EXPECT_GE(stamp, before);
+    EXPECT_LE(stamp, server->Now());
+}
+
+TEST_F(GameNetworkTest, BadMessagesAreDroppedWithALogLineAndTheSessionGoesOn) {
+    int good = 0;
+    connection->On<int32_t>("Good", [&](int32_t) { ++good; });
+    connection->On<std::string, int32_t>(
+        "Typed", [&](const std::string&, int32_t) { ADD_FAILURE() << "ran"; });
+    Connect();
+    auto call = [](uint32_t view, const char* method, NetArgs args) {
+        return net::Encode(net::Call{view, method, 0, std::move(args)}).Value();
+    };
+    std::vector<uint8_t> valid = call(1, "Good", {1});
+    std::vector<uint8_t> truncated(valid.begin(), valid.end() - 2);
+    std::vector<uint8_t> oversizedCount = call(1, "Good", {});
+    oversizedCount.back() = 200;
+    std::vector<uint8_t> wrongTag = valid;
+    wrongTag[wrongTag.size() - 5] = 0x09;
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        uint8_t channel;
+        const char* reason;
+    };
+    std::vector<Case> cases = {
+        {"truncated", truncated, 0, "needs 4 bytes"},
+        {"oversized count", oversizedCount, 0, "more than 64"},
+        {"wrong type tag", wrongTag, 0, "unknown type tag 0x09"},
+        {"unknown view", call(77, "Good", {1}), 0, "unknown view 77"},
+        {"unknown method", call(1, "Nope", {}), 0, "has no call 'Nope'"},
+        {"wrong argument types", call(1, "Typed", {1, "x"}), 0, "expected (s, i)"},
+        {"call on the state channel", valid, 1, "CALL on channel 1"},
+        {"client-only kind", net::Encode(net::TimeRequest{1}).Value(), 0, "not sent by a server"},
+        {"second welcome", net::Encode(net::Welcome{1, 0, 1}).Value(), 0,
+         "WELCOME after the welcome"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        int before = good;
+        server->SendRaw(c.bytes, c.channel);
+        server->SendCall(1, "Good", {1});
+        // The state channel is unordered against the reliable one: wait for both.
+        ASSERT_TRUE(RunUntil([&] { return good == before + 1 && log.Contains(c.reason); }))
+            << log.Text();
+        EXPECT_TRUE(log.Contains("dropped a bad message")) << log.Text();
+        EXPECT_TRUE(log.Contains(c.reason)) << log.Text();
+        EXPECT_TRUE(log.Contains("bytes)")) << "no hex dump: " << log.Text();
+        EXPECT_TRUE(network->IsConnected());
+    }
+}
+
+TEST_F(GameNetworkTest, APeerThatKeepsSendingBadMessagesIsDisconnected) {
+    network->settings.badMessageLimit = 5;
+    Connect();
+    LogCapture log;
+    for (int i = 0; i < 6; ++i) server->SendRaw({0x7f, 0x00});
+    ASSERT_TRUE(RunUntil([&] { return !disconnects.empty(); }));
+    EXPECT_EQ(disconnects, std::vector<int>{NetDisconnectReason::kDisconnected});
+    ASSERT_TRUE(RunUntil([&] { return server->LastDisconnectData().has_value(); }));
+    EXPECT_EQ(*server->LastDisconnectData(), net::kDisconnectProtocolViolation);
+    EXPECT_TRUE(log.Contains("ending the session"));
+}
+
+TEST_F(GameNetworkTest, TheServersEndOfTheSessionReachesTheCallbackWithItsReason) {
+    struct Case {
+        const char* name;
+        std::function<void(LoopbackGameServer&)> end;
+        int reason;
+    };
+    std::vector<Case> cases = {
+        {"closed", [](LoopbackGameServer& s) { s.Disconnect(net::kDisconnectNormal); },
+         NetDisconnectReason::kDisconnected},
+        {"redirect", [](LoopbackGameServer& s) { s.Disconnect(net::kDisconnectRedirect); },
+         NetDisconnectReason::kRedirecting},
+        {"lost", [](LoopbackGameServer& s) { s.Drop(); }, NetDisconnectReason::kLost},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        std::vector<std::string> order;
+        connection->On<>("Last", [&] { order.push_back("call"); });
+        network->Disconnected().Add([&](int) { order.push_back("disconnected"); });
+        Connect();
+        server->SendCall(1, "Last", {});
+        c.end(*server);
+        ASSERT_TRUE(RunUntil([&] { return !disconnects.empty(); }));
+        EXPECT_EQ(disconnects, std::vector<int>{c.reason});
+        EXPECT_FALSE(network->IsConnected());
+        // What the server said before it ended the session still reaches the game, in order.
+        if (c.reason != NetDisconnectReason::kLost) {
+            EXPECT_EQ(order, (std::vector<std::string>{"call", "disconnected"}));
+        }
+    }
+}
+
+TEST_F(GameNetworkTest, ClientDisconnectEndsTheSessionWithReasonOneAfterItsLastCall) {
+    Connect();
+    EXPECT_TRUE(connection->RPC("Bye", {0}));
+    network->Disconnect();
+    ASSERT_TRUE(RunUntil([&] { return !disconnects.empty(); }));
+    EXPECT_EQ(disconnects, std::vector<int>{NetDisconnectReason::kDisconnected});
+    ASSERT_TRUE(RunUntil([&] { return server->LastDisconnectData().has_value(); }));
+    EXPECT_EQ(*server->LastDisconnectData(), net::kDisconnectNormal);
+    EXPECT_EQ(server->CountCalls("Bye"), 1u);
+}
+
+TEST_F(GameNetworkTest, ACallSentWhileDisconnectedIsDroppedAndNeverArrivesLater) {
+    LogCapture log;
+    EXPECT_FALSE(connection->RPC("Early", {1}));
+    EXPECT_TRUE(log.Contains("call 'Early' not sent"));
+    Connect();
+    EXPECT_TRUE(connection->RPC("Late", {2}));
+    ASSERT_TRUE(RunUntil([&] { return server->CountCalls("Late") == 1; }));
+    EXPECT_EQ(server->CountCalls("Early"), 0u);
+    auto late = server->CallsNamed("Late")[0];
+    EXPECT_EQ(late.viewId, 1u);
+    EXPECT_EQ(late.args, (NetArgs{2}));
+}
+
+TEST_F(GameNetworkTest, CreatedObjectsGetTheirTemplateViewIdAndInitialValuesAndStreamStates) {
+    Resources::Register("Thing Owner", [](GameObject& root) { root.AddComponent<Recorder>(); });
+    Resources::Register("Thing Copy", [](GameObject& root) {
+        root.AddComponent<NetworkView>();
+        root.AddComponent<Recorder>();
+    });
+    network->RegisterPrefab("Thing", "Thing Owner", "Thing Copy");
+    network->settings.stateSendRate = 50;
+    Connect();
+    server->SendCreate(1000, net::Ownership::Owner, "Thing", {"me", 7}, Vector3{1, 2, 0});
+    server->SendCreate(1001, net::Ownership::Copy, "Thing", {"other", 8});
+    ASSERT_TRUE(RunUntil([&] { return network->FindView(1000) && network->FindView(1001); }));
+
+    NetworkView* mine = network->FindView(1000);
+    NetworkView* copy = network->FindView(1001);
+    EXPECT_EQ(mine->gameObject->Name(), "Thing Owner");
+    EXPECT_TRUE(mine->IsMine());
+    EXPECT_EQ(mine->InstantiationData(), (NetArgs{"me", 7}));
+    EXPECT_EQ(mine->gameObject->transform.Position(), (Vector3{1, 2, 0}));
+    EXPECT_EQ(copy->gameObject->Name(), "Thing Copy");
+    EXPECT_FALSE(copy->IsMine());
+    auto* copyRecorder = copy->GetComponent<Recorder>();
+    ASSERT_EQ(copyRecorder->instantiated.size(), 1u);
+    EXPECT_EQ(copyRecorder->instantiated[0].viewId, 1001u);
+
+    // The owner's state goes to the server; the copy reads the server's with its timestamp.
+    ASSERT_TRUE(RunUntil([&] { return !server->States().empty(); }));
+    EXPECT_EQ(server->States()[0].viewId, 1000u);
+    EXPECT_EQ(server->States()[0].values, (NetArgs{Vector3{4, 5, 0}, Vector3{1, 0, 0}}));
+    for (const auto& s : server->States()) EXPECT_NE(s.viewId, 1001u) << "a copy wrote its state";
+    server->SendState(1001, {Vector3{9, 9, 0}, Vector3{}}, 42.5);
+    ASSERT_TRUE(RunUntil([&] { return !copyRecorder->readStates.empty(); }));
+    EXPECT_EQ(copyRecorder->readStates[0].first, (Vector3{9, 9, 0}));
+    EXPECT_EQ(copyRecorder->readStates[0].second, 42.5);
+
+    // A state for our own object, and one the copy cannot read, are bad.
+    LogCapture log;
+    server->SendState(1000, {Vector3{}, Vector3{}});
+    server->SendState(1001, {"not a position"});
+    ASSERT_TRUE(RunUntil([&] {
+        return log.Contains("which we own") && log.Contains("that its object cannot read");
+    })) << log.Text();
+    EXPECT_EQ(copyRecorder->readStates.size(), 1u);
+    server->SendDestroy(1001);
+    ASSERT_TRUE(RunUntil([&] { return network->FindView(1001) == nullptr; }));
+
+    // Calls to the destroyed view are dropped quietly; its id cannot be created again.
+    LogCapture after;
+    server->SendCall(1001, "Anything", {});
+    server->SendCreate(1001, net::Ownership::Copy, "Thing", {});
+    server->SendCreate(1002, net::Ownership::Copy, "Unknown Template", {});
+    server->SendCall(1, "Ping", {});
+    int pings = 0;
+    connection->On<>("Ping", [&] { ++pings; });
+    ASSERT_TRUE(RunUntil([&] { return pings == 1; }));
+    EXPECT_FALSE(after.Contains("bad message: call 'Anything'")) << after.Text();
+    EXPECT_TRUE(after.Contains("already in use"));
+    EXPECT_TRUE(after.Contains("unknown template 'Unknown Template'"));
+}
+
+TEST_F(GameNetworkTest, CreatedViewIdsStartAfreshWithEachSession) {
+    Resources::Register("Thing", [](GameObject&) {});
+    Connect();
+    server->SendCreate(1000, net::Ownership::Copy, "Thing", {});
+    ASSERT_TRUE(RunUntil([&] { return network->FindView(1000) != nullptr; }));
+    NetworkView* old = network->FindView(1000);
+    server->Disconnect();
+    ASSERT_TRUE(RunUntil([&] { return !disconnects.empty(); }));
+    connected = 0;
+    Connect();
+    LogCapture log;
+    server->SendCreate(1000, net::Ownership::Copy, "Thing", {});
+    ASSERT_TRUE(RunUntil([&] { return network->FindView(1000) && network->FindView(1000) != old; }))
+        << log.Text();
+    EXPECT_FALSE(log.Contains("already in use"));
+}
+
+TEST_F(GameNetworkTest, MessagesWaitForAPendingSceneLoadSoThatCreationsLandInTheNewScene) {
+    engine().RegisterScene("First", [] {});
+    engine().RegisterScene("Second", [] {});
+    Resources::Register("Thing", [](GameObject&) {});
+    GameObject::DontDestroyOnLoad(connection->gameObject);
+    SceneManager::LoadScene("First");
+    engine().Tick();
+    connection->On<>("Travel", [] { SceneManager::LoadScene("Second"); });
+    Connect();
+    server->SendCall(1, "Travel", {});
+    server->SendCreate(1000, net::Ownership::Copy, "Thing", {});
+    ASSERT_TRUE(RunUntil([&] { return network->FindView(1000) != nullptr; }));
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Second");
+    engine().Tick();
+    EXPECT_NE(network->FindView(1000), nullptr) << "the creation was removed by the scene load";
+}
+
+}  // namespace

@@ -112,7 +112,8 @@ int main(int argc, char** argv) {
     engineOptions.userDir = options.userDir;
     engineOptions.dataDir = options.dataDir;
     platform::Engine engine(engineOptions);
-    platform::Log::Info("settings store: ", engine.Settings().File().string());
+    platform::Log::Info("settings store: ",
+                        engine.GetOrAddSystem<platform::SettingsSystem>()->Store().File().string());
 
     if (auto registered = RegisterGameContent(content.Value()); !registered) {
         std::fprintf(stderr, "arena-client: cannot start: %s\n", registered.ErrorMessage().c_str());

@@ -23,9 +23,9 @@
 #include "match/GameplayConfiguration.h"
 #include "match/GameplayManager.h"
 #include "match/NetworkClient.h"
-#include "platform/services/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/services/Audio.h"
 #include "techniques/TechniqueSettingsLoader.h"
 #include "ui/DialogTemplates.h"
 

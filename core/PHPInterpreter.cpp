@@ -1,8 +1,8 @@
 #include "core/PHPInterpreter.h"
 
+#include "platform/engine/Log.h"
 #include "platform/net/Http.h"
 #include "platform/net/Links.h"
-#include "platform/engine/Log.h"
 
 namespace {
 

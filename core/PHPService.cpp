@@ -1,9 +1,9 @@
 #include "core/PHPService.h"
 
 #include "core/APIUtils.h"
-#include "platform/net/Http.h"
 #include "platform/content/Json.h"
 #include "platform/engine/Log.h"
+#include "platform/net/Http.h"
 
 using platform::Http;
 using platform::HttpRequest;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/services/Audio.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/services/Audio.h"
 
 // Music, ambience and effect sources under one mixer.
 class SoundManager : public platform::Behaviour {

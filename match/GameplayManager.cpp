@@ -2,8 +2,8 @@
 
 #include "core/Orvane.h"
 #include "core/StaticComponents.h"
-#include "platform/engine/GameObject.h"
 #include "platform/content/Json.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
 

@@ -9,14 +9,14 @@
 #include "match/BaseServerConnect.h"
 #include "match/GameplayConfiguration.h"
 #include "match/GameplayManager.h"
-#include "platform/net/GameNetwork.h"
-#include "platform/engine/GameObject.h"
-#include "platform/input/Input.h"
 #include "platform/content/Json.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
-#include "platform/net/NetCodec.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Waits.h"
+#include "platform/input/Input.h"
+#include "platform/net/GameNetwork.h"
+#include "platform/net/NetCodec.h"
 
 using platform::GameNetwork;
 using platform::Input;

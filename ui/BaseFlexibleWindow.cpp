@@ -1,11 +1,11 @@
 #include "ui/BaseFlexibleWindow.h"
 
 #include "core/StaticComponents.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Layout.h"
-#include "platform/engine/Log.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/engine/Resources.h"
 #include "platform/ui/ScrollRect.h"
 #include "ui/FlexibleWindowSettings.h"
 

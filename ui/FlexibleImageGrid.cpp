@@ -1,11 +1,11 @@
 #include "ui/FlexibleImageGrid.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Layout.h"
-#include "platform/engine/Log.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/engine/Resources.h"
 #include "platform/ui/Text.h"
 
 void FlexibleImage::Configure(const FlexibleImageData& data) {

@@ -2,8 +2,8 @@
 
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
-#include "platform/ui/Controls.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Text.h"

@@ -1,7 +1,7 @@
 #include "ui/FlexibleWindowUI.h"
 
-#include "platform/ui/Controls.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"

@@ -1,9 +1,9 @@
 #include "ui/WindowAnimationMotor.h"
 
-#include "platform/ui/Canvas.h"
 #include "platform/engine/GameObject.h"
-#include "platform/ui/Graphic.h"
 #include "platform/engine/Log.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/WindowTween.h"
 #include "ui/WindowParam.h"
 

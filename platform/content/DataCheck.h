@@ -11,8 +11,8 @@
 
 #include "platform/content/Assets.h"
 #include "platform/content/Json.h"
-#include "platform/engine/Result.h"
 #include "platform/content/TypeTraits.h"
+#include "platform/engine/Result.h"
 
 namespace platform {
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// Room content: JSON trees and record mapping, checks of authored data, the asset manifest and
+// texts by language.
+
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -14,9 +17,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/content/TypeTraits.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Result.h"
-#include "platform/content/TypeTraits.h"
 
 namespace platform {
 

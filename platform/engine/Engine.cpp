@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "platform/engine/Log.h"
-#include "platform/storage/PlayerPrefs.h"
 
 namespace platform {
 namespace {
@@ -24,8 +23,6 @@ Engine::Engine(EngineOptions options)
       rng_(options_.randomSeed) {
     previous_ = gCurrent;
     gCurrent = this;
-    settings_ = SettingsStore::Open(options_.userDir.empty() ? std::filesystem::path{}
-                                                             : options_.userDir / "settings.db");
 }
 
 Engine::~Engine() {
@@ -47,7 +44,6 @@ Engine::~Engine() {
     waits_.Clear();
     while (!systems_.empty()) systems_.pop_back();
     objects_.clear();
-    settings_.reset();
     gCurrent = previous_;
 }
 

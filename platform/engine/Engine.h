@@ -1,5 +1,8 @@
 #pragma once
 
+// Room engine: objects and their lifecycle, the main loop and its deterministic clock, timed
+// waits, scenes and templates. It depends on no other room.
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -17,8 +20,6 @@
 #include "platform/engine/Waits.h"
 
 namespace platform {
-
-class SettingsStore;
 
 struct EngineOptions {
     bool headless = true;
@@ -104,7 +105,6 @@ public:
     WaitQueue& Waits() { return waits_; }
     RandomSource& Rng() { return rng_; }
     TemplateRegistry& Templates() { return templates_; }
-    SettingsStore& Settings() { return *settings_; }
     const void* TimingGroup() const { return &timingGroup_; }
 
     // Scenes
@@ -195,7 +195,6 @@ private:
     char timingGroup_ = 0;
     RandomSource rng_;
     TemplateRegistry templates_;
-    std::unique_ptr<SettingsStore> settings_;
     std::vector<std::unique_ptr<System>> systems_;
 };
 

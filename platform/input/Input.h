@@ -1,5 +1,7 @@
 #pragma once
 
+// Room input: keys, the pointer's event records and the on-screen keyboard stand-in.
+
 #include <set>
 #include <vector>
 

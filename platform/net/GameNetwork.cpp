@@ -7,8 +7,8 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
-#include "platform/net/NetworkView.h"
 #include "platform/engine/Resources.h"
+#include "platform/net/NetworkView.h"
 
 namespace platform {
 namespace {

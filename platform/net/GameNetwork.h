@@ -1,5 +1,8 @@
 #pragma once
 
+// Room net: the game-server transport (typed values, wire codec, sessions and network views),
+// HTTP and links.
+
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -13,9 +16,9 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/Object.h"
 #include "platform/net/NetCodec.h"
 #include "platform/net/NetValue.h"
-#include "platform/engine/Object.h"
 
 typedef struct _ENetHost ENetHost;
 typedef struct _ENetPeer ENetPeer;

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/net/Http.h"
 #include "platform/engine/Log.h"
+#include "platform/net/Http.h"
 
 extern char** environ;
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
-#include "platform/net/NetValue.h"
 #include "platform/engine/Result.h"
+#include "platform/net/NetValue.h"
 
 namespace platform {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Room services: stand-ins of the phone's services (audio, advertising).
+
 #include <map>
 #include <string>
 #include <vector>

@@ -222,9 +222,14 @@ bool SettingsStore::DeleteAll() {
 
 // ---- PlayerPrefs -------------------------------------------------------------------------------
 
+SettingsSystem::SettingsSystem() {
+    const auto& dir = Engine::Require().Options().userDir;
+    store_ = SettingsStore::Open(dir.empty() ? std::filesystem::path{} : dir / "settings.db");
+}
+
 namespace {
 SettingsStore& Store() {
-    return Engine::Require().Settings();
+    return Engine::Require().GetOrAddSystem<SettingsSystem>()->Store();
 }
 }  // namespace
 

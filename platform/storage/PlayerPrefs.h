@@ -1,10 +1,14 @@
 #pragma once
 
+// Room storage: the device's settings store over SQLite.
+
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/engine/Engine.h"
 
 struct sqlite3;
 
@@ -45,6 +49,17 @@ private:
     sqlite3* db_;
     std::filesystem::path file_;
     bool persistent_;
+};
+
+// The running engine's settings store, opened in the engine's user folder on first use (in memory
+// when the engine has none).
+class SettingsSystem final : public System {
+public:
+    SettingsSystem();
+    SettingsStore& Store() { return *store_; }
+
+private:
+    std::unique_ptr<SettingsStore> store_;
 };
 
 // The settings of the running engine, by key; keys are composed by the callers. Booleans are the

@@ -4,8 +4,8 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/engine/Screen.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UI.h"
 
 namespace platform {

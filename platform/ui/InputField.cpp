@@ -1,9 +1,9 @@
 #include "platform/ui/InputField.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Utf8.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
-#include "platform/engine/Utf8.h"
 
 namespace platform {
 namespace {

@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ui/Controls.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
 #include "platform/input/PointerEvents.h"
+#include "platform/ui/Controls.h"
 
 namespace platform {
 

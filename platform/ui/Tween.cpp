@@ -4,9 +4,9 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/engine/Transform.h"
 
 namespace platform {
 

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Screen.h"
+#include "platform/input/PointerEvents.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Controls.h"
-#include "platform/engine/GameObject.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Layout.h"
-#include "platform/engine/Log.h"
-#include "platform/input/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/engine/Screen.h"
 
 namespace platform {
 namespace {

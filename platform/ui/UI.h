@@ -1,5 +1,8 @@
 #pragma once
 
+// Room ui: the retained interface toolkit (canvases, layout, graphics, texts, controls, scroll
+// views, tweens) and the person-like actions that drive it. It knows nothing of the network.
+
 #include <string_view>
 #include <vector>
 

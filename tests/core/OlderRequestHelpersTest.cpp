@@ -7,8 +7,8 @@
 #include "core/LeaveCla.h"
 #include "core/PHPInterpreter.h"
 #include "platform/engine/GameObject.h"
-#include "platform/net/Links.h"
 #include "platform/engine/Log.h"
+#include "platform/net/Links.h"
 #include "tests/support/LoopbackBackend.h"
 #include "tests/support/TestEngine.h"
 

@@ -12,8 +12,8 @@
 #include "core/StaticComponents.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
-#include "platform/net/Http.h"
 #include "platform/engine/Log.h"
+#include "platform/net/Http.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/LoopbackBackend.h"
 

@@ -6,10 +6,10 @@
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
 #include "economy/AdsHandler.h"
-#include "platform/services/Advertising.h"
-#include "platform/services/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/services/Advertising.h"
+#include "platform/services/Audio.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "tests/support/GameTest.h"
 

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "core/StaticComponents.h"
+#include "platform/content/Localization.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphic.h"
-#include "platform/input/Input.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Layout.h"
-#include "platform/content/Localization.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"

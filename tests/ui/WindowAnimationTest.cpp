@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/GameContent.h"
-#include "platform/ui/Canvas.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/WindowTween.h"
 #include "tests/support/GameTest.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/input/Input.h"
 #include "platform/content/Localization.h"
+#include "platform/input/Input.h"
 #include "platform/input/TouchScreenKeyboard.h"
 #include "tests/support/TestEngine.h"
 

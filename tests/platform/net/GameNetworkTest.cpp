@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/net/GameNetwork.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
-#include "platform/net/NetworkView.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/net/GameNetwork.h"
+#include "platform/net/NetworkView.h"
 #include "tests/support/LoopbackGameServer.h"
 #include "tests/support/TestEngine.h"
 

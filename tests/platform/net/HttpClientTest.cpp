@@ -7,8 +7,8 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
-#include "platform/net/Http.h"
 #include "platform/engine/Log.h"
+#include "platform/net/Http.h"
 #include "tests/support/LoopbackBackend.h"
 #include "tests/support/TestEngine.h"
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Controls.h"
-#include "platform/engine/GameObject.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Canvas.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Screen.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/engine/Screen.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
 #include "tests/support/TestEngine.h"

@@ -1,0 +1,15 @@
+# The rooms' include folders stop a platform source from naming another room or game code; a
+# relative include ("../net/Http.h") would step around them, so none is allowed.
+file(GLOB_RECURSE sources ${ROOT}/platform/*.h ${ROOT}/platform/*.cpp)
+set(breaches "")
+foreach(source IN LISTS sources)
+    file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS lines)
+        if(NOT line MATCHES "\"platform/[a-z]+/[A-Za-z0-9_]+\\.h\"")
+            string(APPEND breaches "\n  ${source}: ${line}")
+        endif()
+    endforeach()
+endforeach()
+if(breaches)
+    message(FATAL_ERROR "platform includes outside the rooms' form \"platform/<room>/<File>.h\":${breaches}")
+endif()

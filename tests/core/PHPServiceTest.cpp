@@ -243,8 +243,8 @@ TEST_F(PHPServiceTest, AuthorizationIsAddedOnlyOnceSignedIn) {
 TEST_F(PHPServiceTest, NoResponseGivesCodeZero) {
     EXPECT_FLOAT_EQ(php->timeout, 15) << "from the sample data";
     php->timeout = 0.3f;
-    backend.Answer("GET", "/api/startup", ScriptedReply(200, "{}").After(3000ms));
-    backend.Answer("POST", "/api/guild/create", ScriptedReply(200, "{}").After(3000ms));
+    backend.Answer("GET", "/api/startup", ScriptedReply(200, "{}").Held());
+    backend.Answer("POST", "/api/guild/create", ScriptedReply(200, "{}").Held());
     LoopbackBackend gone;
     std::string goneURL = gone.BaseURL() + "api/";
     gone.Stop();
@@ -254,11 +254,11 @@ TEST_F(PHPServiceTest, NoResponseGivesCodeZero) {
         SCOPED_TRACE(name);
         php->baseURL = base;
         Outcome code, error;
-        auto started = std::chrono::steady_clock::now();
         php->GetRequest("startup", Fields{{"news_limit", "10"}}, code.Sucess(), code.Code());
         php->PostRequest("guild/create", Fields{{"name", "x"}}, error.Sucess(), error.Error());
+        // The server never answers in time, so a failure can only be the time-out's.
         ASSERT_TRUE(engine().RunUntil([&] { return code.calls && error.calls; }, 5.0));
-        EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
+        EXPECT_FALSE(code.reply || error.reply);
         EXPECT_EQ(code.code, 0);
         ASSERT_TRUE(error.error);
         EXPECT_EQ(error.error->code, 0);
@@ -268,12 +268,14 @@ TEST_F(PHPServiceTest, NoResponseGivesCodeZero) {
 }
 
 TEST_F(PHPServiceTest, RepliesArriveInTheOrderTheyComplete) {
-    backend.Answer("GET", "/api/slow", ScriptedReply(200, "slow").After(300ms));
+    backend.Answer("GET", "/api/slow", ScriptedReply(200, "slow").Held());
     backend.Answer("GET", "/api/fast", ScriptedReply(200, "fast"));
     std::vector<std::string> order;
     auto record = [&](const std::string& text) { order.push_back(text); };
     php->GetRequest("slow", std::string(), record, PHPService::OnFailCode{});
     php->GetRequest("fast", std::string(), record, PHPService::OnFailCode{});
+    ASSERT_TRUE(engine().RunUntil([&] { return order.size() == 1; }, 5.0));
+    backend.Release("/api/slow");
     ASSERT_TRUE(engine().RunUntil([&] { return order.size() == 2; }, 5.0));
     EXPECT_EQ(order, (std::vector<std::string>{"fast", "slow"}));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,50 @@ TEST_F(StaticComponentsTest, StartRestoresStoredVolumesAndStartsTheMenuMusic) {
     EXPECT_TRUE(sound->audioSourceLoop->IsPlaying());
     EXPECT_FLOAT_EQ(sound->audioSourceLoop->volume, 0.6f);
     EXPECT_FALSE(sound->ambienceSource->IsPlaying());
+}
+
+// Volumes reach the sources inside 0..1, whatever the store or a caller holds.
+TEST_F(StaticComponentsTest, VolumesAreClampedWhereTheyAreUsed) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Stored {
+        float value;
+        float volume;
+        bool on;
+    } stored[] = {{-5, 0, false}, {5, 1, true}, {0.6f, 0.6f, true}};
+    for (const auto& c : stored) {
+        SCOPED_TRACE(c.value);
+        RestartEngine();
+        auto registered = RegisterGameContent(content);
+        ASSERT_TRUE(registered);
+        PlayerPrefs::SetFloat("generalVolume", c.value);
+        PlayerPrefs::SetFloat("fxVolume", c.value);
+        LoadScene(kStartScene);
+        SoundManager* sound = StaticComponents::instance->soundManager;
+        EXPECT_FLOAT_EQ(sound->ThemeVolume, c.volume);
+        EXPECT_FLOAT_EQ(sound->FxVolume, c.volume);
+        EXPECT_EQ(sound->themeSoundEnabled, c.on);
+        EXPECT_EQ(sound->FxSoundEnabled, c.on);
+        if (c.on) {
+            EXPECT_FLOAT_EQ(sound->audioSourceLoop->volume, c.volume);
+        }
+    }
+
+    SoundManager* sound = StaticComponents::instance->soundManager;
+    struct Set {
+        float value;
+        float volume;
+    } sets[] = {{-5, 0}, {inf, 1}, {-inf, 0}, {nan, 0}, {0.3f, 0.3f}};
+    for (const auto& c : sets) {
+        SCOPED_TRACE(c.value);
+        sound->SetGeneralSoundVolume(c.value);
+        sound->SetAmbienceSoundVolume(c.value);
+        sound->SetFXSoundVolume(c.value);
+        for (float volume : {sound->ThemeVolume, sound->AmbienceVolume, sound->FxVolume,
+                             sound->audioSourceLoop->volume, sound->ambienceSource->volume,
+                             sound->fxSource->volume})
+            EXPECT_FLOAT_EQ(volume, c.volume);
+    }
 }
 
 TEST_F(StaticComponentsTest, AdvertsStartOnlyWhenTheConfigurationAsks) {

@@ -95,13 +95,15 @@ TEST_F(HttpClientTest, RequestsArriveAsSent) {
 }
 
 TEST_F(HttpClientTest, RepliesCompleteInTheOrderTheyArrive) {
-    backend.Answer("GET", "/slow", ScriptedReply(200, "slow").After(300ms));
+    backend.Answer("GET", "/slow", ScriptedReply(200, "slow").Held());
     backend.Answer("GET", "/fast", ScriptedReply(200, "fast"));
     std::vector<std::string> order;
     auto record = [&](const HttpResponse& r) { order.push_back(r.body); };
     client().Send(Get("slow"), record);
     client().Send(Get("fast"), record);
     EXPECT_EQ(client().Pending(), 2u);
+    ASSERT_TRUE(engine().RunUntil([&] { return order.size() == 1; }, 5.0));
+    backend.Release("/slow");
     ASSERT_TRUE(engine().RunUntil([&] { return order.size() == 2; }, 5.0));
     EXPECT_EQ(order, (std::vector<std::string>{"fast", "slow"}));
     EXPECT_EQ(client().Pending(), 0u);
@@ -127,7 +129,7 @@ TEST_F(HttpClientTest, NoResponseIsItsOwnResult) {
     LoopbackBackend gone;
     std::string goneURL = gone.BaseURL();
     gone.Stop();
-    backend.Answer("GET", "/hang", ScriptedReply(200, "late").After(3000ms));
+    backend.Answer("GET", "/hang", ScriptedReply(200, "late").Held());
     backend.Answer("GET", "/drop", ScriptedReply::Close());
 
     struct Case {
@@ -152,13 +154,12 @@ TEST_F(HttpClientTest, NoResponseIsItsOwnResult) {
         HttpRequest request;
         request.url = c.url;
         request.headers = c.headers;
-        auto started = std::chrono::steady_clock::now();
         HttpResponse response = SendAndWait(request);
+        // The hanging request is never answered: for it, nothing received means the time-out.
         EXPECT_FALSE(response.received);
         EXPECT_EQ(response.status, 0);
         EXPECT_EQ(response.failure, c.failure) << response.error;
         EXPECT_FALSE(response.IsSuccess());
-        EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
     }
     EXPECT_EQ(backend.RequestCount(), 2u)
         << "only the hanging and the dropped request reached the server";
@@ -168,13 +169,31 @@ TEST_F(HttpClientTest, EveryRequestHasATimeoutOfItsOwnOrTheDefault) {
     EXPECT_DOUBLE_EQ(client().DefaultTimeout(), 15);
     client().SetDefaultTimeout(-1);
     EXPECT_DOUBLE_EQ(client().DefaultTimeout(), 15);
-    backend.Answer("GET", "/hang", ScriptedReply().After(3000ms));
+    // Told by the order of events, not by a clock: a request with a time-out of its own ends by
+    // it while one on the default still waits and then ends by the default, and an answer sent
+    // after the short time-out still reaches a request with a longer one.
+    client().SetDefaultTimeout(1);
+    backend.Answer("GET", "/hang", ScriptedReply().Held());
+    backend.Answer("GET", "/slow", ScriptedReply(200, "slow").Held());
+    std::optional<HttpResponse> own, byDefault, longer;
+    auto keep = [](std::optional<HttpResponse>& into) {
+        return [&into](const HttpResponse& r) { into = r; };
+    };
     HttpRequest request = Get("hang");
     request.timeoutSeconds = 0.2;
-    auto started = std::chrono::steady_clock::now();
-    HttpResponse response = SendAndWait(request);
-    EXPECT_EQ(response.failure, HttpFailure::TimedOut);
-    EXPECT_GE(std::chrono::steady_clock::now() - started, 150ms);
+    client().Send(request, keep(own));
+    client().Send(Get("hang"), keep(byDefault));
+    request = Get("slow");
+    request.timeoutSeconds = 2;
+    client().Send(request, keep(longer));
+    ASSERT_TRUE(engine().RunUntil([&] { return own.has_value(); }, 5.0));
+    EXPECT_FALSE(byDefault || longer);
+    backend.Release("/slow");
+    ASSERT_TRUE(engine().RunUntil([&] { return byDefault && longer; }, 5.0));
+    EXPECT_EQ(own->failure, HttpFailure::TimedOut);
+    EXPECT_EQ(byDefault->failure, HttpFailure::TimedOut);
+    EXPECT_TRUE(longer->IsSuccess()) << longer->error;
+    EXPECT_EQ(longer->body, "slow");
 }
 
 TEST_F(HttpClientTest, RedirectsAreNotFollowed) {

@@ -57,6 +57,21 @@ protected:
         CopySampleData(dir.Path());
         ASSERT_TRUE(ReplaceInFile(dir.Path() / file, from, to)) << from;
     }
+    // The refusal of the sample set with one file changed, from a fresh copy; a load that passes
+    // is a failure of the test.
+    std::string RefusalWith(const std::string& file, const std::string& from,
+                            const std::string& to) {
+        std::filesystem::remove_all(dir.Path());
+        std::filesystem::create_directories(dir.Path());
+        CopySampleData(dir.Path());
+        if (!ReplaceInFile(dir.Path() / file, from, to)) {
+            ADD_FAILURE() << file << " holds no " << from.substr(0, 80);
+            return {};
+        }
+        auto content = LoadGameContent(dir.Path());
+        if (content) ADD_FAILURE() << file << " still loads";
+        return content ? std::string() : content.ErrorMessage();
+    }
     TempDir dir;
 };
 
@@ -83,13 +98,8 @@ TEST_F(BrokenDataTest, ErrorsNameTheFileAndThePath) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
-        std::filesystem::remove_all(dir.Path());
-        std::filesystem::create_directories(dir.Path());
-        Replace(c.file, c.from, c.to);
-        auto content = LoadGameContent(dir.Path());
-        ASSERT_FALSE(content);
-        EXPECT_NE(content.ErrorMessage().find(c.expected), std::string::npos)
-            << content.ErrorMessage();
+        std::string refusal = RefusalWith(c.file, c.from, c.to);
+        EXPECT_NE(refusal.find(c.expected), std::string::npos) << refusal;
     }
 }
 
@@ -110,12 +120,7 @@ TEST_F(BrokenDataTest, NumbersBeyondTheDoubleRangeAreRefusedInEveryFile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        std::filesystem::remove_all(dir.Path());
-        std::filesystem::create_directories(dir.Path());
-        Replace(c.file, c.from, c.to);
-        auto content = LoadGameContent(dir.Path());
-        ASSERT_FALSE(content);
-        const std::string& refusal = content.ErrorMessage();
+        std::string refusal = RefusalWith(c.file, c.from, c.to);
         EXPECT_NE(refusal.find(std::string(c.file) + ": not valid JSON at line "),
                   std::string::npos)
             << refusal;
@@ -130,16 +135,10 @@ TEST_F(BrokenDataTest, NestingDeeperThanTheLimitIsRefusedInDataAndReplies) {
     for (size_t levels : {size_t{5000}, size_t{150000}}) {
         SCOPED_TRACE(levels);
         // The item table keeps its entries as raw JSON until it reads them one by one.
-        std::filesystem::remove_all(dir.Path());
-        std::filesystem::create_directories(dir.Path());
-        Replace("game_database.json", "\"id\": 101,",
-                "\"deep\": " + nested(levels) + ", \"id\": 101,");
-        auto content = LoadGameContent(dir.Path());
-        ASSERT_FALSE(content);
-        EXPECT_NE(content.ErrorMessage().find("game_database.json: not valid JSON at line "),
-                  std::string::npos);
-        EXPECT_NE(content.ErrorMessage().find(": nested deeper than 128 levels"), std::string::npos)
-            << content.ErrorMessage();
+        std::string refusal = RefusalWith("game_database.json", "\"id\": 101,",
+                                          "\"deep\": " + nested(levels) + ", \"id\": 101,");
+        EXPECT_NE(refusal.find("game_database.json: not valid JSON at line "), std::string::npos);
+        EXPECT_NE(refusal.find(": nested deeper than 128 levels"), std::string::npos) << refusal;
 
         std::string reply = "{\"sucess\": true, \"data\": " + nested(levels) + "}";
         auto read = JsonManager::GetJsonData(reply);
@@ -171,12 +170,7 @@ TEST_F(BrokenDataTest, RefusalsCutLongValues) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        std::filesystem::remove_all(dir.Path());
-        std::filesystem::create_directories(dir.Path());
-        Replace(c.file, c.from, c.to);
-        auto content = LoadGameContent(dir.Path());
-        ASSERT_FALSE(content);
-        const std::string& refusal = content.ErrorMessage();
+        std::string refusal = RefusalWith(c.file, c.from, c.to);
         EXPECT_LT(refusal.size(), 400u) << refusal.substr(0, 400);
         EXPECT_NE(refusal.find(std::string(c.file) + ": "), std::string::npos)
             << refusal.substr(0, 400);

@@ -97,6 +97,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         std::abort();
     }
     g_dataDir = pattern;
+    std::atexit([] {
+        std::error_code ignored;
+        fs::remove_all(g_dataDir, ignored);
+    });
     fs::copy(ARENA_DATA_DIR, g_dataDir, fs::copy_options::recursive);
     for (const char* name : kFiles) g_originals.push_back(ReadAll(g_dataDir / name));
     auto sample = LoadGameContent(g_dataDir);

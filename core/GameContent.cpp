@@ -100,10 +100,11 @@ Result<void> CheckDialogTheme(const GameContent& content) {
         std::string path = (content.dataDir / kOrvaneFile).string() +
                            ": $.flexibleWindowSettings.flexiblePrefabs[" + std::to_string(i) + "]";
         if (std::find(known.begin(), known.end(), prefabs[i].type) == known.end())
-            return Error{path + ".type: '" + prefabs[i].type +
+            return Error{path + ".type: '" + platform::ShownText(prefabs[i].type) +
                          "' is not an element class of the dialog"};
         if (!platform::Resources::Load(prefabs[i].prefab.name))
-            return Error{path + ".template: '" + prefabs[i].prefab.name + "' names no template"};
+            return Error{path + ".template: '" + platform::ShownText(prefabs[i].prefab.name) +
+                         "' names no template"};
     }
     return {};
 }
@@ -244,6 +245,6 @@ Result<void> RegisterGameContent(std::shared_ptr<const GameContent> content) {
     const std::string& mainScene = content->orvane->SceneSettings().MainScene();
     if (platform::Engine::Require().FindScene(mainScene) < 0)
         return Error{(content->dataDir / kOrvaneFile).string() + ": $.sceneSettings.mainScene: '" +
-                     mainScene + "' names no scene"};
+                     platform::ShownText(mainScene) + "' names no scene"};
     return {};
 }

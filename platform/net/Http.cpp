@@ -405,9 +405,10 @@ void HttpClient::LogOutcome(const Transfer& t) const {
                          " ms: redirect to host ", t.redirectHost, ", not followed");
     } else if (t.response.received) {
         Log::Info("HTTP ", method, " ", url, " -> ", t.response.status, " in ", ms, " ms");
-    } else
+    } else {
         Log::Warning("HTTP ", method, " ", url, " -> no response (", t.response.error, ") after ",
                      ms, " ms");
+    }
 }
 
 HttpClient& Http::Client() {

@@ -509,7 +509,7 @@ TEST_F(NetworkClientTest, ADisconnectionInTheArenaLeavesTheMatchWithTheReason) {
         ASSERT_TRUE(RunUntil([&] { return !client->IsConnected(); }));
         // The dialog's disconnect box shows the reason; its close button leaves the match.
         engine().RunFor(0.5);
-        FlexibleWindow* dialog = FlexibleWindow::instance();
+        FlexibleWindow* dialog = FlexibleWindow::Instance();
         ASSERT_NE(dialog, nullptr);
         GameObject* text = UI::Find(dialog->gameObject, "Window/Background/Tittle/Text");
         ASSERT_NE(text, nullptr);

@@ -18,6 +18,7 @@
 #include "platform/engine/Waits.h"
 #include "platform/input/Input.h"
 #include "platform/net/GameNetwork.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
 #include "tests/support/GameTest.h"
@@ -320,6 +321,46 @@ TEST_F(NetworkClientTest, DeveloperKeysSendTheirCalls) {
 
     Input::PressKey(KeyCode::F6);
     ASSERT_TRUE(RunUntil([&] { return !client->IsConnected(); }));
+}
+
+TEST_F(NetworkClientTest, DeveloperKeysDoNothingWhileATextFieldHasFocus) {
+    struct Case {
+        KeyCode key;
+        const char* call;  // what the key would send; F6 would disconnect instead
+    };
+    std::vector<Case> cases = {
+        {KeyCode::Alpha0, "ConnectOnAnotherDimension"},
+        {KeyCode::Alpha9, "ConnectOnAnotherDimension"},
+        {KeyCode::F4, "ConnectFirstRoom"},
+        {KeyCode::F6, nullptr},
+        {KeyCode::F9, "CreateMatchKey"},
+        {KeyCode::F10, "ConnectOnKey"},
+        {KeyCode::F11, "StartMatch"},
+        {KeyCode::F12, "GetServerInfos"},
+        {KeyCode::F2, "CreateRoom"},
+        {KeyCode::F5, "ConnectOnLobby"},
+        {KeyCode::F7, "SyncScore"},
+    };
+    Connect();
+    auto* field = GameObject::Create("chat field")->AddComponent<InputField>();
+    field->ProcessTyped("hello");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.key));
+        size_t before = c.call ? server->CountCalls(c.call) : 0;
+        Input::PressKey(c.key);
+        engine().Tick();
+        Input::ReleaseKey(c.key);
+        Settle();
+        if (c.call) {
+            EXPECT_EQ(server->CountCalls(c.call), before);
+        }
+        EXPECT_TRUE(client->IsConnected());
+        EXPECT_EQ(GameNetwork::Instance().GetStatus(), GameNetwork::Status::Connected);
+    }
+    field->DeactivateInputField();
+    size_t before = server->CountCalls("ConnectOnAnotherDimension");
+    Input::PressKey(KeyCode::Alpha0);
+    EXPECT_TRUE(WaitForCalls("ConnectOnAnotherDimension", before + 1));
 }
 
 TEST_F(NetworkClientTest, EachPendingRequestIsAnsweredByItsOwnAnswer) {

@@ -182,14 +182,20 @@ void LoopbackGameServer::HandlePacket(ENetPeer* peer, const std::vector<uint8_t>
         if (!answerLogins_) return;
         ENetPeer* previous = client_;
         client_ = peer;
-        if (refuseCode_) {
-            Send(net::Refuse{*refuseCode_, refuseReason_});
+        // A version this server does not speak is refused before anything else is checked.
+        std::optional<uint16_t> refusal = refuseCode_;
+        if (hello->protocolVersion != net::kProtocolVersion)
+            refusal = net::kRefuseIncompatibleVersion;
+        if (refusal) {
+            Send(net::Refuse{*refusal, refuseReason_});
             enet_peer_disconnect_later(peer, net::kDisconnectRefused);
             client_ = previous;
             return;
         }
         peer->data = this;  // marks the peer as welcomed
-        Send(net::Welcome{welcomeVersion_, hello->capabilities & 0u, Now()});
+        // This server implements no capability flag: the session uses none.
+        Send(net::Welcome{welcomeVersion_, welcomeCapabilities_.value_or(hello->capabilities & 0u),
+                          Now()});
         if (onWelcome_) onWelcome_(*this);
         return;
     }

@@ -61,6 +61,8 @@ public:
     }
     void IgnoreLogins() { answerLogins_ = false; }
     void WelcomeWithVersion(uint16_t version) { welcomeVersion_ = version; }
+    // Welcomes with these flags whatever the HELLO offered (a faulty server).
+    void WelcomeWithCapabilities(uint32_t flags) { welcomeCapabilities_ = flags; }
     // Runs right after each welcome (the game's greeting call goes here).
     void OnWelcome(std::function<void(LoopbackGameServer&)> script) {
         onWelcome_ = std::move(script);
@@ -114,6 +116,7 @@ private:
     std::optional<uint16_t> refuseCode_;
     std::string refuseReason_;
     uint16_t welcomeVersion_ = platform::net::kProtocolVersion;
+    std::optional<uint32_t> welcomeCapabilities_;
     std::function<void(LoopbackGameServer&)> onWelcome_;
     std::map<std::string, CallScript, std::less<>> scripts_;
 

@@ -71,6 +71,8 @@ struct NetworkSettings {
 // pending, so that what the server creates lands in the scene being loaded.
 class GameNetwork : public System {
 public:
+    // Connecting covers the look-up of a host name and reaching the server; Handshaking waits for
+    // the answer to the login.
     enum class Status { Disconnected, Connecting, Handshaking, Connected, Disconnecting };
 
     GameNetwork();

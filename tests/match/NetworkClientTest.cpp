@@ -391,6 +391,24 @@ TEST_F(NetworkClientTest, EachPendingRequestIsAnsweredByItsOwnAnswer) {
                                              "inventory 2", "cancel"}));
 }
 
+TEST_F(NetworkClientTest, AnswersOfTheNextSessionDoNotRunTheCallersOfTheLastOne) {
+    Connect();
+    std::vector<std::string> ran;
+    client->SyncScore([&] { ran.push_back("old score"); });
+    client->RequestSyncInventory([&] { ran.push_back("old inventory"); });
+    ASSERT_TRUE(WaitForCalls("SyncInventory"));
+    server->Disconnect();
+    ASSERT_TRUE(RunUntil([&] { return !client->IsConnected(); }));
+    successes = 0;
+    Connect();
+    client->SyncScore([&] { ran.push_back("new score"); });
+    ASSERT_TRUE(WaitForCalls("SyncScore", 2));
+    server->SendCall(1, "OnSyncScore", {true});
+    server->SendCall(1, "OnSyncInventory", {0});
+    Settle();
+    EXPECT_EQ(ran, std::vector<std::string>{"new score"});
+}
+
 TEST_F(NetworkClientTest, TheServersAbandonIsAnsweredWithAnAbandon) {
     Connect();
     server->SendCall(1, "AbandonarPartida", {});

@@ -115,6 +115,21 @@ TEST_F(GameNetworkTest, ServerTimeFollowsTheServerClock) {
     EXPECT_NEAR(network->ServerTime(), server->Now(), 0.05);
 }
 
+TEST_F(GameNetworkTest, EachSessionEstimatesTheClockOfItsOwnServer) {
+    Connect();
+    ASSERT_TRUE(RunUntil([&] { return server->TimeRequests() > 0; }));
+    network->Disconnect();
+    ASSERT_TRUE(RunUntil([&] { return !disconnects.empty(); }));
+    server->ShiftClock(1000);
+    network->Connect(LoopbackGameServer::kAddress, server->Port(), "", {"1"});
+    EXPECT_EQ(network->ServerTime(), 0) << "an estimate of the last server's clock";
+    ASSERT_TRUE(RunUntil([&] { return connected == 2; }));
+    EXPECT_NEAR(network->ServerTime(), server->Now(), 0.05);
+    ASSERT_TRUE(RunUntil([&] { return server->TimeRequests() > 1; }));
+    engine().RunFor(0.1);
+    EXPECT_NEAR(network->ServerTime(), server->Now(), 0.05);
+}
+
 TEST_F(GameNetworkTest, EachWayOfFailingToConnectReportsItsCode) {
     struct Case {
         const char* name;
@@ -339,6 +354,22 @@ TEST_F(GameNetworkTest, AnOversizedCallIsNotSentAndTheSessionGoesOn) {
     EXPECT_TRUE(network->IsConnected());
 }
 
+// ENet discards a packet over its limit without acknowledging it: the reliable channel stalls
+// behind it until the sender gives the peer up, and the client sees the session as lost.
+TEST_F(GameNetworkTest, AServerMessageOverTheLimitIsNeverDeliveredAndTheSessionIsLost) {
+    int pings = 0, oversized = 0;
+    connection->On<>("Ping", [&] { ++pings; });
+    connection->On<>("Oversized", [&] { ++oversized; });
+    server->SetPeerTimeout(300, 600);
+    Connect();
+    server->SendOversized(net::kMaxMessageBytes + 1);
+    server->SendCall(1, "Ping", {});
+    ASSERT_TRUE(RunUntil([&] { return !disconnects.empty(); }));
+    EXPECT_EQ(disconnects, std::vector<int>{NetDisconnectReason::kLost});
+    EXPECT_EQ(oversized, 0);
+    EXPECT_EQ(pings, 0);
+}
+
 TEST_F(GameNetworkTest, AHostNameIsLookedUpOffTheLoopWithinTheConnectTimeout) {
     // A resolver that answers only when the test lets it, as a slow name server would.
     struct Gate {
@@ -409,6 +440,58 @@ TEST_F(GameNetworkTest, AHostNameIsLookedUpOffTheLoopWithinTheConnectTimeout) {
         }
     }
     release();
+}
+
+// The test server is the second implementation of the server's side; these are its HELLO rules.
+TEST_F(GameNetworkTest, TheServerAnswersOneHelloByItsRules) {
+    using testing_support::LoopbackRawPeer;
+    auto hello = [](uint16_t version, uint32_t capabilities) {
+        return net::Encode(net::Hello{version, capabilities, "", {"1"}}).Value();
+    };
+    auto call = net::Encode(net::Call{1, "Early", 0, {}}).Value();
+    struct Case {
+        const char* name;
+        std::vector<std::vector<uint8_t>> send;
+        std::vector<net::Kind> answers;
+        std::optional<uint32_t> disconnect;
+        int bad;
+    };
+    std::vector<Case> cases = {
+        {"no hello", {}, {}, net::kDisconnectHandshakeTimeout, 0},
+        {"a call before the hello", {call}, {}, net::kDisconnectHandshakeTimeout, 1},
+        {"another version", {hello(2, 0)}, {net::Kind::Refuse}, net::kDisconnectRefused, 0},
+        {"a second hello", {hello(1, 0), hello(1, 0)}, {net::Kind::Welcome}, std::nullopt, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        server->SetHelloTimeout(0.3);
+        auto* peer = engine().AddSystem<LoopbackRawPeer>(server->Port());
+        ASSERT_TRUE(RunUntil([&] { return peer->Connected(); }));
+        for (const auto& bytes : c.send) peer->Send(bytes);
+        ASSERT_TRUE(RunUntil([&] {
+            return peer->Received().size() >= c.answers.size() && server->BadMessages() >= c.bad &&
+                   (!c.disconnect || peer->DisconnectData().has_value());
+        }));
+        engine().RunFor(0.1);
+        std::vector<net::Kind> kinds;
+        for (const auto& m : peer->Received()) kinds.push_back(net::KindOf(m));
+        EXPECT_EQ(kinds, c.answers);
+        EXPECT_EQ(peer->DisconnectData(), c.disconnect);
+        EXPECT_EQ(server->BadMessages(), c.bad);
+        if (!kinds.empty() && kinds[0] == net::Kind::Refuse) {
+            EXPECT_EQ(std::get<net::Refuse>(peer->Received()[0]).code,
+                      net::kRefuseIncompatibleVersion);
+        }
+    }
+    // A flag the server does not implement is not in the session.
+    Restart();
+    auto* peer = engine().AddSystem<LoopbackRawPeer>(server->Port());
+    ASSERT_TRUE(RunUntil([&] { return peer->Connected(); }));
+    peer->Send(hello(1, net::kCapabilityEncryptedSession));
+    ASSERT_TRUE(RunUntil([&] { return !peer->Received().empty(); }));
+    ASSERT_EQ(net::KindOf(peer->Received()[0]), net::Kind::Welcome);
+    EXPECT_EQ(std::get<net::Welcome>(peer->Received()[0]).capabilities, 0u);
 }
 
 TEST_F(GameNetworkTest, APeerThatKeepsSendingBadMessagesIsDisconnected) {

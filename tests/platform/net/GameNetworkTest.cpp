@@ -404,6 +404,12 @@ TEST_F(GameNetworkTest, AHostNameIsLookedUpOffTheLoopWithinTheConnectTimeout) {
          "slow.example", false},
         {"a name of this machine", [](const std::string&) { return std::string("127.0.0.1"); },
          "game.example", true},
+        {"a numeric address",
+         [](const std::string&) {
+             ADD_FAILURE() << "looked up";
+             return std::string();
+         },
+         "127.0.0.1", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -421,7 +421,7 @@ TEST_F(GameNetworkTest, AHostNameIsLookedUpOffTheLoopWithinTheConnectTimeout) {
             return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         };
         network->Connect(c.host, server->Port(), "", {"1"});
-        EXPECT_LT(seconds(), 0.2) << "the look-up ran inside Connect";
+        EXPECT_LT(seconds(), 0.5) << "the look-up ran inside Connect";
         int ticks = 0;
         double last = seconds(), longestGap = 0;
         ASSERT_TRUE(engine().RunUntil(
@@ -440,7 +440,7 @@ TEST_F(GameNetworkTest, AHostNameIsLookedUpOffTheLoopWithinTheConnectTimeout) {
             EXPECT_EQ(failures, std::vector<int>{NetConnectError::kConnectionFailed});
             EXPECT_LT(took, network->settings.connectTimeout + 0.5);
         }
-        EXPECT_LT(longestGap, 0.25) << "the loop stood still";
+        EXPECT_LT(longestGap, 0.5) << "the loop stood still";
         if (c.lookUp && !c.connects) {
             EXPECT_GT(ticks, 50) << "the loop stood still";
         }

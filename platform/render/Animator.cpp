@@ -50,7 +50,10 @@ int Animator::Parameter(std::string_view name, AnimatorParameterType type) const
 void Animator::SetTrigger(std::string_view name) {
     if (!IsActiveAndEnabled()) return;
     int p = Parameter(name, AnimatorParameterType::Trigger);
-    if (p >= 0) values_[p].b = true;
+    if (p >= 0) {
+        values_[p].b = true;
+        values_[p].setAt = ++triggersSet_;
+    }
 }
 
 void Animator::ResetTrigger(std::string_view name) {
@@ -155,21 +158,24 @@ bool Animator::Holds(const AnimatorControllerAsset::Transition& t) const {
 void Animator::Update() {
     if (!asset_ || state_ < 0) return;
     const AnimatorControllerAsset::Transition* taken = nullptr;
+    uint64_t takenRank = 0;
+    auto consider = [&](const AnimatorControllerAsset::Transition& t) {
+        if (!Holds(t)) return;
+        uint64_t rank = 0;
+        for (const auto& c : t.conditions)
+            if (asset_->parameters[c.parameter].type == AnimatorParameterType::Trigger)
+                rank = std::max(rank, values_[c.parameter].setAt);
+        if (!taken || rank > takenRank) {
+            taken = &t;
+            takenRank = rank;
+        }
+    };
     for (const auto& t : asset_->anyStateTransitions) {
         // Only a trigger may re-enter the playing state, or a held bool would restart it forever.
         if (t.destination == state_ && !t.firedByTrigger) continue;
-        if (Holds(t)) {
-            taken = &t;
-            break;
-        }
+        consider(t);
     }
-    if (!taken) {
-        for (const auto& t : asset_->states[state_].transitions)
-            if (Holds(t)) {
-                taken = &t;
-                break;
-            }
-    }
+    for (const auto& t : asset_->states[state_].transitions) consider(t);
     if (taken) {
         for (const auto& c : taken->conditions)
             if (asset_->parameters[c.parameter].type == AnimatorParameterType::Trigger)

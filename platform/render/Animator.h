@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,9 +28,11 @@ struct AnimationEvent {
 //
 // Triggers: one that the controller does not declare is ignored; one that is set waits for the
 // next frame of the animator and is used up by the transition it fires; if none fires, it is
-// cleared then all the same, so a trigger never fires a move frames later. A trigger transition
-// that leads to the state already playing restarts that state. While the animator is switched
-// off (or its object is inactive) it stands still and triggers are ignored.
+// cleared then all the same, so a trigger never fires a move frames later. When several hold in
+// one frame, the transition of the trigger set last wins (a name played later replaces an
+// earlier one), and any trigger transition wins over one of standing conditions. A trigger
+// transition that leads to the state already playing restarts that state. While the animator is
+// switched off (or its object is inactive) it stands still and triggers are ignored.
 class Animator : public Behaviour {
 public:
     Animator() : Behaviour(kUpdate) {}
@@ -77,6 +80,8 @@ private:
         float f = 0;
         int i = 0;
         bool b = false;
+        // When a trigger was set, to rank the transitions it fires.
+        uint64_t setAt = 0;
     };
 
     int Parameter(std::string_view name, AnimatorParameterType type) const;
@@ -92,6 +97,7 @@ private:
     // Events at the very start of a state fire on its first frame.
     bool fresh_ = false;
     int entries_ = 0;
+    uint64_t triggersSet_ = 0;
     Event<const AnimationEvent&> events_;
 };
 

@@ -82,6 +82,16 @@ TEST_F(AnimatorTest, TriggersPlayStatesByNameOnTheNextFrame) {
     Frame();
     EXPECT_EQ(animator->CurrentStateName(), "Run");
     EXPECT_TRUE(animator->GetBool("Grounded"));
+
+    // Names played in one frame: the last one shows, whatever the order of the states.
+    animator->SetTrigger("R");
+    animator->SetTrigger("I");
+    Frame();
+    EXPECT_EQ(animator->CurrentStateName(), "Idle");
+    animator->SetTrigger("I");
+    animator->SetTrigger("R");
+    Frame();
+    EXPECT_EQ(animator->CurrentStateName(), "Run");
 }
 
 TEST_F(AnimatorTest, RefiringTheCurrentStatesTriggerRestartsIt) {

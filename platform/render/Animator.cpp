@@ -47,48 +47,53 @@ int Animator::Parameter(std::string_view name, AnimatorParameterType type) const
     return p >= 0 && asset_->parameters[p].type == type ? p : -1;
 }
 
+Animator::Value* Animator::Find(std::string_view name, AnimatorParameterType type) {
+    int p = Parameter(name, type);
+    return p >= 0 ? &values_[p] : nullptr;
+}
+
+const Animator::Value* Animator::Find(std::string_view name, AnimatorParameterType type) const {
+    int p = Parameter(name, type);
+    return p >= 0 ? &values_[p] : nullptr;
+}
+
 void Animator::SetTrigger(std::string_view name) {
     if (!IsActiveAndEnabled()) return;
-    int p = Parameter(name, AnimatorParameterType::Trigger);
-    if (p >= 0) {
-        values_[p].b = true;
-        values_[p].setAt = ++triggersSet_;
+    if (Value* v = Find(name, AnimatorParameterType::Trigger)) {
+        v->b = true;
+        v->setAt = ++triggersSet_;
     }
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-    int p = Parameter(name, AnimatorParameterType::Trigger);
-    if (p >= 0) values_[p].b = false;
+    if (Value* v = Find(name, AnimatorParameterType::Trigger)) v->b = false;
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-    int p = Parameter(name, AnimatorParameterType::Bool);
-    if (p >= 0) values_[p].b = value;
+    if (Value* v = Find(name, AnimatorParameterType::Bool)) v->b = value;
 }
 
 bool Animator::GetBool(std::string_view name) const {
-    int p = Parameter(name, AnimatorParameterType::Bool);
-    return p >= 0 && values_[p].b;
+    const Value* v = Find(name, AnimatorParameterType::Bool);
+    return v && v->b;
 }
 
 void Animator::SetInteger(std::string_view name, int value) {
-    int p = Parameter(name, AnimatorParameterType::Int);
-    if (p >= 0) values_[p].i = value;
+    if (Value* v = Find(name, AnimatorParameterType::Int)) v->i = value;
 }
 
 int Animator::GetInteger(std::string_view name) const {
-    int p = Parameter(name, AnimatorParameterType::Int);
-    return p >= 0 ? values_[p].i : 0;
+    const Value* v = Find(name, AnimatorParameterType::Int);
+    return v ? v->i : 0;
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-    int p = Parameter(name, AnimatorParameterType::Float);
-    if (p >= 0) values_[p].f = value;
+    if (Value* v = Find(name, AnimatorParameterType::Float)) v->f = value;
 }
 
 float Animator::GetFloat(std::string_view name) const {
-    int p = Parameter(name, AnimatorParameterType::Float);
-    return p >= 0 ? values_[p].f : 0;
+    const Value* v = Find(name, AnimatorParameterType::Float);
+    return v ? v->f : 0;
 }
 
 void Animator::Play(std::string_view stateName, float normalizedTime) {

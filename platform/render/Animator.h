@@ -85,6 +85,8 @@ private:
     };
 
     int Parameter(std::string_view name, AnimatorParameterType type) const;
+    Value* Find(std::string_view name, AnimatorParameterType type);
+    const Value* Find(std::string_view name, AnimatorParameterType type) const;
     bool Holds(const AnimatorControllerAsset::Transition& t) const;
     void Enter(int state, float normalizedTime);
     void Advance(float dt);

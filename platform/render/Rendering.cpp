@@ -44,13 +44,21 @@ void Rendering::RenderersInDrawOrder(std::vector<Renderer*>& out) {
     out.clear();
     // Destroyed renderers leave the registry here; the survivors keep their creation order.
     std::erase_if(renderers_, [](const Handle<Renderer>& h) { return !h; });
-    for (const auto& handle : renderers_)
-        if (handle->IsVisible()) out.push_back(handle.Get());
-    std::stable_sort(out.begin(), out.end(), [](const Renderer* a, const Renderer* b) {
-        int la = a->SortingLayerIndex(), lb = b->SortingLayerIndex();
-        if (la != lb) return la < lb;
-        return a->sortingOrder < b->sortingOrder;
+    const int defaultLayer = std::max(0, SortingLayerIndex("Default"));
+    drawKeys_.clear();
+    for (size_t i = 0; i < renderers_.size(); ++i) {
+        Renderer* r = renderers_[i].Get();
+        if (!r->IsVisible()) continue;
+        int layer = SortingLayerIndex(r->SortingLayerName());
+        drawKeys_.push_back({layer < 0 ? defaultLayer : layer, r->sortingOrder, i, r});
+    }
+    // Creation order breaks ties, so a plain sort is stable and allocates nothing once warm.
+    std::sort(drawKeys_.begin(), drawKeys_.end(), [](const DrawKey& a, const DrawKey& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        return a.created < b.created;
     });
+    for (const DrawKey& key : drawKeys_) out.push_back(key.renderer);
 }
 
 Camera* Rendering::MainCamera() {

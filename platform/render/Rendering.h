@@ -48,6 +48,13 @@ private:
     AnimatorControllerLibrary controllers_;
     std::vector<Handle<Renderer>> renderers_;
     std::vector<Handle<Camera>> cameras_;
+    struct DrawKey {
+        int layer;
+        int order;
+        size_t created;
+        Renderer* renderer;
+    };
+    std::vector<DrawKey> drawKeys_;
 };
 
 }  // namespace platform

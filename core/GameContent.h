@@ -15,6 +15,7 @@
 #include "platform/content/Json.h"
 #include "platform/content/Localization.h"
 #include "platform/engine/Result.h"
+#include "platform/physics/PhysicsLayers.h"
 
 struct EloDatabase;
 class GameDatabase;
@@ -43,6 +44,8 @@ struct GameContent {
     std::shared_ptr<const ::Others> others;
     // Texts by language (file name under i18n/) and key.
     std::map<std::string, platform::TextTable> translations;
+    // Gravity and the layer-collision matrix of the physics world.
+    platform::PhysicsSettings2D physics;
 };
 
 // Reads every data file; the first problem found names its file and JSON path.

@@ -54,10 +54,12 @@ std::vector<Strip> GroundStrips() {
 }
 
 b2Vec2 FighterStart(int i) {
-    return {10.0f + 14.0f * static_cast<float>(i), static_cast<float>(i % kRows) * kRowSpacing + 1.5f};
+    return {10.0f + 14.0f * static_cast<float>(i),
+            static_cast<float>(i % kRows) * kRowSpacing + 1.5f};
 }
 b2Vec2 ShotStart(int i) {
-    return {static_cast<float>((i * 37) % kColumns), static_cast<float>(i % kRows) * kRowSpacing + 1.2f};
+    return {static_cast<float>((i * 37) % kColumns),
+            static_cast<float>(i % kRows) * kRowSpacing + 1.2f};
 }
 float ShotSpeed(int i) {
     return i % 2 ? kShotSpeed : -kShotSpeed;

@@ -54,9 +54,14 @@ void ControllerRigidbody::SetVelocity(float x, float y) {
 
 void ControllerRigidbody::IncreaseVelocity(::Axis axis, float value) {
     switch (axis) {
-        case ::Axis::X: SetHorizontalVelocity(value); break;
-        case ::Axis::Y: SetVerticalVelocity(value); break;
-        default: break;
+        case ::Axis::X:
+            SetHorizontalVelocity(value);
+            break;
+        case ::Axis::Y:
+            SetVerticalVelocity(value);
+            break;
+        default:
+            break;
     }
 }
 

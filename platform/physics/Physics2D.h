@@ -103,12 +103,11 @@ public:
     static RaycastHit2D Linecast(Vector2 start, Vector2 end, uint32_t layerMask = 0,
                                  const GameObject* caster = nullptr);
     // A box of `size`, turned by `angleDegrees`, swept from `origin`.
-    static RaycastHit2D BoxCast(Vector2 origin, Vector2 size, float angleDegrees,
-                                Vector2 direction, float distance, uint32_t layerMask = 0,
+    static RaycastHit2D BoxCast(Vector2 origin, Vector2 size, float angleDegrees, Vector2 direction,
+                                float distance, uint32_t layerMask = 0,
                                 const GameObject* caster = nullptr);
-    static RaycastHit2D CircleCast(Vector2 origin, float radius, Vector2 direction,
-                                   float distance, uint32_t layerMask = 0,
-                                   const GameObject* caster = nullptr);
+    static RaycastHit2D CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
+                                   uint32_t layerMask = 0, const GameObject* caster = nullptr);
     // The first collider found overlapping the shape, or none.
     static Collider2D* OverlapCircle(Vector2 point, float radius, uint32_t layerMask = 0,
                                      const GameObject* caster = nullptr);

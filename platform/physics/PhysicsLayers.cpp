@@ -9,10 +9,17 @@ namespace {
 
 // The layers the game gives a number to; the rest stay unnamed.
 constexpr std::array<std::string_view, PhysicsLayers2D::kCount> kLayerNames = {
-    "Default", "",      "IgnoreQueries", "",     "",     "",   "", "",  "",       "Death",
-    "Fighter", "",      "T1",            "T2",   "",     "",   "Copy", "", "LobbyShot", "Dead",
-    "Translucent", "",  "",              "",     "",     "",   "", "Teleport", "", "",
-    "PipeJump", ""};
+    "Default",   "",        "IgnoreQueries",
+    "",          "",        "",
+    "",          "",        "",
+    "Death",     "Fighter", "",
+    "T1",        "T2",      "",
+    "",          "Copy",    "",
+    "LobbyShot", "Dead",    "Translucent",
+    "",          "",        "",
+    "",          "",        "",
+    "Teleport",  "",        "",
+    "PipeJump",  ""};
 
 }  // namespace
 

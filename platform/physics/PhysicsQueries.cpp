@@ -56,8 +56,8 @@ struct Nearest {
     Vector2 point{}, normal{};
 
     void Offer(Collider2D* c, float d, Vector2 p, Vector2 n) {
-        if (d < distance ||
-            (d == distance && collider && PhysicsAccess::Serial(*c) < PhysicsAccess::Serial(*collider))) {
+        if (d < distance || (d == distance && collider &&
+                             PhysicsAccess::Serial(*c) < PhysicsAccess::Serial(*collider))) {
             collider = c;
             distance = d;
             point = p;
@@ -211,9 +211,8 @@ RaycastHit2D Physics2D::Linecast(Vector2 start, Vector2 end, uint32_t layerMask,
     return Raycast(start, delta, delta.Magnitude(), layerMask, caster);
 }
 
-RaycastHit2D Physics2D::BoxCast(Vector2 origin, Vector2 size, float angleDegrees,
-                                Vector2 direction, float distance, uint32_t layerMask,
-                                const GameObject* caster) {
+RaycastHit2D Physics2D::BoxCast(Vector2 origin, Vector2 size, float angleDegrees, Vector2 direction,
+                                float distance, uint32_t layerMask, const GameObject* caster) {
     PhysicsWorld2D& physics = PhysicsWorld2D::Require();
     QueryFilter filter(physics.Layers(), layerMask, caster);
     b2PolygonShape box;
@@ -223,8 +222,8 @@ RaycastHit2D Physics2D::BoxCast(Vector2 origin, Vector2 size, float angleDegrees
                 direction.Normalized(), distance);
 }
 
-RaycastHit2D Physics2D::CircleCast(Vector2 origin, float radius, Vector2 direction,
-                                   float distance, uint32_t layerMask, const GameObject* caster) {
+RaycastHit2D Physics2D::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
+                                   uint32_t layerMask, const GameObject* caster) {
     PhysicsWorld2D& physics = PhysicsWorld2D::Require();
     QueryFilter filter(physics.Layers(), layerMask, caster);
     b2CircleShape circle;

@@ -21,9 +21,12 @@ Vector2 Flat(Vector3 v) {
 
 b2BodyType BodyTypeOf(RigidbodyType2D type) {
     switch (type) {
-        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-        case RigidbodyType2D::Static: return b2_staticBody;
-        default: return b2_dynamicBody;
+        case RigidbodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType2D::Static:
+            return b2_staticBody;
+        default:
+            return b2_dynamicBody;
     }
 }
 
@@ -69,8 +72,7 @@ PhysicsWorld2D& PhysicsWorld2D::Require() {
     return *Engine::Require().GetOrAddSystem<PhysicsWorld2D>();
 }
 
-Result<void> PhysicsWorld2D::Configure(const PhysicsSettings2D& settings,
-                                       std::string_view source) {
+Result<void> PhysicsWorld2D::Configure(const PhysicsSettings2D& settings, std::string_view source) {
     auto layers = PhysicsLayers2D::FromSettings(settings, source);
     if (!layers) return Error{layers.ErrorMessage()};
     layers_ = layers.Value();
@@ -265,7 +267,8 @@ void PhysicsWorld2D::RemoveCollider(Collider2D* c, bool destroyed) {
     for (Collider2D* other : partners) {
         Handle<Collider2D> partner(other);
         if (partner) Send(other, static_cast<int>(Impl::Kind::Exit), c, nullptr);
-        if (!destroyed && self && partner) Send(c, static_cast<int>(Impl::Kind::Exit), other, nullptr);
+        if (!destroyed && self && partner)
+            Send(c, static_cast<int>(Impl::Kind::Exit), other, nullptr);
     }
 }
 
@@ -304,8 +307,8 @@ void PhysicsWorld2D::SyncBeforeStep() {
             Transform* frame = c->attached_->transform;
             if (c->transform != frame) {
                 Vector2 centre = Flat(c->transform->TransformPoint(Vector3(c->offset_)));
-                Vector2 local = Rotate(centre - Flat(frame->Position()),
-                                       -frame->RotationZ() * kDegToRad);
+                Vector2 local =
+                    Rotate(centre - Flat(frame->Position()), -frame->RotationZ() * kDegToRad);
                 moved = local != c->builtCentre_;
             }
         }
@@ -454,9 +457,15 @@ void PhysicsWorld2D::Send(Collider2D* self, int kind, Collider2D* other,
                 return;
             }
             switch (static_cast<Impl::Kind>(kind)) {
-                case Impl::Kind::Enter: handler->OnTriggerEnter2D(other); break;
-                case Impl::Kind::Exit: handler->OnTriggerExit2D(other); break;
-                case Impl::Kind::Collision: handler->OnCollisionEnter2D(*collision); break;
+                case Impl::Kind::Enter:
+                    handler->OnTriggerEnter2D(other);
+                    break;
+                case Impl::Kind::Exit:
+                    handler->OnTriggerExit2D(other);
+                    break;
+                case Impl::Kind::Collision:
+                    handler->OnCollisionEnter2D(*collision);
+                    break;
             }
         }
     }

@@ -56,8 +56,7 @@ protected:
     }
 
     template <class Shape = BoxCollider2D>
-    Shape* Static(const char* name, Vector2 at, Vector2 size, int layer = 0,
-                  bool trigger = false) {
+    Shape* Static(const char* name, Vector2 at, Vector2 size, int layer = 0, bool trigger = false) {
         GameObject* o = GameObject::Create(name);
         o->transform.SetPosition(at);
         o->SetLayer(layer);
@@ -103,7 +102,8 @@ TEST_F(PhysicsTest, LayersHaveTheFixedNamesAndTheShippedMatrixLoads) {
     EXPECT_EQ(PhysicsLayers2D::LayerToName(40), "");
     EXPECT_EQ(PhysicsLayers2D::GetMask({"T1", "T2", "unknown"}), (1u << 12) | (1u << 13));
 
-    auto settings = platform::LoadPhysicsSettings(testing_support::SourceDataDir() / "physics.json");
+    auto settings =
+        platform::LoadPhysicsSettings(testing_support::SourceDataDir() / "physics.json");
     ASSERT_TRUE(settings) << settings.ErrorMessage();
     ASSERT_TRUE(physics->Configure(settings.Value()));
     const PhysicsLayers2D& layers = physics->Layers();
@@ -204,7 +204,8 @@ TEST_F(PhysicsTest, KinematicFighterInAStaticTriggerEntersOnceAndStaysInside) {
     Steps(100);  // 2 s
     EXPECT_EQ(Log(fighter).seen, (Seen{"enter hazard"}));
     EXPECT_EQ(physics->TriggerPairCount(), 1u);
-    EXPECT_EQ(Physics2D::OverlapPoint({0, 0}, 1u << 10), fighter->gameObject->GetComponent<Collider2D>());
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 0}, 1u << 10),
+              fighter->gameObject->GetComponent<Collider2D>());
 }
 
 TEST_F(PhysicsTest, HitBoxSwitchedOffAndOnWhileOverlappingRaisesASecondEnter) {
@@ -310,7 +311,8 @@ uint64_t RunScene() {
     for (int i = 0; i < 16; ++i) {
         GameObject* o = GameObject::Create("fighter");
         o->SetLayer(10);
-        o->transform.SetPosition({-15.0f + 2.0f * static_cast<float>(i), 1.0f + 0.3f * static_cast<float>(i % 5), 0});
+        o->transform.SetPosition(
+            {-15.0f + 2.0f * static_cast<float>(i), 1.0f + 0.3f * static_cast<float>(i % 5), 0});
         auto* rb = o->AddComponent<Rigidbody2D>();
         rb->SetFreezeRotation(i % 2 == 0);
         o->AddComponent<BoxCollider2D>()->SetSize({0.5f, 1});
@@ -318,9 +320,7 @@ uint64_t RunScene() {
         bodies.push_back(rb);
     }
     uint64_t hash = 1469598103934665603ull;
-    auto mix = [&hash](float v) {
-        hash = (hash ^ std::bit_cast<uint32_t>(v)) * 1099511628211ull;
-    };
+    auto mix = [&hash](float v) { hash = (hash ^ std::bit_cast<uint32_t>(v)) * 1099511628211ull; };
     for (int step = 0; step < 600; ++step) {
         if (step % 50 == 0)
             for (size_t i = 0; i < bodies.size(); ++i)
@@ -389,34 +389,206 @@ TEST_F(QueryTest, ProbeTable) {
     };
     const float inf = std::numeric_limits<float>::infinity();
     const std::vector<QueryCase> cases = {
-        {"Q1 ray down 10 from (1,3)", [&](GameObject*) { return Physics2D::Raycast({1, 3}, {0, -1}, 10, kDefault); }, "ground", {1, 0}, 3},
-        {"Q1 ray down 2 from (1,3) falls short", [&](GameObject*) { return Physics2D::Raycast({1, 3}, {0, -1}, 2, kDefault); }, nullptr, {}, 0},
-        {"Q2 ray right, mask 0, skips the caster", [&](GameObject* c) { return Physics2D::Raycast({0, 0.5f}, {1, 0}, 20, 0, c); }, "wall", {4.5f, 0.5f}, 4.5f},
-        {"Q2 ray right without caster starts inside it", [&](GameObject*) { return Physics2D::Raycast({0, 0.5f}, {1, 0}, 20, 0); }, "caster", {0, 0.5f}, 0},
-        {"Q3 floor below (2,5)", [&](GameObject*) { return Physics2D::Raycast({2, 5}, {0, -1}, 100, kDefault); }, "ground", {2, 0}, 5},
-        {"Q3 no floor below (30,5)", [&](GameObject*) { return Physics2D::Raycast({30, 5}, {0, -1}, 100, kDefault); }, nullptr, {}, 0},
-        {"Q4 box overlap in the wall", [&](GameObject*) { return overlap(Physics2D::OverlapBox({5, 1}, {0.2f, 0.2f}, 0, kDefault)); }, "wall", {}, -1},
-        {"Q4 box overlap in the air", [&](GameObject*) { return overlap(Physics2D::OverlapBox({8, 3}, {0.2f, 0.2f}, 0, kDefault)); }, nullptr, {}, 0},
-        {"Q5 box cast down 2", [&](GameObject*) { return Physics2D::BoxCast({2, 1.2f}, Vector2{0.4f, 0.4f} + Vector2{0.05f, 0.05f}, 0, {0, -1}, 2, kDefault); }, "ground", {2, 0}, 0.975f, {0.25f, 0.02f}},
-        {"Q6 circle cast +x 1", [&](GameObject*) { return Physics2D::CircleCast({3.8f, 0.5f}, 0.2f + 0.1f, {1, 0}, 1, kDefault); }, "wall", {4.5f, 0.5f}, 0.4f},
-        {"Q6 circle cast +x 1 falls short", [&](GameObject*) { return Physics2D::CircleCast({2, 0.5f}, 0.3f, {1, 0}, 1, kDefault); }, nullptr, {}, 0},
-        {"Q7 circle overlap at the feet", [&](GameObject*) { return overlap(Physics2D::OverlapCircle({1, 0.05f}, 0.1f, kDefault)); }, "ground", {}, -1},
-        {"Q7 circle overlap above the ground", [&](GameObject*) { return overlap(Physics2D::OverlapCircle({1, 0.3f}, 0.1f, kDefault)); }, nullptr, {}, 0},
-        {"Q8 melee box cast left finds the hit box trigger", [&](GameObject*) { return Physics2D::BoxCast({-2, 0.35f}, {0.25f, 0.4f}, 0, {-1, 0}, 0.75f, kTeams); }, "hit box", {-2.75f, 0.35f}, 0.625f, {0.02f, 0.2f}},
-        {"Q8 melee box cast short of it", [&](GameObject*) { return Physics2D::BoxCast({-2, 0.35f}, {0.25f, 0.4f}, 0, {-1, 0}, 0.3f, kTeams); }, nullptr, {}, 0},
-        {"Q9 wall ray 0.6", [&](GameObject*) { return Physics2D::Raycast({4, 0.5f}, {1, 0}, 0.6f, kDefault); }, "wall", {4.5f, 0.5f}, 0.5f},
-        {"Q9 wall ray 0.4", [&](GameObject*) { return Physics2D::Raycast({4, 0.5f}, {1, 0}, 0.4f, kDefault); }, nullptr, {}, 0},
-        {"Q10 ground ray down 5", [&](GameObject*) { return Physics2D::Raycast({1, 0.1f}, {0, -1}, 5, kDefault); }, "ground", {1, 0}, 0.1f},
-        {"Q11 small-move check in the wall", [&](GameObject*) { return overlap(Physics2D::OverlapCircle(Vector2{5, 0.2f} + Vector2{0, 0.7f}, 0.1f, kDefault)); }, "wall", {}, -1},
-        {"Q12 diagonal ray 1.5 into the wall", [&](GameObject*) { return Physics2D::Raycast({3.6f, 0.2f}, Vector2{1, 1}.Normalized(), 1.5f, kDefault); }, "wall", {4.5f, 1.1f}, 1.2728f},
-        {"Q12 ray down 20 off the edge meets Death", [&](GameObject*) { return Physics2D::Raycast({12, 0}, {0, -1}, 20, 0); }, "death", {12, -9.5f}, 9.5f},
-        {"Q13 unbounded ray", [&](GameObject*) { return Physics2D::Raycast({12, 0}, {0, -1}, inf, 0); }, "death", {12, -9.5f}, 9.5f},
-        {"mask 0 skips IgnoreQueries", [&](GameObject*) { return Physics2D::Raycast({0, 10}, {0, -1}, 5, 0); }, nullptr, {}, 0},
-        {"an explicit mask finds it", [&](GameObject*) { return Physics2D::Raycast({0, 10}, {0, -1}, 5, 1u << 2); }, "hidden", {0, 6.25f}, 3.75f},
-        {"zero-length ray", [&](GameObject*) { return Physics2D::Raycast({1, 3}, {0, -1}, 0, kDefault); }, nullptr, {}, 0},
-        {"zero-direction cast", [&](GameObject*) { return Physics2D::CircleCast({1, 3}, 1, {0, 0}, 5, kDefault); }, nullptr, {}, 0},
-        {"box cast starting in the wall", [&](GameObject*) { return Physics2D::BoxCast({5, 1}, {0.2f, 0.2f}, 0, {1, 0}, 1, kDefault); }, "wall", {5, 1}, 0},
-        {"line cast", [&](GameObject*) { return Physics2D::Linecast({-8, 1}, {8, 1}, kDefault); }, "wall", {4.5f, 1}, 12.5f},
+        {"Q1 ray down 10 from (1,3)",
+         [&](GameObject*) {
+             return Physics2D::Raycast({1, 3}, {0, -1}, 10, kDefault);
+         },
+         "ground",
+         {1, 0},
+         3},
+        {"Q1 ray down 2 from (1,3) falls short",
+         [&](GameObject*) {
+             return Physics2D::Raycast({1, 3}, {0, -1}, 2, kDefault);
+         },
+         nullptr,
+         {},
+         0},
+        {"Q2 ray right, mask 0, skips the caster",
+         [&](GameObject* c) {
+             return Physics2D::Raycast({0, 0.5f}, {1, 0}, 20, 0, c);
+         },
+         "wall",
+         {4.5f, 0.5f},
+         4.5f},
+        {"Q2 ray right without caster starts inside it",
+         [&](GameObject*) {
+             return Physics2D::Raycast({0, 0.5f}, {1, 0}, 20, 0);
+         },
+         "caster",
+         {0, 0.5f},
+         0},
+        {"Q3 floor below (2,5)",
+         [&](GameObject*) {
+             return Physics2D::Raycast({2, 5}, {0, -1}, 100, kDefault);
+         },
+         "ground",
+         {2, 0},
+         5},
+        {"Q3 no floor below (30,5)",
+         [&](GameObject*) {
+             return Physics2D::Raycast({30, 5}, {0, -1}, 100, kDefault);
+         },
+         nullptr,
+         {},
+         0},
+        {"Q4 box overlap in the wall",
+         [&](GameObject*) {
+             return overlap(Physics2D::OverlapBox({5, 1}, {0.2f, 0.2f}, 0, kDefault));
+         },
+         "wall",
+         {},
+         -1},
+        {"Q4 box overlap in the air",
+         [&](GameObject*) {
+             return overlap(Physics2D::OverlapBox({8, 3}, {0.2f, 0.2f}, 0, kDefault));
+         },
+         nullptr,
+         {},
+         0},
+        {"Q5 box cast down 2",
+         [&](GameObject*) {
+             return Physics2D::BoxCast({2, 1.2f}, Vector2{0.4f, 0.4f} + Vector2{0.05f, 0.05f}, 0,
+                                       {0, -1}, 2, kDefault);
+         },
+         "ground",
+         {2, 0},
+         0.975f,
+         {0.25f, 0.02f}},
+        {"Q6 circle cast +x 1",
+         [&](GameObject*) {
+             return Physics2D::CircleCast({3.8f, 0.5f}, 0.2f + 0.1f, {1, 0}, 1, kDefault);
+         },
+         "wall",
+         {4.5f, 0.5f},
+         0.4f},
+        {"Q6 circle cast +x 1 falls short",
+         [&](GameObject*) {
+             return Physics2D::CircleCast({2, 0.5f}, 0.3f, {1, 0}, 1, kDefault);
+         },
+         nullptr,
+         {},
+         0},
+        {"Q7 circle overlap at the feet",
+         [&](GameObject*) {
+             return overlap(Physics2D::OverlapCircle({1, 0.05f}, 0.1f, kDefault));
+         },
+         "ground",
+         {},
+         -1},
+        {"Q7 circle overlap above the ground",
+         [&](GameObject*) {
+             return overlap(Physics2D::OverlapCircle({1, 0.3f}, 0.1f, kDefault));
+         },
+         nullptr,
+         {},
+         0},
+        {"Q8 melee box cast left finds the hit box trigger",
+         [&](GameObject*) {
+             return Physics2D::BoxCast({-2, 0.35f}, {0.25f, 0.4f}, 0, {-1, 0}, 0.75f, kTeams);
+         },
+         "hit box",
+         {-2.75f, 0.35f},
+         0.625f,
+         {0.02f, 0.2f}},
+        {"Q8 melee box cast short of it",
+         [&](GameObject*) {
+             return Physics2D::BoxCast({-2, 0.35f}, {0.25f, 0.4f}, 0, {-1, 0}, 0.3f, kTeams);
+         },
+         nullptr,
+         {},
+         0},
+        {"Q9 wall ray 0.6",
+         [&](GameObject*) {
+             return Physics2D::Raycast({4, 0.5f}, {1, 0}, 0.6f, kDefault);
+         },
+         "wall",
+         {4.5f, 0.5f},
+         0.5f},
+        {"Q9 wall ray 0.4",
+         [&](GameObject*) {
+             return Physics2D::Raycast({4, 0.5f}, {1, 0}, 0.4f, kDefault);
+         },
+         nullptr,
+         {},
+         0},
+        {"Q10 ground ray down 5",
+         [&](GameObject*) {
+             return Physics2D::Raycast({1, 0.1f}, {0, -1}, 5, kDefault);
+         },
+         "ground",
+         {1, 0},
+         0.1f},
+        {"Q11 small-move check in the wall",
+         [&](GameObject*) {
+             return overlap(
+                 Physics2D::OverlapCircle(Vector2{5, 0.2f} + Vector2{0, 0.7f}, 0.1f, kDefault));
+         },
+         "wall",
+         {},
+         -1},
+        {"Q12 diagonal ray 1.5 into the wall",
+         [&](GameObject*) {
+             return Physics2D::Raycast({3.6f, 0.2f}, Vector2{1, 1}.Normalized(), 1.5f, kDefault);
+         },
+         "wall",
+         {4.5f, 1.1f},
+         1.2728f},
+        {"Q12 ray down 20 off the edge meets Death",
+         [&](GameObject*) {
+             return Physics2D::Raycast({12, 0}, {0, -1}, 20, 0);
+         },
+         "death",
+         {12, -9.5f},
+         9.5f},
+        {"Q13 unbounded ray",
+         [&](GameObject*) {
+             return Physics2D::Raycast({12, 0}, {0, -1}, inf, 0);
+         },
+         "death",
+         {12, -9.5f},
+         9.5f},
+        {"mask 0 skips IgnoreQueries",
+         [&](GameObject*) {
+             return Physics2D::Raycast({0, 10}, {0, -1}, 5, 0);
+         },
+         nullptr,
+         {},
+         0},
+        {"an explicit mask finds it",
+         [&](GameObject*) {
+             return Physics2D::Raycast({0, 10}, {0, -1}, 5, 1u << 2);
+         },
+         "hidden",
+         {0, 6.25f},
+         3.75f},
+        {"zero-length ray",
+         [&](GameObject*) {
+             return Physics2D::Raycast({1, 3}, {0, -1}, 0, kDefault);
+         },
+         nullptr,
+         {},
+         0},
+        {"zero-direction cast",
+         [&](GameObject*) {
+             return Physics2D::CircleCast({1, 3}, 1, {0, 0}, 5, kDefault);
+         },
+         nullptr,
+         {},
+         0},
+        {"box cast starting in the wall",
+         [&](GameObject*) {
+             return Physics2D::BoxCast({5, 1}, {0.2f, 0.2f}, 0, {1, 0}, 1, kDefault);
+         },
+         "wall",
+         {5, 1},
+         0},
+        {"line cast",
+         [&](GameObject*) {
+             return Physics2D::Linecast({-8, 1}, {8, 1}, kDefault);
+         },
+         "wall",
+         {4.5f, 1},
+         12.5f},
     };
     for (const QueryCase& c : cases) {
         SCOPED_TRACE(c.query);
@@ -449,6 +621,36 @@ TEST_F(QueryTest, HitsCarryTagLayerAndNormal) {
     auto death = Physics2D::Raycast({12, 0}, {0, -1}, 20);
     EXPECT_EQ(death.layer, PhysicsLayers2D::NameToLayer("Death"));
     EXPECT_EQ(platform::RaycastHit2D{}.Tag(), "");
+}
+
+TEST_F(PhysicsTest, ChildCollidersFollowTheBodyAndAMirroredParent) {
+    physics->SetGravity({0, 0});
+    GameObject* root = GameObject::Create("fighter");
+    auto* rb = root->AddComponent<Rigidbody2D>();
+    rb->SetIsKinematic(true);
+    GameObject* visual = GameObject::Create("visual", &root->transform);
+    GameObject* hit = GameObject::Create("hit box", &visual->transform);
+    auto* box = hit->AddComponent<BoxCollider2D>();
+    box->SetOffset({0.5f, 0});
+    box->SetSize({0.2f, 0.2f});
+    box->SetIsTrigger(true);
+    hit->AddTag("PlayerTechnique");
+    Steps(1);
+    EXPECT_EQ(box->AttachedRigidbody(), rb);
+    EXPECT_EQ(Physics2D::OverlapPoint({0.5f, 0}), box);
+    visual->transform.SetLocalScale({-1, 1, 1});  // the fighter turns left
+    Steps(1);
+    EXPECT_EQ(Physics2D::OverlapPoint({0.5f, 0}), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint({-0.5f, 0}), box);
+    rb->SetVelocity({1, 0});
+    Steps(50);
+    EXPECT_EQ(Physics2D::OverlapPoint({0.5f, 0}), box);
+    Collider2D* found = Physics2D::OverlapPoint({0.5f, 0});
+    EXPECT_TRUE(found->gameObject->HasTag("PlayerTechnique"));
+    found->gameObject->AddTag("PlayerTechnique");
+    EXPECT_EQ(found->gameObject->Tags().size(), 1u);
+    found->gameObject->RemoveTag("PlayerTechnique");
+    EXPECT_FALSE(found->gameObject->HasTag("PlayerTechnique"));
 }
 
 TEST_F(QueryTest, CasterExclusionCoversItsChildren) {

@@ -61,7 +61,8 @@ private:
     void SyncAfterStep();
     void FindTriggerPairs();
     void Deliver();
-    bool HasPair(uint64_t key) const;
+    // Notes that the pair's enter goes out now; false when the pair has ended since.
+    bool MarkEntered(uint64_t key);
     void Send(Collider2D* self, int kind, Collider2D* other, const Collision2D* collision);
     bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB);
     void OnBeginContact(b2Contact* contact);

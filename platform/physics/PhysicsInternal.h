@@ -34,6 +34,8 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
         uint64_t key = 0;  // lower serial in the high half
         Collider2D* a = nullptr;
         Collider2D* b = nullptr;
+        // Its enter went out; only then does its end raise an exit.
+        bool entered = false;
         bool operator<(const Pair& o) const { return key < o.key; }
     };
     enum class Kind { Collision, Exit, Enter };

@@ -89,9 +89,14 @@ struct RayNearest final : b2RayCastCallback {
     }
 };
 
-std::vector<b2Fixture*>& Scratch() {
+// The accepted fixtures whose boxes meet `area`, in a list reused by every query.
+std::vector<b2Fixture*>& Candidates(b2World& world, const QueryFilter& filter, const b2AABB& area) {
     static std::vector<b2Fixture*> scratch;
     scratch.clear();
+    Gather gather;
+    gather.filter = &filter;
+    gather.out = &scratch;
+    world.QueryAABB(&gather, area);
     return scratch;
 }
 
@@ -113,11 +118,7 @@ b2AABB Around(const b2Shape& shape, const b2Transform& at) {
 // The first collider overlapping `shape` placed at `at`.
 Collider2D* Overlap(b2World& world, const QueryFilter& filter, const b2Shape& shape,
                     const b2Transform& at) {
-    auto& candidates = Scratch();
-    Gather gather;
-    gather.filter = &filter;
-    gather.out = &candidates;
-    world.QueryAABB(&gather, Around(shape, at));
+    auto& candidates = Candidates(world, filter, Around(shape, at));
     std::erase_if(candidates, [&](b2Fixture* f) {
         return !b2TestOverlap(&shape, 0, f->GetShape(), 0, at, f->GetBody()->GetTransform());
     });
@@ -133,11 +134,7 @@ RaycastHit2D Cast(b2World& world, const QueryFilter& filter, const b2Shape& shap
     b2Transform end(at.p + travel, at.q);
     b2AABB box = Around(shape, at);
     box.Combine(Around(shape, end));
-    auto& candidates = Scratch();
-    Gather gather;
-    gather.filter = &filter;
-    gather.out = &candidates;
-    world.QueryAABB(&gather, box);
+    auto& candidates = Candidates(world, filter, box);
 
     Nearest nearest;
     Vector2 origin = FromB2(at.p);
@@ -165,6 +162,24 @@ RaycastHit2D Cast(b2World& world, const QueryFilter& filter, const b2Shape& shap
     return MakeHit(nearest.collider, nearest.point, nearest.normal, nearest.distance);
 }
 
+// The oldest accepted collider that contains the point.
+Collider2D* Containing(b2World& world, const QueryFilter& filter, Vector2 point) {
+    b2AABB at;
+    at.lowerBound = ToB2(point) - b2Vec2(b2_linearSlop, b2_linearSlop);
+    at.upperBound = ToB2(point) + b2Vec2(b2_linearSlop, b2_linearSlop);
+    auto& candidates = Candidates(world, filter, at);
+    std::erase_if(candidates, [&](b2Fixture* f) { return !f->TestPoint(ToB2(point)); });
+    return OldestOf(candidates);
+}
+
+// A query box; a side of 0 becomes the smallest Box2D allows.
+b2PolygonShape QueryBox(Vector2 size) {
+    b2PolygonShape box;
+    box.SetAsBox(std::max(std::fabs(size.x) * 0.5f, b2_linearSlop),
+                 std::max(std::fabs(size.y) * 0.5f, b2_linearSlop));
+    return box;
+}
+
 b2Transform Placed(Vector2 point, float angleDegrees) {
     return b2Transform(ToB2(point), b2Rot(angleDegrees * kDegToRad));
 }
@@ -185,16 +200,8 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
     QueryFilter filter(physics.Layers(), layerMask, caster);
 
     // A ray that starts inside a collider hits it at once.
-    auto& candidates = Scratch();
-    Gather gather;
-    gather.filter = &filter;
-    gather.out = &candidates;
-    b2AABB at;
-    at.lowerBound = ToB2(origin) - b2Vec2(b2_linearSlop, b2_linearSlop);
-    at.upperBound = ToB2(origin) + b2Vec2(b2_linearSlop, b2_linearSlop);
-    world.QueryAABB(&gather, at);
-    std::erase_if(candidates, [&](b2Fixture* f) { return !f->TestPoint(ToB2(origin)); });
-    if (Collider2D* inside = OldestOf(candidates)) return MakeHit(inside, origin, -d, 0);
+    if (Collider2D* inside = Containing(world, filter, origin))
+        return MakeHit(inside, origin, -d, 0);
 
     RayNearest ray;
     ray.filter = &filter;
@@ -215,9 +222,7 @@ RaycastHit2D Physics2D::BoxCast(Vector2 origin, Vector2 size, float angleDegrees
                                 float distance, uint32_t layerMask, const GameObject* caster) {
     PhysicsWorld2D& physics = PhysicsWorld2D::Require();
     QueryFilter filter(physics.Layers(), layerMask, caster);
-    b2PolygonShape box;
-    box.SetAsBox(std::max(std::fabs(size.x) * 0.5f, b2_linearSlop),
-                 std::max(std::fabs(size.y) * 0.5f, b2_linearSlop));
+    b2PolygonShape box = QueryBox(size);
     return Cast(physics.impl_->world, filter, box, Placed(origin, angleDegrees),
                 direction.Normalized(), distance);
 }
@@ -245,25 +250,14 @@ Collider2D* Physics2D::OverlapBox(Vector2 point, Vector2 size, float angleDegree
                                   uint32_t layerMask, const GameObject* caster) {
     PhysicsWorld2D& physics = PhysicsWorld2D::Require();
     QueryFilter filter(physics.Layers(), layerMask, caster);
-    b2PolygonShape box;
-    box.SetAsBox(std::max(std::fabs(size.x) * 0.5f, b2_linearSlop),
-                 std::max(std::fabs(size.y) * 0.5f, b2_linearSlop));
+    b2PolygonShape box = QueryBox(size);
     return Overlap(physics.impl_->world, filter, box, Placed(point, angleDegrees));
 }
 
 Collider2D* Physics2D::OverlapPoint(Vector2 point, uint32_t layerMask, const GameObject* caster) {
     PhysicsWorld2D& physics = PhysicsWorld2D::Require();
-    QueryFilter filter(physics.Layers(), layerMask, caster);
-    auto& candidates = Scratch();
-    Gather gather;
-    gather.filter = &filter;
-    gather.out = &candidates;
-    b2AABB at;
-    at.lowerBound = ToB2(point);
-    at.upperBound = ToB2(point);
-    physics.impl_->world.QueryAABB(&gather, at);
-    std::erase_if(candidates, [&](b2Fixture* f) { return !f->TestPoint(ToB2(point)); });
-    return OldestOf(candidates);
+    return Containing(physics.impl_->world, QueryFilter(physics.Layers(), layerMask, caster),
+                      point);
 }
 
 }  // namespace platform

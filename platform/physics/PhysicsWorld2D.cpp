@@ -257,7 +257,7 @@ void PhysicsWorld2D::RemoveCollider(Collider2D* c, bool destroyed) {
     std::vector<Collider2D*> partners;
     for (size_t i = 0; i < pairs.size();) {
         if (pairs[i].a == c || pairs[i].b == c) {
-            partners.push_back(pairs[i].a == c ? pairs[i].b : pairs[i].a);
+            if (pairs[i].entered) partners.push_back(pairs[i].a == c ? pairs[i].b : pairs[i].a);
             pairs.erase(pairs.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
             ++i;
@@ -391,12 +391,14 @@ void PhysicsWorld2D::FindTriggerPairs() {
     size_t i = 0, j = 0;
     while (i < pairs.size() || j < found.size()) {
         if (j == found.size() || (i < pairs.size() && pairs[i].key < found[j].key)) {
-            events.push_back({Impl::Kind::Exit, pairs[i].a, pairs[i].b, pairs[i].key, {}, {}});
+            if (pairs[i].entered)
+                events.push_back({Impl::Kind::Exit, pairs[i].a, pairs[i].b, pairs[i].key, {}, {}});
             ++i;
         } else if (i == pairs.size() || found[j].key < pairs[i].key) {
             events.push_back({Impl::Kind::Enter, found[j].a, found[j].b, found[j].key, {}, {}});
             ++j;
         } else {
+            found[j].entered = pairs[i].entered;
             ++i;
             ++j;
         }
@@ -404,12 +406,14 @@ void PhysicsWorld2D::FindTriggerPairs() {
     pairs.swap(found);
 }
 
-bool PhysicsWorld2D::HasPair(uint64_t key) const {
+bool PhysicsWorld2D::MarkEntered(uint64_t key) {
     auto& pairs = impl_->pairs;
     Impl::Pair probe;
     probe.key = key;
     auto at = std::lower_bound(pairs.begin(), pairs.end(), probe);
-    return at != pairs.end() && at->key == key;
+    if (at == pairs.end() || at->key != key) return false;
+    at->entered = true;
+    return true;
 }
 
 bool PhysicsWorld2D::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) {
@@ -482,7 +486,7 @@ void PhysicsWorld2D::Deliver() {
         if (!a || !b) continue;
         switch (event.kind) {
             case Impl::Kind::Enter:
-                if (!HasPair(event.key)) continue;  // switched off since
+                if (!MarkEntered(event.key)) continue;  // switched off since
                 Send(a, static_cast<int>(event.kind), b, nullptr);
                 if (event.a && event.b) Send(b, static_cast<int>(event.kind), a, nullptr);
                 break;

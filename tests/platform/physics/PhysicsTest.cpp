@@ -286,6 +286,19 @@ TEST_F(PhysicsTest, ContactsComeAfterThePhysicsStepCallbacks) {
     EXPECT_EQ(order, (std::vector<std::string>{"step", "enter"}));
 }
 
+TEST_F(PhysicsTest, PairEndedBeforeItsEnterWentOutRaisesNothing) {
+    struct SwitchOff : platform::Behaviour {
+        SwitchOff() : Behaviour(kFixedUpdate) {}
+        Collider2D* target = nullptr;
+        void FixedUpdate() override { target->SetEnabled(false); }
+    };
+    Rigidbody2D* fighter = Body("fighter", {0, 0}, RigidbodyType2D::Kinematic);
+    BoxCollider2D* zone = Static("zone", {0, 0}, {2, 2}, 0, true);
+    zone->gameObject->AddComponent<SwitchOff>()->target = zone;
+    Steps(2);
+    EXPECT_TRUE(Log(fighter).seen.empty());
+}
+
 TEST_F(PhysicsTest, SolidCollidersOnLayersThatDoNotMeetPassThrough) {
     platform::PhysicsSettings2D settings;
     settings.gravity = {0, -10};
@@ -388,208 +401,38 @@ TEST_F(QueryTest, ProbeTable) {
         return hit;
     };
     const float inf = std::numeric_limits<float>::infinity();
+    // clang-format off
     const std::vector<QueryCase> cases = {
-        {"Q1 ray down 10 from (1,3)",
-         [&](GameObject*) {
-             return Physics2D::Raycast({1, 3}, {0, -1}, 10, kDefault);
-         },
-         "ground",
-         {1, 0},
-         3},
-        {"Q1 ray down 2 from (1,3) falls short",
-         [&](GameObject*) {
-             return Physics2D::Raycast({1, 3}, {0, -1}, 2, kDefault);
-         },
-         nullptr,
-         {},
-         0},
-        {"Q2 ray right, mask 0, skips the caster",
-         [&](GameObject* c) {
-             return Physics2D::Raycast({0, 0.5f}, {1, 0}, 20, 0, c);
-         },
-         "wall",
-         {4.5f, 0.5f},
-         4.5f},
-        {"Q2 ray right without caster starts inside it",
-         [&](GameObject*) {
-             return Physics2D::Raycast({0, 0.5f}, {1, 0}, 20, 0);
-         },
-         "caster",
-         {0, 0.5f},
-         0},
-        {"Q3 floor below (2,5)",
-         [&](GameObject*) {
-             return Physics2D::Raycast({2, 5}, {0, -1}, 100, kDefault);
-         },
-         "ground",
-         {2, 0},
-         5},
-        {"Q3 no floor below (30,5)",
-         [&](GameObject*) {
-             return Physics2D::Raycast({30, 5}, {0, -1}, 100, kDefault);
-         },
-         nullptr,
-         {},
-         0},
-        {"Q4 box overlap in the wall",
-         [&](GameObject*) {
-             return overlap(Physics2D::OverlapBox({5, 1}, {0.2f, 0.2f}, 0, kDefault));
-         },
-         "wall",
-         {},
-         -1},
-        {"Q4 box overlap in the air",
-         [&](GameObject*) {
-             return overlap(Physics2D::OverlapBox({8, 3}, {0.2f, 0.2f}, 0, kDefault));
-         },
-         nullptr,
-         {},
-         0},
-        {"Q5 box cast down 2",
-         [&](GameObject*) {
-             return Physics2D::BoxCast({2, 1.2f}, Vector2{0.4f, 0.4f} + Vector2{0.05f, 0.05f}, 0,
-                                       {0, -1}, 2, kDefault);
-         },
-         "ground",
-         {2, 0},
-         0.975f,
-         {0.25f, 0.02f}},
-        {"Q6 circle cast +x 1",
-         [&](GameObject*) {
-             return Physics2D::CircleCast({3.8f, 0.5f}, 0.2f + 0.1f, {1, 0}, 1, kDefault);
-         },
-         "wall",
-         {4.5f, 0.5f},
-         0.4f},
-        {"Q6 circle cast +x 1 falls short",
-         [&](GameObject*) {
-             return Physics2D::CircleCast({2, 0.5f}, 0.3f, {1, 0}, 1, kDefault);
-         },
-         nullptr,
-         {},
-         0},
-        {"Q7 circle overlap at the feet",
-         [&](GameObject*) {
-             return overlap(Physics2D::OverlapCircle({1, 0.05f}, 0.1f, kDefault));
-         },
-         "ground",
-         {},
-         -1},
-        {"Q7 circle overlap above the ground",
-         [&](GameObject*) {
-             return overlap(Physics2D::OverlapCircle({1, 0.3f}, 0.1f, kDefault));
-         },
-         nullptr,
-         {},
-         0},
-        {"Q8 melee box cast left finds the hit box trigger",
-         [&](GameObject*) {
-             return Physics2D::BoxCast({-2, 0.35f}, {0.25f, 0.4f}, 0, {-1, 0}, 0.75f, kTeams);
-         },
-         "hit box",
-         {-2.75f, 0.35f},
-         0.625f,
-         {0.02f, 0.2f}},
-        {"Q8 melee box cast short of it",
-         [&](GameObject*) {
-             return Physics2D::BoxCast({-2, 0.35f}, {0.25f, 0.4f}, 0, {-1, 0}, 0.3f, kTeams);
-         },
-         nullptr,
-         {},
-         0},
-        {"Q9 wall ray 0.6",
-         [&](GameObject*) {
-             return Physics2D::Raycast({4, 0.5f}, {1, 0}, 0.6f, kDefault);
-         },
-         "wall",
-         {4.5f, 0.5f},
-         0.5f},
-        {"Q9 wall ray 0.4",
-         [&](GameObject*) {
-             return Physics2D::Raycast({4, 0.5f}, {1, 0}, 0.4f, kDefault);
-         },
-         nullptr,
-         {},
-         0},
-        {"Q10 ground ray down 5",
-         [&](GameObject*) {
-             return Physics2D::Raycast({1, 0.1f}, {0, -1}, 5, kDefault);
-         },
-         "ground",
-         {1, 0},
-         0.1f},
-        {"Q11 small-move check in the wall",
-         [&](GameObject*) {
-             return overlap(
-                 Physics2D::OverlapCircle(Vector2{5, 0.2f} + Vector2{0, 0.7f}, 0.1f, kDefault));
-         },
-         "wall",
-         {},
-         -1},
-        {"Q12 diagonal ray 1.5 into the wall",
-         [&](GameObject*) {
-             return Physics2D::Raycast({3.6f, 0.2f}, Vector2{1, 1}.Normalized(), 1.5f, kDefault);
-         },
-         "wall",
-         {4.5f, 1.1f},
-         1.2728f},
-        {"Q12 ray down 20 off the edge meets Death",
-         [&](GameObject*) {
-             return Physics2D::Raycast({12, 0}, {0, -1}, 20, 0);
-         },
-         "death",
-         {12, -9.5f},
-         9.5f},
-        {"Q13 unbounded ray",
-         [&](GameObject*) {
-             return Physics2D::Raycast({12, 0}, {0, -1}, inf, 0);
-         },
-         "death",
-         {12, -9.5f},
-         9.5f},
-        {"mask 0 skips IgnoreQueries",
-         [&](GameObject*) {
-             return Physics2D::Raycast({0, 10}, {0, -1}, 5, 0);
-         },
-         nullptr,
-         {},
-         0},
-        {"an explicit mask finds it",
-         [&](GameObject*) {
-             return Physics2D::Raycast({0, 10}, {0, -1}, 5, 1u << 2);
-         },
-         "hidden",
-         {0, 6.25f},
-         3.75f},
-        {"zero-length ray",
-         [&](GameObject*) {
-             return Physics2D::Raycast({1, 3}, {0, -1}, 0, kDefault);
-         },
-         nullptr,
-         {},
-         0},
-        {"zero-direction cast",
-         [&](GameObject*) {
-             return Physics2D::CircleCast({1, 3}, 1, {0, 0}, 5, kDefault);
-         },
-         nullptr,
-         {},
-         0},
-        {"box cast starting in the wall",
-         [&](GameObject*) {
-             return Physics2D::BoxCast({5, 1}, {0.2f, 0.2f}, 0, {1, 0}, 1, kDefault);
-         },
-         "wall",
-         {5, 1},
-         0},
-        {"line cast",
-         [&](GameObject*) {
-             return Physics2D::Linecast({-8, 1}, {8, 1}, kDefault);
-         },
-         "wall",
-         {4.5f, 1},
-         12.5f},
+        {"Q1 ray down 10 from (1,3)", [&](GameObject*) { return Physics2D::Raycast({1, 3}, {0, -1}, 10, kDefault); }, "ground", {1, 0}, 3},
+        {"Q1 ray down 2 from (1,3) falls short", [&](GameObject*) { return Physics2D::Raycast({1, 3}, {0, -1}, 2, kDefault); }, nullptr, {}, 0},
+        {"Q2 ray right, mask 0, skips the caster", [&](GameObject* c) { return Physics2D::Raycast({0, 0.5f}, {1, 0}, 20, 0, c); }, "wall", {4.5f, 0.5f}, 4.5f},
+        {"Q2 ray right without caster starts inside it", [&](GameObject*) { return Physics2D::Raycast({0, 0.5f}, {1, 0}, 20, 0); }, "caster", {0, 0.5f}, 0},
+        {"Q3 floor below (2,5)", [&](GameObject*) { return Physics2D::Raycast({2, 5}, {0, -1}, 100, kDefault); }, "ground", {2, 0}, 5},
+        {"Q3 no floor below (30,5)", [&](GameObject*) { return Physics2D::Raycast({30, 5}, {0, -1}, 100, kDefault); }, nullptr, {}, 0},
+        {"Q4 box overlap in the wall", [&](GameObject*) { return overlap(Physics2D::OverlapBox({5, 1}, {0.2f, 0.2f}, 0, kDefault)); }, "wall", {}, -1},
+        {"Q4 box overlap in the air", [&](GameObject*) { return overlap(Physics2D::OverlapBox({8, 3}, {0.2f, 0.2f}, 0, kDefault)); }, nullptr, {}, 0},
+        {"Q5 box cast down 2", [&](GameObject*) { return Physics2D::BoxCast({2, 1.2f}, Vector2{0.4f, 0.4f} + Vector2{0.05f, 0.05f}, 0, {0, -1}, 2, kDefault); }, "ground", {2, 0}, 0.975f, {0.25f, 0.02f}},
+        {"Q6 circle cast +x 1", [&](GameObject*) { return Physics2D::CircleCast({3.8f, 0.5f}, 0.2f + 0.1f, {1, 0}, 1, kDefault); }, "wall", {4.5f, 0.5f}, 0.4f},
+        {"Q6 circle cast +x 1 falls short", [&](GameObject*) { return Physics2D::CircleCast({2, 0.5f}, 0.3f, {1, 0}, 1, kDefault); }, nullptr, {}, 0},
+        {"Q7 circle overlap at the feet", [&](GameObject*) { return overlap(Physics2D::OverlapCircle({1, 0.05f}, 0.1f, kDefault)); }, "ground", {}, -1},
+        {"Q7 circle overlap above the ground", [&](GameObject*) { return overlap(Physics2D::OverlapCircle({1, 0.3f}, 0.1f, kDefault)); }, nullptr, {}, 0},
+        {"Q8 melee box cast left finds the hit box trigger", [&](GameObject*) { return Physics2D::BoxCast({-2, 0.35f}, {0.25f, 0.4f}, 0, {-1, 0}, 0.75f, kTeams); }, "hit box", {-2.75f, 0.35f}, 0.625f, {0.02f, 0.2f}},
+        {"Q8 melee box cast short of it", [&](GameObject*) { return Physics2D::BoxCast({-2, 0.35f}, {0.25f, 0.4f}, 0, {-1, 0}, 0.3f, kTeams); }, nullptr, {}, 0},
+        {"Q9 wall ray 0.6", [&](GameObject*) { return Physics2D::Raycast({4, 0.5f}, {1, 0}, 0.6f, kDefault); }, "wall", {4.5f, 0.5f}, 0.5f},
+        {"Q9 wall ray 0.4", [&](GameObject*) { return Physics2D::Raycast({4, 0.5f}, {1, 0}, 0.4f, kDefault); }, nullptr, {}, 0},
+        {"Q10 ground ray down 5", [&](GameObject*) { return Physics2D::Raycast({1, 0.1f}, {0, -1}, 5, kDefault); }, "ground", {1, 0}, 0.1f},
+        {"Q11 small-move check in the wall", [&](GameObject*) { return overlap(Physics2D::OverlapCircle(Vector2{5, 0.2f} + Vector2{0, 0.7f}, 0.1f, kDefault)); }, "wall", {}, -1},
+        {"Q12 diagonal ray 1.5 into the wall", [&](GameObject*) { return Physics2D::Raycast({3.6f, 0.2f}, Vector2{1, 1}.Normalized(), 1.5f, kDefault); }, "wall", {4.5f, 1.1f}, 1.2728f},
+        {"Q12 ray down 20 off the edge meets Death", [&](GameObject*) { return Physics2D::Raycast({12, 0}, {0, -1}, 20, 0); }, "death", {12, -9.5f}, 9.5f},
+        {"Q13 unbounded ray", [&](GameObject*) { return Physics2D::Raycast({12, 0}, {0, -1}, inf, 0); }, "death", {12, -9.5f}, 9.5f},
+        {"mask 0 skips IgnoreQueries", [&](GameObject*) { return Physics2D::Raycast({0, 10}, {0, -1}, 5, 0); }, nullptr, {}, 0},
+        {"an explicit mask finds it", [&](GameObject*) { return Physics2D::Raycast({0, 10}, {0, -1}, 5, 1u << 2); }, "hidden", {0, 6.25f}, 3.75f},
+        {"zero-length ray", [&](GameObject*) { return Physics2D::Raycast({1, 3}, {0, -1}, 0, kDefault); }, nullptr, {}, 0},
+        {"zero-direction cast", [&](GameObject*) { return Physics2D::CircleCast({1, 3}, 1, {0, 0}, 5, kDefault); }, nullptr, {}, 0},
+        {"box cast starting in the wall", [&](GameObject*) { return Physics2D::BoxCast({5, 1}, {0.2f, 0.2f}, 0, {1, 0}, 1, kDefault); }, "wall", {5, 1}, 0},
+        {"line cast", [&](GameObject*) { return Physics2D::Linecast({-8, 1}, {8, 1}, kDefault); }, "wall", {4.5f, 1}, 12.5f},
     };
+    // clang-format on
     for (const QueryCase& c : cases) {
         SCOPED_TRACE(c.query);
         platform::RaycastHit2D hit = c.run(caster);

@@ -71,6 +71,12 @@ bool Jumps(int step) {
     return step % 50 == 0;
 }
 
+// A fighter's contact handler: counts what the shots raise on it.
+struct HitCounter : platform::Behaviour, platform::ContactHandler2D {
+    int* enters = nullptr;
+    void OnTriggerEnter2D(platform::Collider2D*) override { ++*enters; }
+};
+
 // ---- the game's world --------------------------------------------------------------------------
 
 struct GameScene {
@@ -79,6 +85,7 @@ struct GameScene {
     std::vector<platform::Rigidbody2D*> fighters;
     std::vector<platform::Transform*> shots;
     int step = 0;
+    int enters = 0;
 
     GameScene() {
         world = &platform::PhysicsWorld2D::Require();
@@ -99,6 +106,7 @@ struct GameScene {
             rb->SetFreezeRotation(true);
             rb->SetGravityScale(2);
             o->AddComponent<platform::BoxCollider2D>()->SetSize({0.5f, 1});
+            o->AddComponent<HitCounter>()->enters = &enters;
             fighters.push_back(rb);
         }
         for (int i = 0; i < kShots; ++i) {
@@ -224,7 +232,8 @@ void Measure(benchmark::State& state, Scene& scene) {
 void BM_GamePhysicsStep(benchmark::State& state) {
     GameScene scene;
     Measure(state, scene);
-    state.counters["triggerPairs"] = static_cast<double>(scene.world->TriggerPairCount());
+    state.counters["enters/step"] =
+        static_cast<double>(scene.enters) / static_cast<double>(scene.step);
     state.counters["strips"] = static_cast<double>(GroundStrips().size());
 }
 BENCHMARK(BM_GamePhysicsStep)->Unit(benchmark::kMillisecond);

@@ -17,7 +17,8 @@ class Rigidbody2D;
 // it; without one it is a static collider placed by its own transform (moving that transform
 // moves it at the next fixed step). Offset and size follow the object's scale, so a flip by a
 // negative x scale mirrors the offset. Switching it off (SetEnabled(false), the object going
-// inactive, or its destruction) takes it out of the world at once.
+// inactive) takes it out of the world at once; a destroyed one goes at the next fixed step or the
+// end of the frame, whichever comes first.
 class Collider2D : public Behaviour {
 public:
     ~Collider2D() override;
@@ -99,8 +100,9 @@ struct Collision2D {
 //   Trigger enter: a pair of colliders, one of them a trigger, starts to overlap; this includes
 //   a collider switched on, moved by its transform, or put on a layer that meets the other.
 //   Trigger exit: the pair stops overlapping, or one side changes to a layer that does not meet
-//   the other. Switching a collider off or destroying it raises the exit at once (the destroyed
-//   side gets none), one per pair, so a later enter can follow.
+//   the other. Switching a collider off raises the exit at once, inside that call; destroying it
+//   raises it when the collider leaves the world (the destroyed side gets none). One exit per
+//   pair, and only for a pair whose enter went out, so a later enter can follow.
 //   Collision enter: two solid colliders, at least one on a dynamic body, begin to touch.
 class ContactHandler2D {
 public:

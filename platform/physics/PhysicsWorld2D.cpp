@@ -275,6 +275,12 @@ void PhysicsWorld2D::RemoveCollider(Collider2D* c, bool destroyed) {
 // ---- the step ----------------------------------------------------------------------------------
 
 void PhysicsWorld2D::SyncBeforeStep() {
+    // Parts destroyed this frame are gone for the physics at once, not at the end of the frame.
+    for (size_t i = impl_->bodies.size(); i-- > 0;)
+        if (i < impl_->bodies.size() && !impl_->bodies[i]->IsAlive()) RemoveBody(impl_->bodies[i]);
+    for (size_t i = impl_->colliders.size(); i-- > 0;)
+        if (i < impl_->colliders.size() && !impl_->colliders[i]->IsAlive())
+            RemoveCollider(impl_->colliders[i], true);
     // Transforms written since the last step move their bodies there.
     for (Rigidbody2D* rb : impl_->bodies) {
         Vector2 position = Flat(rb->transform->Position());

@@ -146,6 +146,22 @@ TEST_F(PhysicsTest, DynamicBodyFallsWithTheAuthoredGravityLandsOnceAndStands) {
     EXPECT_EQ(Log(rb).seen, (Seen{"hit ground"}));
 }
 
+TEST_F(PhysicsTest, BodyAddedAfterItsColliderTakesItOverAndGivesItBack) {
+    physics->SetGravity({0, -10});
+    BoxCollider2D* box = Static("crate", {0, 5}, {1, 1});
+    EXPECT_EQ(box->AttachedRigidbody(), nullptr);
+    auto* rb = box->gameObject->AddComponent<Rigidbody2D>();
+    EXPECT_EQ(box->AttachedRigidbody(), rb);
+    Steps(5);
+    float fallen = box->transform->Position().y;
+    EXPECT_LT(fallen, 5.0f);
+    GameObject::Destroy(rb);
+    Steps(5);
+    EXPECT_EQ(box->AttachedRigidbody(), nullptr);
+    EXPECT_FLOAT_EQ(box->transform->Position().y, fallen);  // static again, where it was
+    EXPECT_EQ(Physics2D::OverlapPoint({0, fallen}), box);
+}
+
 TEST_F(PhysicsTest, ForceLastsOneStepImpulseActsAtOnceKinematicIgnoresBoth) {
     physics->SetGravity({0, 0});
     Rigidbody2D* rb = Body("fighter", {0, 0}, RigidbodyType2D::Dynamic);

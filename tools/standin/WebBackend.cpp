@@ -132,6 +132,8 @@ bool WebBackend::Start(int port) {
     // A write to a connection the client already dropped must not end the program.
     std::signal(SIGPIPE, SIG_IGN);
     server_ = std::make_unique<httplib::Server>();
+    // One request per connection, so that stopping never waits for an idle keep-alive client.
+    server_->set_keep_alive_max_count(1);
     server_->set_read_timeout(5);
     server_->set_write_timeout(5);
     const std::string prefix = kPrefix;

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,7 @@ struct Networked : NetworkBehaviour {
                 {"OnNetworkTechniqueDamage", {F, V2, B}},
                 {"UpdateLogPVP", {S, I, I, S, I, S, S}},
                 {"SetRespawEnabled", {S}},
+                {"Log_OnDefeatHimself", {S, I}},
                 {"OnRequestExplosionAtPosition", {V2}}});
     }
     void OnDestroy() override {
@@ -200,18 +202,37 @@ TEST_F(StandinTest, WebLoginGivesTheAccountAndBearerCheckedCallsRefuseOthers) {
     ASSERT_TRUE(web.Start(0));
     auto* php = GameObject::Create("web")->AddComponent<PHPService>();
     php->baseURL = web.BaseURL();
-    std::vector<int> failures;
-    std::vector<std::string> replies;
-    auto ok = [&](const std::string& reply) { replies.push_back(reply); };
-    auto fail = [&](int code) { failures.push_back(code); };
+    // Each request is waited for, so that replies cannot swap places.
+    struct Outcome {
+        int code = -1;  // 200 on success, else the failure code
+        std::string reply;
+    };
+    auto wait = [&](auto send) {
+        std::optional<Outcome> outcome;
+        send(
+            [&](const std::string& reply) {
+                outcome = Outcome{200, reply};
+            },
+            [&](int code) {
+                outcome = Outcome{code, ""};
+            });
+        EXPECT_TRUE(RunUntil([&] { return outcome.has_value(); }));
+        return outcome.value_or(Outcome{});
+    };
+    auto post = [&](const std::string& path, std::vector<PHPServiceForm> fields) {
+        return wait([&](auto ok, auto fail) { php->PostRequest(path, fields, ok, fail); });
+    };
+    auto get = [&](const std::string& path) {
+        return wait([&](auto ok, auto fail) {
+            php->GetRequest(path, std::vector<PHPServiceForm>{}, ok, fail);
+        });
+    };
 
-    php->PostRequest("login", {{"token_google", "g-unknown"}}, ok, fail);
-    ASSERT_TRUE(RunUntil([&] { return failures.size() == 1; }));
-    EXPECT_EQ(failures[0], 401) << "an unknown player is sent to registration";
-
-    php->PostRequest("login", {{"token_google", "g-ann"}}, ok, fail);
-    ASSERT_TRUE(RunUntil([&] { return replies.size() == 1; }));
-    auto account = FromJsonText<APIUser>(replies[0], "login");
+    EXPECT_EQ(post("login", {{"token_google", "g-unknown"}}).code, 401)
+        << "an unknown player is sent to registration";
+    Outcome login = post("login", {{"token_google", "g-ann"}});
+    ASSERT_EQ(login.code, 200);
+    auto account = FromJsonText<APIUser>(login.reply, "login");
     ASSERT_TRUE(account) << account.ErrorMessage();
     EXPECT_EQ(account.Value().data.userData.userNickname, "Ann");
     EXPECT_EQ(account.Value().data.userData.enabled, 1);
@@ -220,32 +241,39 @@ TEST_F(StandinTest, WebLoginGivesTheAccountAndBearerCheckedCallsRefuseOthers) {
     EXPECT_TRUE(log.Contains("web: login Ann"));
 
     // Registration: a taken nickname is refused with 422, a fresh one gives its own token.
-    php->PostRequest("register", {{"token_google", "g-cat"}, {"nickname", "Ann"}}, ok, fail);
-    php->PostRequest("register", {{"token_google", "g-cat"}, {"nickname", "Cat"}}, ok, fail);
-    ASSERT_TRUE(RunUntil([&] { return failures.size() == 2 && replies.size() == 2; }));
-    EXPECT_EQ(failures[1], 422);
-    auto cat = FromJsonText<APIUser>(replies[1], "register");
-    ASSERT_TRUE(cat);
-    EXPECT_NE(cat.Value().data.sessionToken.accessToken, annToken);
+    EXPECT_EQ(post("register", {{"token_google", "g-cat"}, {"nickname", "Ann"}}).code, 422);
+    Outcome cat = post("register", {{"token_google", "g-cat"}, {"nickname", "Cat"}});
+    ASSERT_EQ(cat.code, 200);
+    auto catAccount = FromJsonText<APIUser>(cat.reply, "register");
+    ASSERT_TRUE(catAccount);
+    EXPECT_NE(catAccount.Value().data.sessionToken.accessToken, annToken);
+    EXPECT_EQ(post("register", {{"token_google", "g-cat"}, {"nickname", "Cat2"}}).code, 405);
 
     // Bearer-checked: none, a wrong one, then the right one.
-    php->GetRequest("user/coins", std::vector<PHPServiceForm>{}, ok, fail);
+    EXPECT_EQ(get("user/coins").code, 401);
     php->Initialize("Bearer not-a-token");
-    php->GetRequest("store/items", std::vector<PHPServiceForm>{}, ok, fail);
-    ASSERT_TRUE(RunUntil([&] { return failures.size() == 4; }));
-    EXPECT_EQ(failures[2], 401);
-    EXPECT_EQ(failures[3], 401);
+    EXPECT_EQ(get("store/items").code, 401);
     php->Initialize("Bearer " + annToken);
-    php->GetRequest("user/coins", std::vector<PHPServiceForm>{}, ok, fail);
-    php->GetRequest("inventory/character/", "2", ok, fail);
-    ASSERT_TRUE(RunUntil([&] { return replies.size() == 4; }));
-    auto coins = ParseJson(replies[2], "coins");
-    ASSERT_TRUE(coins);
-    EXPECT_TRUE(coins.Value()["data"]["coin"].is_array());
-    auto character = ParseJson(replies[3], "character");
-    ASSERT_TRUE(character);
-    EXPECT_EQ(character.Value()["data"]["character_id"].get<int>(), 2);
-    EXPECT_EQ(failures.size(), 4u);
+    Outcome coins = get("user/coins");
+    ASSERT_EQ(coins.code, 200);
+    auto coinTree = ParseJson(coins.reply, "coins");
+    ASSERT_TRUE(coinTree);
+    EXPECT_TRUE(coinTree.Value()["data"]["coin"].is_array());
+    Outcome items = get("store/items");
+    ASSERT_EQ(items.code, 200);
+    auto catalogue = ParseJson(items.reply, "items");
+    ASSERT_TRUE(catalogue);
+    EXPECT_FALSE(catalogue.Value()["data"].empty());
+    Outcome character =
+        wait([&](auto ok, auto fail) { php->GetRequest("inventory/character/", "2", ok, fail); });
+    ASSERT_EQ(character.code, 200);
+    auto characterTree = ParseJson(character.reply, "character");
+    ASSERT_TRUE(characterTree);
+    EXPECT_EQ(characterTree.Value()["data"]["character_id"], 2);
+    EXPECT_EQ(wait([&](auto ok, auto fail) {
+                  php->GetRequest("inventory/character/", "9", ok, fail);
+              }).code,
+              404);
 }
 
 TEST_F(StandinTest, TwoPlayersInARoomEachGetTheirOwnFighterAndTheOthersCopy) {
@@ -395,6 +423,12 @@ TEST_F(StandinTest, ReportedHitsAreAnsweredWithDamageUntilDeathAndARespawnOffer)
     ASSERT_TRUE(RunUntil([&] { return bob.Creates().size() == 4; }));
     EXPECT_EQ(bob.Creates()[3].ownership, net::Ownership::Owner);
     EXPECT_NE(bob.Creates()[3].viewId, bobFighter) << "view ids are never reused";
+
+    // A death the victim reports names a killer who never hit this life: no one is credited.
+    bob.SendCall(roomView, "Death", {int32_t(annFighter)});
+    ASSERT_TRUE(RunUntil([&] { return Count(roomView, "Log_OnDefeatHimself") == 1; }));
+    EXPECT_EQ(Count(roomView, "UpdateLogPVP"), 1u);
+    EXPECT_EQ(Count(annFighter, "OnDefeatOpponent"), 1u);
 }
 
 TEST_F(StandinTest, LoginsAreCheckedAndMalformedMessagesDropped) {

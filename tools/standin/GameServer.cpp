@@ -415,7 +415,12 @@ bool GameServer::HandleRoomCall(Session& session, Room& room, const net::Call& c
     }
     if (m == "Death") {
         if (!Typed(a, {I})) return false;
-        if (session.fighter && session.fighter->alive) Die(session, room, a[0].Int());
+        // The victim names its killer; only the opponent who last hit it, or a mob, is believed.
+        if (session.fighter && session.fighter->alive) {
+            int killer = a[0].Int();
+            if (killer != kMobAttacker && killer != session.fighter->lastAttacker) killer = 0;
+            Die(session, room, killer);
+        }
         return true;
     }
     if (m == "RequestExplosionAtPosition") {
@@ -623,6 +628,7 @@ void GameServer::Hit(Session& victim, Room& room, int attackerId, bool blocked, 
     log_.Write("hit reported: " + victim.nickname + " by " + attacker->nickname + " (" + what +
                (blocked ? ", blocked)" : ")"));
     target->health = std::max(0.0f, target->health - damage);
+    target->lastAttacker = attackerId;
     SendCall(victim, target->viewId, "OnDamage", {damage, int32_t{attackerId}});
     for (Session* member : GroupOf(room))
         SendCall(*member, room.viewId, roomCall, {damage, position, false});

@@ -68,6 +68,7 @@ private:
         bool alive = true;
         double respawnAt = 0;  // when dead: the time of the respawn offer
         int kills = 0;
+        int lastAttacker = 0;  // network id of the last opponent whose hit was priced
         int transformationLevel = 0;
     };
     struct Session {

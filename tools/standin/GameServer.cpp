@@ -741,8 +741,9 @@ void GameServer::Send(Session& session, const net::Message& message) {
     uint8_t channel = net::ChannelOf(net::KindOf(message));
     auto flags =
         channel == net::kStateChannel ? ENET_PACKET_FLAG_UNSEQUENCED : ENET_PACKET_FLAG_RELIABLE;
-    enet_peer_send(session.peer, channel,
-                   enet_packet_create(bytes.Value().data(), bytes.Value().size(), flags));
+    ENetPacket* packet = enet_packet_create(bytes.Value().data(), bytes.Value().size(), flags);
+    // A peer that is already disconnecting refuses the packet, which stays ours to free.
+    if (enet_peer_send(session.peer, channel, packet) < 0) enet_packet_destroy(packet);
 }
 
 void GameServer::SendCall(Session& session, uint32_t viewId, std::string method, NetArgs args,

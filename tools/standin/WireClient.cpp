@@ -83,7 +83,8 @@ void WireClient::SendRaw(const std::vector<uint8_t>& bytes, uint8_t channel) {
     if (!peer_) return;
     auto flags =
         channel == net::kStateChannel ? ENET_PACKET_FLAG_UNSEQUENCED : ENET_PACKET_FLAG_RELIABLE;
-    enet_peer_send(peer_, channel, enet_packet_create(bytes.data(), bytes.size(), flags));
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), flags);
+    if (enet_peer_send(peer_, channel, packet) < 0) enet_packet_destroy(packet);
     enet_host_flush(host_);
 }
 

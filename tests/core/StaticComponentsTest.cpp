@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CoreContent.h"
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
 #include "economy/AdsHandler.h"
@@ -153,7 +154,7 @@ TEST_F(StaticComponentsTest, AdvertsStartOnlyWhenTheConfigurationAsks) {
         RestartEngine();
         auto registered = RegisterGameContent(content);
         ASSERT_TRUE(registered);
-        content->orvane->initializeAdvertsing = enabled;
+        content->Get<CoreContent>().orvane->initializeAdvertsing = enabled;
         LoadScene(kStartScene);
         auto& calls = Advertising::Service().calls;
         if (!enabled) {

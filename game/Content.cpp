@@ -7,7 +7,7 @@
 #include "economy/EconomyContent.h"
 #include "fighters/FightersContent.h"
 #include "match/MatchContent.h"
-#include "platform/content/DataCheck.h"
+#include "platform/content/AssetManifest.h"
 #include "social/SocialContent.h"
 #include "techniques/TechniquesContent.h"
 #include "ui/UiContent.h"

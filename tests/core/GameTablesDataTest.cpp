@@ -11,7 +11,7 @@
 #include "core/GameTables.h"
 #include "core/Others.h"
 #include "core/StaticComponents.h"
-#include "platform/content/DataCheck.h"
+#include "platform/content/AssetManifest.h"
 #include "techniques/TechniqueSettingsDatabase.h"
 #include "techniques/TechniquesContent.h"
 #include "tests/support/GameTest.h"

@@ -1,5 +1,6 @@
 #include "core/SoundManager.h"
 
+#include "core/Orvane.h"
 #include "core/StaticComponents.h"
 #include "platform/engine/Log.h"
 #include "platform/storage/PlayerPrefs.h"

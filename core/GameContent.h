@@ -21,10 +21,6 @@ public:
     // The engine assets data files may name.
     std::shared_ptr<const platform::AssetManifest> assets;
 
-    template <class Part>
-    bool Has() const {
-        return parts.count(typeid(Part)) != 0;
-    }
     // The part a module loaded; a module reads only parts of modules loaded before it.
     template <class Part>
     const Part& Get() const {

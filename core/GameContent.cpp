@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "appearance/RaceCatalogue.h"
 #include "core/APIDatabase.h"
 #include "core/APILevelUp.h"
 #include "core/GameMasterHandler.h"
@@ -128,6 +129,7 @@ void BuildHub(GameObject& root, const GameContent& content) {
     hub->GooglePlayLogin = root.AddComponent<GooglePlayLogin>();
     hub->_upgradeManager = root.AddComponent<UpgradeManager>();
     hub->gameSettings = root.AddComponent<GameSettings>();
+    hub->gameSettings->raceDatabase = content.raceDatabase;
     hub->networkClient = configure("NetworkClient", root.AddComponent<NetworkClient>());
     hub->userData = root.AddComponent<UserData>();
     hub->_APIDatabase = root.AddComponent<APIDatabase>();
@@ -200,6 +202,7 @@ Result<std::shared_ptr<const GameContent>> LoadGameContent(const std::filesystem
     auto techniques = LoadTechniqueSettings(dataDir / kTechniqueSettingsFile, manifest);
     if (!techniques) return Error{techniques.ErrorMessage()};
     content->techniqueSettings = std::move(techniques.Value());
+    if (auto races = LoadAppearanceContent(*content); !races) return Error{races.ErrorMessage()};
     auto elo = LoadEloDatabase(dataDir / kEloDatabaseFile, manifest);
     if (!elo) return Error{elo.ErrorMessage()};
     content->eloDatabase = std::make_shared<const EloDatabase>(std::move(elo.Value()));

@@ -17,6 +17,7 @@
 #include "platform/engine/Result.h"
 
 struct EloDatabase;
+struct RaceObject;
 class GameDatabase;
 class Others;
 class TechniqueSettingsDatabase;
@@ -40,6 +41,8 @@ struct GameContent {
     std::map<std::string, CharacterAttribute> characterAttributes;
     std::map<std::string, std::shared_ptr<const TechniqueSettingsDatabase>> techniqueSettings;
     std::shared_ptr<const EloDatabase> eloDatabase;
+    // The playable races with their outfit catalogues (races.json).
+    std::vector<std::shared_ptr<const RaceObject>> raceDatabase;
     std::shared_ptr<const ::Others> others;
     // Texts by language (file name under i18n/) and key.
     std::map<std::string, platform::TextTable> translations;

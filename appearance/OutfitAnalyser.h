@@ -1,0 +1,28 @@
+#pragma once
+
+#include <vector>
+
+#include "appearance/InventoryElement.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Object.h"
+
+struct RaceObject;
+
+// The scene's outfit check: drops the items of a stored outfit that its race's catalogue lacks.
+class OutfitAnalyser : public platform::Behaviour {
+public:
+    // The scene's check, found on first use; none when the scene has none.
+    static OutfitAnalyser* instance();
+
+    // Examines every element of `outfit`; for each whose piece the race's catalogue lacks (by type
+    // and id), logs the type and removes every element of that type. True when something was
+    // removed, so that the caller stores the outfit again for its slot; false leaves nothing to
+    // store.
+    bool AnalysisOutfit(const RaceObject& race, std::vector<InventoryElement>& outfit) const;
+
+private:
+    static platform::Handle<OutfitAnalyser> cached;
+};
+
+// The enumeration's name, for log lines ("Hair"); the number for a value it does not have.
+std::string ItemTypeName(ItemType type);

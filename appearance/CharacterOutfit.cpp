@@ -1,0 +1,135 @@
+#include "appearance/CharacterOutfit.h"
+
+#include <string>
+
+#include "appearance/ColorObject.h"
+#include "appearance/OutfitAnalyser.h"  // ItemTypeName
+#include "appearance/OutfitColor.h"
+#include "appearance/OutfitComponent.h"
+#include "appearance/RaceObject.h"
+#include "core/StaticComponents.h"
+#include "fighters/BasePlayerInstance.h"
+#include "fighters/PlayerConfiguration.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+
+namespace {
+
+const std::vector<ColorObject>& Palette() {
+    static const std::vector<ColorObject> none;
+    auto* hub = StaticComponents::instance.Get();
+    return hub ? hub->colorDatabase : none;
+}
+
+std::string Describe(const OutfitData& item) {
+    return ItemTypeName(item.piece->type) + " " + std::to_string(item.piece->id);
+}
+
+}  // namespace
+
+void CharacterOutfit::Configure(const std::vector<OutfitData>& outfitData) {
+    baseCharacterOutfit = outfitData;
+    for (const auto& base : baseCharacterOutfit) {
+        if (!base.piece) continue;
+        characterOutfit.emplace_back(base.piece, base.ColorDatabase(), base.layer);
+    }
+    for (const auto& item : characterOutfit) {
+        if (item.piece->updateOnTransformation || item.piece->forceUserChoiceOnFirstForm)
+            updateOutfits.push_back(item);
+        if (item.piece->reverseElement.enabled)
+            reverseElements.emplace_back(item.piece, item.ColorDatabase(), item.layer);
+    }
+}
+
+void CharacterOutfit::Initialize() {
+    const int stage = CurrentStage();
+    for (const auto& item : characterOutfit) {
+        OutfitComponent* piece = BuildPiece(item, stage);
+        if (piece && item.piece->reverseElement.enabled) reverseComponents.emplace_back(piece);
+    }
+    auto firstOfType = [&](ItemType type) {
+        for (const auto& piece : outfitComponent)
+            if (piece && piece->piece && piece->piece->type == type) return piece;
+        return platform::Handle<OutfitComponent>();
+    };
+    auraComponent = firstOfType(ItemType::Aura);
+    auraDashComponent = firstOfType(ItemType::Aura_Dash);
+    auraFloorComponent = firstOfType(ItemType::FloorFX);
+}
+
+OutfitComponent* CharacterOutfit::BuildPiece(const OutfitData& item, int stage) {
+    const OutfitPiece* look = item.GetOufit(stage);
+    if (!look) return nullptr;
+    auto* pool = OutfitPooling::instance();
+    if (!pool) {
+        platform::Log::Warning("no outfit pool in the scene; ", Describe(item), " is not shown");
+        return nullptr;
+    }
+    OutfitComponent* piece = pool->Get(static_cast<int>(look->fragmentData.size()));
+    outfitComponent.emplace_back(piece);
+    piece->Configure(item.piece, look->animator, item.layer);
+    piece->SetParent(parent ? parent : transform);
+    if (item.piece->ignoreAnimation && item.piece->disableOnAwake) piece->Active(false);
+    ConfigureElement(*piece, item, *look);
+    return piece;
+}
+
+void CharacterOutfit::ConfigureElement(OutfitComponent& piece, const OutfitData& item,
+                                       const OutfitPiece& look) {
+    const float alpha = SpawnComplete() ? 1.0f : -1.0f;
+    for (size_t i = 0; i < look.fragmentData.size() && i < piece.componentData.size(); ++i) {
+        const ItemFragment& fragment = look.fragmentData[i];
+        OutfitComponentChild& child = *piece.componentData[i];
+        child.sortingOrder = fragment.relevance + fragment.baseIndex * 1000;
+        const std::vector<int>* colors = nullptr;
+        if (fragment.overrideColorType == OverrideColorType::UserChoice) {
+            colors = &item.ColorDatabase();
+        } else if (fragment.overrideColorType == OverrideColorType::Alignment) {
+            static const std::vector<int> none;
+            const AlignmentProperty* alignment = Alignment();
+            colors = alignment ? &alignment->colorDatabase : &none;
+        }
+        if (!colors) continue;
+        platform::Color colour = ResolveFragmentColor(
+            *colors, fragment.colorSlotIndex, fragment.rendererLayer, Palette(), Describe(item));
+        child.Configure(colour, alpha < 0 ? fragment.defaultAlpha : alpha);
+        child.sortingLayerName = OutfitComponentChild::kCharacterLayer;
+    }
+}
+
+void CharacterOutfit::OnCompleteSpawn() {
+    for (const auto& piece : outfitComponent)
+        if (piece) piece->SetAlpha(1);
+}
+
+void CharacterOutfit::Disable() {
+    auto* pool = OutfitPooling::instance();
+    for (size_t i = outfitComponent.size(); i-- > 0;) {
+        OutfitComponent* piece = outfitComponent[i].Get();
+        if (piece && pool) pool->Disable(piece);
+    }
+    outfitComponent.clear();
+    characterOutfit.clear();
+    baseCharacterOutfit.clear();
+    reverseElements.clear();
+    updateOutfits.clear();
+    reverseComponents.clear();
+    auraComponent.Reset();
+    auraFloorComponent.Reset();
+    auraDashComponent.Reset();
+}
+
+int CharacterOutfit::CurrentStage() const {
+    // Stage looks follow the transformation controller, which comes with the transformations;
+    // until then every piece is built in its base look.
+    return 0;
+}
+
+bool CharacterOutfit::SpawnComplete() const {
+    return _instance && _instance->configuration && _instance->configuration->SpawnComplete;
+}
+
+const AlignmentProperty* CharacterOutfit::Alignment() const {
+    if (!_instance || !_instance->configuration) return nullptr;
+    return _instance->configuration->GetAlignmentProperty();
+}

@@ -1,0 +1,99 @@
+#include "appearance/OutfitComponent.h"
+
+#include <string>
+
+#include "appearance/OutfitPiece.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+
+void OutfitComponentChild::Configure(platform::Color colour, float alpha) {
+    targetColor = colour;
+    color = colour;
+    color.a = alpha;
+}
+
+void OutfitComponentChild::SetAlpha(float alpha) {
+    color = targetColor;
+    color.a = alpha;
+}
+
+void OutfitComponent::Configure(std::shared_ptr<const BaseOutfitPiece> outfitPiece,
+                                platform::AnimatorController controller, ItemLayer itemLayer) {
+    piece = std::move(outfitPiece);
+    animator = std::move(controller);
+    layer = itemLayer;
+}
+
+void OutfitComponent::SetParent(platform::Transform* target) {
+    transform->SetParent(target, false);
+}
+
+bool OutfitComponent::Active() const {
+    return gameObject->ActiveSelf();
+}
+
+void OutfitComponent::Active(bool on) {
+    gameObject->SetActive(on);
+}
+
+void OutfitComponent::SetAlpha(float alpha) {
+    for (auto* child : componentData) child->SetAlpha(alpha);
+}
+
+void OutfitComponent::ClearSprites() {
+    for (auto* child : componentData) child->sprite = {};
+}
+
+platform::Handle<OutfitPooling> OutfitPooling::cached;
+
+OutfitPooling* OutfitPooling::instance() {
+    if (!cached) cached = platform::GameObject::FindObjectOfType<OutfitPooling>();
+    return cached.Get();
+}
+
+OutfitComponent* OutfitPooling::Get(int childCount) {
+    OutfitComponent* found = nullptr;
+    for (size_t i = idle.size(); i-- > 0;) {
+        OutfitComponent* candidate = idle[i].Get();
+        if (!candidate) {
+            idle.erase(idle.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        if (candidate->Id == childCount) {
+            found = candidate;
+            idle.erase(idle.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    }
+    if (!found) {
+        auto* object =
+            platform::GameObject::Create("Outfit Piece " + std::to_string(childCount), transform);
+        found = object->AddComponent<OutfitComponent>();
+        found->Id = childCount;
+        for (int c = 0; c < childCount; ++c) {
+            auto* child =
+                platform::GameObject::Create("Sprite " + std::to_string(c), &object->transform);
+            found->componentData.push_back(child->AddComponent<OutfitComponentChild>());
+        }
+    }
+    found->initialized = true;
+    found->animatorEnabled = true;
+    found->gameObject->SetActive(true);
+    found->transform->SetLocalPosition({0, 0, 0});
+    return found;
+}
+
+void OutfitPooling::Disable(OutfitComponent* component) {
+    if (!component) return;
+    component->initialized = false;
+    // A returned piece shows nothing of its last user: the next one may be a fighter's piece after
+    // a technique's.
+    for (auto* child : component->componentData) {
+        child->Configure(platform::Color::White(), 1);
+        child->sortingLayerName = OutfitComponentChild::kCharacterLayer;
+        child->sortingOrder = 0;
+    }
+    component->gameObject->SetActive(false);
+    component->transform->SetParent(transform, false);
+    idle.emplace_back(component);
+}

@@ -220,13 +220,22 @@ bool PlayerConfiguration::IsLocal() const {
 }
 
 const RaceObject* PlayerConfiguration::Race() const {
+    if (raceRecord && raceRecordId == raceId) return raceRecord.get();
     auto* hub = StaticComponents::instance.Get();
     const GameSettings* settings = hub ? hub->gameSettings : nullptr;
-    if (!settings) return nullptr;
-    if (const RaceObject* race = settings->GetRace(raceId)) return race;
-    if (settings->raceDatabase.empty()) return nullptr;
-    platform::Log::Warning("race ", raceId, " is not a race; the first race is used");
-    return settings->raceDatabase.front().get();
+    if (!settings || settings->raceDatabase.empty()) return nullptr;
+    raceRecord = nullptr;
+    for (const auto& race : settings->raceDatabase)
+        if (race && race->id == raceId) {
+            raceRecord = race;
+            break;
+        }
+    if (!raceRecord) {
+        platform::Log::Warning("race ", raceId, " is not a race; the first race is used");
+        raceRecord = settings->raceDatabase.front();
+    }
+    raceRecordId = raceId;
+    return raceRecord.get();
 }
 
 const AlignmentProperty* PlayerConfiguration::GetAlignmentProperty() const {

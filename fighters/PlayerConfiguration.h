@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,4 +84,9 @@ public:
 
 protected:
     void OnDestroy() override;
+
+private:
+    // The race record resolved for `raceId`, kept so a fallback is logged once.
+    mutable std::shared_ptr<const RaceObject> raceRecord;
+    mutable int raceRecordId = 0;
 };

@@ -54,9 +54,10 @@ PlayerSpawnData PlayerSpawnData::Read(const std::vector<platform::NetValue>& val
         const platform::NetType expected =
             place.isString ? platform::NetType::String : platform::NetType::Int;
         if (value.Type() != expected) {
-            platform::Log::Warning("fighter creation: value ", i + 1, " (", place.name, ") is a ",
-                                   platform::NetTypeName(value.Type()), ", expected a ",
-                                   platform::NetTypeName(expected), "; its default is used");
+            platform::Log::Warning("fighter creation: value ", i + 1, " (", place.name,
+                                   ") has type ", platform::NetTypeName(value.Type()),
+                                   ", expected ", platform::NetTypeName(expected),
+                                   "; its default is used");
             continue;
         }
         if (auto* s = std::get_if<std::string PlayerSpawnData::*>(&place.member))

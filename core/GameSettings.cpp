@@ -2,8 +2,8 @@
 
 #include "appearance/RaceObject.h"
 
-const RaceObject* GameSettings::GetRace(int id) const {
+std::shared_ptr<const RaceObject> GameSettings::FindRace(int id) const {
     for (const auto& race : raceDatabase)
-        if (race && race->id == id) return race.get();
+        if (race && race->id == id) return race;
     return nullptr;
 }

@@ -18,5 +18,7 @@ public:
         return raceDatabase;
     }
     // The first race whose id equals, or none.
-    const RaceObject* GetRace(int id) const;
+    const RaceObject* GetRace(int id) const { return FindRace(id).get(); }
+    // The same, shared with the content, for holders that keep it.
+    std::shared_ptr<const RaceObject> FindRace(int id) const;
 };

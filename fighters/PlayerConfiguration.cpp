@@ -224,12 +224,7 @@ const RaceObject* PlayerConfiguration::Race() const {
     auto* hub = StaticComponents::instance.Get();
     const GameSettings* settings = hub ? hub->gameSettings : nullptr;
     if (!settings || settings->raceDatabase.empty()) return nullptr;
-    raceRecord = nullptr;
-    for (const auto& race : settings->raceDatabase)
-        if (race && race->id == raceId) {
-            raceRecord = race;
-            break;
-        }
+    raceRecord = settings->FindRace(raceId);
     if (!raceRecord) {
         platform::Log::Warning("race ", raceId, " is not a race; the first race is used");
         raceRecord = settings->raceDatabase.front();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/GameContent.h"
+#include "core/GameTables.h"
 #include "platform/content/Json.h"
 
 using platform::DataError;
@@ -69,16 +70,6 @@ struct PieceFile {
     }
 };
 
-Result<void> CheckColors(const std::vector<int>& colors, size_t paletteSize,
-                         const std::string& source, const std::string& path) {
-    for (size_t c = 0; c < colors.size(); ++c)
-        if (colors[c] < 0 || static_cast<size_t>(colors[c]) >= paletteSize)
-            return DataError(source, path + "[" + std::to_string(c) + "]",
-                             std::to_string(colors[c]) + " is not a position of the palette of " +
-                                 std::to_string(paletteSize) + " colours");
-    return {};
-}
-
 template <class Piece, class Variants>
 Result<std::shared_ptr<Piece>> ReadPieceAs(const Json& node, const std::string& source,
                                            const std::string& path) {
@@ -120,9 +111,11 @@ Result<std::shared_ptr<const BaseOutfitPiece>> ReadPiece(const Json& node,
         return DataError(source, path + ".piece", "a piece needs at least one stage look");
     if (auto r = CheckRecord(static_cast<const BaseOutfitPiece&>(*piece), assets, source, path); !r)
         return Error{r.ErrorMessage()};
-    if (auto r = CheckColors(piece->colorSlot, paletteSize, source, path + ".colorSlot"); !r)
+    if (auto r = CheckPalettePositions(piece->colorSlot, paletteSize, source, path + ".colorSlot");
+        !r)
         return Error{r.ErrorMessage()};
-    if (auto r = CheckColors(piece->colorsToInsert, paletteSize, source, path + ".colorsToInsert");
+    if (auto r = CheckPalettePositions(piece->colorsToInsert, paletteSize, source,
+                                       path + ".colorsToInsert");
         !r)
         return Error{r.ErrorMessage()};
     int slots = static_cast<int>(piece->colorSlot.size());
@@ -232,8 +225,8 @@ Result<RaceDatabase> LoadRaceDatabase(
             return Error{r.ErrorMessage()};
         for (size_t a = 0; a < race->alignmentDatabase.size(); ++a) {
             std::string at = path + ".alignmentDatabase[" + std::to_string(a) + "]";
-            if (auto r = CheckColors(race->alignmentDatabase[a].colorDatabase, paletteSize, source,
-                                     at + ".colorDatabase");
+            if (auto r = CheckPalettePositions(race->alignmentDatabase[a].colorDatabase,
+                                               paletteSize, source, at + ".colorDatabase");
                 !r)
                 return Error{r.ErrorMessage()};
             if (auto r = platform::CheckUnique(

@@ -15,6 +15,8 @@
 
 namespace {
 
+using testing_support::LogCapture;
+
 using platform::Color;
 
 std::shared_ptr<const BaseOutfitPiece> Single(int id, ItemType type) {
@@ -46,21 +48,6 @@ Database TwoHairGroups() {
                            {Single(1, ItemType::Hair), Single(7, ItemType::Hair)}});
     return db;
 }
-
-struct LogCapture {
-    std::vector<std::string> lines;
-    platform::Log::Sink saved;
-    LogCapture() {
-        saved = platform::Log::SetSink(
-            [this](platform::LogLevel, std::string_view line) { lines.emplace_back(line); });
-    }
-    ~LogCapture() { platform::Log::SetSink(saved); }
-    bool Has(const std::string& text) const {
-        for (const auto& line : lines)
-            if (line.find(text) != std::string::npos) return true;
-        return false;
-    }
-};
 
 TEST(OutfitCatalogueTest, TwoArgumentLookupSearchesOnlyTheFirstGroupOfAType) {
     Database db = TwoHairGroups();

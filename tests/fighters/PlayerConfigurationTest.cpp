@@ -30,25 +30,7 @@ using platform::NetValue;
 
 namespace {
 
-struct LogCapture {
-    std::vector<std::string> lines;
-    platform::Log::Sink saved;
-    LogCapture() {
-        saved = platform::Log::SetSink(
-            [this](platform::LogLevel, std::string_view line) { lines.emplace_back(line); });
-    }
-    ~LogCapture() { platform::Log::SetSink(saved); }
-    bool Has(const std::string& text) const {
-        for (const auto& line : lines)
-            if (line.find(text) != std::string::npos) return true;
-        return false;
-    }
-    std::string All() const {
-        std::string all;
-        for (const auto& line : lines) all += line + "\n";
-        return all;
-    }
-};
+using testing_support::LogCapture;
 
 // The sample's first preset character, in its stored form.
 const char* kPresetOutfit = R"([{"ItemId":1,"Type":2,"Layer":0,"ColorData":[0],"originType":1},)"

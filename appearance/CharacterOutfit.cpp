@@ -3,7 +3,6 @@
 #include <string>
 
 #include "appearance/ColorObject.h"
-#include "appearance/OutfitAnalyser.h"  // ItemTypeName
 #include "appearance/OutfitColor.h"
 #include "appearance/OutfitComponent.h"
 #include "appearance/RaceObject.h"

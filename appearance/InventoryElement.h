@@ -65,6 +65,9 @@ std::vector<InventoryElement> ReadInventoryElementsLeniently(std::string_view te
                                                              std::string_view source,
                                                              std::vector<std::string>& problems);
 
+// The enumeration's name, for log lines ("Hair"); the number for a value it does not have.
+std::string ItemTypeName(ItemType type);
+
 struct BaseCharacterOutfit {
     std::vector<InventoryElement> data;
     template <class V>

@@ -23,6 +23,3 @@ public:
 private:
     static platform::Handle<OutfitAnalyser> cached;
 };
-
-// The enumeration's name, for log lines ("Hair"); the number for a value it does not have.
-std::string ItemTypeName(ItemType type);

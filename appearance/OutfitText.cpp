@@ -1,3 +1,4 @@
+#include <array>
 #include <string>
 
 #include "appearance/CharacterOutfitParam.h"
@@ -127,4 +128,65 @@ std::string WriteCharacterOutfitParams(const std::vector<CharacterOutfitParam>& 
 platform::Result<std::vector<CharacterOutfitParam>> ReadCharacterOutfitParams(
     std::string_view text, std::string_view source) {
     return ReadArray<CharacterOutfitParam>(text, source);
+}
+
+std::string ItemTypeName(ItemType type) {
+    static constexpr std::array<const char*, 54> kNames = {"None",
+                                                           "Hair",
+                                                           "Cloth",
+                                                           "Body",
+                                                           "Pants",
+                                                           "Boots",
+                                                           "Tail",
+                                                           "Arm_Band",
+                                                           "Belt",
+                                                           "Aura",
+                                                           "Gloves",
+                                                           "Acessory1",
+                                                           "Cape",
+                                                           "Neck",
+                                                           "Aura_Dash",
+                                                           "Transformation_Effect",
+                                                           "Bandana",
+                                                           "Technique",
+                                                           "Eye",
+                                                           "FloorFX",
+                                                           "Spark",
+                                                           "Sword_right",
+                                                           "Sword_left",
+                                                           "CommumItem",
+                                                           "wing_right",
+                                                           "wing_left",
+                                                           "Sword",
+                                                           "Wing",
+                                                           "Boots_right",
+                                                           "Boots_left",
+                                                           "Eye_right",
+                                                           "Eye_left",
+                                                           "Glove_right",
+                                                           "Glove_left",
+                                                           "Aura_main",
+                                                           "Arm_Band_right",
+                                                           "Arm_Band_left",
+                                                           "Head",
+                                                           "Ear",
+                                                           "Foot",
+                                                           "Eye_Single",
+                                                           "Eye_Double",
+                                                           "Forehead_Horn",
+                                                           "Beard",
+                                                           "Mask",
+                                                           "Hat",
+                                                           "SparkOver",
+                                                           "Hitai_Ate",
+                                                           "Horn_Right",
+                                                           "Horn_Left",
+                                                           "Face_Mark_Right",
+                                                           "Face_Mark_Left",
+                                                           "Arm_Right",
+                                                           "Arm_Left"};
+    int position = static_cast<int>(type) + 1;
+    if (position < 0 || position >= static_cast<int>(kNames.size()))
+        return std::to_string(static_cast<int>(type));
+    return kNames[position];
 }

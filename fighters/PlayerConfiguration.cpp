@@ -1,7 +1,6 @@
 #include "fighters/PlayerConfiguration.h"
 
 #include "appearance/CharacterOutfit.h"
-#include "appearance/OutfitAnalyser.h"
 #include "appearance/RaceObject.h"
 #include "core/BaseCharacter.h"
 #include "core/GameMasterHandler.h"

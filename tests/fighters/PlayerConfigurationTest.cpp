@@ -194,8 +194,10 @@ TEST_F(PlayerConfigurationTest, FightersFromTheirSpawnValues) {
         EXPECT_TRUE(config.baseAttribute.canDash);
         ASSERT_EQ(config.characterAttributeData.size(), 1u);
         EXPECT_EQ(config.characterAttributeData[0].Type, AttributeType::Speed);
-        EXPECT_EQ(platform::ToJson(config.transformationData).dump(),
-                  c.levels.empty() ? "[]" : c.levels);
+        std::string levels = "[";
+        for (int level : config.transformationData)
+            levels += (levels.size() > 1 ? "," : "") + std::to_string(level);
+        EXPECT_EQ(levels + "]", c.levels);
 
         // Before the spawn completes: the layer value stands, pieces are faded.
         EXPECT_EQ(config.Layer, 5);

@@ -59,7 +59,7 @@ void CharacterOutfit::Initialize() {
 OutfitComponent* CharacterOutfit::BuildPiece(const OutfitData& item, int stage) {
     const OutfitPiece* look = item.GetOufit(stage);
     if (!look) return nullptr;
-    auto* pool = OutfitPooling::instance();
+    auto* pool = OutfitPooling::Instance();
     if (!pool) {
         platform::Log::Warning("no outfit pool in the scene; ", Describe(item), " is not shown");
         return nullptr;
@@ -75,7 +75,7 @@ OutfitComponent* CharacterOutfit::BuildPiece(const OutfitData& item, int stage) 
 
 void CharacterOutfit::ConfigureElement(OutfitComponent& piece, const OutfitData& item,
                                        const OutfitPiece& look) {
-    const float alpha = SpawnComplete() ? 1.0f : -1.0f;
+    const bool opaque = SpawnComplete();
     for (size_t i = 0; i < look.fragmentData.size() && i < piece.componentData.size(); ++i) {
         const ItemFragment& fragment = look.fragmentData[i];
         OutfitComponentChild& child = *piece.componentData[i];
@@ -91,7 +91,7 @@ void CharacterOutfit::ConfigureElement(OutfitComponent& piece, const OutfitData&
         if (!colors) continue;
         platform::Color colour = ResolveFragmentColor(
             *colors, fragment.colorSlotIndex, fragment.rendererLayer, Palette(), Describe(item));
-        child.Configure(colour, alpha < 0 ? fragment.defaultAlpha : alpha);
+        child.Configure(colour, opaque ? 1.0f : fragment.defaultAlpha);
         child.sortingLayerName = OutfitComponentChild::kCharacterLayer;
     }
 }
@@ -102,7 +102,7 @@ void CharacterOutfit::OnCompleteSpawn() {
 }
 
 void CharacterOutfit::Disable() {
-    auto* pool = OutfitPooling::instance();
+    auto* pool = OutfitPooling::Instance();
     for (size_t i = outfitComponent.size(); i-- > 0;) {
         OutfitComponent* piece = outfitComponent[i].Get();
         if (piece && pool) pool->Disable(piece);

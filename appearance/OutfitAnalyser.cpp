@@ -6,11 +6,11 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 
-platform::Handle<OutfitAnalyser> OutfitAnalyser::cached;
+platform::Handle<OutfitAnalyser> OutfitAnalyser::instance;
 
-OutfitAnalyser* OutfitAnalyser::instance() {
-    if (!cached) cached = platform::GameObject::FindObjectOfType<OutfitAnalyser>();
-    return cached.Get();
+OutfitAnalyser* OutfitAnalyser::Instance() {
+    if (!instance) instance = platform::GameObject::FindObjectOfType<OutfitAnalyser>();
+    return instance.Get();
 }
 
 bool OutfitAnalyser::AnalysisOutfit(const RaceObject& race,

@@ -44,11 +44,11 @@ void OutfitComponent::ClearSprites() {
     for (auto* child : componentData) child->sprite = {};
 }
 
-platform::Handle<OutfitPooling> OutfitPooling::cached;
+platform::Handle<OutfitPooling> OutfitPooling::instance;
 
-OutfitPooling* OutfitPooling::instance() {
-    if (!cached) cached = platform::GameObject::FindObjectOfType<OutfitPooling>();
-    return cached.Get();
+OutfitPooling* OutfitPooling::Instance() {
+    if (!instance) instance = platform::GameObject::FindObjectOfType<OutfitPooling>();
+    return instance.Get();
 }
 
 OutfitComponent* OutfitPooling::Get(int childCount) {

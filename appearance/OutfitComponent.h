@@ -58,8 +58,9 @@ class OutfitPooling : public platform::Behaviour {
 public:
     std::vector<platform::Handle<OutfitComponent>> idle;
 
-    // The scene's pool, found on first use; none when the scene has none.
-    static OutfitPooling* instance();
+    // The scene's pool, cached; found in the scene on first use, none when it has none.
+    static platform::Handle<OutfitPooling> instance;
+    static OutfitPooling* Instance();
 
     // An idle piece with `childCount` sprite children (searched from the last), or a new one;
     // marked initialised, switched on, at local position (0, 0) and out of the idle list.
@@ -67,7 +68,4 @@ public:
     // Marks the piece not initialised, switches it off, parents it under the pool and appends
     // it to the idle list.
     void Disable(OutfitComponent* component);
-
-private:
-    static platform::Handle<OutfitPooling> cached;
 };

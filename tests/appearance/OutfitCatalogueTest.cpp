@@ -181,10 +181,10 @@ TEST_F(OutfitAnalyserTest, DropsEveryTypeWithAnOrphanedElement) {
         {1, ItemType::Hair, ItemLayer::Layer1, {0}},   // fine, but its type goes with the one above
         {2, ItemType::Cloth, ItemLayer::Layer2, {0}},  // no such cloth: the first cloth goes too
     };
-    EXPECT_EQ(OutfitAnalyser::instance(), nullptr);
+    EXPECT_EQ(OutfitAnalyser::Instance(), nullptr);
     platform::GameObject::Create("Outfit Analyser")->AddComponent<OutfitAnalyser>();
-    ASSERT_NE(OutfitAnalyser::instance(), nullptr);
-    const OutfitAnalyser& analyser = *OutfitAnalyser::instance();
+    ASSERT_NE(OutfitAnalyser::Instance(), nullptr);
+    const OutfitAnalyser& analyser = *OutfitAnalyser::Instance();
     LogCapture log;
     EXPECT_TRUE(analyser.AnalysisOutfit(race, outfit));
     EXPECT_TRUE(outfit.empty());

@@ -26,6 +26,7 @@
 #include "match/NetworkClient.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/render/Rendering.h"
 #include "platform/services/Audio.h"
 #include "techniques/TechniqueSettingsLoader.h"
 #include "ui/DialogTemplates.h"
@@ -47,6 +48,7 @@ constexpr const char* kCharacterAttributesFile = "character_attributes.json";
 constexpr const char* kTechniqueSettingsFile = "technique_settings.json";
 constexpr const char* kEloDatabaseFile = "elo_database.json";
 constexpr const char* kOthersFile = "others.json";
+constexpr const char* kRenderFile = "render.json";
 constexpr const char* kTextsFolder = "i18n";
 
 // The parts of the hub whose configured values the data file may set, by key.
@@ -101,10 +103,11 @@ Result<void> CheckDialogTheme(const GameContent& content) {
         std::string path = (content.dataDir / kOrvaneFile).string() +
                            ": $.flexibleWindowSettings.flexiblePrefabs[" + std::to_string(i) + "]";
         if (std::find(known.begin(), known.end(), prefabs[i].type) == known.end())
-            return Error{path + ".type: '" + prefabs[i].type +
+            return Error{path + ".type: '" + platform::ShownText(prefabs[i].type) +
                          "' is not an element class of the dialog"};
         if (!platform::Resources::Load(prefabs[i].prefab.name))
-            return Error{path + ".template: '" + prefabs[i].prefab.name + "' names no template"};
+            return Error{path + ".template: '" + platform::ShownText(prefabs[i].prefab.name) +
+                         "' names no template"};
     }
     return {};
 }
@@ -209,6 +212,9 @@ Result<std::shared_ptr<const GameContent>> LoadGameContent(const std::filesystem
     auto others = LoadOthers(dataDir / kOthersFile, manifest);
     if (!others) return Error{others.ErrorMessage()};
     content->others = std::make_shared<const Others>(std::move(others.Value()));
+    auto render = platform::LoadRenderContent(dataDir / kRenderFile, manifest);
+    if (!render) return Error{render.ErrorMessage()};
+    content->render = std::move(render.Value());
     auto texts = platform::Localization::LoadFolder(dataDir / kTextsFolder);
     if (!texts) return Error{texts.ErrorMessage()};
     content->translations = std::move(texts.Value());
@@ -240,6 +246,8 @@ Result<void> RegisterGameContent(std::shared_ptr<const GameContent> content) {
     RegisterDialogTemplates();
     if (auto checked = CheckDialogTheme(*content); !checked) return checked;
 
+    platform::Rendering::Get().SetContent(content->render);
+
     for (const auto& [language, texts] : content->translations)
         platform::Localization::SetTable(language, texts);
     platform::Localization::SetLanguage(kDefaultLanguage);
@@ -247,6 +255,6 @@ Result<void> RegisterGameContent(std::shared_ptr<const GameContent> content) {
     const std::string& mainScene = content->orvane->SceneSettings().MainScene();
     if (platform::Engine::Require().FindScene(mainScene) < 0)
         return Error{(content->dataDir / kOrvaneFile).string() + ": $.sceneSettings.mainScene: '" +
-                     mainScene + "' names no scene"};
+                     platform::ShownText(mainScene) + "' names no scene"};
     return {};
 }

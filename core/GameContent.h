@@ -15,6 +15,7 @@
 #include "platform/content/Json.h"
 #include "platform/content/Localization.h"
 #include "platform/engine/Result.h"
+#include "platform/render/AnimatorControllerData.h"
 
 struct EloDatabase;
 struct RaceObject;
@@ -44,6 +45,8 @@ struct GameContent {
     // The playable races with their outfit catalogues (races.json).
     std::vector<std::shared_ptr<const RaceObject>> raceDatabase;
     std::shared_ptr<const ::Others> others;
+    // Sorting layers and animator controllers.
+    platform::RenderContent render;
     // Texts by language (file name under i18n/) and key.
     std::map<std::string, platform::TextTable> translations;
 };

@@ -224,7 +224,7 @@ Result<std::map<std::string, CharacterAttribute>> LoadCharacterAttributes(
     if (!attributes) return attributes;
     for (const auto& [name, record] : attributes.Value()) {
         if (record.attributeData.size() < static_cast<size_t>(CharacterAttribute::kAttributeCount))
-            return DataError(file.string(), "$." + name + ".attributeData",
+            return DataError(file.string(), "$." + platform::ShownText(name) + ".attributeData",
                              "has " + std::to_string(record.attributeData.size()) +
                                  " entries, needs " +
                                  std::to_string(CharacterAttribute::kAttributeCount) +

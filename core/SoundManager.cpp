@@ -1,7 +1,10 @@
 #include "core/SoundManager.h"
 
+#include <cmath>
+
 #include "core/StaticComponents.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Math.h"
 #include "platform/storage/PlayerPrefs.h"
 
 using platform::PlayerPrefs;
@@ -19,12 +22,17 @@ void Switch(bool& flag, bool on, platform::AudioSource* source) {
     }
 }
 
+// A stored or passed volume may be anything; a source plays 0 to 1. Not a number is silence.
+float Clamped(float volume) {
+    return std::isnan(volume) ? 0 : platform::Mathf::Clamp01(volume);
+}
+
 }  // namespace
 
 void SoundManager::Init() {
-    ThemeVolume = PlayerPrefs::GetFloat("generalVolume", 0.2f);
-    AmbienceVolume = PlayerPrefs::GetFloat("ambienceVolume", 0.2f);
-    FxVolume = PlayerPrefs::GetFloat("fxVolume", 0.35f);
+    ThemeVolume = Clamped(PlayerPrefs::GetFloat("generalVolume", 0.2f));
+    AmbienceVolume = Clamped(PlayerPrefs::GetFloat("ambienceVolume", 0.2f));
+    FxVolume = Clamped(PlayerPrefs::GetFloat("fxVolume", 0.35f));
     platform::Log::Info("settings read: generalVolume ", ThemeVolume, ", ambienceVolume ",
                         AmbienceVolume, ", fxVolume ", FxVolume);
 
@@ -64,16 +72,16 @@ void SoundManager::PlayButtonSound() {
 }
 
 void SoundManager::SetGeneralSoundVolume(float volume) {
-    ThemeVolume = volume;
-    if (audioSourceLoop) audioSourceLoop->volume = volume;
+    ThemeVolume = Clamped(volume);
+    if (audioSourceLoop) audioSourceLoop->volume = ThemeVolume;
 }
 
 void SoundManager::SetAmbienceSoundVolume(float volume) {
-    AmbienceVolume = volume;
-    if (ambienceSource) ambienceSource->volume = volume;
+    AmbienceVolume = Clamped(volume);
+    if (ambienceSource) ambienceSource->volume = AmbienceVolume;
 }
 
 void SoundManager::SetFXSoundVolume(float volume) {
-    FxVolume = volume;
-    if (fxSource) fxSource->volume = volume;
+    FxVolume = Clamped(volume);
+    if (fxSource) fxSource->volume = FxVolume;
 }

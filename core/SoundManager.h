@@ -18,8 +18,8 @@ public:
     float FxVolume = 0.35f;
     float AmbienceVolume = 0.2f;
 
-    // Restores the stored volumes, puts the menu music on the music source and switches on
-    // every channel whose volume is above 0.
+    // Restores the stored volumes (within 0..1), puts the menu music on the music source and
+    // switches on every channel whose volume is above 0.
     void Init();
 
     // Each switches its channel's flag and starts or stops its source; no change, no effect.
@@ -30,6 +30,7 @@ public:
     // The master configuration's button click, on the effects source; silent while effects are off.
     void PlayButtonSound();
 
+    // Volumes are kept within 0..1 (not a number is 0).
     void SetGeneralSoundVolume(float volume);
     void SetAmbienceSoundVolume(float volume);
     void SetFXSoundVolume(float volume);

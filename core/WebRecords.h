@@ -24,9 +24,9 @@ struct APIItemInventory {
     }
 };
 
-// A bought attribute upgrade and the level reached.
+// A bought attribute upgrade and the level it reached.
 struct APICharacterUpgrade {
-    AttributeType upgradeType = AttributeType::Power;
+    AttributeType upgradeType{};
     int currentUpgrade = 0;
 
     AttributeType UpgradeType() const { return upgradeType; }

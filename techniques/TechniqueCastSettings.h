@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "core/GameEnums.h"
@@ -150,8 +151,8 @@ struct TechniqueCommunSettings {
     bool forceUserChild = false;
     TransformChild childType = TransformChild::Root;
     bool targetFloor = false;
-    // A layer mask; 0 is no layer.
-    int layerMask = 0;
+    // A layer mask (bit n is layer n); 0 is no layer.
+    uint32_t layerMask = 0;
     std::vector<InputType> requiredInputToExecuteTechnique;
     float raycastDistance = 2;
 
@@ -164,7 +165,7 @@ struct TechniqueCommunSettings {
     bool ForceUserChild() const { return forceUserChild; }
     TransformChild ChildType() const { return childType; }
     bool TargetFloor() const { return targetFloor; }
-    int LayerMask() const { return layerMask; }
+    uint32_t LayerMask() const { return layerMask; }
     const std::vector<InputType>& RequiredInputToExecuteTechnique() const {
         return requiredInputToExecuteTechnique;
     }

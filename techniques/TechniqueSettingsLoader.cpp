@@ -124,7 +124,7 @@ Result<TechniqueSettingsDatabases> LoadTechniqueSettings(const std::filesystem::
     if (!parsed) return Error{parsed.ErrorMessage()};
     TechniqueSettingsDatabases databases;
     for (auto& [name, data] : parsed.Value()) {
-        auto built = Build(data, source, "$." + name);
+        auto built = Build(data, source, "$." + platform::ShownText(name));
         if (!built) return Error{built.ErrorMessage()};
         databases.emplace(name, std::move(built.Value()));
     }

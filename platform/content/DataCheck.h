@@ -134,7 +134,7 @@ struct DataChecker {
         } else if constexpr (traits::IsStringMap<T>::value) {
             std::string base = path;
             for (const auto& [key, element] : value) {
-                path = base + "." + key;
+                path = base + "." + ShownText(key);
                 Check(element);
             }
             path = std::move(base);
@@ -153,7 +153,7 @@ private:
     template <class Kind>
     void CheckAsset(const AssetRef<Kind>& ref) {
         if (ref.IsNone() || !assets || assets->Contains(ref)) return;
-        Fail(std::string("'") + ref.name + "' names no " + AssetKindInfo<Kind>::name + " of " +
+        Fail("'" + ShownText(ref.name) + "' names no " + AssetKindInfo<Kind>::name + " of " +
              assets->source + " (" + AssetKindInfo<Kind>::key + ")");
     }
 };
@@ -184,11 +184,11 @@ Result<T> LoadCheckedFile(const std::filesystem::path& file, const AssetManifest
     return record;
 }
 
-// The text of a key in an error: strings quoted, enumerations as their numbers.
+// The text of a key in an error: strings quoted (and cut), enumerations as their numbers.
 template <class K>
 std::string KeyText(const K& key) {
     if constexpr (std::is_convertible_v<const K&, std::string_view>)
-        return "'" + std::string(key) + "'";
+        return "'" + ShownText(key) + "'";
     else if constexpr (std::is_enum_v<K>)
         return std::to_string(static_cast<long long>(key));
     else

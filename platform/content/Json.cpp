@@ -1,5 +1,6 @@
 #include "platform/content/Json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -28,27 +29,156 @@ std::string JsonTypeName(const Json& node) {
     }
 }
 
-Result<Json> ParseJson(std::string_view text, std::string_view source) {
-    try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        // Turn the byte offset into a line and column a person can find.
-        size_t offset = std::min(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        size_t line = 1, column = 1;
-        for (size_t i = 0; i < offset; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        std::string what = e.what();
-        auto colon = what.rfind(": ");
-        std::string detail = colon == std::string::npos ? what : what.substr(colon + 2);
-        return Error{std::string(source) + ": not valid JSON at line " + std::to_string(line) +
-                     ", column " + std::to_string(column) + ": " + detail};
+namespace {
+
+// Builds the tree from the parser's events and refuses nesting deeper than kMaxJsonDepth, so no
+// later copy or walk of the tree can run out of stack. Errors of the parser (syntax, numbers beyond
+// the double range) are kept with their position instead of thrown.
+class BoundedTreeBuilder {
+public:
+    explicit BoundedTreeBuilder(Json& root) : root_(root) {}
+
+    bool null() { return Add(nullptr) != nullptr; }
+    bool boolean(bool value) { return Add(value) != nullptr; }
+    bool number_integer(Json::number_integer_t value) { return Add(value) != nullptr; }
+    bool number_unsigned(Json::number_unsigned_t value) { return Add(value) != nullptr; }
+    bool number_float(Json::number_float_t value, const Json::string_t&) {
+        return Add(value) != nullptr;
     }
+    bool string(Json::string_t& value) { return Add(std::move(value)) != nullptr; }
+    bool binary(Json::binary_t& value) { return Add(Json::binary(std::move(value))) != nullptr; }
+    bool start_object(std::size_t) { return Open(Json::object()); }
+    bool key(Json::string_t& key) {
+        key_ = std::move(key);
+        return true;
+    }
+    bool end_object() { return Close(); }
+    bool start_array(std::size_t) { return Open(Json::array()); }
+    bool end_array() { return Close(); }
+    bool parse_error(std::size_t position, const std::string&, const Json::exception& e) {
+        errorPosition = position;
+        error = e.what();
+        return false;
+    }
+
+    bool tooDeep = false;
+    std::size_t errorPosition = 0;
+    std::string error;
+
+private:
+    Json* Add(Json value) {
+        if (open_.empty()) {
+            root_ = std::move(value);
+            return &root_;
+        }
+        Json& parent = *open_.back();
+        if (parent.is_array()) {
+            parent.push_back(std::move(value));
+            return &parent.back();
+        }
+        Json& slot = parent[key_];
+        slot = std::move(value);
+        return &slot;
+    }
+    bool Open(Json container) {
+        if (open_.size() >= kMaxJsonDepth) {
+            tooDeep = true;
+            return false;
+        }
+        // A container's slot stays put while it is open: its parent grows only after it closes.
+        open_.push_back(Add(std::move(container)));
+        return true;
+    }
+    bool Close() {
+        open_.pop_back();
+        return true;
+    }
+
+    Json& root_;
+    std::vector<Json*> open_;
+    std::string key_;
+};
+
+// The offset of the bracket that opens level `level`; the text before it is valid JSON, since the
+// parser got that far.
+size_t OffsetOfLevel(std::string_view text, size_t level) {
+    size_t depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth == level) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return text.size();
+}
+
+std::string LineAndColumn(std::string_view text, size_t offset) {
+    offset = std::min(offset, text.size());
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < offset; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// "[json.exception.parse_error.101] parse error at line 1, column 5: syntax error ...; last read:
+// 'tru,'" -> "syntax error ...; last read: 'tru,'", with the quoted text cut.
+std::string ParserProblem(const std::string& what) {
+    std::string_view problem = what;
+    if (auto tag = problem.find("] "); problem.starts_with("[json.") && tag != problem.npos)
+        problem.remove_prefix(tag + 2);
+    if (problem.starts_with("parse error"))
+        if (auto colon = problem.find(": "); colon != problem.npos)
+            problem.remove_prefix(colon + 2);
+    size_t open = problem.find('\'');
+    size_t close = problem.rfind('\'');
+    if (open == problem.npos || close <= open) return std::string(problem);
+    return std::string(problem.substr(0, open + 1)) +
+           ShownText(problem.substr(open + 1, close - open - 1)) +
+           std::string(problem.substr(close));
+}
+
+}  // namespace
+
+std::string ShownText(std::string_view text, size_t limit) {
+    if (text.size() <= limit) return std::string(text);
+    size_t cut = limit;
+    // Never split a UTF-8 sequence.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(text.substr(0, cut)) + "\u2026 (" + std::to_string(text.size()) + " bytes)";
+}
+
+Result<Json> ParseJson(std::string_view text, std::string_view source) {
+    Json root;
+    BoundedTreeBuilder builder(root);
+    try {
+        if (Json::sax_parse(text.begin(), text.end(), &builder)) return root;
+    } catch (const std::exception& e) {
+        return Error{std::string(source) + ": not valid JSON: " + ParserProblem(e.what())};
+    }
+    if (builder.tooDeep)
+        return Error{std::string(source) + ": not valid JSON at " +
+                     LineAndColumn(text, OffsetOfLevel(text, kMaxJsonDepth + 1)) +
+                     ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels"};
+    // The position counts the characters read, the bad one included.
+    size_t offset = builder.errorPosition > 0 ? builder.errorPosition - 1 : 0;
+    return Error{std::string(source) + ": not valid JSON at " + LineAndColumn(text, offset) + ": " +
+                 ParserProblem(builder.error)};
 }
 
 Result<Json> LoadJsonFile(const std::filesystem::path& file) {

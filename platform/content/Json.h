@@ -3,6 +3,8 @@
 // Room content: JSON trees and record mapping, checks of authored data, the asset manifest and
 // texts by language.
 
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -38,7 +40,19 @@ inline Error DataError(const std::string& source, const std::string& path,
     return Error{source + ": " + path + ": " + problem};
 }
 
-// Parses text; an error names the source and the line and column.
+// The deepest nesting of arrays and objects a parsed text may have, for data files and network
+// replies alike; deeper text is refused at parse time, so no walk or copy of a tree overflows the
+// stack.
+inline constexpr size_t kMaxJsonDepth = 128;
+// Values shown in errors are cut to this many bytes.
+inline constexpr size_t kShownTextLength = 80;
+
+// A value as an error shows it: cut to `limit` bytes (on a character boundary), with an ellipsis
+// and the full length.
+std::string ShownText(std::string_view text, size_t limit = kShownTextLength);
+
+// Parses text; an error names the source and the line and column. Every error of the JSON library
+// comes back as a refusal, never as an exception.
 Result<Json> ParseJson(std::string_view text, std::string_view source);
 Result<Json> LoadJsonFile(const std::filesystem::path& file);
 // Selects by a dotted path ("data.inventario"); a numeric part indexes an array. None when absent.
@@ -82,7 +96,11 @@ struct JsonReader {
             out = ReadInteger<T>(node);
         } else if constexpr (std::is_floating_point_v<T>) {
             if (!node.is_number()) Fail(node, "a number");
-            out = static_cast<T>(node.get<double>());
+            double value = node.get<double>();
+            // Narrowing a double beyond the target's range is undefined.
+            if (!(std::fabs(value) <= static_cast<double>(std::numeric_limits<T>::max())))
+                Fail("number out of range");
+            out = static_cast<T>(value);
         } else if constexpr (std::is_same_v<T, std::string>) {
             if (!node.is_string()) Fail(node, "a string");
             out = node.get<std::string>();
@@ -142,7 +160,7 @@ struct JsonReader {
             out.clear();
             std::string base = path;
             for (auto it = node.begin(); it != node.end(); ++it) {
-                path = base + "." + it.key();
+                path = base + "." + ShownText(it.key());
                 Read(it.value(), out[it.key()]);
             }
             path = std::move(base);
@@ -195,10 +213,14 @@ private:
         }
         if (node.is_number_float()) {
             double d = node.get<double>();
-            if (d == static_cast<double>(static_cast<int64_t>(d)) &&
-                d >= static_cast<double>(std::numeric_limits<T>::min()) &&
-                d <= static_cast<double>(std::numeric_limits<T>::max()))
+            if (std::trunc(d) == d) {
+                // Range first: casting a double the integer cannot hold is undefined. Both bounds
+                // are powers of two, so exact as doubles.
+                const double end = std::ldexp(1.0, std::numeric_limits<T>::digits);
+                const double begin = std::is_signed_v<T> ? -end : 0.0;
+                if (d < begin || d >= end) Fail("integer out of range");
                 return static_cast<T>(d);
+            }
         }
         Fail(node, "an integer");
     }
@@ -263,35 +285,37 @@ struct JsonWriter {
     Json* current = nullptr;
 };
 
-// Maps a tree onto a record (or any supported type).
-template <class T>
-Result<T> FromJson(const Json& node, std::string_view source) {
+// Runs a mapping and turns whatever it throws, the JSON library's own errors included, into the
+// refusal that names the source and the path reached.
+template <class F>
+Result<void> GuardedRead(JsonReader& reader, F&& read) {
     try {
-        JsonReader reader{std::string(source)};
-        T value{};
-        reader.Read(node, value);
-        return value;
+        read();
+        return {};
     } catch (const JsonError& e) {
         return Error{e.what()};
     } catch (const std::exception& e) {
-        return Error{std::string(source) + ": " + e.what()};
+        return Error{reader.source + ": " + reader.path + ": " + e.what()};
     }
+}
+
+// Maps a tree onto a record (or any supported type).
+template <class T>
+Result<T> FromJson(const Json& node, std::string_view source) {
+    JsonReader reader{std::string(source)};
+    T value{};
+    if (auto read = GuardedRead(reader, [&] { reader.Read(node, value); }); !read)
+        return Error{read.ErrorMessage()};
+    return value;
 }
 
 // Maps a tree onto an existing object (configured fields of a part, say); keys it lacks leave
 // the object's values as they are.
 template <class T>
 Result<void> ReadInto(const Json& node, T& out, std::string_view source, std::string path = "$") {
-    try {
-        JsonReader reader{std::string(source)};
-        reader.path = std::move(path);
-        reader.Read(node, out);
-        return {};
-    } catch (const JsonError& e) {
-        return Error{e.what()};
-    } catch (const std::exception& e) {
-        return Error{std::string(source) + ": " + e.what()};
-    }
+    JsonReader reader{std::string(source)};
+    reader.path = std::move(path);
+    return GuardedRead(reader, [&] { reader.Read(node, out); });
 }
 
 // Parses text and maps it; the error names the source either way.

@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <system_error>
 
 #include "platform/engine/Engine.h"
@@ -17,44 +19,77 @@ constexpr const char* kSchema =
     " type INTEGER NOT NULL,"
     " value NOT NULL)";
 
-// Opens and checks a store file; null with a reason when it is not a usable store.
-sqlite3* OpenChecked(const std::string& path, std::string& reason) {
+// What opening a store file found.
+enum class Verdict {
+    Usable,
+    Damaged,      // not a database, malformed, or not a settings store: moved aside
+    Unavailable,  // locked by another program, or another failure that says nothing of the file
+};
+
+struct Opened {
     sqlite3* db = nullptr;
+    Verdict verdict = Verdict::Usable;
+    int code = SQLITE_OK;
+    std::string reason;
+};
+
+// Only SQLite's own verdict on the content makes a file damaged; a lock, a full disk or a
+// missing permission leave it as it is.
+bool IsDamage(int rc) {
+    rc &= 0xff;
+    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+}
+
+// Opens and checks a store file fully: the store is small, and a broken index that a quick
+// check passes would make reads miss their rows without a word.
+Opened OpenChecked(const std::string& path, std::chrono::milliseconds wait) {
+    Opened out;
+    sqlite3* db = nullptr;
+    auto fail = [&](int code, const std::string& what, bool damaged) {
+        out.verdict = damaged || IsDamage(code) ? Verdict::Damaged : Verdict::Unavailable;
+        out.code = code;
+        out.reason = what;
+        sqlite3_close(db);
+        return out;
+    };
+    // The step that failed, with SQLite's code and message.
+    auto failed = [&](int code, const char* what) {
+        return fail(code, std::string(what) + ": " + sqlite3_errmsg(db), false);
+    };
     int rc =
         sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        sqlite3_close(db);
-        return nullptr;
-    }
-    sqlite3_busy_timeout(db, 1000);
-    auto fail = [&](const char* what) {
-        reason = std::string(what) + ": " + sqlite3_errmsg(db);
-        sqlite3_close(db);
-        return nullptr;
+    if (rc != SQLITE_OK) return fail(rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc), false);
+    sqlite3_busy_timeout(db, static_cast<int>(wait.count()));
+    // A database of another shape is not ours to read or to write.
+    auto foreign = [&](int code) {
+        return fail(code, std::string("not a settings store: ") + sqlite3_errmsg(db), true);
     };
-    if (sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) return fail("schema");
+    rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_ERROR) return foreign(rc);
+    if (rc != SQLITE_OK) return failed(rc, "schema");
 
-    bool healthy = false;
-    sqlite3_stmt* check = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
-        sqlite3_step(check) == SQLITE_ROW) {
-        const unsigned char* text = sqlite3_column_text(check, 0);
-        healthy = text && std::string_view(reinterpret_cast<const char*>(text)) == "ok";
-    }
-    sqlite3_finalize(check);
-    if (!healthy) return fail("integrity check");
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return failed(rc, "integrity check");
+    rc = sqlite3_step(stmt);
+    std::string verdict;
+    if (rc == SQLITE_ROW && sqlite3_column_text(stmt, 0))
+        verdict = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_ROW) return failed(rc, "integrity check");
+    if (verdict != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + verdict, true);
 
-    sqlite3_stmt* probe = nullptr;
-    bool readable = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs LIMIT 1", -1, &probe,
-                                       nullptr) == SQLITE_OK;
-    if (readable) {
-        int step = sqlite3_step(probe);
-        readable = step == SQLITE_ROW || step == SQLITE_DONE;
-    }
-    sqlite3_finalize(probe);
-    if (!readable) return fail("read");
-    return db;
+    rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs LIMIT 1", -1, &stmt, nullptr);
+    if (rc == SQLITE_ERROR) return foreign(rc);
+    if (rc != SQLITE_OK) return failed(rc, "read");
+    rc = sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return failed(rc, "read");
+
+    // Later writes wait less: a set must not hold the game up for long.
+    sqlite3_busy_timeout(db, 1000);
+    out.db = db;
+    return out;
 }
 
 std::string Stamp() {
@@ -62,42 +97,86 @@ std::string Stamp() {
     return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now).count());
 }
 
+constexpr const char* kSideFiles[] = {"-journal", "-wal", "-shm"};
+
+std::filesystem::path WithSuffix(std::filesystem::path file, const std::string& suffix) {
+    file += suffix;
+    return file;
+}
+
+// A name for the copy of a damaged store that no kept copy, nor any of its side files, uses.
+std::filesystem::path FreeAsideName(const std::filesystem::path& file) {
+    const std::string base = ".damaged-" + Stamp();
+    for (int n = 1;; ++n) {
+        auto candidate = WithSuffix(file, n == 1 ? base : base + "-" + std::to_string(n));
+        std::error_code ec;
+        bool taken = std::filesystem::exists(candidate, ec) || ec;
+        for (const char* suffix : kSideFiles)
+            taken = taken || std::filesystem::exists(WithSuffix(candidate, suffix), ec) || ec;
+        if (!taken) return candidate;
+    }
+}
+
+// Moves a damaged store aside with its journal and WAL files, so that the copy stays whole and
+// the fresh store does not pick up a stale WAL. Nothing is deleted.
+std::error_code MoveAside(const std::filesystem::path& file, const std::filesystem::path& aside) {
+    std::error_code ec;
+    std::filesystem::rename(file, aside, ec);
+    if (ec) return ec;
+    for (const char* suffix : kSideFiles) {
+        auto side = WithSuffix(file, suffix);
+        std::error_code missing;
+        if (!std::filesystem::exists(side, missing)) continue;
+        std::error_code moved;
+        std::filesystem::rename(side, WithSuffix(aside, suffix), moved);
+        if (moved)
+            Log::Warning("settings: could not move ", side.string(), " aside: ", moved.message());
+    }
+    return {};
+}
+
 }  // namespace
 
-std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& file) {
-    std::string reason;
+std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& file,
+                                                   std::chrono::milliseconds wait) {
     if (!file.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);
-        if (sqlite3* db = OpenChecked(file.string(), reason))
-            return std::unique_ptr<SettingsStore>(new SettingsStore(db, file, true));
+        Opened opened = OpenChecked(file.string(), wait);
+        if (opened.db)
+            return std::unique_ptr<SettingsStore>(new SettingsStore(opened.db, file, true));
 
-        // Keep the damaged file for inspection and start again with defaults.
-        std::filesystem::path aside = file;
-        aside += ".damaged-" + Stamp();
-        std::filesystem::rename(file, aside, ec);
-        for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-            std::filesystem::path side = file;
-            side += suffix;
-            std::error_code ignored;
-            std::filesystem::remove(side, ignored);
-        }
-        if (ec) {
-            Log::Error("settings: ", file.string(), " is unusable (", reason,
-                       ") and could not be moved aside: ", ec.message());
+        if (opened.verdict == Verdict::Unavailable) {
+            // Another program holds it, or it cannot be reached: leave the file and its journal
+            // as they are, for that program and for the next run. A lock that outlasts the wait
+            // keeps readers out too, so there is nothing to copy: this run starts from defaults.
+            int code = opened.code & 0xff;
+            bool locked = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+            Log::Error("settings: ", file.string(),
+                       locked ? " is in use by another program (" : " cannot be opened (",
+                       opened.reason,
+                       "); the file is kept as it is, this run uses defaults in memory and its "
+                       "changes will not be kept");
         } else {
-            Log::Warning("settings: ", file.string(), " was unusable (", reason, "); moved to ",
-                         aside.string(), " and starting from defaults");
+            // Keep the damaged file for inspection and start again with defaults.
+            auto aside = FreeAsideName(file);
+            if (std::error_code moved = MoveAside(file, aside)) {
+                Log::Error("settings: ", file.string(), " is unusable (", opened.reason,
+                           ") and could not be moved aside: ", moved.message(),
+                           "; settings of this run will not be kept");
+            } else {
+                Log::Warning("settings: ", file.string(), " was unusable (", opened.reason,
+                             "); moved to ", aside.string(), " and starting from defaults");
+                opened = OpenChecked(file.string(), wait);
+                if (opened.db)
+                    return std::unique_ptr<SettingsStore>(new SettingsStore(opened.db, file, true));
+                Log::Error("settings: cannot create ", file.string(), " (", opened.reason,
+                           "); settings of this run will not be kept");
+            }
         }
-        if (!ec) {
-            if (sqlite3* db = OpenChecked(file.string(), reason))
-                return std::unique_ptr<SettingsStore>(new SettingsStore(db, file, true));
-        }
-        Log::Error("settings: cannot create ", file.string(), " (", reason,
-                   "); settings of this run will not be kept");
     }
-    sqlite3* db = OpenChecked(":memory:", reason);
-    return std::unique_ptr<SettingsStore>(new SettingsStore(db, file, false));
+    Opened memory = OpenChecked(":memory:", wait);
+    return std::unique_ptr<SettingsStore>(new SettingsStore(memory.db, file, false));
 }
 
 SettingsStore::SettingsStore(sqlite3* db, std::filesystem::path file, bool persistent)
@@ -143,23 +222,38 @@ bool SettingsStore::Query(std::string_view key, Type type, void* out) const {
                            nullptr) != SQLITE_OK)
         return false;
     sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    bool found = false;
-    if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_int(stmt, 0) == static_cast<int>(type)) {
-        found = true;
+    // The file may have been written by anything: a value counts only when it reads as its type,
+    // whole and in range, so a bad one gives the caller's default rather than a made-up value.
+    bool found = sqlite3_step(stmt) == SQLITE_ROW &&
+                 sqlite3_column_type(stmt, 0) == SQLITE_INTEGER &&
+                 sqlite3_column_int64(stmt, 0) == static_cast<int>(type);
+    if (found) {
+        int stored = sqlite3_column_type(stmt, 1);
         switch (type) {
             case Type::String: {
+                found = stored == SQLITE_TEXT;
+                if (!found) break;
                 const unsigned char* text = sqlite3_column_text(stmt, 1);
                 int size = sqlite3_column_bytes(stmt, 1);
                 *static_cast<std::string*>(out) =
                     text ? std::string(reinterpret_cast<const char*>(text), size) : std::string();
                 break;
             }
-            case Type::Int:
-                *static_cast<int*>(out) = sqlite3_column_int(stmt, 1);
+            case Type::Int: {
+                sqlite3_int64 value = sqlite3_column_int64(stmt, 1);
+                found = stored == SQLITE_INTEGER && value >= std::numeric_limits<int>::min() &&
+                        value <= std::numeric_limits<int>::max();
+                if (found) *static_cast<int*>(out) = static_cast<int>(value);
                 break;
-            case Type::Float:
-                *static_cast<float*>(out) = static_cast<float>(sqlite3_column_double(stmt, 1));
+            }
+            case Type::Float: {
+                double value = sqlite3_column_double(stmt, 1);
+                found = (stored == SQLITE_FLOAT || stored == SQLITE_INTEGER) &&
+                        std::isfinite(value) &&
+                        std::fabs(value) <= std::numeric_limits<float>::max();
+                if (found) *static_cast<float*>(out) = static_cast<float>(value);
                 break;
+            }
         }
     }
     sqlite3_finalize(stmt);
@@ -191,6 +285,10 @@ bool SettingsStore::SetInt(std::string_view key, int value) {
     return Put(key, Type::Int, &value);
 }
 bool SettingsStore::SetFloat(std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        Log::Error("settings: not storing key '", key, "': ", value, " is not a finite number");
+        return false;
+    }
     return Put(key, Type::Float, &value);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GameContent.h"
+#include "core/JsonManager.h"
 #include "core/Orvane.h"
 #include "core/StaticComponents.h"
 #include "core/UserInventory.h"
@@ -56,6 +57,21 @@ protected:
         CopySampleData(dir.Path());
         ASSERT_TRUE(ReplaceInFile(dir.Path() / file, from, to)) << from;
     }
+    // The refusal of the sample set with one file changed, from a fresh copy; a load that passes
+    // is a failure of the test.
+    std::string RefusalWith(const std::string& file, const std::string& from,
+                            const std::string& to) {
+        std::filesystem::remove_all(dir.Path());
+        std::filesystem::create_directories(dir.Path());
+        CopySampleData(dir.Path());
+        if (!ReplaceInFile(dir.Path() / file, from, to)) {
+            ADD_FAILURE() << file << " holds no " << from.substr(0, 80);
+            return {};
+        }
+        auto content = LoadGameContent(dir.Path());
+        if (content) ADD_FAILURE() << file << " still loads";
+        return content ? std::string() : content.ErrorMessage();
+    }
     TempDir dir;
 };
 
@@ -82,13 +98,83 @@ TEST_F(BrokenDataTest, ErrorsNameTheFileAndThePath) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
-        std::filesystem::remove_all(dir.Path());
-        std::filesystem::create_directories(dir.Path());
-        Replace(c.file, c.from, c.to);
-        auto content = LoadGameContent(dir.Path());
-        ASSERT_FALSE(content);
-        EXPECT_NE(content.ErrorMessage().find(c.expected), std::string::npos)
-            << content.ErrorMessage();
+        std::string refusal = RefusalWith(c.file, c.from, c.to);
+        EXPECT_NE(refusal.find(c.expected), std::string::npos) << refusal;
+    }
+}
+
+TEST_F(BrokenDataTest, NumbersBeyondTheDoubleRangeAreRefusedInEveryFile) {
+    struct Case {
+        const char* file;
+        const char* from;
+        const char* to;
+    };
+    const Case cases[] = {
+        {"assets.json", "\"sprites\": [", "\"sprites\": [1e400, "},
+        {"orvane.json", "\"port\": 5055", "\"port\": 1e400"},
+        {"static_components.json", "\"timeout\": 15", "\"timeout\": -1e400"},
+        {"game_database.json", "\"id\": 101,", "\"id\": 1e400,"},
+        {"characters.json", "\"helperId\": 0", "\"helperId\": 1E+999"},
+        {"technique_settings.json", "\"Settings\": 101", "\"Settings\": 1e400"},
+        {"i18n/English.json", "\"Please wait\"", "1e400"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string refusal = RefusalWith(c.file, c.from, c.to);
+        EXPECT_NE(refusal.find(std::string(c.file) + ": not valid JSON at line "),
+                  std::string::npos)
+            << refusal;
+        EXPECT_NE(refusal.find("number overflow parsing '"), std::string::npos) << refusal;
+    }
+}
+
+TEST_F(BrokenDataTest, NestingDeeperThanTheLimitIsRefusedInDataAndReplies) {
+    auto nested = [](size_t levels) {
+        return std::string(levels, '[') + "0" + std::string(levels, ']');
+    };
+    for (size_t levels : {size_t{5000}, size_t{150000}}) {
+        SCOPED_TRACE(levels);
+        // The item table keeps its entries as raw JSON until it reads them one by one.
+        std::string refusal = RefusalWith("game_database.json", "\"id\": 101,",
+                                          "\"deep\": " + nested(levels) + ", \"id\": 101,");
+        EXPECT_NE(refusal.find("game_database.json: not valid JSON at line "), std::string::npos);
+        EXPECT_NE(refusal.find(": nested deeper than 128 levels"), std::string::npos) << refusal;
+
+        std::string reply = "{\"sucess\": true, \"data\": " + nested(levels) + "}";
+        auto read = JsonManager::GetJsonData(reply);
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.ErrorMessage(),
+                  "reply: not valid JSON at line 1, column 153: nested deeper than 128 levels");
+        EXPECT_FALSE(JsonManager::Sucess(reply));
+    }
+}
+
+TEST_F(BrokenDataTest, RefusalsCutLongValues) {
+    const std::string longText(5000, 'x');
+    struct Case {
+        const char* file;
+        std::string from;
+        std::string to;
+    };
+    const Case cases[] = {
+        {"orvane.json", "\"menuSound\": \"music/menu\"", "\"menuSound\": \"" + longText + "\""},
+        {"character_attributes.json", "\"HumanAttributes\": {",
+         "\"" + longText + "\": {\"attributeData\": []}, \"HumanAttributes\": {"},
+        {"technique_settings.json", "\"HumanTechniques\": {",
+         "\"" + longText +
+             "\": {\"techniqueDatabaseReference\": [{\"id\": 1}]}, \"HumanTechniques\": {"},
+        {"i18n/English.json", "\"Please wait\"", "\"" + longText + "\n\""},
+        {"game_database.json", "\"id\": 101,", "\"id\": 1" + std::string(5000, '0') + ","},
+        {"others.json", "{\"key\": \"MOD\"",
+         "{\"key\": \"" + longText + "\"}, {\"key\": \"" + longText + "\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string refusal = RefusalWith(c.file, c.from, c.to);
+        EXPECT_LT(refusal.size(), 400u) << refusal.substr(0, 400);
+        EXPECT_NE(refusal.find(std::string(c.file) + ": "), std::string::npos)
+            << refusal.substr(0, 400);
+        EXPECT_NE(refusal.find("\u2026 ("), std::string::npos) << refusal.substr(0, 400);
     }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/SoundManager.h"
@@ -36,14 +38,29 @@ TEST_F(StaticComponentsTest, InstanceCreatesOneHubFromItsTemplate) {
     EXPECT_EQ(first->transform->Position(), (Vector3{}));
     EXPECT_EQ(first->Version(), "1");
     EXPECT_FALSE(first->ConnectedToAccount);
-    // Every service of the table is set.
-    EXPECT_TRUE(first->Orvane() && first->GameDatabase && first->AdsHandler &&
-                first->GooglePlayLogin && first->TechniqueDatabase() && first->UpgradeManager() &&
-                first->gameSettings && first->PHPService && first->soundManager &&
-                first->networkClient && first->UserData() && first->APIDatabase() &&
-                first->UserProfile() && first->UserInventory() && first->APIUserManager() &&
-                first->InventoryService() && first->GenericService() && first->GuildService() &&
-                first->LevelUp());
+    // Every service of the table is set; a missing one is named.
+    const std::pair<const char*, const void*> services[] = {
+        {"Orvane", first->Orvane()},
+        {"GameDatabase", first->GameDatabase.get()},
+        {"AdsHandler", first->AdsHandler},
+        {"GooglePlayLogin", first->GooglePlayLogin},
+        {"TechniqueDatabase", first->TechniqueDatabase()},
+        {"UpgradeManager", first->UpgradeManager()},
+        {"gameSettings", first->gameSettings},
+        {"PHPService", first->PHPService},
+        {"soundManager", first->soundManager},
+        {"networkClient", first->networkClient},
+        {"UserData", first->UserData()},
+        {"APIDatabase", first->APIDatabase()},
+        {"UserProfile", first->UserProfile()},
+        {"UserInventory", first->UserInventory()},
+        {"APIUserManager", first->APIUserManager()},
+        {"InventoryService", first->InventoryService()},
+        {"GenericService", first->GenericService()},
+        {"GuildService", first->GuildService()},
+        {"LevelUp", first->LevelUp()},
+    };
+    for (const auto& [name, service] : services) EXPECT_NE(service, nullptr) << name;
     EXPECT_FALSE(first->ColorDatabase().empty());
     int hubs = 0;
     for (const auto& o : engine().Objects())
@@ -145,6 +162,50 @@ TEST_F(StaticComponentsTest, StartRestoresStoredVolumesAndStartsTheMenuMusic) {
     EXPECT_TRUE(sound->audioSourceLoop->IsPlaying());
     EXPECT_FLOAT_EQ(sound->audioSourceLoop->volume, 0.6f);
     EXPECT_FALSE(sound->ambienceSource->IsPlaying());
+}
+
+// Volumes reach the sources inside 0..1, whatever the store or a caller holds.
+TEST_F(StaticComponentsTest, VolumesAreClampedWhereTheyAreUsed) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Stored {
+        float value;
+        float volume;
+        bool on;
+    } stored[] = {{-5, 0, false}, {5, 1, true}, {0.6f, 0.6f, true}};
+    for (const auto& c : stored) {
+        SCOPED_TRACE(c.value);
+        RestartEngine();
+        auto registered = RegisterGameContent(content);
+        ASSERT_TRUE(registered);
+        PlayerPrefs::SetFloat("generalVolume", c.value);
+        PlayerPrefs::SetFloat("fxVolume", c.value);
+        LoadScene(kStartScene);
+        SoundManager* sound = StaticComponents::instance->soundManager;
+        EXPECT_FLOAT_EQ(sound->ThemeVolume, c.volume);
+        EXPECT_FLOAT_EQ(sound->FxVolume, c.volume);
+        EXPECT_EQ(sound->themeSoundEnabled, c.on);
+        EXPECT_EQ(sound->FxSoundEnabled, c.on);
+        if (c.on) {
+            EXPECT_FLOAT_EQ(sound->audioSourceLoop->volume, c.volume);
+        }
+    }
+
+    SoundManager* sound = StaticComponents::instance->soundManager;
+    struct Set {
+        float value;
+        float volume;
+    } sets[] = {{-5, 0}, {inf, 1}, {-inf, 0}, {nan, 0}, {0.3f, 0.3f}};
+    for (const auto& c : sets) {
+        SCOPED_TRACE(c.value);
+        sound->SetGeneralSoundVolume(c.value);
+        sound->SetAmbienceSoundVolume(c.value);
+        sound->SetFXSoundVolume(c.value);
+        for (float volume : {sound->ThemeVolume, sound->AmbienceVolume, sound->FxVolume,
+                             sound->audioSourceLoop->volume, sound->ambienceSource->volume,
+                             sound->fxSource->volume})
+            EXPECT_FLOAT_EQ(volume, c.volume);
+    }
 }
 
 TEST_F(StaticComponentsTest, AdvertsStartOnlyWhenTheConfigurationAsks) {

@@ -156,6 +156,14 @@ void LoopbackBackend::AnswerAll(ScriptedReply reply) {
     fallback_ = std::make_unique<ScriptedReply>(std::move(reply));
 }
 
+void LoopbackBackend::Release(const std::string& path) {
+    {
+        std::lock_guard lock(mutex_);
+        released_.insert(path);
+    }
+    wake_.notify_all();
+}
+
 std::vector<RecordedRequest> LoopbackBackend::Requests() const {
     std::lock_guard lock(mutex_);
     return requests_;
@@ -195,6 +203,8 @@ void LoopbackBackend::Handle(const httplib::Request& request, httplib::Response&
         reply.body = "not scripted";
         reply.contentType = "text/plain";
     }
+    if (reply.held)
+        wake_.wait(lock, [&] { return stopping_ || released_.count(recorded.path) > 0; });
     bool stopped = wake_.wait_for(lock, reply.delay, [this] { return stopping_; });
     ++finished_;
     lock.unlock();

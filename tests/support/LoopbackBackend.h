@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -44,6 +45,9 @@ struct ScriptedReply {
     std::chrono::milliseconds delay{0};
     // Drops the connection without writing a byte of a response.
     bool closeWithoutAnswer = false;
+    // Waits until the test releases the path (or the backend stops), so that an order of
+    // events is set by the test rather than by real time.
+    bool held = false;
 
     ScriptedReply(int status = 200, std::string body = {})
         : status(status), body(std::move(body)) {}
@@ -51,6 +55,10 @@ struct ScriptedReply {
         ScriptedReply reply;
         reply.closeWithoutAnswer = true;
         return reply;
+    }
+    ScriptedReply& Held() {
+        held = true;
+        return *this;
     }
     ScriptedReply& After(std::chrono::milliseconds wait) {
         delay = wait;
@@ -85,6 +93,8 @@ public:
 
     void Answer(const std::string& method, const std::string& path, ScriptedReply reply);
     void AnswerAll(ScriptedReply reply);  // the reply for anything not scripted by path
+    // Lets the held replies of a path go out, now and from then on.
+    void Release(const std::string& path);
 
     std::vector<RecordedRequest> Requests() const;
     size_t RequestCount() const;
@@ -105,6 +115,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;
+    std::set<std::string> released_;
     std::map<std::pair<std::string, std::string>, ScriptedReply> script_;
     std::unique_ptr<ScriptedReply> fallback_;
     std::vector<RecordedRequest> requests_;

@@ -104,6 +104,20 @@ TEST(TechniqueSettingsTest, InterfaceGivesTheRootFields) {
     EXPECT_TRUE(view.ColliderSettings().ignoreGround);
 }
 
+TEST(TechniqueSettingsTest, LayerMaskIsUnsignedLikeEveryOtherMask) {
+    // Layer 31 is the top bit; a negative mask is no mask.
+    auto top = platform::FromJsonText<TechniqueCommunSettings>(R"({"layerMask": 2147483648})",
+                                                               "technique_settings.json");
+    ASSERT_TRUE(top) << top.ErrorMessage();
+    EXPECT_EQ(top->LayerMask(), 1u << 31);
+    auto all = platform::FromJsonText<TechniqueCommunSettings>(R"({"layerMask": 4294967295})",
+                                                               "technique_settings.json");
+    ASSERT_TRUE(all) << all.ErrorMessage();
+    EXPECT_EQ(all->LayerMask(), 0xFFFFFFFFu);
+    EXPECT_FALSE(platform::FromJsonText<TechniqueCommunSettings>(R"({"layerMask": -1})",
+                                                                 "technique_settings.json"));
+}
+
 TEST(TechniqueSettingsDatabaseTest, LookupsTakeTheFirstAndGiveNoneWhenAbsent) {
     TechniqueSettingsDatabase db;
     TechniqueSettingsDatabase::TechniqueProperty first, second;

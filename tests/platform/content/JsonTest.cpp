@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/content/DataCheck.h"
 #include "platform/content/Json.h"
 
 using namespace platform;
@@ -107,6 +112,185 @@ TEST(JsonTest, WritingUsesTheSameKeysAndRoundTrips) {
     ASSERT_TRUE(back) << back.ErrorMessage();
     EXPECT_EQ(back->hostList[1].port, 2);
     EXPECT_EQ(back->kind, Kind::Outfit);
+}
+
+// A record that keeps raw JSON, as the item table does.
+struct Raw {
+    Json raw;
+    template <class V>
+    void Fields(V& v) {
+        v("raw", raw);
+    }
+};
+
+TEST(JsonTest, EveryErrorOfTheLibraryIsARefusalWithItsPlace) {
+    struct Case {
+        std::string text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"factor": 1e400})",
+         "hosts.json: not valid JSON at line 1, column 16: number overflow parsing '1e400'"},
+        {"{\n  \"hostList\": [{\"port\": -1E+400}]}",
+         "hosts.json: not valid JSON at line 2, column 31: number overflow parsing '-1E+400'"},
+        {R"({"raw": [0, 1e999]})", "hosts.json: not valid JSON at line 1, column 17"},
+        {"{\"port\": 1" + std::string(400, '0') + "}",
+         "hosts.json: not valid JSON at line 1, column 410: number overflow parsing '1000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        auto group = FromJsonText<Group>(c.text, "hosts.json");
+        ASSERT_FALSE(group);
+        EXPECT_EQ(group.ErrorMessage().rfind(c.expected, 0), 0u) << group.ErrorMessage();
+        EXPECT_FALSE(FromJsonText<Raw>(c.text, "hosts.json"));
+        EXPECT_FALSE(ParseJson(c.text, "hosts.json"));
+    }
+}
+
+TEST(JsonTest, NestingDeeperThanTheLimitIsRefusedAtParseTime) {
+    auto nested = [](size_t levels, bool objects) {
+        std::string text;
+        for (size_t i = 0; i < levels; ++i) text += objects ? "{\"a\":" : "[";
+        text += "0";
+        for (size_t i = 0; i < levels; ++i) text += objects ? "}" : "]";
+        return "{\"raw\": " + text + "}";
+    };
+    // The record itself is the first level.
+    const size_t deepestRaw = kMaxJsonDepth - 1;
+    for (bool objects : {false, true}) {
+        SCOPED_TRACE(objects ? "objects" : "arrays");
+        auto deepest = FromJsonText<Raw>(nested(deepestRaw, objects), "reply");
+        EXPECT_TRUE(deepest) << deepest.ErrorMessage();
+        const size_t column = 8 + (objects ? 5 : 1) * deepestRaw + 1;
+        for (size_t levels : {deepestRaw + 1, size_t{5000}, size_t{150000}}) {
+            SCOPED_TRACE(levels);
+            std::string text = nested(levels, objects);
+            auto raw = FromJsonText<Raw>(text, "reply");
+            ASSERT_FALSE(raw);
+            EXPECT_EQ(raw.ErrorMessage(), "reply: not valid JSON at line 1, column " +
+                                              std::to_string(column) +
+                                              ": nested deeper than 128 levels");
+            EXPECT_FALSE(ParseJson(text, "reply"));
+        }
+    }
+    // Brackets inside strings are not nesting.
+    EXPECT_TRUE(ParseJson("[\"" + std::string(5000, '[') + "\\\"{\"]", "reply"));
+}
+
+struct Numbers {
+    int i = 0;
+    int64_t l = 0;
+    uint64_t u = 0;
+    uint32_t w = 0;
+    float f = 0;
+    double d = 0;
+    template <class V>
+    void Fields(V& v) {
+        v("i", i);
+        v("l", l);
+        v("u", u);
+        v("w", w);
+        v("f", f);
+        v("d", d);
+    }
+};
+
+TEST(JsonTest, NumbersAreRangeCheckedBeforeTheyAreNarrowed) {
+    struct Accepted {
+        const char* text;
+        const char* key;
+        Json value;
+    };
+    const Accepted accepted[] = {
+        {R"({"i": -2147483648.0})", "i", Json(std::numeric_limits<int>::min())},
+        {R"({"i": 2147483647.0})", "i", Json(std::numeric_limits<int>::max())},
+        {R"({"l": -9223372036854775808.0})", "l", Json(std::numeric_limits<int64_t>::min())},
+        {R"({"u": 1e19})", "u", Json(uint64_t{10000000000000000000u})},
+        {R"({"u": -0.0})", "u", Json(uint64_t{0})},
+        {R"({"w": 4294967295.0})", "w", Json(uint32_t{4294967295u})},
+        {R"({"f": -3.4e38})", "f", Json(-3.4e38f)},
+        {R"({"d": 1e308})", "d", Json(1e308)},
+    };
+    for (const auto& c : accepted) {
+        auto numbers = FromJsonText<Numbers>(c.text, "numbers.json");
+        ASSERT_TRUE(numbers) << c.text << ": " << numbers.ErrorMessage();
+        EXPECT_EQ(ToJson(numbers.Value())[c.key], c.value) << c.text;
+    }
+    struct Refused {
+        const char* text;
+        const char* expected;
+    };
+    const Refused refused[] = {
+        {R"({"i": 3e9})", "numbers.json: $.i: integer out of range"},
+        {R"({"i": -2147483649.0})", "numbers.json: $.i: integer out of range"},
+        {R"({"i": 1e300})", "numbers.json: $.i: integer out of range"},
+        {R"({"i": 2.5})", "numbers.json: $.i: expected an integer, found a number"},
+        {R"({"l": 9223372036854775808.0})", "numbers.json: $.l: integer out of range"},
+        {R"({"l": -1e19})", "numbers.json: $.l: integer out of range"},
+        {R"({"u": 18446744073709551616.0})", "numbers.json: $.u: integer out of range"},
+        {R"({"u": -1.0})", "numbers.json: $.u: integer out of range"},
+        {R"({"w": 4294967296.0})", "numbers.json: $.w: integer out of range"},
+        {R"({"f": 1e39})", "numbers.json: $.f: number out of range"},
+        {R"({"f": -1e300})", "numbers.json: $.f: number out of range"},
+    };
+    for (const auto& c : refused) {
+        auto numbers = FromJsonText<Numbers>(c.text, "numbers.json");
+        ASSERT_FALSE(numbers) << c.text;
+        EXPECT_EQ(numbers.ErrorMessage(), c.expected);
+    }
+}
+
+struct Icon {
+    Sprite sprite;
+    template <class V>
+    void Fields(V& v) {
+        v("sprite", sprite);
+    }
+};
+
+TEST(JsonTest, RefusalsCutTheValuesTheyShow) {
+    const std::string longText(5000, 'x');
+    AssetManifest manifest;
+    struct Case {
+        const char* what;
+        std::function<std::string()> refusal;
+    };
+    const Case cases[] = {
+        {"token of a syntax error",
+         [&] { return ParseJson("{\"a\": \"" + longText + "\n\"}", "f.json").ErrorMessage(); }},
+        {"number beyond the double range",
+         [&] { return ParseJson("[1" + std::string(4999, '0') + "]", "f.json").ErrorMessage(); }},
+        {"key in a path",
+         [&] {
+             return FromJsonText<std::map<std::string, int>>("{\"" + longText + "\": \"a\"}",
+                                                             "f.json")
+                 .ErrorMessage();
+         }},
+        {"asset name",
+         [&] {
+             Icon icon{Sprite(longText)};
+             return CheckRecord(icon, &manifest, "f.json").ErrorMessage();
+         }},
+        {"duplicate key",
+         [&] {
+             std::vector<std::string> names{longText, longText};
+             return CheckUnique(
+                        names, [](const std::string& n) { return n; }, "f.json", "$", "name")
+                 .ErrorMessage();
+         }},
+    };
+    for (const auto& c : cases) {
+        std::string refusal = c.refusal();
+        EXPECT_LT(refusal.size(), 300u) << c.what << ": " << refusal.substr(0, 300);
+        EXPECT_NE(refusal.find("\u2026 ("), std::string::npos)
+            << c.what << ": " << refusal.substr(0, 300);
+    }
+    // A cut never splits a character.
+    std::string accents = "a";
+    for (int i = 0; i < 100; ++i) accents += "\u00e9";
+    std::string cut = ShownText(accents);
+    EXPECT_EQ(cut.substr(0, cut.find("\u2026")).size(), kShownTextLength - 1) << cut;
+    EXPECT_EQ(ShownText("short"), "short");
 }
 
 }  // namespace

@@ -8,9 +8,12 @@
 #include "appearance/RaceObject.h"
 #include "core/StaticComponents.h"
 #include "fighters/BasePlayerInstance.h"
+#include "fighters/ControllerAnimation.h"
+#include "fighters/ControllerAttributes.h"
 #include "fighters/PlayerConfiguration.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace {
 
@@ -54,6 +57,10 @@ void CharacterOutfit::Initialize() {
     auraComponent = firstOfType(ItemType::Aura);
     auraDashComponent = firstOfType(ItemType::Aura_Dash);
     auraFloorComponent = firstOfType(ItemType::FloorFX);
+    const ControllerAttributes* attributes = _instance ? _instance->attributes : nullptr;
+    const APICharacterUpgrade* energy =
+        attributes ? attributes->GetUpgrade(AttributeType::Energy) : nullptr;
+    if (energy && auraComponent) auraComponent->OverrideSize(energy->currentUpgrade, 1);
 }
 
 OutfitComponent* CharacterOutfit::BuildPiece(const OutfitData& item, int stage) {
@@ -68,7 +75,11 @@ OutfitComponent* CharacterOutfit::BuildPiece(const OutfitData& item, int stage) 
     outfitComponent.emplace_back(piece);
     piece->Configure(item.piece, look->animator, item.layer);
     piece->SetParent(parent ? parent : transform);
-    if (item.piece->ignoreAnimation && item.piece->disableOnAwake) piece->Active(false);
+    if (!item.piece->ignoreAnimation) {
+        if (auto* animation = Animation()) animation->Register(piece->animator);
+    } else if (item.piece->disableOnAwake) {
+        piece->Active(false);
+    }
     ConfigureElement(*piece, item, *look);
     return piece;
 }
@@ -79,7 +90,7 @@ void CharacterOutfit::ConfigureElement(OutfitComponent& piece, const OutfitData&
     for (size_t i = 0; i < look.fragmentData.size() && i < piece.componentData.size(); ++i) {
         const ItemFragment& fragment = look.fragmentData[i];
         OutfitComponentChild& child = *piece.componentData[i];
-        child.sortingOrder = fragment.relevance + fragment.baseIndex * 1000;
+        child.spriteRenderer->sortingOrder = fragment.relevance + fragment.baseIndex * 1000;
         const std::vector<int>* colors = nullptr;
         if (fragment.overrideColorType == OverrideColorType::UserChoice) {
             colors = &item.ColorDatabase();
@@ -92,7 +103,7 @@ void CharacterOutfit::ConfigureElement(OutfitComponent& piece, const OutfitData&
         platform::Color colour = ResolveFragmentColor(
             *colors, fragment.colorSlotIndex, fragment.rendererLayer, Palette(), Describe(item));
         child.Configure(colour, opaque ? 1.0f : fragment.defaultAlpha);
-        child.sortingLayerName = OutfitComponentChild::kCharacterLayer;
+        child.spriteRenderer->SetSortingLayerName(OutfitComponentChild::kCharacterLayer);
     }
 }
 
@@ -103,9 +114,12 @@ void CharacterOutfit::OnCompleteSpawn() {
 
 void CharacterOutfit::Disable() {
     auto* pool = OutfitPooling::Instance();
+    auto* animation = Animation();
     for (size_t i = outfitComponent.size(); i-- > 0;) {
         OutfitComponent* piece = outfitComponent[i].Get();
-        if (piece && pool) pool->Disable(piece);
+        if (!piece) continue;
+        if (animation) animation->Deregister(piece->animator);
+        if (pool) pool->Disable(piece);
     }
     outfitComponent.clear();
     characterOutfit.clear();
@@ -129,6 +143,10 @@ bool CharacterOutfit::SpawnComplete() const {
 }
 
 const AlignmentProperty* CharacterOutfit::Alignment() const {
-    if (!_instance || !_instance->configuration) return nullptr;
-    return _instance->configuration->GetAlignmentProperty();
+    return _instance && _instance->attributes ? _instance->attributes->AlignmentProperty()
+                                              : nullptr;
+}
+
+ControllerAnimation* CharacterOutfit::Animation() const {
+    return _instance ? _instance->_animation : nullptr;
 }

@@ -7,6 +7,7 @@
 #include "platform/engine/Object.h"
 
 class BasePlayerInstance;
+class ControllerAnimation;
 class OutfitComponent;
 struct AlignmentProperty;
 struct ColorObject;
@@ -57,4 +58,5 @@ private:
     int CurrentStage() const;
     bool SpawnComplete() const;
     const AlignmentProperty* Alignment() const;
+    ControllerAnimation* Animation() const;
 };

@@ -5,22 +5,31 @@
 #include "appearance/OutfitPiece.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/Animator.h"
+#include "platform/render/SpriteRenderer.h"
 
 void OutfitComponentChild::Configure(platform::Color colour, float alpha) {
     targetColor = colour;
-    color = colour;
-    color.a = alpha;
+    SetAlpha(alpha);
 }
 
 void OutfitComponentChild::SetAlpha(float alpha) {
-    color = targetColor;
-    color.a = alpha;
+    spriteRenderer->color = targetColor;
+    spriteRenderer->color.a = alpha;
+}
+
+void OutfitComponentChild::Reset() {
+    targetColor = platform::Color::White();
+    spriteRenderer->color = targetColor;
+    spriteRenderer->sprite = {};
+    spriteRenderer->sortingOrder = 0;
+    spriteRenderer->SetSortingLayerName(kCharacterLayer);
 }
 
 void OutfitComponent::Configure(std::shared_ptr<const BaseOutfitPiece> outfitPiece,
                                 platform::AnimatorController controller, ItemLayer itemLayer) {
     piece = std::move(outfitPiece);
-    animator = std::move(controller);
+    animator->SetController(controller);
     layer = itemLayer;
 }
 
@@ -41,7 +50,12 @@ void OutfitComponent::SetAlpha(float alpha) {
 }
 
 void OutfitComponent::ClearSprites() {
-    for (auto* child : componentData) child->sprite = {};
+    for (auto* child : componentData) child->spriteRenderer->sprite = {};
+}
+
+void OutfitComponent::OverrideSize(int level, float factor) {
+    float scale = (1 + 0.02f * static_cast<float>(level)) * factor;
+    transform->SetLocalScale({scale, scale, scale});
 }
 
 platform::Handle<OutfitPooling> OutfitPooling::instance;
@@ -70,14 +84,18 @@ OutfitComponent* OutfitPooling::Get(int childCount) {
             platform::GameObject::Create("Outfit Piece " + std::to_string(childCount), transform);
         found = object->AddComponent<OutfitComponent>();
         found->Id = childCount;
+        found->animator = object->AddComponent<platform::Animator>();
         for (int c = 0; c < childCount; ++c) {
             auto* child =
                 platform::GameObject::Create("Sprite " + std::to_string(c), &object->transform);
-            found->componentData.push_back(child->AddComponent<OutfitComponentChild>());
+            auto* sprite = child->AddComponent<OutfitComponentChild>();
+            sprite->spriteRenderer = child->AddComponent<platform::SpriteRenderer>();
+            sprite->Reset();
+            found->componentData.push_back(sprite);
         }
     }
     found->initialized = true;
-    found->animatorEnabled = true;
+    found->animator->SetEnabled(true);
     found->gameObject->SetActive(true);
     found->transform->SetLocalPosition({0, 0, 0});
     return found;
@@ -88,11 +106,8 @@ void OutfitPooling::Disable(OutfitComponent* component) {
     component->initialized = false;
     // A returned piece shows nothing of its last user: the next one may be a fighter's piece after
     // a technique's.
-    for (auto* child : component->componentData) {
-        child->Configure(platform::Color::White(), 1);
-        child->sortingLayerName = OutfitComponentChild::kCharacterLayer;
-        child->sortingOrder = 0;
-    }
+    for (auto* child : component->componentData) child->Reset();
+    component->transform->SetLocalScale({1, 1, 1});
     component->gameObject->SetActive(false);
     component->transform->SetParent(transform, false);
     idle.emplace_back(component);

@@ -10,23 +10,27 @@
 #include "platform/engine/Object.h"
 
 class BaseOutfitPiece;
+namespace platform {
+class Animator;
+class SpriteRenderer;
+}  // namespace platform
 
-// One sprite child of a pooled piece: the sprite state a fragment sets (colour with its
-// target, sorting layer and order). A fresh child is opaque white on "Character".
+// One sprite child of a pooled piece and its renderer. A fresh child is opaque white on
+// "Character".
 class OutfitComponentChild : public platform::Behaviour {
 public:
     static constexpr const char* kCharacterLayer = "Character";
 
-    platform::Sprite sprite;
-    platform::Color color = platform::Color::White();
+    // On the same object.
+    platform::SpriteRenderer* spriteRenderer = nullptr;
     // The colour without the spawn fade.
     platform::Color targetColor = platform::Color::White();
-    std::string sortingLayerName = kCharacterLayer;
-    int sortingOrder = 0;
 
     // Takes a colour with an opacity, keeping the colour as the target.
     void Configure(platform::Color colour, float alpha);
     void SetAlpha(float alpha);
+    // Back to a fresh child: opaque white, no sprite, order 0 on "Character".
+    void Reset();
 };
 
 // One pooled sprite piece: an animated object with a fixed number of sprite children.
@@ -38,9 +42,9 @@ public:
     std::vector<OutfitComponentChild*> componentData;
     // What it shows while built for a fighter.
     std::shared_ptr<const BaseOutfitPiece> piece;
-    platform::AnimatorController animator;
     ItemLayer layer = ItemLayer::Layer1;
-    bool animatorEnabled = true;
+    // Drives the children's sprites; on the piece's own object.
+    platform::Animator* animator = nullptr;
 
     void Configure(std::shared_ptr<const BaseOutfitPiece> outfitPiece,
                    platform::AnimatorController controller, ItemLayer itemLayer);
@@ -51,6 +55,8 @@ public:
     // Every child keeps its target colour and takes this opacity.
     void SetAlpha(float alpha);
     void ClearSprites();
+    // Uniform scale 1 + 0.02 x `level` (the aura of an energy upgrade), times `factor`.
+    void OverrideSize(int level, float factor);
 };
 
 // The scene's world pool of sprite pieces.

@@ -7,10 +7,13 @@
 #include "core/GameSettings.h"
 #include "core/StaticComponents.h"
 #include "fighters/BasePlayerInstance.h"
+#include "fighters/ControllerAnimation.h"
+#include "fighters/ControllerAttributes.h"
 #include "fighters/OpponentController.h"
 #include "fighters/PlayerInstance.h"
 #include "fighters/PlayerManager.h"
 #include "fighters/PlayerSpawnData.h"
+#include "match/NetworkClient.h"
 #include "match/Room.h"
 #include "platform/content/Json.h"
 #include "platform/engine/GameObject.h"
@@ -24,6 +27,9 @@ constexpr int kLocalLayer = 10;
 constexpr int kRemoteLayer = 16;
 constexpr int kTeam1Layer = 12;
 constexpr int kTeam2Layer = 13;
+// The technique every fighter has in the walkable lobby.
+constexpr int kLobbyTechniqueSlot = 4;
+constexpr int kLobbyTechniqueId = 53;
 
 // A spawn value's text read as T; text that does not read leaves `fallback` and a logged line
 // naming the value.
@@ -108,8 +114,8 @@ std::string PlayerConfiguration::GetNickname(const std::string& userName,
 
 void PlayerConfiguration::ConfigureCustomization(
     const std::string& techniqueData, const std::string& outfitData, int race, int alignment,
-    int vocation, const std::string& upgradeData, int /*idleAnimation*/, int /*chargeAnimation*/,
-    int /*runAnimation*/, const std::string& transformations, int /*targetTransformation*/,
+    int vocation, const std::string& upgradeData, int idleAnimation, int chargeAnimation,
+    int runAnimation, const std::string& transformations, int /*targetTransformation*/,
     int /*transformationId*/) {
     raceId = race;
     alignmentId = alignment;
@@ -133,6 +139,11 @@ void PlayerConfiguration::ConfigureCustomization(
         }
     }
 
+    if (_instance && _instance->attributes)
+        _instance->attributes->Configure(Race(), upgradeReference, alignmentId);
+    if (_instance && _instance->_animation)
+        _instance->_animation->Configure(idleAnimation, chargeAnimation, runAnimation);
+
     transformationData = ReadSpawnJson<std::vector<int>>(transformations, "transformation levels");
     baseTechniques = ReadSpawnJson<std::vector<LocalTechniqueData>>(techniqueData, "techniques");
     ConfigureTechnique(nullptr);
@@ -144,10 +155,24 @@ void PlayerConfiguration::ConfigureAttribute(const std::string& attributeData,
     baseAttribute = ReadSpawnJson<AttributeData>(attributeData, "base attributes");
     characterAttributeData =
         ReadSpawnJson<std::vector<AttributeFactor>>(characterAttribute, "attribute points");
+    ApplyAttribute();
+    if (_instance && _instance->attributes) _instance->attributes->ResetSpeed();
+}
+
+void PlayerConfiguration::ApplyAttribute() {
+    if (!_instance || !_instance->attributes) return;
+    _instance->attributes->ConfigureAttribute(baseAttribute);
+    _instance->attributes->OverrideAttribute(characterAttributeData);
 }
 
 void PlayerConfiguration::ConfigureTechnique(const std::vector<LocalTechniqueData>* list) {
     technique = list ? *list : baseTechniques;
+    if (!_instance || !_instance->attributes) return;
+    _instance->attributes->ConfigureTechnique(technique);
+    auto* hub = StaticComponents::instance.Get();
+    if (hub && hub->networkClient && hub->networkClient->OnLobby)
+        _instance->attributes->InsertTechnique(
+            LocalTechniqueData(kLobbyTechniqueSlot, kLobbyTechniqueId, {7, 5}));
 }
 
 void PlayerConfiguration::ConfigureOutfit(const BaseCharacter* character) {
@@ -230,11 +255,6 @@ const RaceObject* PlayerConfiguration::Race() const {
     }
     raceRecordId = raceId;
     return raceRecord.get();
-}
-
-const AlignmentProperty* PlayerConfiguration::GetAlignmentProperty() const {
-    const RaceObject* race = Race();
-    return race ? race->GetAlignment(alignmentId) : nullptr;
 }
 
 void PlayerConfiguration::OnDestroy() {

@@ -14,7 +14,6 @@
 class BasePlayerInstance;
 class OpponentController;
 class PlayerInstance;
-struct AlignmentProperty;
 struct BaseCharacter;
 struct PlayerSpawnData;
 struct RaceObject;
@@ -65,10 +64,15 @@ public:
     void ConfigureAttribute(const std::string& attributeData,
                             const std::string& characterAttribute);
 
-    // No list means the spawn data's techniques.
+    // No list means the spawn data's techniques. In the walkable lobby the lobby's own technique
+    // (slot 4, id 53) is added every time.
     void ConfigureTechnique(const std::vector<LocalTechniqueData>* list);
     // Builds the outfit from the spawn data's elements, or from a preset character's outfit.
     void ConfigureOutfit(const BaseCharacter* character);
+
+    // The attributes and ability flags again from the spawn data (a closed ability menu, the end
+    // of a mission).
+    void ApplyAttribute();
 
     // The handler of "OnSpawnComplete".
     void OnSpawnComplete();
@@ -79,8 +83,6 @@ public:
     bool IsLocal() const;
     // The race record of `raceId`; the first race, with a logged line, when no race has it.
     const RaceObject* Race() const;
-    // The race's alignment record of `alignmentId`, or none.
-    const AlignmentProperty* GetAlignmentProperty() const;
 
 protected:
     void OnDestroy() override;

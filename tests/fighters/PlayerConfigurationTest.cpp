@@ -8,18 +8,25 @@
 #include "appearance/InventoryElement.h"
 #include "appearance/OutfitComponent.h"
 #include "appearance/OutfitPiece.h"
+#include "appearance/RaceObject.h"
 #include "core/GameContent.h"
 #include "core/GameMasterHandler.h"
 #include "core/StaticComponents.h"
+#include "fighters/ControllerAnimation.h"
+#include "fighters/ControllerAttributes.h"
 #include "fighters/OpponentController.h"
 #include "fighters/OpponentInstance.h"
 #include "fighters/PlayerConfiguration.h"
 #include "fighters/PlayerInstance.h"
 #include "fighters/PlayerManager.h"
 #include "fighters/PlayerSpawnData.h"
+#include "match/GameplayDatabase.h"
+#include "match/NetworkClient.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
+#include "platform/render/Animator.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Text.h"
 #include "tests/support/TestEngine.h"
 #include "ui/BaseHUDBar.h"
@@ -54,6 +61,9 @@ PlayerSpawnData SampleSpawn() {
     d.outfitData = kPresetOutfit;
     d.techniqueData = R"([{"slotIndex":0,"Id":1,"colorData":[2]},{"slotIndex":1,"Id":3}])";
     d.transformationData = "[1,2]";
+    d.idleAnimation = 2;
+    d.chargeAnimation = 1;
+    d.runAnimation = 3;
     d.attributeData = R"({"attributeData":[{"Type":1,"value":3}],"jumpData":[7,6],"canDash":true})";
     d.characterAttribute = R"([{"Type":5,"value":1.5}])";
     d.raceId = 1;
@@ -73,6 +83,12 @@ protected:
         ASSERT_NE(StaticComponents::Instance(), nullptr);
         GameObject::Instantiate(*platform::Resources::Load(GameMasterHandler::kTemplateName));
         pool = GameObject::Create("Outfit Pool")->AddComponent<OutfitPooling>();
+        auto* database = GameObject::Create("arena database")->AddComponent<GameplayDatabase>();
+        database->animationData = {
+            {AnimationType::idle, "I", {{1, "I1"}, {2, "I2"}}},
+            {AnimationType::energy, "E", {{1, "E1"}}},
+            {AnimationType::run, "R", {{3, "R3"}}},
+        };
         manager = GameObject::Create("PlayerManager")->AddComponent<PlayerManager>();
     }
 
@@ -89,6 +105,10 @@ protected:
         root->_characterOutfit->_instance = root;
         root->configuration = object->AddComponent<PlayerConfiguration>();
         root->configuration->_instance = root;
+        root->attributes = object->AddComponent<ControllerAttributes>();
+        root->attributes->_intance = root;
+        root->_animation = object->AddComponent<ControllerAnimation>();
+        root->_animation->_instance = root;
         return root;
     }
 
@@ -140,6 +160,7 @@ TEST_F(PlayerConfigurationTest, FightersFromTheirSpawnValues) {
         int privilege;
         std::string guild;
         // Expected:
+        Transformation alignmentKind;
         int layer;
         std::string tag;
         uint32_t combatLayer;
@@ -148,16 +169,18 @@ TEST_F(PlayerConfigurationTest, FightersFromTheirSpawnValues) {
     };
     const std::string nameLine = "<color=yellow>-<size=1>ana</size>-</color> \n";
     const Case cases[] = {
-        {true, "T1", 1, 1, 1, "[]", 0, "", 12, "team 1", 1u << 13, 7, nameLine + "Hero"},
-        {false, "T1", 1, 2, 2, "[1]", 1, "Clan", 12, "team 1", 0, 7,
+        {true, "T1", 1, 1, 1, "[]", 0, "", Transformation::Good, 12, "team 1", 1u << 13, 7,
+         nameLine + "Hero"},
+        {false, "T1", 1, 2, 2, "[1]", 1, "Clan", Transformation::Malignant, 12, "team 1", 0, 7,
          "<color=#FFD700>[<size=1>GM</size>]</color> \n" + nameLine +
              "<color=#00FF00>[<size=1>Clan</size>]</color> Hero"},
-        {true, "T2", 2, 1, 3, "[1,2,3]", 9, "", 13, "team 2", 1u << 12, 2, nameLine + "Hero"},
-        {false, "T2", 2, 1, 4, "[]", 3, "", 13, "team 2", 0, 2,
+        {true, "T2", 2, 1, 3, "[1,2,3]", 9, "", Transformation::Neutral, 13, "team 2", 1u << 12, 2,
+         nameLine + "Hero"},
+        {false, "T2", 2, 1, 4, "[]", 3, "", Transformation::Neutral, 13, "team 2", 0, 2,
          "<color=#FF4500>[<size=1>DEV</size>]</color> \n" + nameLine + "Hero"},
-        {true, "lobby", 1, 2, 2, "[2]", 0, "G", 10, "Untagged", 0, 7,
+        {true, "lobby", 1, 2, 2, "[2]", 0, "G", Transformation::Malignant, 10, "Untagged", 0, 7,
          nameLine + "<color=#00FF00>[<size=1>G</size>]</color> Hero"},
-        {false, "", 2, 1, 1, "[]", 2, "", 16, "Untagged", 0, 2,
+        {false, "", 2, 7, 1, "[]", 2, "", Transformation::Good, 16, "Untagged", 0, 2,
          "<color=#00BFFF>[<size=1>MOD</size>]</color> \n" + nameLine + "Hero"},
     };
     int networkId = 500;
@@ -194,6 +217,29 @@ TEST_F(PlayerConfigurationTest, FightersFromTheirSpawnValues) {
         EXPECT_TRUE(config.baseAttribute.canDash);
         ASSERT_EQ(config.characterAttributeData.size(), 1u);
         EXPECT_EQ(config.characterAttributeData[0].Type, AttributeType::Speed);
+
+        // What the attributes and the animation parts took.
+        const ControllerAttributes& attributes = *root->attributes;
+        ASSERT_NE(attributes.RaceObject(), nullptr);
+        EXPECT_EQ(attributes.RaceObject()->id, c.race);
+        EXPECT_EQ(attributes.Alignment(), c.alignmentKind);
+        ASSERT_EQ(attributes.UpgradeData().size(), 1u);
+        EXPECT_EQ(attributes.LocalTechniqueData().size(), 2u);
+        // Only the sample race's table knows the techniques.
+        EXPECT_EQ(attributes.TechniqueData().size(), c.race == 1 ? 2u : 0u);
+        EXPECT_EQ(attributes.JumpSpeed, (std::vector<float>{7, 6}));
+        EXPECT_TRUE(attributes.CanDash());
+        EXPECT_FALSE(attributes.CanFly());
+        // The base data's own factors are not applied; the attribute points are.
+        EXPECT_EQ(attributes.AttributePower(), 0);
+        EXPECT_EQ(attributes.AttributeSpeed(), 1.5f);
+        EXPECT_EQ(attributes.MovementSpeed(), 1.5f);
+        EXPECT_EQ(root->_animation->IdleAnimation(), "I2");
+        EXPECT_EQ(root->_animation->EnergyAnimation(), "E1");
+        EXPECT_EQ(root->_animation->RunAnimation(), "R3");
+        EXPECT_EQ(root->_animation->LastAnimation(), "I2");
+        // Every piece that follows the fighter's animation is registered once.
+        EXPECT_EQ(root->_animation->animatorData.size(), c.pieces);
         std::string levels = "[";
         for (int level : config.transformationData)
             levels += (levels.size() > 1 ? "," : "") + std::to_string(level);
@@ -204,7 +250,7 @@ TEST_F(PlayerConfigurationTest, FightersFromTheirSpawnValues) {
         EXPECT_EQ(Pieces(*root).size(), c.pieces);
         auto* body = PieceOf(*root, ItemType::Body);
         ASSERT_NE(body, nullptr);
-        EXPECT_EQ(body->componentData[0]->color.a, 0.4f);
+        EXPECT_EQ(body->componentData[0]->spriteRenderer->color.a, 0.4f);
         EXPECT_EQ(body->transform->Parent(), &root->gameObject->transform);
 
         config.OnSpawnComplete();
@@ -213,7 +259,7 @@ TEST_F(PlayerConfigurationTest, FightersFromTheirSpawnValues) {
         EXPECT_EQ(config.Layer, c.layer == 10 || c.layer == 16 ? 5 : c.layer);
         EXPECT_EQ(root->gameObject->Tag(), c.tag);
         EXPECT_EQ(root->combatLayer, c.combatLayer);
-        EXPECT_EQ(body->componentData[0]->color.a, 1.0f);
+        EXPECT_EQ(body->componentData[0]->spriteRenderer->color.a, 1.0f);
         EXPECT_FALSE(log.Has("item not found")) << log.All();
     }
 }
@@ -227,18 +273,19 @@ TEST_F(PlayerConfigurationTest, PiecesTakeTheirColoursAndDrawOrder) {
     ASSERT_NE(cloth, nullptr);
     ASSERT_EQ(cloth->componentData.size(), 2u);
     // Relevance + base index x 1000, on "Character".
-    EXPECT_EQ(cloth->componentData[0]->sortingOrder, 2000);
-    EXPECT_EQ(cloth->componentData[1]->sortingOrder, 2001);
-    EXPECT_EQ(cloth->componentData[1]->sortingLayerName, "Character");
-    EXPECT_EQ(cloth->componentData[0]->color, WithAlpha(Palette(2, ItemLayer::Layer1), 0.4f));
+    EXPECT_EQ(cloth->componentData[0]->spriteRenderer->sortingOrder, 2000);
+    EXPECT_EQ(cloth->componentData[1]->spriteRenderer->sortingOrder, 2001);
+    EXPECT_EQ(cloth->componentData[1]->spriteRenderer->SortingLayerName(), "Character");
+    EXPECT_EQ(cloth->componentData[0]->spriteRenderer->color,
+              WithAlpha(Palette(2, ItemLayer::Layer1), 0.4f));
     EXPECT_EQ(cloth->componentData[1]->targetColor, Palette(1, ItemLayer::Layer1));
 
     // A fragment that ignores colours keeps the child's own; order still set.
     auto* eye = PieceOf(*root, ItemType::Eye);
     ASSERT_NE(eye, nullptr);
     EXPECT_EQ(eye->componentData[0]->targetColor, Palette(3, ItemLayer::Layer1));
-    EXPECT_EQ(eye->componentData[1]->color, Color::White());
-    EXPECT_EQ(eye->componentData[1]->sortingOrder, 2004);
+    EXPECT_EQ(eye->componentData[1]->spriteRenderer->color, Color::White());
+    EXPECT_EQ(eye->componentData[1]->spriteRenderer->sortingOrder, 2004);
 
     // Coloured by the alignment record (id 2: palette position 2).
     auto* band = PieceOf(*root, ItemType::Arm_Band);
@@ -258,7 +305,8 @@ TEST_F(PlayerConfigurationTest, PiecesTakeTheirColoursAndDrawOrder) {
         EXPECT_FALSE(piece->initialized);
         EXPECT_FALSE(piece->Active());
         EXPECT_EQ(piece->transform->Parent(), &pool->gameObject->transform);
-        for (auto* child : piece->componentData) EXPECT_EQ(child->color, Color::White());
+        for (auto* child : piece->componentData)
+            EXPECT_EQ(child->spriteRenderer->color, Color::White());
     }
     BasePlayerInstance* next = Spawn(false, SampleSpawn().Write());
     EXPECT_EQ(Pieces(*next).size(), built);
@@ -269,6 +317,28 @@ TEST_F(PlayerConfigurationTest, PiecesTakeTheirColoursAndDrawOrder) {
     engine().Tick(0.02);
     BasePlayerInstance* third = Spawn(true, SampleSpawn().Write());
     EXPECT_EQ(Pieces(*third).size(), built);
+}
+
+TEST_F(PlayerConfigurationTest, TheWalkableLobbyAddsItsTechniqueEveryTime) {
+    StaticComponents::instance->networkClient->OnLobby = true;
+    BasePlayerInstance* root = Spawn(true, SampleSpawn().Write());
+    auto lobbyTechniques = [&] {
+        int found = 0;
+        for (const auto& t : root->attributes->LocalTechniqueData())
+            if (t.slotIndex == 4 && t.Id == 53 && t.colorData == std::vector<int>{7, 5}) ++found;
+        return found;
+    };
+    EXPECT_EQ(lobbyTechniques(), 1);
+    EXPECT_EQ(root->configuration->technique.size(), 2u);
+    std::vector<LocalTechniqueData> gadget = {LocalTechniqueData(0, 2, {1})};
+    root->configuration->ConfigureTechnique(&gadget);
+    EXPECT_EQ(root->configuration->technique.size(), 1u);
+    EXPECT_EQ(lobbyTechniques(), 1);
+    EXPECT_EQ(root->attributes->LocalTechniqueData().size(), 2u);
+    root->configuration->ConfigureTechnique(nullptr);
+    EXPECT_EQ(root->configuration->technique.size(), 2u);
+    EXPECT_EQ(lobbyTechniques(), 1);
+    EXPECT_EQ(root->attributes->LocalTechniqueData().size(), 3u);
 }
 
 TEST_F(PlayerConfigurationTest, NamePlateShowsPlayerTextAsWritten) {
@@ -330,7 +400,8 @@ TEST_F(PlayerConfigurationTest, BadSpawnValuesLeaveAUsableFighter) {
         EXPECT_EQ(root->gameObject->Layer(), 16);
         EXPECT_NE(root->_userBar->nickname->text, "");
         for (auto* piece : Pieces(*root))
-            for (auto* child : piece->componentData) EXPECT_EQ(child->color.a, 1.0f);
+            for (auto* child : piece->componentData)
+                EXPECT_EQ(child->spriteRenderer->color.a, 1.0f);
         GameObject::Destroy(root->gameObject);
         engine().Tick(0.02);
     }

@@ -10,9 +10,11 @@
 #include "fighters/BasePlayerInstance.h"
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerAttributes.h"
+#include "fighters/ControllerTransform.h"
 #include "fighters/PlayerConfiguration.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace {
@@ -63,7 +65,23 @@ void CharacterOutfit::Initialize() {
     if (energy && auraComponent) auraComponent->OverrideSize(energy->currentUpgrade, 1);
 }
 
-OutfitComponent* CharacterOutfit::BuildPiece(const OutfitData& item, int stage) {
+OutfitComponent* CharacterOutfit::BuildPiece(const OutfitData& source, int stage, bool facing) {
+    OutfitData item = source;
+    const ControllerTransform* body = _instance ? _instance->_controllerTransform : nullptr;
+    const ::RaceObject* race =
+        _instance && _instance->attributes ? _instance->attributes->RaceObject() : nullptr;
+    if (facing && body && body->Direction() == -1 && item.piece->reverseElement.enabled) {
+        const auto& reverse = item.piece->reverseElement;
+        auto swapped =
+            race ? race->outfitDatabase.GetItem(reverse.reverseType, reverse.reverseItemId)
+                 : nullptr;
+        if (swapped)
+            item.piece = std::move(swapped);
+        else
+            platform::Log::Warning(Describe(item), ": its left-facing piece ",
+                                   ItemTypeName(reverse.reverseType), " ", reverse.reverseItemId,
+                                   " is not in the catalogue; the piece is kept");
+    }
     const OutfitPiece* look = item.GetOufit(stage);
     if (!look) return nullptr;
     auto* pool = OutfitPooling::Instance();
@@ -107,20 +125,37 @@ void CharacterOutfit::ConfigureElement(OutfitComponent& piece, const OutfitData&
     }
 }
 
+void CharacterOutfit::Reverse() {
+    for (size_t i = reverseComponents.size(); i-- > 0;) {
+        OutfitComponent* piece = reverseComponents[i].Get();
+        std::erase_if(outfitComponent, [piece](const auto& h) { return !h || h == piece; });
+        ReturnPiece(piece);
+    }
+    reverseComponents.clear();
+    const int stage = CurrentStage();
+    ControllerAnimation* animation = Animation();
+    for (size_t i = reverseElements.size(); i-- > 0;) {
+        OutfitComponent* piece = BuildPiece(reverseElements[i], stage, true);
+        if (!piece) continue;
+        if (animation && !animation->LastAnimation().empty())
+            piece->animator->SetTrigger(animation->LastAnimation());
+        reverseComponents.emplace_back(piece);
+    }
+}
+
+void CharacterOutfit::ReturnPiece(OutfitComponent* piece) {
+    if (!piece) return;
+    if (auto* animation = Animation()) animation->Deregister(piece->animator);
+    if (auto* pool = OutfitPooling::Instance()) pool->Disable(piece);
+}
+
 void CharacterOutfit::OnCompleteSpawn() {
     for (const auto& piece : outfitComponent)
         if (piece) piece->SetAlpha(1);
 }
 
 void CharacterOutfit::Disable() {
-    auto* pool = OutfitPooling::Instance();
-    auto* animation = Animation();
-    for (size_t i = outfitComponent.size(); i-- > 0;) {
-        OutfitComponent* piece = outfitComponent[i].Get();
-        if (!piece) continue;
-        if (animation) animation->Deregister(piece->animator);
-        if (pool) pool->Disable(piece);
-    }
+    for (size_t i = outfitComponent.size(); i-- > 0;) ReturnPiece(outfitComponent[i].Get());
     outfitComponent.clear();
     characterOutfit.clear();
     baseCharacterOutfit.clear();

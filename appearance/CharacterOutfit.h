@@ -45,6 +45,9 @@ public:
     // Builds one pooled piece per current item, in the variant of the current stage, coloured and
     // ordered; finds the aura pieces.
     void Initialize();
+    // Rebuilds the facing-dependent pieces for the fighter's current facing and joins them to the
+    // current animation.
+    virtual void Reverse();
     // Every built piece becomes fully opaque.
     void OnCompleteSpawn();
     // Returns every piece to the pool and empties every list.
@@ -52,7 +55,10 @@ public:
     void Dispose() { Disable(); }
 
 private:
-    OutfitComponent* BuildPiece(const OutfitData& item, int stage);
+    // `facing` swaps a facing-dependent piece for its left-facing one when the fighter faces left.
+    OutfitComponent* BuildPiece(const OutfitData& item, int stage, bool facing = false);
+    // Takes a built piece off the fighter, back to the pool.
+    void ReturnPiece(OutfitComponent* piece);
     void ConfigureElement(OutfitComponent& piece, const OutfitData& item, const OutfitPiece& look);
     // The fighter's state the build reads; safe defaults without a fighter.
     int CurrentStage() const;

@@ -9,6 +9,7 @@
 #include "fighters/BasePlayerInstance.h"
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerAttributes.h"
+#include "fighters/ControllerTransform.h"
 #include "fighters/OpponentController.h"
 #include "fighters/PlayerInstance.h"
 #include "fighters/PlayerManager.h"
@@ -263,4 +264,5 @@ void PlayerConfiguration::OnDestroy() {
     if (auto* players = platform::GameObject::FindObjectOfType<PlayerManager>())
         players->DeRegister(_instance);
     if (_instance->_characterOutfit) _instance->_characterOutfit->Dispose();
+    if (_instance->_controllerTransform) _instance->_controllerTransform->DisposeElements();
 }

@@ -14,6 +14,7 @@
 #include "core/StaticComponents.h"
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerAttributes.h"
+#include "fighters/ControllerTransform.h"
 #include "fighters/OpponentController.h"
 #include "fighters/OpponentInstance.h"
 #include "fighters/PlayerConfiguration.h"
@@ -109,6 +110,8 @@ protected:
         root->attributes->_intance = root;
         root->_animation = object->AddComponent<ControllerAnimation>();
         root->_animation->_instance = root;
+        root->_controllerTransform = object->AddComponent<ControllerTransform>();
+        root->_controllerTransform->_instance = root;
         return root;
     }
 
@@ -419,6 +422,38 @@ TEST_F(PlayerConfigurationTest, PresetCharacterOutfitReplacesTheSpawnLook) {
     root->configuration->ConfigureOutfit(nullptr);
     EXPECT_EQ(PieceOf(*root, ItemType::Cape), nullptr);
     EXPECT_NE(PieceOf(*root, ItemType::Arm_Band), nullptr);
+}
+
+TEST_F(PlayerConfigurationTest, ATurnSwapsTheFacingDependentPieces) {
+    PlayerSpawnData d = SampleSpawn();
+    d.outfitData =
+        R"([{"ItemId":1,"Type":2,"ColorData":[0]},{"ItemId":1,"Type":11,"Layer":1,"ColorData":[3]}])";
+    BasePlayerInstance* root = Spawn(true, d.Write());
+    ASSERT_EQ(Pieces(*root).size(), 2u);
+    auto capeId = [&] {
+        OutfitComponent* cape = PieceOf(*root, ItemType::Cape);
+        return cape ? cape->piece->id : -1;
+    };
+    EXPECT_EQ(capeId(), 1);
+    EXPECT_EQ(root->_characterOutfit->reverseComponents.size(), 1u);
+
+    root->_animation->UpdateAnimation("I2");
+    root->_controllerTransform->Flip(-1);
+    ASSERT_EQ(Pieces(*root).size(), 2u);
+    EXPECT_EQ(capeId(), 2);
+    OutfitComponent* left = PieceOf(*root, ItemType::Cape);
+    // Same colours and layer, joined to the current animation, registered once.
+    EXPECT_EQ(left->layer, ItemLayer::Layer2);
+    EXPECT_EQ(left->componentData[0]->targetColor, Palette(3, ItemLayer::Layer2));
+    EXPECT_EQ(root->_animation->animatorData.size(), 2u);
+    // The piece taken off went back to the pool and was the one built again.
+    EXPECT_TRUE(pool->idle.empty());
+    EXPECT_EQ(left->gameObject->transform.Parent(), &root->gameObject->transform);
+
+    root->_controllerTransform->Flip(1);
+    EXPECT_EQ(capeId(), 1);
+    EXPECT_EQ(Pieces(*root).size(), 2u);
+    EXPECT_EQ(root->_animation->animatorData.size(), 2u);
 }
 
 TEST(PlayerSpawnDataTest, ValuesTravelInStreamOrder) {

@@ -58,7 +58,7 @@ std::unique_ptr<Fighter> MakeFighter(int number) {
         timer.frequency = 1;
         Fighter* f = fighter.get();
         timer.Configure([f] { ++f->fired; });
-        scheduler->AddCooldown(&timer);
+        scheduler->AddCooldown(&timer, *fighter->root);
     }
     return fighter;
 }

@@ -49,65 +49,78 @@ HttpRequest PHPService::NewRequest(bool post, std::string url) const {
 }
 
 void PHPService::GetRequest(const std::string& targetFolder, const std::string& parameter,
-                            OnSucess OnRequestSucess, OnFailCode OnRequestFail) {
+                            OnSucess OnRequestSucess, OnFailCode OnRequestFail, Owner owner) {
     std::string url = APIUtils::GenerateURL(baseURL + targetFolder + parameter, {}, true);
-    Send(NewRequest(false, std::move(url)), std::move(OnRequestSucess), std::move(OnRequestFail));
+    Send(NewRequest(false, std::move(url)), std::move(OnRequestSucess), std::move(OnRequestFail),
+         std::move(owner));
 }
 
 void PHPService::GetRequest(const std::string& targetFolder,
                             const std::vector<PHPServiceForm>& parameters, OnSucess OnRequestSucess,
-                            OnFailCode OnRequestFail) {
+                            OnFailCode OnRequestFail, Owner owner) {
     std::string url = APIUtils::GenerateURL(baseURL + targetFolder, QueryPairs(parameters), false);
-    Send(NewRequest(false, std::move(url)), std::move(OnRequestSucess), std::move(OnRequestFail));
+    Send(NewRequest(false, std::move(url)), std::move(OnRequestSucess), std::move(OnRequestFail),
+         std::move(owner));
 }
 
 void PHPService::PostRequest(const std::string& targetFolder,
                              const std::vector<PHPServiceForm>& parameters,
-                             OnSucess OnRequestSucess, OnFailCode OnRequestFail) {
+                             OnSucess OnRequestSucess, OnFailCode OnRequestFail, Owner owner) {
     HttpRequest request = NewRequest(true, baseURL + targetFolder);
     request.SetForm(FormFields(parameters));
-    Send(std::move(request), std::move(OnRequestSucess), std::move(OnRequestFail));
+    Send(std::move(request), std::move(OnRequestSucess), std::move(OnRequestFail),
+         std::move(owner));
 }
 
 void PHPService::PostRequest(const std::string& targetFolder,
                              const std::vector<PHPServiceForm>& parameters,
-                             OnSucess OnRequestSucess, OnFailError OnRequestFail) {
+                             OnSucess OnRequestSucess, OnFailError OnRequestFail, Owner owner) {
     HttpRequest request = NewRequest(true, baseURL + targetFolder);
     request.SetForm(FormFields(parameters));
-    Send(std::move(request), std::move(OnRequestSucess), std::move(OnRequestFail));
+    Send(std::move(request), std::move(OnRequestSucess), std::move(OnRequestFail),
+         std::move(owner));
 }
 
 void PHPService::PostRequest(const std::string& targetFolder, const std::string& parameter,
-                             OnSucess OnRequestSucess, OnFailError OnRequestFail) {
+                             OnSucess OnRequestSucess, OnFailError OnRequestFail, Owner owner) {
     std::string url = APIUtils::GenerateURL(baseURL + targetFolder + parameter, {}, true);
     Log::Info(platform::RedactUrl(url));
-    Send(NewRequest(true, std::move(url)), std::move(OnRequestSucess), std::move(OnRequestFail));
+    Send(NewRequest(true, std::move(url)), std::move(OnRequestSucess), std::move(OnRequestFail),
+         std::move(owner));
 }
 
 void PHPService::PostRawRequest(const std::string& targetFolder, const std::string& parameter,
-                                OnSucess OnRequestSucess, OnFailError OnRequestFail) {
+                                OnSucess OnRequestSucess, OnFailError OnRequestFail, Owner owner) {
     HttpRequest request = NewRequest(true, baseURL + targetFolder);
     request.body = parameter;
-    Send(std::move(request), std::move(OnRequestSucess), std::move(OnRequestFail));
+    Send(std::move(request), std::move(OnRequestSucess), std::move(OnRequestFail),
+         std::move(owner));
 }
 
-void PHPService::Send(HttpRequest request, OnSucess onSucess, OnFailCode onFail) {
+void PHPService::Send(HttpRequest request, OnSucess onSucess, OnFailCode onFail, Owner owner) {
+    // The client drops the reply once the owner is gone; this one's own end is checked here.
+    platform::Handle<PHPService> self(this);
     Http::Client().Send(
         std::move(request),
-        [onSucess = std::move(onSucess), onFail = std::move(onFail)](const HttpResponse& response) {
+        [self, onSucess = std::move(onSucess),
+         onFail = std::move(onFail)](const HttpResponse& response) {
+            if (!self) return;
             if (response.IsSuccess()) {
                 if (onSucess) onSucess(response.body);
             } else if (onFail) {
                 onFail(response.received ? response.status : 0);
             }
         },
-        this);
+        std::move(owner));
 }
 
-void PHPService::Send(HttpRequest request, OnSucess onSucess, OnFailError onFail) {
+void PHPService::Send(HttpRequest request, OnSucess onSucess, OnFailError onFail, Owner owner) {
+    platform::Handle<PHPService> self(this);
     Http::Client().Send(
         std::move(request),
-        [onSucess = std::move(onSucess), onFail = std::move(onFail)](const HttpResponse& response) {
+        [self, onSucess = std::move(onSucess),
+         onFail = std::move(onFail)](const HttpResponse& response) {
+            if (!self) return;
             if (response.IsSuccess()) {
                 if (onSucess) onSucess(response.body);
                 return;
@@ -118,7 +131,7 @@ void PHPService::Send(HttpRequest request, OnSucess onSucess, OnFailError onFail
             else
                 onFail(ReadError(response.status, response.body));
         },
-        this);
+        std::move(owner));
 }
 
 APIError PHPService::ReadError(int status, const std::string& reply) {

@@ -16,12 +16,15 @@ struct HttpResponse;
 // The one client of the web backend. Each request calls exactly one of its two callbacks later,
 // on the main loop; a none callback is skipped. Success is a status from 200 to 299 or 304 and
 // hands over the reply text unparsed. A request that gets no response within `timeout` seconds
-// fails with code 0. Requests still pending when the client is destroyed call nothing.
+// fails with code 0. Every request names its owner, the screen or part that asked (`this` for
+// most callers): once the owner is destroyed the reply is dropped, so the callbacks may use it
+// freely. Requests still pending when the client is destroyed call nothing either.
 class PHPService : public platform::Behaviour {
 public:
     using OnSucess = std::function<void(const std::string& reply)>;
     using OnFailCode = std::function<void(int code)>;
     using OnFailError = std::function<void(const APIError& error)>;
+    using Owner = platform::Handle<const platform::Object>;
 
     // Every address begins with it; endpoint paths are appended unchanged.
     std::string baseURL;
@@ -44,21 +47,21 @@ public:
 
     // GET baseURL + targetFolder + parameter (an id).
     void GetRequest(const std::string& targetFolder, const std::string& parameter,
-                    OnSucess OnRequestSucess, OnFailCode OnRequestFail);
+                    OnSucess OnRequestSucess, OnFailCode OnRequestFail, Owner owner);
     // GET baseURL + targetFolder + "?" + name=value pairs joined by "&", names and values escaped.
     void GetRequest(const std::string& targetFolder, const std::vector<PHPServiceForm>& parameters,
-                    OnSucess OnRequestSucess, OnFailCode OnRequestFail);
+                    OnSucess OnRequestSucess, OnFailCode OnRequestFail, Owner owner);
     // POST the fields as a URL-encoded form.
     void PostRequest(const std::string& targetFolder, const std::vector<PHPServiceForm>& parameters,
-                     OnSucess OnRequestSucess, OnFailCode OnRequestFail);
+                     OnSucess OnRequestSucess, OnFailCode OnRequestFail, Owner owner);
     void PostRequest(const std::string& targetFolder, const std::vector<PHPServiceForm>& parameters,
-                     OnSucess OnRequestSucess, OnFailError OnRequestFail);
+                     OnSucess OnRequestSucess, OnFailError OnRequestFail, Owner owner);
     // POST with an empty body to baseURL + targetFolder + parameter (an id, may be empty).
     void PostRequest(const std::string& targetFolder, const std::string& parameter,
-                     OnSucess OnRequestSucess, OnFailError OnRequestFail);
+                     OnSucess OnRequestSucess, OnFailError OnRequestFail, Owner owner);
     // POST `parameter` (a JSON text) as the body, byte for byte.
     void PostRawRequest(const std::string& targetFolder, const std::string& parameter,
-                        OnSucess OnRequestSucess, OnFailError OnRequestFail);
+                        OnSucess OnRequestSucess, OnFailError OnRequestFail, Owner owner);
 
     std::string GetURL(const std::string& targetFolder) const { return baseURL + targetFolder; }
     void Initialize(const std::string& key) { authorizationKey = key; }
@@ -69,6 +72,6 @@ public:
 
 private:
     platform::HttpRequest NewRequest(bool post, std::string url) const;
-    void Send(platform::HttpRequest request, OnSucess onSucess, OnFailCode onFail);
-    void Send(platform::HttpRequest request, OnSucess onSucess, OnFailError onFail);
+    void Send(platform::HttpRequest request, OnSucess onSucess, OnFailCode onFail, Owner owner);
+    void Send(platform::HttpRequest request, OnSucess onSucess, OnFailError onFail, Owner owner);
 };

@@ -62,7 +62,10 @@ public:
     ::APILevelUp* _levelUp = nullptr;
     bool ConnectedToAccount = false;
 
-    // The live hub, or none before it exists.
+    // One meaning for the pair across the game: a static `instance` is the cached single object
+    // (reading it never searches or creates), and `Instance()` is the accessor that fills that
+    // cache on first use, by finding the object in the scene or, for the hub and the dialogs,
+    // making it. The live hub, or none before it exists.
     static platform::Handle<StaticComponents> instance;
     // The hub, created from its template on first access; none when the template is missing.
     static StaticComponents* Instance();

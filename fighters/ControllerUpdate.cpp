@@ -75,10 +75,10 @@ void ControllerUpdate::InsertLateUpdate(ILateUpdate* entry) {
     lateData.push_back(MakeEntry(entry));
 }
 
-void ControllerUpdate::AddCooldown(CooldownConfig* timer) {
+void ControllerUpdate::AddCooldown(CooldownConfig* timer, const platform::Object& owner) {
     if (!timer) return;
     DropDestroyed();
-    cooldownList.push_back(MakeEntry(timer));
+    cooldownList.push_back({timer, owner.LifetimeToken()});
 }
 
 void ControllerUpdate::RemoveUpdate(IEasyUpdate* entry) {

@@ -12,7 +12,8 @@ class ILateUpdate;
 struct CooldownConfig;
 
 // One registration in a scheduler list. A registered engine object (a part, a CustomEasyUpdate)
-// brings its lifetime, so that one destroyed while still registered is dropped instead of called.
+// brings its lifetime, and a timer that of the part it is a field of, so that one destroyed while
+// still registered is dropped instead of called.
 template <class T>
 struct UpdateEntry {
     T* target = nullptr;
@@ -40,7 +41,9 @@ public:
     void InsertFixedUpdate(IFixedUpdate* entry);
     void InsertLateUpdate(ILateUpdate* entry);
     // Appends without switching on: a timer on a switched-off scheduler waits for a registration.
-    void AddCooldown(CooldownConfig* timer);
+    // `owner` is the object the timer is a field of; the timer is dropped once the owner is gone,
+    // even when the scheduler belongs to another object.
+    void AddCooldown(CooldownConfig* timer, const platform::Object& owner);
 
     // Each removes the first occurrence (if any), then switches off when all four lists are empty.
     void RemoveUpdate(IEasyUpdate* entry);

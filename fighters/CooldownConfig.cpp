@@ -23,12 +23,7 @@ void CooldownConfig::Reset() {
 }
 
 void CooldownConfig::Fire() {
-    if (!finishEvent) return;
-    // The callback may configure a new one (or reset this timer) while it runs: keep the running
-    // one out of the field so it is never destroyed mid-call, and so a reset inside it cannot
-    // recurse. Moving a std::function does not allocate.
-    auto running = std::move(finishEvent);
-    finishEvent = nullptr;
-    running();
-    if (!finishEvent) finishEvent = std::move(running);
+    // The slot lets the callback configure another one, clear it or reset this timer while it
+    // runs.
+    finishEvent();
 }

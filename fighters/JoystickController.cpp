@@ -2,9 +2,9 @@
 
 #include "platform/engine/GameObject.h"
 
-platform::Handle<JoystickController> JoystickController::Instance;
+platform::Handle<JoystickController> JoystickController::instance;
 
-JoystickController* JoystickController::instance() {
-    if (!Instance) Instance = platform::GameObject::FindObjectOfType<JoystickController>();
-    return Instance.Get();
+JoystickController* JoystickController::Instance() {
+    if (!instance) instance = platform::GameObject::FindObjectOfType<JoystickController>();
+    return instance.Get();
 }

@@ -14,8 +14,10 @@ public:
     bool Pressed() const { return pressed; }
 
     // The scene's controller, found on first use and cached; none when the scene has none.
-    static JoystickController* instance();
+    static JoystickController* Instance();
 
 private:
-    static platform::Handle<JoystickController> Instance;
+    // The cache `Instance()` fills (as everywhere in the game: `instance` caches, `Instance()`
+    // finds).
+    static platform::Handle<JoystickController> instance;
 };

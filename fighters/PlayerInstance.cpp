@@ -86,6 +86,6 @@ void PlayerInstance::TriggerCallback(::InputType input) {
 
 bool PlayerInstance::IsDirectionPressed() const {
     if (RightButtonPressed || LeftButtonPressed) return true;
-    JoystickController* joystick = JoystickController::instance();
+    JoystickController* joystick = JoystickController::Instance();
     return joystick && joystick->Pressed();
 }

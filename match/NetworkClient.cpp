@@ -140,7 +140,7 @@ void NetworkClient::OnLibraryDisconnected(int reason) {
 void NetworkClient::ShowDisconnectBox(int reason) {
     Log::Warning("A conexão com o servidor foi encerrada: ID: ", reason);
     platform::Handle<NetworkClient> self(this);
-    FlexibleWindow* dialog = FlexibleWindow::instance();
+    FlexibleWindow* dialog = FlexibleWindow::Instance();
     if (!dialog) {
         LeaveMatch();  // without a dialog there is no box to close; leave at once
         return;
@@ -157,7 +157,6 @@ void NetworkClient::LeaveMatch() {
 }
 
 void NetworkClient::ClearPendingRequests() {
-    // Answers of a later session belong to that session's requests.
     onCancelFindMatch.clear();
     OnSyncInventorySucess.clear();
     onCheckForGameplayItems.clear();

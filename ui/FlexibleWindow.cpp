@@ -33,13 +33,13 @@ void PlayButtonSound() {
 
 }  // namespace
 
-Handle<FlexibleWindow> FlexibleWindow::Instance;
+Handle<FlexibleWindow> FlexibleWindow::instance;
 
-FlexibleWindow* FlexibleWindow::instance() {
-    if (Instance) return Instance.Get();
-    Instance = GameObject::FindObjectOfType<FlexibleWindow>(true);
-    if (Instance) return Instance.Get();
-    MenuAnimation* registry = MenuAnimation::instance();
+FlexibleWindow* FlexibleWindow::Instance() {
+    if (instance) return instance.Get();
+    instance = GameObject::FindObjectOfType<FlexibleWindow>(true);
+    if (instance) return instance.Get();
+    MenuAnimation* registry = MenuAnimation::Instance();
     const MenuAnimation::Roots* root =
         registry ? registry->GetRoot(MenuAnimationWindow::Generic) : nullptr;
     GameObject* canvas = root ? root->root.Get() : nullptr;
@@ -57,7 +57,7 @@ FlexibleWindow* FlexibleWindow::instance() {
         return nullptr;
     }
     window->animationParam.canvas = canvas;
-    Instance = window;
+    instance = window;
     return window;
 }
 
@@ -84,7 +84,7 @@ void FlexibleWindow::ExternalOpen(Action onEvent) {
     auto end = [self, onEvent = std::move(onEvent)] {
         if (FlexibleWindow* window = self.Get()) window->EndAnimation(onEvent);
     };
-    if (MenuAnimation* registry = MenuAnimation::instance()) {
+    if (MenuAnimation* registry = MenuAnimation::Instance()) {
         registry->Open(MenuAnimationWindow::Generic, animationParam, std::move(end));
     } else {
         if (GameObject* window = animationParam.Object()) window->SetActive(true);
@@ -106,7 +106,7 @@ void FlexibleWindow::ExternalClose(Action onEvent) {
     auto end = [self, onEvent = std::move(onEvent)] {
         if (FlexibleWindow* window = self.Get()) window->EndAnimation(onEvent);
     };
-    if (MenuAnimation* registry = MenuAnimation::instance()) {
+    if (MenuAnimation* registry = MenuAnimation::Instance()) {
         registry->Close(MenuAnimationWindow::Generic, animationParam, std::move(end));
     } else {
         animationParam.ActiveCanvas(false);

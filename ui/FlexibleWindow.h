@@ -28,11 +28,13 @@ public:
     using Action = std::function<void()>;
     using ButtonList = std::vector<std::shared_ptr<FlexibleButtonData>>;
 
-    // The cached dialog; none until `instance()` finds or makes one.
-    static platform::Handle<FlexibleWindow> Instance;
+    // As everywhere in the game, `instance` is the cache (read it, it never searches) and
+    // `Instance()` the accessor that fills it. The cached dialog; none until `Instance()` finds or
+    // makes one.
+    static platform::Handle<FlexibleWindow> instance;
     // The scene's dialog, searched for when the cache is empty (or its object is gone); a scene
     // without one gets one made from the template "Flexible Window" under the popup canvas.
-    static FlexibleWindow* instance();
+    static FlexibleWindow* Instance();
 
     // The text element of the last box the dialog built itself (notice, input, wait, disconnect).
     platform::Handle<FlexibleText> textComponent;

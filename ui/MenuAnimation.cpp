@@ -10,21 +10,21 @@
 using platform::GameObject;
 using platform::Log;
 
-platform::Handle<MenuAnimation> MenuAnimation::Instance;
+platform::Handle<MenuAnimation> MenuAnimation::instance;
 
-MenuAnimation* MenuAnimation::instance() {
-    if (Instance) return Instance.Get();
-    Instance = GameObject::FindObjectOfType<MenuAnimation>(true);
-    if (Instance) return Instance.Get();
+MenuAnimation* MenuAnimation::Instance() {
+    if (instance) return instance.Get();
+    instance = GameObject::FindObjectOfType<MenuAnimation>(true);
+    if (instance) return instance.Get();
     const platform::Template* source = platform::Resources::Load(kTemplateName);
     if (!source) {
         Log::Error("template '", kTemplateName, "' is missing; windows cannot animate");
         return nullptr;
     }
     GameObject* object = GameObject::Instantiate(*source);
-    Instance = object->GetComponent<MenuAnimation>();
-    if (!Instance) Log::Error("template '", kTemplateName, "' has no MenuAnimation");
-    return Instance.Get();
+    instance = object->GetComponent<MenuAnimation>();
+    if (!instance) Log::Error("template '", kTemplateName, "' has no MenuAnimation");
+    return instance.Get();
 }
 
 namespace {

@@ -32,11 +32,13 @@ public:
     std::vector<Animation> windows;
     std::vector<Roots> roots;
 
-    // The cached registry; none until `instance()` finds or makes one.
-    static platform::Handle<MenuAnimation> Instance;
+    // As everywhere in the game, `instance` is the cache (read it, it never searches) and
+    // `Instance()` the accessor that fills it. The cached registry; none until `Instance()` finds
+    // or makes one.
+    static platform::Handle<MenuAnimation> instance;
     // The scene's registry, searched for when the cache is empty (or its object is gone); a scene
     // without one gets one made from the template "Menu Animation".
-    static MenuAnimation* instance();
+    static MenuAnimation* Instance();
 
     void Open(MenuAnimationWindow type, const WindowParam& param, std::function<void()> onEvent);
     void Close(MenuAnimationWindow type, const WindowParam& param, std::function<void()> onEvent);

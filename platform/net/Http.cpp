@@ -68,6 +68,27 @@ bool HasLineBreak(std::string_view text) {
     return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
+// 304 is an answer of its own (the cached copy holds), not a pointer elsewhere.
+bool IsRedirect(int status) {
+    return status >= 300 && status <= 399 && status != 304;
+}
+
+// The host, with its port, of an absolute address, as a log may show it (a peer wrote it: no
+// control characters, a name's length at most); empty when there is none.
+std::string HostOf(std::string_view url) {
+    constexpr size_t kLongest = 260;
+    auto scheme = url.find("://");
+    if (scheme == std::string_view::npos) return {};
+    std::string_view authority = url.substr(scheme + 3);
+    authority = authority.substr(0, authority.find_first_of("/?#"));
+    if (auto at = authority.rfind('@'); at != std::string_view::npos)
+        authority.remove_prefix(at + 1);
+    std::string host(authority.substr(0, kLongest));
+    for (char& c : host)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    return host;
+}
+
 bool IsHttpScheme(std::string_view url) {
     auto colon = url.find("://");
     if (colon == std::string_view::npos) return false;
@@ -163,14 +184,15 @@ struct HttpClient::Transfer {
     HttpRequestId id = 0;
     HttpRequest request;
     Callback done;
-    bool hasOwner = false;
-    std::shared_ptr<const Lifetime> owner;
+    Owner owner;
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
     Clock::time_point started;
     HttpResponse response;
+    // Of a 3xx: the host of the address it pointed to, empty without one.
+    std::string redirectHost;
 
-    bool OwnerGone() const { return hasOwner && !(owner && owner->alive); }
+    bool OwnerGone() const { return !owner; }
 };
 
 HttpClient::HttpClient() {
@@ -192,23 +214,25 @@ void HttpClient::SetDefaultTimeout(double seconds) {
     if (seconds > 0) defaultTimeout_ = seconds;
 }
 
-HttpRequestId HttpClient::Download(std::string url, Callback done, const Object* owner) {
+HttpRequestId HttpClient::Download(std::string url, Callback done, Owner owner) {
     HttpRequest request;
     request.url = std::move(url);
     request.SetHeader("Accept", "image/*");
-    return Send(std::move(request), std::move(done), owner);
+    return Send(std::move(request), std::move(done), std::move(owner));
 }
 
-HttpRequestId HttpClient::Send(HttpRequest request, Callback done, const Object* owner) {
+HttpRequestId HttpClient::Send(HttpRequest request, Callback done, Owner owner) {
+    if (!owner) {
+        Log::Debug("HTTP ", MethodName(request.method), " ", RedactUrl(request.url),
+                   " not sent: its owner is gone");
+        return 0;
+    }
     auto transfer = std::make_unique<Transfer>();
     Transfer& t = *transfer;
     t.id = ++nextId_;
     t.request = std::move(request);
     t.done = std::move(done);
-    if (owner) {
-        t.hasOwner = true;
-        t.owner = owner->LifetimeToken();
-    }
+    t.owner = std::move(owner);
     t.started = Clock::now();
     transfers_.emplace(t.id, std::move(transfer));
     Start(t);
@@ -315,6 +339,12 @@ void HttpClient::Collect(std::vector<HttpRequestId>& finished) {
             curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
             t->response.received = true;
             t->response.status = static_cast<int>(status);
+            if (IsRedirect(t->response.status)) {
+                // Resolved against the request's address, even though it is not followed.
+                char* location = nullptr;
+                curl_easy_getinfo(t->easy, CURLINFO_REDIRECT_URL, &location);
+                if (location) t->redirectHost = HostOf(location);
+            }
         } else {
             t->response.received = false;
             t->response.status = 0;
@@ -365,11 +395,20 @@ void HttpClient::LogOutcome(const Transfer& t) const {
     long ms = std::lround(t.response.seconds * 1000.0);
     const char* method = MethodName(t.request.method);
     std::string url = RedactUrl(t.request.url);
-    if (t.response.received)
+    if (t.response.received && IsRedirect(t.response.status)) {
+        // The host only: the query or the user part of the new address may carry a secret.
+        if (t.redirectHost.empty())
+            Log::Warning("HTTP ", method, " ", url, " -> ", t.response.status, " in ", ms,
+                         " ms: redirect without a Location, not followed");
+        else
+            Log::Warning("HTTP ", method, " ", url, " -> ", t.response.status, " in ", ms,
+                         " ms: redirect to host ", t.redirectHost, ", not followed");
+    } else if (t.response.received) {
         Log::Info("HTTP ", method, " ", url, " -> ", t.response.status, " in ", ms, " ms");
-    else
+    } else {
         Log::Warning("HTTP ", method, " ", url, " -> no response (", t.response.error, ") after ",
                      ms, " ms");
+    }
 }
 
 HttpClient& Http::Client() {

@@ -11,10 +11,9 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
 
 namespace platform {
-
-class Object;
 
 // A header or a form field.
 struct HttpField {
@@ -73,11 +72,14 @@ using HttpRequestId = std::uint64_t;
 // Non-blocking HTTP over libcurl's multi interface. Requests run while the engine polls; each
 // completes exactly once through its callback on the main loop, in the order the transfers end,
 // and never inside the call that sent it. Redirects are not followed: a 3xx reaches the caller as
-// its status. TLS peers are verified. A request bound to an owner is dropped, without a callback,
-// once the owner is destroyed; so is every request still in flight when the client goes.
+// its status, with a logged warning naming the host it pointed to. TLS peers are verified.
+// Every request has an owner, the object its reply is for (a screen, a fighter, a service): once
+// the owner is destroyed the request is dropped without a callback, so a callback may use its
+// owner without checking. So is every request still in flight when the client goes.
 class HttpClient : public System {
 public:
     using Callback = std::function<void(const HttpResponse&)>;
+    using Owner = Handle<const Object>;
     static constexpr double kDefaultTimeoutSeconds = 15;
 
     HttpClient();
@@ -85,9 +87,10 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    HttpRequestId Send(HttpRequest request, Callback done, const Object* owner = nullptr);
+    // An owner that is already gone sends nothing and gives 0, which no request has.
+    HttpRequestId Send(HttpRequest request, Callback done, Owner owner);
     // A GET of an image (a thumbnail, say); the response's bytes are the file.
-    HttpRequestId Download(std::string url, Callback done, const Object* owner = nullptr);
+    HttpRequestId Download(std::string url, Callback done, Owner owner);
     // Drops a pending request; its callback is not called.
     void Cancel(HttpRequestId id);
     void CancelAll();

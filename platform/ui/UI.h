@@ -32,8 +32,6 @@ public:
     void LayoutAll();
     void Draw() override { LayoutAll(); }
 
-    int screenWidth = 1280;
-    int screenHeight = 720;
     Handle<GameObject> pressed;
     // The pointer a mouse or finger moves (see UI::PointerDown).
     PointerEventData pointer;

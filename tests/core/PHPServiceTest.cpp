@@ -87,12 +87,12 @@ TEST_F(PHPServiceTest, EachOperationPutsItsRequestOnTheWire) {
     const Case cases[] = {
         {"GET with an id",
          [](PHPService& s, Outcome& o) {
-             s.GetRequest("inventory/character/", std::string("3"), o.Sucess(), o.Code());
+             s.GetRequest("inventory/character/", std::string("3"), o.Sucess(), o.Code(), &s);
          },
          "GET", "/api/inventory/character/3", "", ""},
         {"GET with no fields keeps a bare ?",
          [](PHPService& s, Outcome& o) {
-             s.GetRequest("adverts/coins", Fields{}, o.Sucess(), o.Code());
+             s.GetRequest("adverts/coins", Fields{}, o.Sucess(), o.Code(), &s);
          },
          "GET", "/api/adverts/coins?", "", ""},
         {"GET query names and values are escaped, numbers unchanged",
@@ -102,41 +102,41 @@ TEST_F(PHPServiceTest, EachOperationPutsItsRequestOnTheWire) {
                                  {"language_id", "-2"},
                                  {"q", "a b&c=d"},
                                  {"filter[type]", "1"}},
-                          o.Sucess(), o.Code());
+                          o.Sucess(), o.Code(), &s);
          },
          "GET", "/api/startup?news_limit=10&language_id=-2&q=a%20b%26c%3Dd&filter%5Btype%5D=1", "",
          ""},
         {"POST form, int failure",
          [](PHPService& s, Outcome& o) {
              s.PostRequest("login", Fields{{"token_google", "g 1&2"}, {"nickname", "Zé"}},
-                           o.Sucess(), o.Code());
+                           o.Sucess(), o.Code(), &s);
          },
          "POST", "/api/login", "application/x-www-form-urlencoded",
          "token_google=g%201%262&nickname=Z%C3%A9"},
         {"POST form, error-record failure",
          [](PHPService& s, Outcome& o) {
              s.PostRequest("guild/create", Fields{{"name", "A&B"}, {"icon_id", "1"}}, o.Sucess(),
-                           o.Error());
+                           o.Error(), &s);
          },
          "POST", "/api/guild/create", "application/x-www-form-urlencoded", "name=A%26B&icon_id=1"},
         {"POST form with no fields",
          [](PHPService& s, Outcome& o) {
-             s.PostRequest("guild/leave", Fields{}, o.Sucess(), o.Code());
+             s.PostRequest("guild/leave", Fields{}, o.Sucess(), o.Code(), &s);
          },
          "POST", "/api/guild/leave", "application/x-www-form-urlencoded", ""},
         {"POST with an id has an empty body",
          [](PHPService& s, Outcome& o) {
-             s.PostRequest("guild/kick/", std::string("12"), o.Sucess(), o.Error());
+             s.PostRequest("guild/kick/", std::string("12"), o.Sucess(), o.Error(), &s);
          },
          "POST", "/api/guild/kick/12", "application/json", ""},
         {"POST with an empty id",
          [](PHPService& s, Outcome& o) {
-             s.PostRequest("guild/delete", std::string(), o.Sucess(), o.Error());
+             s.PostRequest("guild/delete", std::string(), o.Sucess(), o.Error(), &s);
          },
          "POST", "/api/guild/delete", "application/json", ""},
         {"POST raw body goes byte for byte",
          [&raw](PHPService& s, Outcome& o) {
-             s.PostRawRequest("rewards/multiple", raw, o.Sucess(), o.Error());
+             s.PostRawRequest("rewards/multiple", raw, o.Sucess(), o.Error(), &s);
          },
          "POST", "/api/rewards/multiple", "application/json", raw.c_str()},
     };
@@ -198,10 +198,11 @@ TEST_F(PHPServiceTest, RepliesBecomeSuccessOrTheFailureOfTheirKind) {
         backend.AnswerAll(ScriptedReply(c.status, c.body));
         Outcome outcome;
         if (c.kind == Code)
-            php->GetRequest("news", Fields{{"perPage", "10"}}, outcome.Sucess(), outcome.Code());
+            php->GetRequest("news", Fields{{"perPage", "10"}}, outcome.Sucess(), outcome.Code(),
+                            php);
         else
             php->PostRequest("guild/create", Fields{{"name", "x"}}, outcome.Sucess(),
-                             outcome.Error());
+                             outcome.Error(), php);
         ASSERT_TRUE(WaitFor(outcome));
         engine().Tick();
         EXPECT_EQ(outcome.calls, 1);
@@ -220,12 +221,12 @@ TEST_F(PHPServiceTest, RepliesBecomeSuccessOrTheFailureOfTheirKind) {
 TEST_F(PHPServiceTest, AuthorizationIsAddedOnlyOnceSignedIn) {
     backend.AnswerAll(ScriptedReply(200, "{}"));
     Outcome before;
-    php->GetRequest("user/data", Fields{}, before.Sucess(), before.Code());
+    php->GetRequest("user/data", Fields{}, before.Sucess(), before.Code(), php);
     php->authorizationKey = "Bearer tok-123";
     Outcome get, post, raw;
-    php->GetRequest("user/data", Fields{}, get.Sucess(), get.Code());
-    php->PostRequest("guild/invite/", std::string("9"), post.Sucess(), post.Error());
-    php->PostRawRequest("rewards/multiple", "{}", raw.Sucess(), raw.Error());
+    php->GetRequest("user/data", Fields{}, get.Sucess(), get.Code(), php);
+    php->PostRequest("guild/invite/", std::string("9"), post.Sucess(), post.Error(), php);
+    php->PostRawRequest("rewards/multiple", "{}", raw.Sucess(), raw.Error(), php);
     ASSERT_TRUE(engine().RunUntil(
         [&] { return before.calls + get.calls + post.calls + raw.calls == 4; }, 5.0));
 
@@ -254,8 +255,8 @@ TEST_F(PHPServiceTest, NoResponseGivesCodeZero) {
         SCOPED_TRACE(name);
         php->baseURL = base;
         Outcome code, error;
-        php->GetRequest("startup", Fields{{"news_limit", "10"}}, code.Sucess(), code.Code());
-        php->PostRequest("guild/create", Fields{{"name", "x"}}, error.Sucess(), error.Error());
+        php->GetRequest("startup", Fields{{"news_limit", "10"}}, code.Sucess(), code.Code(), php);
+        php->PostRequest("guild/create", Fields{{"name", "x"}}, error.Sucess(), error.Error(), php);
         // The server never answers in time, so a failure can only be the time-out's.
         ASSERT_TRUE(engine().RunUntil([&] { return code.calls && error.calls; }, 5.0));
         EXPECT_FALSE(code.reply || error.reply);
@@ -272,45 +273,52 @@ TEST_F(PHPServiceTest, RepliesArriveInTheOrderTheyComplete) {
     backend.Answer("GET", "/api/fast", ScriptedReply(200, "fast"));
     std::vector<std::string> order;
     auto record = [&](const std::string& text) { order.push_back(text); };
-    php->GetRequest("slow", std::string(), record, PHPService::OnFailCode{});
-    php->GetRequest("fast", std::string(), record, PHPService::OnFailCode{});
+    php->GetRequest("slow", std::string(), record, PHPService::OnFailCode{}, php);
+    php->GetRequest("fast", std::string(), record, PHPService::OnFailCode{}, php);
     ASSERT_TRUE(engine().RunUntil([&] { return order.size() == 1; }, 5.0));
     backend.Release("/api/slow");
     ASSERT_TRUE(engine().RunUntil([&] { return order.size() == 2; }, 5.0));
     EXPECT_EQ(order, (std::vector<std::string>{"fast", "slow"}));
 }
 
-// A screen that asks the backend and then may be closed before the reply.
+// A screen that asks the backend and may be closed before the reply. It names itself as the
+// owner of its request and keeps no handle of its own to check.
 class Screen : public Behaviour {
 public:
-    int shown = 0;
+    int* replies = nullptr;
+    std::string shown;
     void Ask(PHPService& php) {
-        Handle<Screen> self(this);
         php.GetRequest(
             "news", Fields{},
-            [self](const std::string&) {
-                if (Screen* screen = self.Get()) ++screen->shown;
+            [this](const std::string& reply) {
+                ++*replies;
+                shown = reply;
             },
-            PHPService::OnFailCode{});
+            [this](int) { ++*replies; }, this);
     }
 };
 
 TEST_F(PHPServiceTest, ReplyToAClosedScreenOrAGoneClientCallsNothing) {
     backend.AnswerAll(ScriptedReply(200, "{}").After(100ms));
-    auto* screen = GameObject::Create("screen")->AddComponent<Screen>();
-    screen->Ask(*php);
-    int served = 0;
-    php->GetRequest(
-        "news", Fields{}, [&](const std::string&) { ++served; }, PHPService::OnFailCode{});
-    GameObject::Destroy(screen->gameObject);
+    int replies = 0;
+    auto* closed = GameObject::Create("closed")->AddComponent<Screen>();
+    auto* open = GameObject::Create("open")->AddComponent<Screen>();
+    closed->replies = open->replies = &replies;
+    closed->Ask(*php);
+    open->Ask(*php);
+    ASSERT_TRUE(engine().RunUntil([&] { return backend.RequestCount() == 2; }, 5.0));
+    GameObject::Destroy(closed->gameObject);
     ASSERT_TRUE(
-        engine().RunUntil([&] { return served == 1 && Http::Client().Pending() == 0; }, 5.0));
+        engine().RunUntil([&] { return replies > 0 && Http::Client().Pending() == 0; }, 5.0));
+    engine().RunFor(0.1);
+    EXPECT_EQ(replies, 1);
+    EXPECT_EQ(open->shown, "{}");
     EXPECT_EQ(backend.RequestCount(), 2u);
 
-    // The client itself goes (the hub is destroyed) with requests in flight.
+    // The client itself goes (the hub is destroyed) with requests in flight for a live owner.
     Outcome late;
-    php->GetRequest("news", Fields{}, late.Sucess(), late.Code());
-    php->PostRequest("guild/kick/", std::string("1"), late.Sucess(), late.Error());
+    php->GetRequest("news", Fields{}, late.Sucess(), late.Code(), open);
+    php->PostRequest("guild/kick/", std::string("1"), late.Sucess(), late.Error(), open);
     ASSERT_TRUE(engine().RunUntil([&] { return backend.RequestCount() == 4; }, 5.0));
     GameObject::Destroy(hub->gameObject);
     engine().RunUntil([&] { return backend.FinishedCount() == 4; }, 5.0);
@@ -345,7 +353,8 @@ TEST_F(PHPServiceTest, TheIdFormPostLogsItsAddressButTheTokenStaysOut) {
     backend.AnswerAll(ScriptedReply(200, "{}"));
     php->authorizationKey = "Bearer very-secret-token";
     Outcome outcome;
-    php->PostRequest("guild/invites/accept/", std::string("77"), outcome.Sucess(), outcome.Error());
+    php->PostRequest("guild/invites/accept/", std::string("77"), outcome.Sucess(), outcome.Error(),
+                     php);
     ASSERT_TRUE(WaitFor(outcome));
     EXPECT_TRUE(log.Contains("info: " + php->baseURL + "guild/invites/accept/77\n")) << log.Text();
     EXPECT_FALSE(log.Contains("very-secret-token")) << log.Text();

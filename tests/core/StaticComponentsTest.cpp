@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/SoundManager.h"
@@ -37,14 +38,29 @@ TEST_F(StaticComponentsTest, InstanceCreatesOneHubFromItsTemplate) {
     EXPECT_EQ(first->transform->Position(), (Vector3{}));
     EXPECT_EQ(first->Version(), "1");
     EXPECT_FALSE(first->ConnectedToAccount);
-    // Every service of the table is set.
-    EXPECT_TRUE(first->Orvane() && first->GameDatabase && first->AdsHandler &&
-                first->GooglePlayLogin && first->TechniqueDatabase() && first->UpgradeManager() &&
-                first->gameSettings && first->PHPService && first->soundManager &&
-                first->networkClient && first->UserData() && first->APIDatabase() &&
-                first->UserProfile() && first->UserInventory() && first->APIUserManager() &&
-                first->InventoryService() && first->GenericService() && first->GuildService() &&
-                first->LevelUp());
+    // Every service of the table is set; a missing one is named.
+    const std::pair<const char*, const void*> services[] = {
+        {"Orvane", first->Orvane()},
+        {"GameDatabase", first->GameDatabase.get()},
+        {"AdsHandler", first->AdsHandler},
+        {"GooglePlayLogin", first->GooglePlayLogin},
+        {"TechniqueDatabase", first->TechniqueDatabase()},
+        {"UpgradeManager", first->UpgradeManager()},
+        {"gameSettings", first->gameSettings},
+        {"PHPService", first->PHPService},
+        {"soundManager", first->soundManager},
+        {"networkClient", first->networkClient},
+        {"UserData", first->UserData()},
+        {"APIDatabase", first->APIDatabase()},
+        {"UserProfile", first->UserProfile()},
+        {"UserInventory", first->UserInventory()},
+        {"APIUserManager", first->APIUserManager()},
+        {"InventoryService", first->InventoryService()},
+        {"GenericService", first->GenericService()},
+        {"GuildService", first->GuildService()},
+        {"LevelUp", first->LevelUp()},
+    };
+    for (const auto& [name, service] : services) EXPECT_NE(service, nullptr) << name;
     EXPECT_FALSE(first->ColorDatabase().empty());
     int hubs = 0;
     for (const auto& o : engine().Objects())

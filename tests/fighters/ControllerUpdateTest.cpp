@@ -68,6 +68,15 @@ public:
         });
         return *slot;
     }
+    // A per-frame callback entry that writes "name" each time it runs; `then` runs after that.
+    CustomEasyUpdate& S(const std::string& name, std::function<void()> then = nullptr) {
+        auto& slot = steps[name];
+        slot = std::make_unique<CustomEasyUpdate>([this, name, then] {
+            log += name + " ";
+            if (then) then();
+        });
+        return *slot;
+    }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) {
             engine().Tick(kFrame);
@@ -80,6 +89,7 @@ public:
     std::string log;
     std::map<std::string, std::unique_ptr<Probe>> probes;
     std::map<std::string, std::unique_ptr<CooldownConfig>> timers;
+    std::map<std::string, std::unique_ptr<CustomEasyUpdate>> steps;
 };
 
 struct Case {
@@ -177,7 +187,7 @@ const Case kCases[] = {
          f.u->InsertUpdate(&f.P("u"));
          f.u->InsertFixedUpdate(&f.P("f"));
          f.u->InsertLateUpdate(&f.P("l"));
-         f.u->AddCooldown(&f.T("t", kFrame, 1));
+         f.u->AddCooldown(&f.T("t", kFrame, 1), *f.u);
          f.u->SetEnabled(false);
          f.Frames(1);
      },
@@ -185,7 +195,7 @@ const Case kCases[] = {
     {"TimerOnASwitchedOffSchedulerWaitsForARegistration",
      [](Scheduler& f) {
          f.u->SetEnabled(false);
-         f.u->AddCooldown(&f.T("t", kFrame, 1));
+         f.u->AddCooldown(&f.T("t", kFrame, 1), *f.u);
          f.Frames(2);
          f.u->InsertLateUpdate(&f.P("l"));
          f.Frames(1);
@@ -194,41 +204,41 @@ const Case kCases[] = {
     {"TimersRunBeforeThePerFrameList",
      [](Scheduler& f) {
          f.u->InsertUpdate(&f.P("a"));
-         f.u->AddCooldown(&f.T("t", kFrame, 1));
+         f.u->AddCooldown(&f.T("t", kFrame, 1), *f.u);
          f.Frames(2);
      },
      "t! a | t! a | ", true},
     {"TimerReachingExactlyZeroFiresAndRepeats",
      [](Scheduler& f) {
-         f.u->AddCooldown(&f.T("t", 2 * kFrame, 1));
+         f.u->AddCooldown(&f.T("t", 2 * kFrame, 1), *f.u);
          f.Frames(4);
      },
      "| t! | | t! | ", true},
     {"FrequencyScalesTheCountdown",
      [](Scheduler& f) {
-         f.u->AddCooldown(&f.T("one", 2 * kFrame, 1));
-         f.u->AddCooldown(&f.T("two", 2 * kFrame, 2));
-         f.u->AddCooldown(&f.T("half", 2 * kFrame, 0.5f));
+         f.u->AddCooldown(&f.T("one", 2 * kFrame, 1), *f.u);
+         f.u->AddCooldown(&f.T("two", 2 * kFrame, 2), *f.u);
+         f.u->AddCooldown(&f.T("half", 2 * kFrame, 0.5f), *f.u);
          f.Frames(4);
      },
      "two! | one! two! | two! | one! two! half! | ", true},
     {"FrequencyZeroNeverFires",
      [](Scheduler& f) {
-         f.u->AddCooldown(&f.T("t", kFrame, 0));
+         f.u->AddCooldown(&f.T("t", kFrame, 0), *f.u);
          f.Frames(3);
      },
      "| | | ", true},
     {"TimerRemovingItselfMakesTheNextTimerWaitOneFrame",
      [](Scheduler& f) {
          f.T("first", kFrame, 1, [&f] { f.u->RemoveCooldown(f.timers["first"].get()); });
-         f.u->AddCooldown(f.timers["first"].get());
-         f.u->AddCooldown(&f.T("second", kFrame, 1));
+         f.u->AddCooldown(f.timers["first"].get(), *f.u);
+         f.u->AddCooldown(&f.T("second", kFrame, 1), *f.u);
          f.Frames(2);
      },
      "first! | second! | ", true},
     {"RemovingTheLastTimerWhileTheLateListHoldsEntriesStaysOn",
      [](Scheduler& f) {
-         f.u->AddCooldown(&f.T("t", kFrame, 0));
+         f.u->AddCooldown(&f.T("t", kFrame, 0), *f.u);
          f.u->InsertLateUpdate(&f.P("l"));
          f.u->RemoveCooldown(f.timers["t"].get());
          f.Frames(1);
@@ -236,10 +246,45 @@ const Case kCases[] = {
      "l' | ", true},
     {"RemovingTheLastTimerOfOtherwiseEmptyListsSwitchesOff",
      [](Scheduler& f) {
-         f.u->AddCooldown(&f.T("t", kFrame, 1, [&f] { f.u->RemoveCooldown(f.timers["t"].get()); }));
+         f.u->AddCooldown(&f.T("t", kFrame, 1, [&f] { f.u->RemoveCooldown(f.timers["t"].get()); }),
+                          *f.u);
          f.Frames(2);
      },
      "t! | | ", false},
+    // A callback that clears or replaces itself while it runs stays cleared or replaced.
+    {"TimerClearingItsOwnFinishStaysSilent",
+     [](Scheduler& f) {
+         f.u->AddCooldown(&f.T("t", kFrame, 1, [&f] { f.timers["t"]->Configure(nullptr); }), *f.u);
+         f.Frames(3);
+     },
+     "t! | | | ", true},
+    {"TimerResetFromItsOwnFinishRestartsWithoutFiringAgain",
+     [](Scheduler& f) {
+         f.u->AddCooldown(&f.T("t", 2 * kFrame, 1,
+                               [&f] {
+                                   f.timers["t"]->timer = kFrame / 2;
+                                   f.timers["t"]->Reset();
+                               }),
+                          *f.u);
+         f.Frames(4);
+     },
+     "| t! | | t! | ", true},
+    {"StepClearingItsOwnCallbackStaysSilent",
+     [](Scheduler& f) {
+         f.u->InsertUpdate(&f.S("s", [&f] { f.steps["s"]->onEvent = nullptr; }));
+         f.u->InsertUpdate(&f.P("a"));
+         f.Frames(3);
+     },
+     "s a | a | a | ", true},
+    {"StepReplacingItsOwnCallbackRunsTheNewOne",
+     [](Scheduler& f) {
+         f.u->InsertUpdate(&f.S("s", [&f] {
+             f.steps["s"]->onEvent = nullptr;
+             f.steps["s"]->onEvent = [&f] { f.log += "new "; };
+         }));
+         f.Frames(3);
+     },
+     "s | new | new | ", true},
 };
 
 }  // namespace
@@ -286,6 +331,27 @@ TEST_F(Scheduler, EntryDestroyedWhileRegisteredIsDroppedAndNeverCalled) {
     EXPECT_FALSE(On());
 }
 
+// A part of another object that owns a timer as one of its fields, as the dash does.
+struct TimerOwner : platform::Behaviour {
+    CooldownConfig cooldown;
+};
+
+TEST_F(Scheduler, TimerWhoseOwnerIsDestroyedIsDroppedAndNeverCalled) {
+    auto* owner = GameObject::Create("dash")->AddComponent<TimerOwner>();
+    int fired = 0;
+    owner->cooldown.cooldown = owner->cooldown.timer = kFrame;
+    owner->cooldown.frequency = 1;
+    owner->cooldown.Configure([&] { ++fired; });
+    u->AddCooldown(&owner->cooldown, *owner);
+    Frames(1);
+    EXPECT_EQ(fired, 1);
+    GameObject::Destroy(owner->gameObject);
+    Frames(3);  // the memory goes at the end of the first of these frames
+    EXPECT_EQ(fired, 1);
+    EXPECT_TRUE(u->cooldownList.empty());
+    EXPECT_FALSE(On()) << "the last timer going switches the scheduler off";
+}
+
 TEST_F(Scheduler, CustomEasyUpdateDroppedByItsOwnCallback) {
     std::unique_ptr<CustomEasyUpdate> pipe;
     int runs = 0;
@@ -316,7 +382,7 @@ TEST_F(Scheduler, TimerWithoutFinishEventOnlyResets) {
     timer.cooldown = 3 * kFrame;
     timer.timer = kFrame;
     timer.frequency = 1;
-    u->AddCooldown(&timer);
+    u->AddCooldown(&timer, *u);
     Frames(1);
     EXPECT_FALSE(timer.Initialized());
     EXPECT_FLOAT_EQ(timer.Timer(), 3 * kFrame);
@@ -342,7 +408,7 @@ TEST_F(Scheduler, CooldownConfigResetFiresAndResetTimerDoesNot) {
     EXPECT_EQ(fired, 1);
 
     // Defaults run out after timer / frequency = 1 s of game time, and then again after another.
-    u->AddCooldown(&timer);
+    u->AddCooldown(&timer, *u);
     engine().RunFor(0.99, kFrame);
     EXPECT_EQ(fired, 1);
     engine().RunFor(0.02, kFrame);
@@ -359,7 +425,7 @@ TEST_F(Scheduler, FinishEventReplacedFromInsideItselfKeepsTheNewOne) {
         log += "old ";
         timer.Configure([&] { log += "new "; });
     });
-    u->AddCooldown(&timer);
+    u->AddCooldown(&timer, *u);
     Frames(2);
     EXPECT_EQ(log, "old | new | ");
 }

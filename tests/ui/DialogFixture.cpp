@@ -15,7 +15,7 @@ DialogTest::DialogTest() {
 }
 
 FlexibleWindow* DialogTest::Dialog() {
-    return FlexibleWindow::instance();
+    return FlexibleWindow::Instance();
 }
 
 GameObject* DialogTest::Part(const char* path) {

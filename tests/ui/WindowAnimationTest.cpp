@@ -36,7 +36,7 @@ protected:
 
     WindowAnimationTest() {
         LoadScene(kMainScene);
-        registry = MenuAnimation::instance();
+        registry = MenuAnimation::Instance();
         animation = registry->GetAnimation(MenuAnimationWindow::Generic)->motor.Get();
         motor = animation->Motor();
         overlay = motor->canvasImage.Get();
@@ -182,10 +182,10 @@ TEST_F(WindowAnimationTest, RegistryLookupsFallBackToTheFirstEntryAndOrderMinusO
 
 TEST_F(WindowAnimationTest, EachSceneFindsOrMakesItsOwnRegistry) {
     Handle<MenuAnimation> first(registry);
-    EXPECT_EQ(MenuAnimation::instance(), registry);
+    EXPECT_EQ(MenuAnimation::Instance(), registry);
     LoadScene(kArenaScene);
     EXPECT_FALSE(first);
-    MenuAnimation* next = MenuAnimation::instance();
+    MenuAnimation* next = MenuAnimation::Instance();
     ASSERT_NE(next, nullptr);
     EXPECT_NE(next, registry);
     // One placed in the scene by its builder is found, not duplicated.
@@ -193,7 +193,7 @@ TEST_F(WindowAnimationTest, EachSceneFindsOrMakesItsOwnRegistry) {
         GameObject::Instantiate(*Resources::Load(MenuAnimation::kTemplateName));
     });
     LoadScene("With a registry");
-    MenuAnimation* placed = MenuAnimation::instance();
+    MenuAnimation* placed = MenuAnimation::Instance();
     int registries = 0;
     for (const auto& o : engine().Objects())
         if (o->IsAlive() && o->GetComponent<MenuAnimation>()) ++registries;

@@ -23,6 +23,11 @@ namespace {
 class HttpClientTest : public testing_support::EngineTest {
 protected:
     HttpClient& client() { return Http::Client(); }
+    // The owner of the test's own requests, which lives as long as the test's engine.
+    HttpClient::Owner caller() {
+        if (!caller_) caller_ = GameObject::Create("test caller");
+        return caller_.Get();
+    }
 
     HttpRequest Get(const std::string& path) {
         HttpRequest request;
@@ -33,13 +38,15 @@ protected:
     // Sends and waits (on the real socket) for the one completion.
     HttpResponse SendAndWait(HttpRequest request) {
         std::optional<HttpResponse> result;
-        client().Send(std::move(request), [&](const HttpResponse& r) { result = r; });
+        client().Send(
+            std::move(request), [&](const HttpResponse& r) { result = r; }, caller());
         EXPECT_FALSE(result) << "completed inside the call that sent it";
         EXPECT_TRUE(engine().RunUntil([&] { return result.has_value(); }, 5.0)) << "no completion";
         return result.value_or(HttpResponse{});
     }
 
     LoopbackBackend backend;
+    Handle<GameObject> caller_;
 };
 
 TEST_F(HttpClientTest, RequestsArriveAsSent) {
@@ -99,8 +106,8 @@ TEST_F(HttpClientTest, RepliesCompleteInTheOrderTheyArrive) {
     backend.Answer("GET", "/fast", ScriptedReply(200, "fast"));
     std::vector<std::string> order;
     auto record = [&](const HttpResponse& r) { order.push_back(r.body); };
-    client().Send(Get("slow"), record);
-    client().Send(Get("fast"), record);
+    client().Send(Get("slow"), record, caller());
+    client().Send(Get("fast"), record, caller());
     EXPECT_EQ(client().Pending(), 2u);
     ASSERT_TRUE(engine().RunUntil([&] { return order.size() == 1; }, 5.0));
     backend.Release("/slow");
@@ -181,11 +188,11 @@ TEST_F(HttpClientTest, EveryRequestHasATimeoutOfItsOwnOrTheDefault) {
     };
     HttpRequest request = Get("hang");
     request.timeoutSeconds = 0.2;
-    client().Send(request, keep(own));
-    client().Send(Get("hang"), keep(byDefault));
+    client().Send(request, keep(own), caller());
+    client().Send(Get("hang"), keep(byDefault), caller());
     request = Get("slow");
     request.timeoutSeconds = 2;
-    client().Send(request, keep(longer));
+    client().Send(request, keep(longer), caller());
     ASSERT_TRUE(engine().RunUntil([&] { return own.has_value(); }, 5.0));
     EXPECT_FALSE(byDefault || longer);
     backend.Release("/slow");
@@ -208,6 +215,45 @@ TEST_F(HttpClientTest, RedirectsAreNotFollowed) {
     EXPECT_EQ(elsewhere.RequestCount(), 0u);
 }
 
+TEST_F(HttpClientTest, RedirectsLogWhereTheyPointedWithoutQueryOrUserInfo) {
+    const std::string self = "127.0.0.1:" + std::to_string(backend.Port());
+    struct Case {
+        int status;
+        const char* location;  // none: no Location header
+        std::string shown;
+    };
+    const Case cases[] = {
+        {302, "http://player:pw-secret@elsewhere.test:8080/take?token=query-secret#frag",
+         "redirect to host elsewhere.test:8080, not followed"},
+        {301, "https://Elsewhere.test?token=query-secret", "redirect to host Elsewhere.test,"},
+        {307, "/take?token=query-secret", "redirect to host " + self + ","},
+        {308, "http://[::1]:9/take", "redirect to host [::1]:9,"},
+        {303, nullptr, "redirect without a Location, not followed"},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        ScriptedReply reply(c.status);
+        if (c.location) reply.Header("Location", c.location);
+        backend.Answer("GET", "/moved", reply);
+        EXPECT_EQ(SendAndWait(Get("moved?lang=2")).status, c.status);
+        std::string line = "warning: HTTP GET http://" + self + "/moved?lang -> " +
+                           std::to_string(c.status) + " in ";
+        EXPECT_TRUE(log.Contains(line)) << log.Text();
+        EXPECT_TRUE(log.Contains(c.shown)) << log.Text();
+        for (const char* secret : {"query-secret", "pw-secret", "player", "/take", "frag"})
+            EXPECT_FALSE(log.Contains(secret)) << secret << " in\n" << log.Text();
+    }
+
+    // A reply that is not a redirect stays an info line, 304 included.
+    for (int status : {200, 304, 404}) {
+        LogCapture log;
+        backend.Answer("GET", "/plain", ScriptedReply(status));
+        SendAndWait(Get("plain"));
+        EXPECT_TRUE(log.Contains("info: HTTP GET")) << log.Text();
+        EXPECT_FALSE(log.Contains("warning:")) << log.Text();
+    }
+}
+
 TEST_F(HttpClientTest, UntrustedCertificatesAreRefused) {
     LoopbackBackend secure(/*tls=*/true);
     ASSERT_TRUE(secure.Running());
@@ -224,7 +270,8 @@ TEST_F(HttpClientTest, DownloadDeliversTheBytes) {
     const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff", 17);
     backend.Answer("GET", "/thumb.png", ScriptedReply(200, png).Type("image/png"));
     std::optional<HttpResponse> result;
-    client().Download(backend.BaseURL() + "thumb.png", [&](const HttpResponse& r) { result = r; });
+    client().Download(
+        backend.BaseURL() + "thumb.png", [&](const HttpResponse& r) { result = r; }, caller());
     ASSERT_TRUE(engine().RunUntil([&] { return result.has_value(); }, 5.0));
     ASSERT_TRUE(result->IsSuccess());
     auto bytes = result->Bytes();
@@ -283,22 +330,35 @@ public:
 TEST_F(HttpClientTest, NoCallbackAfterTheOwnerIsGone) {
     backend.AnswerAll(ScriptedReply(200, "late").After(150ms));
     int calls = 0;
-    auto* caller = GameObject::Create("caller")->AddComponent<Caller>();
-    caller->calls = &calls;
-    caller->Ask(backend.BaseURL() + "a");
-    caller->Ask(backend.BaseURL() + "b");
+    auto* part = GameObject::Create("caller")->AddComponent<Caller>();
+    part->calls = &calls;
+    part->Ask(backend.BaseURL() + "a");
+    part->Ask(backend.BaseURL() + "b");
     ASSERT_TRUE(engine().RunUntil([&] { return backend.RequestCount() == 2; }, 5.0));
-    GameObject::Destroy(caller->gameObject);
+    Handle<Caller> gone(part);
+    GameObject::Destroy(part->gameObject);
     engine().Tick();
     EXPECT_EQ(client().Pending(), 0u) << "dropped at the next poll";
     ASSERT_TRUE(engine().RunUntil([&] { return backend.FinishedCount() == 2; }, 5.0));
     engine().RunFor(0.1);
     EXPECT_EQ(calls, 0);
 
+    // An owner already gone (or none) sends nothing at all.
+    EXPECT_EQ(client().Send(
+                  Get("e"), [&](const HttpResponse&) { ++calls; }, gone),
+              0u);
+    EXPECT_EQ(client().Send(
+                  Get("e"), [&](const HttpResponse&) { ++calls; }, nullptr),
+              0u);
+    EXPECT_EQ(client().Pending(), 0u);
+    EXPECT_EQ(backend.RequestCount(), 2u);
+
     // A cancelled request calls nothing either, while the others go on.
     int other = 0;
-    HttpRequestId cancelled = client().Send(Get("c"), [&](const HttpResponse&) { ++calls; });
-    client().Send(Get("d"), [&](const HttpResponse&) { ++other; });
+    HttpRequestId cancelled = client().Send(
+        Get("c"), [&](const HttpResponse&) { ++calls; }, caller());
+    client().Send(
+        Get("d"), [&](const HttpResponse&) { ++other; }, caller());
     client().Cancel(cancelled);
     ASSERT_TRUE(engine().RunUntil([&] { return other == 1; }, 5.0));
     EXPECT_EQ(calls, 0);
@@ -307,7 +367,9 @@ TEST_F(HttpClientTest, NoCallbackAfterTheOwnerIsGone) {
 TEST_F(HttpClientTest, ShutdownWithRequestsInFlightCallsNothing) {
     backend.AnswerAll(ScriptedReply(200, "late").After(2000ms));
     int calls = 0;
-    for (int i = 0; i < 3; ++i) client().Send(Get("slow"), [&](const HttpResponse&) { ++calls; });
+    for (int i = 0; i < 3; ++i)
+        client().Send(
+            Get("slow"), [&](const HttpResponse&) { ++calls; }, caller());
     engine().RunUntil([&] { return backend.RequestCount() == 3; }, 5.0);
     RestartEngine();
     engine().RunFor(0.1);

@@ -13,6 +13,10 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Rendering.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
@@ -86,6 +90,21 @@ InputField* FocusedField(GameObject* object) {
     for (int i = 0; i < object->transform.ChildCount(); ++i)
         if (InputField* f = FocusedField(object->transform.GetChild(i)->gameObject)) return f;
     return nullptr;
+}
+
+Color Mix(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+            a.a + (b.a - a.a) * t};
+}
+
+SDL_Color ToSdlColor(Color c) {
+    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+}
+
+// Sprites of shots and effects stand in as discs; every other sprite (fighters, tiles, props)
+// as a rectangle.
+bool RoundStandIn(std::string_view name) {
+    return name.starts_with("techniques/") || name.starts_with("effects/");
 }
 
 bool Intersect(const Rect& a, const Rect& b, Rect& out) {
@@ -173,6 +192,8 @@ struct WindowSystem::Impl {
     std::unordered_map<const Text*, Label> labels;
 
     std::vector<Canvas*> canvases;
+    std::vector<Renderer*> renderers;
+    float spritePixelsPerUnit = 100;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     bool clipping = false;
@@ -592,14 +613,146 @@ struct WindowSystem::Impl {
             Visit(object->transform.GetChild(i)->gameObject, root, clipped, clip);
     }
 
+    // ---- the world ------------------------------------------------------------------------------
+
+    SDL_FPoint OnScreen(const Camera& camera, Vector3 world) const {
+        Vector3 p = camera.WorldToScreenPoint(world);
+        return {p.x, outHeight - p.y};
+    }
+
+    void AddVertex(SDL_FPoint at, SDL_Color color) {
+        SDL_Vertex v;
+        v.position = at;
+        v.color = color;
+        v.tex_coord = {0, 0};
+        vertices.push_back(v);
+    }
+
+    void FlushGeometry() {
+        SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()),
+                           indices.empty() ? nullptr : indices.data(),
+                           static_cast<int>(indices.size()));
+    }
+
+    void DrawSprite(const SpriteRenderer& sprite, const Camera& camera, float pixelsPerUnit) {
+        if (sprite.sprite.IsNone() || sprite.color.a <= 0) return;
+        const Transform& t = *sprite.transform;
+        SDL_FPoint centre = OnScreen(camera, t.Position());
+        Vector3 scale = t.LossyScale();
+        float degrees = t.RotationZ();
+        SDL_Texture* texture = SpriteTexture(sprite.sprite.name);
+        if (texture) {
+            int tw = 1, th = 1;
+            SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+            float w = tw / spritePixelsPerUnit * std::abs(scale.x) * pixelsPerUnit;
+            float h = th / spritePixelsPerUnit * std::abs(scale.y) * pixelsPerUnit;
+            int flip = ((sprite.flipX != (scale.x < 0)) ? SDL_FLIP_HORIZONTAL : 0) |
+                       ((sprite.flipY != (scale.y < 0)) ? SDL_FLIP_VERTICAL : 0);
+            SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+            SDL_SetTextureColorMod(texture, Channel(sprite.color.r), Channel(sprite.color.g),
+                                   Channel(sprite.color.b));
+            SDL_SetTextureAlphaMod(texture, Channel(sprite.color.a));
+            // The world turns counter-clockwise with y upwards; SDL turns clockwise.
+            SDL_RenderCopyExF(renderer, texture, nullptr, &dst, -degrees, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
+            return;
+        }
+        // The stand-in is one world unit across before the object's scale.
+        Color tone = WindowSystem::PlaceholderColor(sprite.sprite.name);
+        SDL_Color color = ToSdlColor({tone.r * sprite.color.r, tone.g * sprite.color.g,
+                                      tone.b * sprite.color.b, sprite.color.a});
+        float hw = std::abs(scale.x) * pixelsPerUnit / 2,
+              hh = std::abs(scale.y) * pixelsPerUnit / 2;
+        float radians = degrees * Mathf::Deg2Rad, c = std::cos(radians), s = std::sin(radians);
+        auto corner = [&](float dx, float dy) {
+            return SDL_FPoint{centre.x + dx * c - dy * s, centre.y - (dx * s + dy * c)};
+        };
+        vertices.clear();
+        indices.clear();
+        if (RoundStandIn(sprite.sprite.name)) {
+            constexpr int kSides = 32;
+            AddVertex(centre, color);
+            for (int i = 0; i <= kSides; ++i) {
+                float a = 2 * 3.14159265f * i / kSides;
+                AddVertex(corner(std::cos(a) * hw, std::sin(a) * hh), color);
+            }
+            for (int i = 1; i <= kSides; ++i) {
+                indices.push_back(0);
+                indices.push_back(i);
+                indices.push_back(i + 1);
+            }
+        } else {
+            AddVertex(corner(-hw, -hh), color);
+            AddVertex(corner(hw, -hh), color);
+            AddVertex(corner(hw, hh), color);
+            AddVertex(corner(-hw, hh), color);
+            for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(i);
+        }
+        FlushGeometry();
+    }
+
+    // A polyline as one quad a segment, its width and colour running from the first point to
+    // the last by length.
+    void DrawLine(const LineRenderer& line, const Camera& camera, float pixelsPerUnit) {
+        const std::vector<Vector3>& points = line.Positions();
+        if (points.size() < 2) return;
+        auto world = [&](size_t i) {
+            return line.useWorldSpace ? points[i] : line.transform->TransformPoint(points[i]);
+        };
+        float total = 0;
+        for (size_t i = 1; i < points.size(); ++i)
+            total += Vector3::Distance(world(i - 1), world(i));
+        if (total <= 0) return;
+        vertices.clear();
+        indices.clear();
+        float along = 0;
+        for (size_t i = 1; i < points.size(); ++i) {
+            Vector3 a = world(i - 1), b = world(i);
+            float length = Vector3::Distance(a, b);
+            float t0 = along / total, t1 = (along + length) / total;
+            along += length;
+            SDL_FPoint p0 = OnScreen(camera, a), p1 = OnScreen(camera, b);
+            float dx = p1.x - p0.x, dy = p1.y - p0.y, d = std::sqrt(dx * dx + dy * dy);
+            if (d <= 0) continue;
+            float nx = -dy / d, ny = dx / d;
+            float w0 = Mathf::Lerp(line.startWidth, line.endWidth, t0) * pixelsPerUnit / 2;
+            float w1 = Mathf::Lerp(line.startWidth, line.endWidth, t1) * pixelsPerUnit / 2;
+            SDL_Color c0 = ToSdlColor(Mix(line.startColor, line.endColor, t0));
+            SDL_Color c1 = ToSdlColor(Mix(line.startColor, line.endColor, t1));
+            int base = static_cast<int>(vertices.size());
+            AddVertex({p0.x + nx * w0, p0.y + ny * w0}, c0);
+            AddVertex({p0.x - nx * w0, p0.y - ny * w0}, c0);
+            AddVertex({p1.x - nx * w1, p1.y - ny * w1}, c1);
+            AddVertex({p1.x + nx * w1, p1.y + ny * w1}, c1);
+            for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(base + k);
+        }
+        FlushGeometry();
+    }
+
+    // Sprites and lines back to front through the main camera.
+    void DrawWorld(Camera& camera) {
+        if (camera.orthographicSize <= 0) return;
+        float pixelsPerUnit = outHeight / (2 * camera.orthographicSize);
+        Rendering::Get().RenderersInDrawOrder(renderers);
+        for (Renderer* r : renderers) {
+            if (auto* sprite = dynamic_cast<SpriteRenderer*>(r))
+                DrawSprite(*sprite, camera, pixelsPerUnit);
+            else if (auto* line = dynamic_cast<LineRenderer*>(r))
+                DrawLine(*line, camera, pixelsPerUnit);
+        }
+    }
+
     void DrawScene() {
         Uint64 began = SDL_GetPerformanceCounter();
         ++frame;
         SyncScreen();
         SetClip(false, {});
-        SDL_SetRenderDrawColor(renderer, Channel(kClearColor.r), Channel(kClearColor.g),
-                               Channel(kClearColor.b), 255);
+        Camera* camera = Rendering::Get().MainCamera();
+        Color background = camera ? camera->backgroundColor : kClearColor;
+        SDL_SetRenderDrawColor(renderer, Channel(background.r), Channel(background.g),
+                               Channel(background.b), 255);
         SDL_RenderClear(renderer);
+        if (camera) DrawWorld(*camera);
         UISystem::Get().CollectCanvases(canvases);
         for (Canvas* canvas : canvases) Visit(canvas->gameObject, canvas, false, {});
         SetClip(false, {});
@@ -675,6 +828,7 @@ Result<WindowSystem*> WindowSystem::Open(Engine& engine, const WindowOptions& op
     auto impl = std::make_unique<Impl>();
     impl->fontDir = options.fontDir;
     impl->spriteDir = options.spriteDir;
+    impl->spritePixelsPerUnit = options.spritePixelsPerUnit > 0 ? options.spritePixelsPerUnit : 100;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                    (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     impl->window =

@@ -1,9 +1,10 @@
 #pragma once
 
-// Room window: the desktop window. Each frame it draws the recorded interface state (canvases in
-// their order, images, texts, scroll-view masks) and turns keyboard, mouse and text events into
-// the calls tests make (platform::Input, UI::PointerDown/Move/Up, UI::ScrollAt, the focused text
-// field). Without it the same state is kept headless. SDL stays inside Window.cpp.
+// Room window: the desktop window. Each frame it draws the recorded state: the world's sprite and
+// line renderers by sorting layer and order through the main camera, then the interface
+// (canvases in their order, images, texts, scroll-view masks). It turns keyboard, mouse and text
+// events into the calls tests make (platform::Input, UI::PointerDown/Move/Up, UI::ScrollAt, the
+// focused text field). Without it the same state is kept headless. SDL stays inside Window.cpp.
 
 #include <cstdint>
 #include <filesystem>
@@ -33,6 +34,8 @@ struct WindowOptions {
     std::filesystem::path fontDir = "/usr/share/fonts/truetype/dejavu";
     // Sprite name "hud/frame" is drawn from <spriteDir>/hud/frame.png when that file exists.
     std::filesystem::path spriteDir = "data/sprites";
+    // Image pixels per world unit of sprite renderers drawn from their files.
+    float spritePixelsPerUnit = 100;
 };
 
 // What drawing costs, measured around the draw pass (without presenting, which waits for vsync).

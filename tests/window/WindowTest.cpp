@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Screen.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
@@ -20,21 +22,8 @@
 #include "tests/ui/DialogFixture.h"
 #include "ui/FlexibleWindow.h"
 
-// Counts the program's own heap allocations, to show that a warm frame draws without any.
-namespace {
-long gAllocations = 0;
-}
-void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+// The program's own heap allocations so far (AllocationCount.cpp).
+long AllocationCount();
 
 using namespace platform;
 using testing_support::DialogTest;
@@ -109,12 +98,52 @@ protected:
         text->color = Color::White();
     }
 
+    // Through a camera showing 10 units of height at (0, 0): 60 pixels a unit on 600 pixels, the
+    // world's origin at the window's centre. A ground of tiles, a fighter, a shot and its beam.
+    void BuildWorld() {
+        GameObject* eye = GameObject::Create("Camera");
+        eye->SetTag("MainCamera");
+        eye->transform.SetPosition({0, 0, -10});
+        auto* camera = eye->AddComponent<Camera>();
+        camera->orthographicSize = 5;
+        camera->backgroundColor = kSky;
+        for (int x = -6; x <= 6; ++x) {
+            GameObject* tile = GameObject::Create("Tile");
+            tile->transform.SetPosition({static_cast<float>(x), -4, 0});
+            tile->transform.SetLocalScale({0.95f, 0.95f, 1});
+            tile->AddComponent<SpriteRenderer>()->sprite = "maps/training";
+        }
+        GameObject* fighter = GameObject::Create("Fighter");
+        fighter->transform.SetPosition({-2, -2.5f, 0});
+        fighter->transform.SetLocalScale({1, 2, 1});
+        auto* body = fighter->AddComponent<SpriteRenderer>();
+        body->sprite = "icons/preset-aiko";
+        body->color = kFighter;
+        body->sortingOrder = 2;
+        GameObject* shot = GameObject::Create("Shot");
+        shot->transform.SetPosition({1, -2.5f, 0});
+        auto* orb = shot->AddComponent<SpriteRenderer>();
+        orb->sprite = "techniques/charged-orb-core";
+        orb->sortingOrder = 3;
+        GameObject* beam = GameObject::Create("Beam");
+        auto* line = beam->AddComponent<LineRenderer>();
+        line->SetPositions({{1.5f, -2.5f, 0}, {5, -2.5f, 0}});
+        line->SetWidth(0.2f, 0.2f);
+        line->SetColors(kBeam, kBeam);
+        line->sortingOrder = 1;
+    }
+
+    static constexpr Color kSky{0.3f, 0.5f, 0.7f, 1};
+    static constexpr Color kFighter{1, 0.5f, 0.5f, 1};
+    static constexpr Color kBeam{0.2f, 1, 1, 1};
     WindowSystem* window = nullptr;
     RectTransform* panel = nullptr;
     RectTransform* label = nullptr;
 };
 
-TEST_F(WindowTest, DrawsTheCanvasesAndTheDialogWhereTheyArePlacedAndKeepsTheScreenshot) {
+TEST_F(WindowTest,
+       DrawsTheWorldThenTheCanvasesAndTheDialogWhereTheyArePlacedAndKeepsTheScreenshot) {
+    BuildWorld();
     BuildPanel();
     Dialog()->OnNotice("Arena", "Ready to fight. <color=#ffd040>Good luck!</color>", {}, {});
     Animate();
@@ -146,6 +175,32 @@ TEST_F(WindowTest, DrawsTheCanvasesAndTheDialogWhereTheyArePlacedAndKeepsTheScre
               ink),
         0);
 
+    // The world under the same overlay: the sky, a tile, the fighter (tinted), the shot as a disc
+    // (its bounding square's corner is sky), the beam; world (x, y) is at (400 + 60x, 300 + 60y).
+    auto world = [](float x, float y) { return Vector2{400 + 60 * x, 300 + 60 * y}; };
+    auto tinted = [](const char* sprite, Color tint) {
+        Color tone = WindowSystem::PlaceholderColor(sprite);
+        return Color{tone.r * tint.r, tone.g * tint.g, tone.b * tint.b, 1};
+    };
+    struct Probe {
+        const char* what;
+        Vector2 at;
+        Color want;
+    };
+    for (const Probe& probe : {
+             Probe{"sky", world(3, 2.5f), kSky},
+             Probe{"tile", world(0, -4), tinted("maps/training", Color::White())},
+             Probe{"fighter", world(-2, -2.5f + 0.8f), tinted("icons/preset-aiko", kFighter)},
+             Probe{"shot", world(1, -2.5f), tinted("techniques/charged-orb-core", Color::White())},
+             Probe{"beside the disc", world(1.45f, -2.05f), kSky},
+             Probe{"beam", world(3, -2.5f), kBeam},
+             Probe{"above the beam", world(3, -2.3f), kSky},
+         }) {
+        Color at = p.AtScreenPoint(probe.at);
+        EXPECT_TRUE(Near(at, Over(probe.want, dim)))
+            << probe.what << ": " << Show(at) << " want " << Show(Over(probe.want, dim));
+    }
+
     // The dialog's body: the stand-in colour of its sprite under its tint, where the canvas put it.
     GameObject* body = Part("Window/Background");
     ASSERT_NE(body, nullptr);
@@ -175,20 +230,55 @@ TEST_F(WindowTest, DrawsTheCanvasesAndTheDialogWhereTheyArePlacedAndKeepsTheScre
 }
 
 TEST_F(WindowTest, AWarmFrameDrawsWithoutAllocating) {
+    BuildWorld();
     BuildPanel();
     Dialog()->OnNotice("Arena", "Ready to fight", {}, {});
     Animate();
     long before = 0;
     for (int i = 0; i < 3; ++i) window->Draw();
     DrawStats warm = window->Stats();
-    before = gAllocations;
+    before = AllocationCount();
     constexpr int kFrames = 60;
     for (int i = 0; i < kFrames; ++i) window->Draw();
-    EXPECT_EQ(gAllocations - before, 0);
+    EXPECT_EQ(AllocationCount() - before, 0);
     double mean = (window->Stats().totalMilliseconds - warm.totalMilliseconds) / kFrames;
-    std::printf("draw: %.3f ms a frame (800 x 600, software renderer, hub + panel + dialog)\n",
-                mean);
+    std::printf(
+        "draw: %.3f ms a frame (800 x 600, software renderer: 13 tiles, a fighter, a shot, "
+        "a beam, the hub, a panel, the dialog)\n",
+        mean);
     RecordProperty("draw_ms", std::to_string(mean));
+}
+
+TEST_F(WindowTest, ASpriteWithItsImageFileIsDrawnFromIt) {
+    // A frame of the empty scene, saved as PNG, becomes the picture of a full-screen image: drawn
+    // from the file it shows the same colour, where the stand-in would show its tone.
+    testing_support::TempDir sprites;
+    std::filesystem::create_directories(sprites.Path() / "ui");
+    ASSERT_TRUE(window->SavePng(sprites.Path() / "ui" / "frame.png"));
+    auto empty = window->ReadPixels();
+    ASSERT_TRUE(empty);
+    Color background = empty.Value().AtScreenPoint({400, 300});
+    window = nullptr;
+    RestartEngine();
+    WindowOptions options;
+    options.width = 800;
+    options.height = 600;
+    options.software = true;
+    options.vsync = false;
+    options.spriteDir = sprites.Path();
+    auto opened = WindowSystem::Open(engine(), options);
+    ASSERT_TRUE(opened) << opened.ErrorMessage();
+    GameObject* object = GameObject::Create("Canvas");
+    RectTransform* root = object->AddComponent<RectTransform>();
+    object->AddComponent<Canvas>();
+    RectTransform* picture = RectTransform::Create("Picture", root);
+    picture->sizeDelta = {200, 200};
+    picture->gameObject->AddComponent<Image>()->sprite = "ui/frame";
+    engine().Tick();
+    auto pixels = opened.Value()->ReadPixels();
+    ASSERT_TRUE(pixels);
+    EXPECT_TRUE(Near(pixels.Value().AtScreenPoint({400, 300}), background));
+    EXPECT_FALSE(Near(WindowSystem::PlaceholderColor("ui/frame"), background));
 }
 
 TEST_F(WindowTest, AnSdlClickOnTheDialogsCloseButtonClosesIt) {

@@ -319,7 +319,14 @@ bool UI::PointerMove(Vector2 screenPoint) {
         if ((screenPoint - data.pressPosition).Magnitude() < kDragThreshold) return true;
         ui.pointerDragging = true;
         data.dragging = true;
-        if (auto* begin = FindHandler<IBeginDragHandler>(pressed)) begin->OnBeginDrag(data);
+        // The drag begins where the press was, so what is dragged follows the pointer exactly.
+        if (auto* begin = FindHandler<IBeginDragHandler>(pressed)) {
+            PointerEventData start = data;
+            start.position = data.pressPosition;
+            start.delta = {};
+            begin->OnBeginDrag(start);
+        }
+        data.delta = screenPoint - data.pressPosition;
     }
     drag->OnDrag(data);
     return true;

@@ -305,11 +305,19 @@ bool UI::PointerDown(Vector2 screenPoint) {
     return true;
 }
 
-bool UI::PointerMove(Vector2 screenPoint) {
-    UISystem& ui = UISystem::Get();
+namespace {
+// The live pointer moved to `screenPoint`.
+PointerEventData& MovePointer(UISystem& ui, Vector2 screenPoint) {
     PointerEventData& data = ui.pointer;
     data.delta = screenPoint - data.position;
     data.position = screenPoint;
+    return data;
+}
+}  // namespace
+
+bool UI::PointerMove(Vector2 screenPoint) {
+    UISystem& ui = UISystem::Get();
+    PointerEventData& data = MovePointer(ui, screenPoint);
     GameObject* pressed = ui.pressed.Get();
     if (!ui.pointerHeld || !pressed || !pressed->ActiveInHierarchy()) return false;
     Behaviour* owner = nullptr;
@@ -334,9 +342,7 @@ bool UI::PointerMove(Vector2 screenPoint) {
 
 bool UI::PointerUp(Vector2 screenPoint) {
     UISystem& ui = UISystem::Get();
-    PointerEventData& data = ui.pointer;
-    data.delta = screenPoint - data.position;
-    data.position = screenPoint;
+    PointerEventData& data = MovePointer(ui, screenPoint);
     bool wasHeld = ui.pointerHeld;
     bool dragged = ui.pointerDragging;
     ui.pointerHeld = false;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <system_error>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -36,52 +37,33 @@ Uint8 Channel(float v) {
     return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.f));
 }
 
+// Keys whose SDL code differs from the game's, or that share a game key.
+constexpr std::pair<SDL_Keycode, KeyCode> kKeys[] = {
+    {SDLK_UP, KeyCode::UpArrow},       {SDLK_DOWN, KeyCode::DownArrow},
+    {SDLK_RIGHT, KeyCode::RightArrow}, {SDLK_LEFT, KeyCode::LeftArrow},
+    {SDLK_KP_ENTER, KeyCode::Return},
+};
+
 KeyCode FromSdl(SDL_Keycode sym) {
-    if ((sym >= SDLK_a && sym <= SDLK_z) || (sym >= SDLK_0 && sym <= SDLK_9))
+    // Letters, digits, Backspace, Tab, Return, Escape and Space share their (ASCII) codes.
+    if ((sym >= SDLK_a && sym <= SDLK_z) || (sym >= SDLK_0 && sym <= SDLK_9) ||
+        sym == SDLK_BACKSPACE || sym == SDLK_TAB || sym == SDLK_RETURN || sym == SDLK_ESCAPE ||
+        sym == SDLK_SPACE)
         return static_cast<KeyCode>(sym);
     if (sym >= SDLK_F1 && sym <= SDLK_F12)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (sym - SDLK_F1));
-    switch (sym) {
-        case SDLK_BACKSPACE:
-            return KeyCode::Backspace;
-        case SDLK_TAB:
-            return KeyCode::Tab;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            return KeyCode::Return;
-        case SDLK_ESCAPE:
-            return KeyCode::Escape;
-        case SDLK_SPACE:
-            return KeyCode::Space;
-        case SDLK_UP:
-            return KeyCode::UpArrow;
-        case SDLK_DOWN:
-            return KeyCode::DownArrow;
-        case SDLK_RIGHT:
-            return KeyCode::RightArrow;
-        case SDLK_LEFT:
-            return KeyCode::LeftArrow;
-        default:
-            return KeyCode::None;
-    }
+    for (auto [sdl, key] : kKeys)
+        if (sdl == sym) return key;
+    return KeyCode::None;
 }
 
 SDL_Keycode ToSdl(KeyCode key) {
     int k = static_cast<int>(key);
     if (key >= KeyCode::F1 && key <= KeyCode::F12)
         return SDLK_F1 + (k - static_cast<int>(KeyCode::F1));
-    switch (key) {
-        case KeyCode::UpArrow:
-            return SDLK_UP;
-        case KeyCode::DownArrow:
-            return SDLK_DOWN;
-        case KeyCode::RightArrow:
-            return SDLK_RIGHT;
-        case KeyCode::LeftArrow:
-            return SDLK_LEFT;
-        default:
-            return static_cast<SDL_Keycode>(k);  // the ASCII keys share their codes
-    }
+    for (auto [sdl, game] : kKeys)
+        if (game == key && sdl != SDLK_KP_ENTER) return sdl;
+    return static_cast<SDL_Keycode>(k);
 }
 
 InputField* FocusedField(GameObject* object) {
@@ -783,31 +765,12 @@ Color WindowSystem::PlaceholderColor(std::string_view spriteName) {
     for (char c : spriteName) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
     float hue = static_cast<float>(hash % 360) / 60.f;
     float value = 0.42f, saturation = 0.45f;
-    float chroma = value * saturation;
-    float x = chroma * (1 - std::abs(std::fmod(hue, 2.f) - 1));
-    float r = 0, g = 0, b = 0;
-    switch (static_cast<int>(hue)) {
-        case 0:
-            r = chroma, g = x;
-            break;
-        case 1:
-            r = x, g = chroma;
-            break;
-        case 2:
-            g = chroma, b = x;
-            break;
-        case 3:
-            g = x, b = chroma;
-            break;
-        case 4:
-            r = x, b = chroma;
-            break;
-        default:
-            r = chroma, b = x;
-            break;
-    }
-    float m = value - chroma;
-    return {r + m, g + m, b + m, 1};
+    // Hue, saturation and value to red, green and blue.
+    auto channel = [&](float n) {
+        float k = std::fmod(n + hue, 6.f);
+        return value - value * saturation * std::max(0.f, std::min({k, 4 - k, 1.f}));
+    };
+    return {channel(5), channel(3), channel(1), 1};
 }
 
 bool WindowSystem::DisplayAvailable() {
@@ -823,6 +786,8 @@ Result<WindowSystem*> WindowSystem::Open(Engine& engine, const WindowOptions& op
     if (!DisplayAvailable()) return Error{"no display (DISPLAY and WAYLAND_DISPLAY are unset)"};
     // The program handles its own stop signals.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // In software the frame goes to the window as it is, not through a graphics driver.
+    if (options.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return Error{std::string("cannot start the video system: ") + SDL_GetError()};
     auto impl = std::make_unique<Impl>();

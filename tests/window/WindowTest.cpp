@@ -16,6 +16,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
 #include "platform/window/Window.h"
@@ -227,6 +228,65 @@ TEST_F(WindowTest,
     auto saved = window->SavePng(part);
     ASSERT_TRUE(saved) << saved.ErrorMessage();
     std::filesystem::rename(part, docs / "screenshot.png");
+}
+
+TEST_F(WindowTest, AScrollViewMasksItsContentAndFilledImagesShowTheirShare) {
+    GameObject* object = GameObject::Create("Canvas");
+    RectTransform* root = object->AddComponent<RectTransform>();
+    object->AddComponent<Canvas>();
+    // A view of 200 x 100 at the centre (300..500, 250..350) on content 400 high hanging from its
+    // top, so most of the content lies below the view.
+    RectTransform* area = RectTransform::Create("Scroll", root);
+    area->sizeDelta = {200, 100};
+    auto* scroll = area->gameObject->AddComponent<ScrollRect>();
+    RectTransform* viewport = RectTransform::Create("Viewport", area);
+    viewport->Stretch();
+    RectTransform* content = RectTransform::Create("Content", viewport);
+    content->SetAnchors({0, 1}, {1, 1});
+    content->pivot = {0.5f, 1};
+    content->sizeDelta = {0, 400};
+    content->gameObject->AddComponent<Image>()->color = kFighter;
+    scroll->viewport = viewport;
+    scroll->content = content;
+    // Bars filled to a share: half from the left, a quarter turn from the top clockwise.
+    auto filled = [&](const char* name, Vector2 at, Image::FillMethod method, int origin,
+                      float amount) {
+        RectTransform* rect = RectTransform::Create(name, root);
+        rect->sizeDelta = {100, 100};
+        rect->anchoredPosition = at;
+        auto* image = rect->gameObject->AddComponent<Image>();
+        image->color = kBeam;
+        image->type = Image::Type::Filled;
+        image->fillMethod = method;
+        image->fillOrigin = origin;
+        image->SetFillAmount(amount);
+    };
+    filled("Half", {-300, 0}, Image::FillMethod::Horizontal, 0, 0.5f);
+    filled("Quarter", {300, 0}, Image::FillMethod::Radial360, 2, 0.25f);
+    engine().Tick();
+
+    auto pixels = window->ReadPixels();
+    ASSERT_TRUE(pixels) << pixels.ErrorMessage();
+    const WindowPixels& p = pixels.Value();
+    Color background = p.AtScreenPoint({2, 2});
+    struct Probe {
+        const char* what;
+        Vector2 at;
+        Color want;
+    };
+    for (const Probe& probe : {
+             Probe{"content in the view", {400, 300}, kFighter},
+             Probe{"content below the view", {400, 240}, background},
+             Probe{"filled half", {75, 300}, kBeam},
+             Probe{"empty half", {125, 300}, background},
+             Probe{"the quarter from the top, clockwise", {725, 325}, kBeam},
+             Probe{"before the top", {675, 325}, background},
+             Probe{"past the quarter", {725, 275}, background},
+         }) {
+        Color at = p.AtScreenPoint(probe.at);
+        EXPECT_TRUE(Near(at, probe.want))
+            << probe.what << ": " << Show(at) << " want " << Show(probe.want);
+    }
 }
 
 TEST_F(WindowTest, AWarmFrameDrawsWithoutAllocating) {

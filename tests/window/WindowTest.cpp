@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/AllocationCounter.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Screen.h"
 #include "platform/input/Input.h"
@@ -22,9 +23,6 @@
 #include "platform/window/Window.h"
 #include "tests/ui/DialogFixture.h"
 #include "ui/FlexibleWindow.h"
-
-// The program's own heap allocations so far (AllocationCount.cpp).
-long AllocationCount();
 
 using namespace platform;
 using testing_support::DialogTest;
@@ -294,13 +292,13 @@ TEST_F(WindowTest, AWarmFrameDrawsWithoutAllocating) {
     BuildPanel();
     Dialog()->OnNotice("Arena", "Ready to fight", {}, {});
     Animate();
-    long before = 0;
+    uint64_t before = 0;
     for (int i = 0; i < 3; ++i) window->Draw();
     DrawStats warm = window->Stats();
     before = AllocationCount();
     constexpr int kFrames = 60;
     for (int i = 0; i < kFrames; ++i) window->Draw();
-    EXPECT_EQ(AllocationCount() - before, 0);
+    EXPECT_EQ(AllocationCount() - before, 0u);
     double mean = (window->Stats().totalMilliseconds - warm.totalMilliseconds) / kFrames;
     std::printf(
         "draw: %.3f ms a frame (800 x 600, software renderer: 13 tiles, a fighter, a shot, "

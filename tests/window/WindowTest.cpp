@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <string>
 
-#include "bench/AllocationCounter.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Screen.h"
 #include "platform/input/Input.h"
@@ -23,6 +22,9 @@
 #include "platform/window/Window.h"
 #include "tests/ui/DialogFixture.h"
 #include "ui/FlexibleWindow.h"
+
+// Calls of operator new so far (OperatorNewCount.cpp).
+long OperatorNewCount();
 
 using namespace platform;
 using testing_support::DialogTest;
@@ -287,18 +289,18 @@ TEST_F(WindowTest, AScrollViewMasksItsContentAndFilledImagesShowTheirShare) {
     }
 }
 
-TEST_F(WindowTest, AWarmFrameDrawsWithoutAllocating) {
+TEST_F(WindowTest, AWarmFrameDrawsWithoutTheWindowAllocating) {
     BuildWorld();
     BuildPanel();
     Dialog()->OnNotice("Arena", "Ready to fight", {}, {});
     Animate();
-    uint64_t before = 0;
+    long before = 0;
     for (int i = 0; i < 3; ++i) window->Draw();
     DrawStats warm = window->Stats();
-    before = AllocationCount();
+    before = OperatorNewCount();
     constexpr int kFrames = 60;
     for (int i = 0; i < kFrames; ++i) window->Draw();
-    EXPECT_EQ(AllocationCount() - before, 0u);
+    EXPECT_EQ(OperatorNewCount() - before, 0);
     double mean = (window->Stats().totalMilliseconds - warm.totalMilliseconds) / kFrames;
     std::printf(
         "draw: %.3f ms a frame (800 x 600, software renderer: 13 tiles, a fighter, a shot, "

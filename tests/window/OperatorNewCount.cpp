@@ -1,7 +1,7 @@
 // Counts operator new, to show that the window's own code draws a warm frame without allocating
-// (the C allocator is left alone: SDL's renderers allocate inside). Every
-// plain form of the operators is replaced (with malloc and free), so each pair matches; kept in a
-// file of its own so no caller sees them inline.
+// (the C allocator is left alone: SDL's renderers allocate inside it, and sanitizers own it).
+// Every plain form of the operators is replaced (with malloc and free), so each pair matches;
+// kept in a file of its own so no caller sees them inline.
 
 #include <cstdlib>
 #include <new>
@@ -36,18 +36,19 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
 void operator delete(void* p) noexcept {
     std::free(p);
 }
+// The other forms end in the plain one.
 void operator delete[](void* p) noexcept {
-    std::free(p);
+    operator delete(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+    operator delete(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
+    operator delete(p);
 }
 void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
+    operator delete(p);
 }
 void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
+    operator delete(p);
 }

@@ -157,7 +157,6 @@ void NetworkClient::LeaveMatch() {
 }
 
 void NetworkClient::ClearPendingRequests() {
-    // Answers of a later session belong to that session's requests.
     onCancelFindMatch.clear();
     OnSyncInventorySucess.clear();
     onCheckForGameplayItems.clear();

@@ -42,14 +42,13 @@ public:
     TextCallback onRequestData;
     // The pending room join; run with the server's error text.
     TextCallback onConnectRoomFail;
-    // Pending queue cancels, oldest first; each answer runs one.
+    // The four queues below hold the callers of requests that the server answers once each, in
+    // order; each answer runs the oldest (docs/protocol.md, "Answers go to their own requests").
     std::deque<Callback> onCancelFindMatch;
     // The pending ranked-queue request; run once when a ranked room is entered.
     Callback onFindRankedMatch;
     bool IsPlaying = false;
-    // Pending inventory synchronisations, oldest first.
     std::deque<Callback> OnSyncInventorySucess;
-    // Pending purchase checks, oldest first.
     std::deque<Callback> onCheckForGameplayItems;
     // The room that the server last put the player into.
     RoomProps roomData;
@@ -59,7 +58,7 @@ public:
     // A room request and a host for the developer keys (configured data).
     CreateRoomData fakeRoom;
     Host fakeHost;
-    // Pending score synchronisations, oldest first; success and failure answers run them alike.
+    // Answered by "OnSyncScore" and "OnSyncScoreFail" alike; a queue as above.
     std::deque<Callback> onSyncScore;
 
     bool IsConnected() const { return isConnected; }

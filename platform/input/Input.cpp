@@ -8,13 +8,29 @@ InputSystem& Keys() {
 }  // namespace
 
 bool Input::GetKey(KeyCode key) {
-    return Keys().held.count(key) != 0;
+    InputSystem& keys = Keys();
+    return keys.focusedTextFields.empty() && keys.held.count(key) != 0;
 }
 bool Input::GetKeyDown(KeyCode key) {
-    return Keys().down.count(key) != 0;
+    InputSystem& keys = Keys();
+    return keys.focusedTextFields.empty() && keys.down.count(key) != 0;
 }
 bool Input::GetKeyUp(KeyCode key) {
-    return Keys().up.count(key) != 0;
+    InputSystem& keys = Keys();
+    return keys.focusedTextFields.empty() && keys.up.count(key) != 0;
+}
+bool Input::TextFieldHasFocus() {
+    return !Keys().focusedTextFields.empty();
+}
+void Input::SetTextFieldFocus(const void* field, bool focused) {
+    if (focused) {
+        Keys().focusedTextFields.insert(field);
+        return;
+    }
+    // A field may lose focus while the engine winds down.
+    Engine* engine = Engine::Current();
+    if (InputSystem* keys = engine ? engine->GetSystem<InputSystem>() : nullptr)
+        keys->focusedTextFields.erase(field);
 }
 void Input::PressKey(KeyCode key) {
     Keys().pending.emplace_back(key, true);

@@ -72,7 +72,8 @@ enum class KeyCode {
 
 // Keyboard keys as game code reads them each frame. The window backend (and tests) report key
 // changes with PressKey and ReleaseKey; a change shows from the start of the next frame, for that
-// one frame as "went down" or "went up".
+// one frame as "went down" or "went up". While a text field has focus the keys type into it and
+// act on nothing else: every key reads as up.
 class Input {
 public:
     static bool GetKey(KeyCode key);
@@ -81,6 +82,10 @@ public:
 
     static void PressKey(KeyCode key);
     static void ReleaseKey(KeyCode key);
+
+    static bool TextFieldHasFocus();
+    // Text fields report here as they gain and lose focus; `field` tells them apart.
+    static void SetTextFieldFocus(const void* field, bool focused);
 };
 
 class InputSystem : public System {
@@ -92,6 +97,7 @@ public:
     std::set<KeyCode> up;
     // Changes reported since the last frame began, in order: (key, pressed).
     std::vector<std::pair<KeyCode, bool>> pending;
+    std::set<const void*> focusedTextFields;
 };
 
 }  // namespace platform

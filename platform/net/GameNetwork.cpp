@@ -2,8 +2,16 @@
 
 #include <enet/enet.h>
 
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <mutex>
+#include <thread>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -34,6 +42,24 @@ const char* StatusName(GameNetwork::Status status) {
     return "?";
 }
 
+// The system's look-up of an IPv4 address (the transport speaks IPv4 only); "" when none.
+std::string SystemLookUp(const std::string& hostName) {
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(hostName.c_str(), nullptr, &hints, &found) != 0 || !found) return {};
+    std::string numeric;
+    for (addrinfo* a = found; a && numeric.empty(); a = a->ai_next) {
+        if (a->ai_family != AF_INET) continue;
+        char text[INET_ADDRSTRLEN] = {};
+        const auto* in = reinterpret_cast<const sockaddr_in*>(a->ai_addr);
+        if (inet_ntop(AF_INET, &in->sin_addr, text, sizeof text)) numeric = text;
+    }
+    freeaddrinfo(found);
+    return numeric;
+}
+
 int ReasonOf(uint32_t data) {
     if (data == 0) return NetDisconnectReason::kLost;
     if (data == net::kDisconnectRedirect) return NetDisconnectReason::kRedirecting;
@@ -41,6 +67,16 @@ int ReasonOf(uint32_t data) {
 }
 
 }  // namespace
+
+// Shared by the loop and the worker thread of one look-up. The loop lets go of it when the
+// connect attempt ends first; the worker then finishes alone and its answer is dropped.
+struct GameNetwork::HostLookUp {
+    std::mutex mutex;
+    bool done = false;
+    std::string address;  // numeric, "" when the name does not resolve
+    std::string hostName;
+    int port = 0;
+};
 
 GameNetwork::GameNetwork() {
     EnetReady();
@@ -113,22 +149,70 @@ void GameNetwork::Connect(const std::string& address, int port, const std::strin
     };
     if (port <= 0 || port > 65535) return fail("the port is out of range");
     if (!EnsureHost()) return fail("no network");
-    ENetAddress target{};
-    // A numeric address needs no look-up; a host name is resolved here (a blocking look-up).
-    if (enet_address_set_host_ip(&target, address.c_str()) != 0 &&
-        enet_address_set_host(&target, address.c_str()) != 0)
-        return fail("the address cannot be resolved");
-    target.port = static_cast<enet_uint16>(port);
-    peer_ = enet_host_connect(host_, &target, net::kChannelCount, 0);
-    if (!peer_) return fail("no free connection slot");
-    enet_peer_timeout(peer_, 0, settings.peerTimeoutMinimumMs, settings.peerTimeoutMaximumMs);
+    ENetAddress numeric{};
+    bool needsLookUp = enet_address_set_host_ip(&numeric, address.c_str()) != 0;
+    if (!needsLookUp && !StartPeer(numeric.host, port)) return fail("no free connection slot");
+    if (needsLookUp) {
+        // A look-up may take the resolver's whole time-out: it runs on a worker, and the loop
+        // picks up its answer on Poll.
+        auto lookUp = std::make_shared<HostLookUp>();
+        lookUp->hostName = address;
+        lookUp->port = port;
+        auto resolve = settings.lookUpHost;
+        try {
+            std::thread([lookUp, resolve] {
+                std::string found =
+                    resolve ? resolve(lookUp->hostName) : SystemLookUp(lookUp->hostName);
+                std::lock_guard lock(lookUp->mutex);
+                lookUp->address = std::move(found);
+                lookUp->done = true;
+            }).detach();
+        } catch (const std::system_error& e) {
+            return fail(std::string("no thread for the look-up: ") + e.what());
+        }
+        lookUp_ = std::move(lookUp);
+    }
     password_ = password;
     loginValues_ = std::move(loginValues);
     timeKnown_ = false;
     badMessageTimes_.clear();
+    pendingTimeRequests_.clear();
     status_ = Status::Connecting;
     statusSince_ = Clock();
     Log::Info("game server: connecting to ", address, ":", port);
+    enet_host_flush(host_);
+}
+
+bool GameNetwork::StartPeer(uint32_t host, int port) {
+    ENetAddress target{};
+    target.host = host;
+    target.port = static_cast<enet_uint16>(port);
+    peer_ = enet_host_connect(host_, &target, net::kChannelCount, 0);
+    if (!peer_) return false;
+    enet_peer_timeout(peer_, 0, settings.peerTimeoutMinimumMs, settings.peerTimeoutMaximumMs);
+    return true;
+}
+
+void GameNetwork::FinishLookUp() {
+    if (!lookUp_) return;
+    std::string address;
+    {
+        std::lock_guard lock(lookUp_->mutex);
+        if (!lookUp_->done) return;
+        address = lookUp_->address;
+    }
+    std::shared_ptr<HostLookUp> lookUp = std::move(lookUp_);
+    ENetAddress target{};
+    if (address.empty() || enet_address_set_host_ip(&target, address.c_str()) != 0) {
+        Log::Warning("game server: cannot connect to ", lookUp->hostName, ":", lookUp->port,
+                     ": the address cannot be resolved");
+        return Fail(NetConnectError::kConnectionFailed);
+    }
+    if (!StartPeer(target.host, lookUp->port)) {
+        Log::Warning("game server: cannot connect to ", lookUp->hostName, ":", lookUp->port,
+                     ": no free connection slot");
+        return Fail(NetConnectError::kConnectionFailed);
+    }
     enet_host_flush(host_);
 }
 
@@ -162,6 +246,7 @@ void GameNetwork::Disconnect() {
 void GameNetwork::ResetPeer() {
     if (peer_) enet_peer_reset(peer_);
     peer_ = nullptr;
+    lookUp_.reset();
     password_.clear();
     loginValues_.clear();
 }
@@ -178,6 +263,21 @@ void GameNetwork::EndSession(int reason) {
     inbound_.push_back({Inbound::What::Disconnected, reason, {}, {}});
 }
 
+void GameNetwork::RemoveSessionObjects() {
+    for (auto it = views_.begin(); it != views_.end();) {
+        if (it->first < net::kFirstCreatedViewId) {
+            ++it;
+            continue;
+        }
+        if (NetworkView* view = it->second.Get()) {
+            view->registered_ = false;
+            GameObject::Destroy(view->gameObject);
+        }
+        it = views_.erase(it);
+    }
+    std::erase_if(retired_, [](uint32_t id) { return id >= net::kFirstCreatedViewId; });
+}
+
 void GameNetwork::DropQueuedMessages() {
     std::erase_if(inbound_, [](const Inbound& in) { return in.what == Inbound::What::Message; });
 }
@@ -186,6 +286,7 @@ void GameNetwork::DropQueuedMessages() {
 
 void GameNetwork::Poll() {
     if (host_) {
+        FinishLookUp();
         ENetEvent event;
         while (host_ && enet_host_service(host_, &event, 0) > 0) HandleEvent(event);
         CheckTimers();
@@ -213,6 +314,7 @@ void GameNetwork::HandleEvent(ENetEvent& event) {
             net::Hello hello;
             hello.password = std::move(password_);
             hello.loginValues = std::move(loginValues_);
+            offeredCapabilities_ = hello.capabilities;
             password_.clear();
             loginValues_.clear();
             auto bytes = net::Encode(hello);
@@ -302,10 +404,15 @@ void GameNetwork::HandlePacket(std::span<const uint8_t> bytes, uint8_t channel) 
     if (kind == net::Kind::Welcome || kind == net::Kind::Refuse)
         return Bad(std::string(net::KindName(kind)) + " after the welcome", bytes);
     if (auto* reply = std::get_if<net::TimeReply>(&message)) {
+        // The server answers each request once, in order: a reply names one of ours that is
+        // still open, and answers every older one too.
+        auto asked =
+            std::find(pendingTimeRequests_.begin(), pendingTimeRequests_.end(), reply->clientTime);
+        if (asked == pendingTimeRequests_.end())
+            return Bad("a time reply to no request of ours", bytes);
+        pendingTimeRequests_.erase(pendingTimeRequests_.begin(), asked + 1);
         double now = Clock();
         double roundTrip = now - reply->clientTime;
-        if (roundTrip < 0 || roundTrip > 60)
-            return Bad("a time reply to no request of ours", bytes);
         serverTimeOffset_ = reply->serverTime + roundTrip / 2 - now;
         timeKnown_ = true;
         return;
@@ -315,25 +422,23 @@ void GameNetwork::HandlePacket(std::span<const uint8_t> bytes, uint8_t channel) 
 }
 
 void GameNetwork::OnWelcome(const net::Welcome& welcome) {
-    if (welcome.protocolVersion != net::kProtocolVersion) {
-        Log::Warning("game server: the server speaks protocol version ", welcome.protocolVersion,
-                     ", not ", net::kProtocolVersion);
-        enet_peer_disconnect_now(peer_, net::kDisconnectNormal);
+    // The session is the HELLO's version with flags the HELLO offered, or none at all.
+    uint32_t unoffered = welcome.capabilities & ~offeredCapabilities_;
+    if (welcome.protocolVersion != net::kProtocolVersion || unoffered != 0) {
+        if (unoffered != 0)
+            Log::Warning("game server: the welcome asks for capability flags ", unoffered,
+                         " that the client did not offer");
+        else
+            Log::Warning("game server: the server speaks protocol version ",
+                         welcome.protocolVersion, ", not ", net::kProtocolVersion);
+        enet_peer_disconnect_now(peer_, net::kDisconnectIncompatible);
         peer_ = nullptr;
         Fail(NetConnectError::kIncompatibleVersion);
         return;
     }
-    // Created views are numbered per session: ids of an earlier session are free again, and its
-    // objects that still exist no longer take part.
-    for (auto it = views_.begin(); it != views_.end();) {
-        if (it->first < net::kFirstCreatedViewId) {
-            ++it;
-            continue;
-        }
-        if (NetworkView* view = it->second.Get()) view->registered_ = false;
-        it = views_.erase(it);
-    }
-    std::erase_if(retired_, [](uint32_t id) { return id >= net::kFirstCreatedViewId; });
+    // Created views are numbered per session: ids of an earlier session are free again.
+    RemoveSessionObjects();
+    pendingTimeRequests_.clear();
     // The first time reply, sent at once, corrects this for the trip.
     serverTimeOffset_ = welcome.serverTime - Clock();
     timeKnown_ = true;
@@ -350,8 +455,10 @@ void GameNetwork::CheckTimers() {
     switch (status_) {
         case Status::Connecting:
             if (now - statusSince_ > settings.connectTimeout) {
-                Log::Warning("game server: no answer from the server in ", settings.connectTimeout,
-                             " s");
+                Log::Warning("game server: ",
+                             lookUp_ ? "the look-up of the host name did not finish"
+                                     : "no answer from the server",
+                             " in ", settings.connectTimeout, " s");
                 Fail(NetConnectError::kConnectionFailed);
             }
             break;
@@ -373,7 +480,11 @@ void GameNetwork::CheckTimers() {
         case Status::Connected:
             if (now >= nextTimeSync_) {
                 nextTimeSync_ = now + settings.timeSyncInterval;
-                SendMessage(net::TimeRequest{now});
+                if (SendMessage(net::TimeRequest{now})) {
+                    pendingTimeRequests_.push_back(now);
+                    // A server that never answers must not make this grow.
+                    if (pendingTimeRequests_.size() > 16) pendingTimeRequests_.pop_front();
+                }
             }
             break;
         case Status::Disconnected:
@@ -424,6 +535,9 @@ void GameNetwork::Dispatch() {
                 connectFailed_.Invoke(in.code);
                 break;
             case Inbound::What::Disconnected:
+                // The session's objects go with it, before the game hears of the end, so that
+                // none of their handlers runs afterwards.
+                RemoveSessionObjects();
                 disconnected_.Invoke(in.code);
                 break;
             case Inbound::What::Message:
@@ -499,7 +613,14 @@ void GameNetwork::DispatchCreate(const net::Create& create, std::span<const uint
         templateName = create.ownership == net::Ownership::Owner ? it->second.ownerTemplate
                                                                  : it->second.copyTemplate;
     const Template* source = Resources::Load(templateName);
-    if (!source) return Bad("creation of unknown template '" + create.templateName + "'", bytes);
+    if (!source) {
+        // A newer server may make objects this client does not know: that is no fault of the
+        // peer. The view is known as gone, so its traffic is dropped quietly.
+        Log::Warning("game server: view ", create.viewId, " of unknown template '",
+                     create.templateName, "' not created; its messages are ignored");
+        retired_.insert(create.viewId);
+        return;
+    }
 
     GameObject* object = GameObject::Instantiate(*source, create.position, 0);
     NetworkView* view = object->GetComponent<NetworkView>();

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -46,7 +48,8 @@ inline constexpr int kRedirecting = 2;
 }  // namespace NetDisconnectReason
 
 struct NetworkSettings {
-    double connectTimeout = 10;    // seconds to reach the server
+    // Seconds from Connect to reaching the server, the look-up of a host name included.
+    double connectTimeout = 10;
     double handshakeTimeout = 5;   // seconds from reaching it to its answer
     double disconnectTimeout = 3;  // seconds a requested disconnect may take
     double timeSyncInterval = 5;
@@ -57,6 +60,9 @@ struct NetworkSettings {
     // More bad messages than this within the window end the session.
     int badMessageLimit = 16;
     double badMessageWindow = 10;
+    // Resolves a host name to a numeric IPv4 address, or "" when it does not resolve. Runs on a
+    // worker thread, never on the main loop. Empty: the system's resolver.
+    std::function<std::string(const std::string& hostName)> lookUpHost;
 };
 
 // The client end of the game-server connection (docs/protocol.md), polled by the engine every
@@ -65,6 +71,8 @@ struct NetworkSettings {
 // pending, so that what the server creates lands in the scene being loaded.
 class GameNetwork : public System {
 public:
+    // Connecting covers the look-up of a host name and reaching the server; Handshaking waits for
+    // the answer to the login.
     enum class Status { Disconnected, Connecting, Handshaking, Connected, Disconnecting };
 
     GameNetwork();
@@ -80,7 +88,8 @@ public:
     NetworkSettings settings;
 
     // Starts a session. The login values are held only until the handshake has sent them and are
-    // never logged. The outcome is Connected() or ConnectFailed(code).
+    // never logged. The outcome is Connected() or ConnectFailed(code). A host name is looked up
+    // off the main loop, within the connect time-out; a numeric address needs no look-up.
     void Connect(const std::string& address, int port, const std::string& password,
                  NetArgs loginValues);
     // Ends the session; Disconnected(1) follows.
@@ -121,10 +130,13 @@ private:
         std::string ownerTemplate;
         std::string copyTemplate;
     };
+    struct HostLookUp;
 
     static double Clock();
 
     bool EnsureHost();
+    bool StartPeer(uint32_t host, int port);
+    void FinishLookUp();
     void HandleEvent(ENetEvent& event);
     void HandlePacket(std::span<const uint8_t> bytes, uint8_t channel);
     void OnWelcome(const net::Welcome& welcome);
@@ -141,6 +153,7 @@ private:
     void EndSession(int reason);
     void ResetPeer();
     void DropQueuedMessages();
+    void RemoveSessionObjects();
 
     bool RegisterView(NetworkView* view, uint32_t id);
     void ReleaseView(NetworkView* view);
@@ -153,11 +166,15 @@ private:
     int pendingDisconnectReason_ = NetDisconnectReason::kDisconnected;
     std::string password_;
     NetArgs loginValues_;
+    std::shared_ptr<HostLookUp> lookUp_;  // the pending look-up of the host name, if any
+    uint32_t offeredCapabilities_ = 0;
 
     bool timeKnown_ = false;
     double serverTimeOffset_ = 0;
     double nextTimeSync_ = 0;
     double nextStateSend_ = 0;
+    // Client times of the time requests not yet answered, oldest first.
+    std::deque<double> pendingTimeRequests_;
     std::deque<double> badMessageTimes_;
 
     std::deque<Inbound> inbound_;

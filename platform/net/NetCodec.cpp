@@ -212,13 +212,13 @@ public:
                Vec3(m.position, "the position") && List(m.initialValues, "initial values");
     }
     bool Write(const Destroy& m) {
-        if (m.viewId == 0) return Fail("a destroy needs a view id");
+        if (m.viewId < kFirstCreatedViewId) return Fail("a destroyed view id must be 1000 or more");
         U8(static_cast<uint8_t>(Kind::Destroy));
         U32(m.viewId);
         return F64(m.timestamp, "the timestamp");
     }
     bool Write(const State& m) {
-        if (m.viewId == 0) return Fail("a state needs a view id");
+        if (m.viewId < kFirstCreatedViewId) return Fail("a state's view id must be 1000 or more");
         U8(static_cast<uint8_t>(Kind::State));
         U32(m.viewId);
         return F64(m.timestamp, "the timestamp") && List(m.values, "state values");
@@ -606,13 +606,17 @@ Result<Message> Decode(std::span<const uint8_t> bytes) {
         case Kind::Destroy:
             return Finish(r, Destroy{}, [&](Destroy& m) {
                 if (!r.U32(m.viewId, "the view id")) return false;
-                if (m.viewId == 0) return r.Fail("view id 0");
+                // Static views are never destroyed by a peer.
+                if (m.viewId < kFirstCreatedViewId)
+                    return r.Fail("destroy of static view " + std::to_string(m.viewId));
                 return r.F64(m.timestamp, "the timestamp");
             });
         case Kind::State:
             return Finish(r, State{}, [&](State& m) {
                 if (!r.U32(m.viewId, "the view id")) return false;
-                if (m.viewId == 0) return r.Fail("view id 0");
+                // Static views carry calls only.
+                if (m.viewId < kFirstCreatedViewId)
+                    return r.Fail("state for static view " + std::to_string(m.viewId));
                 return r.F64(m.timestamp, "the timestamp") && r.List(m.values, "state values");
             });
         case Kind::TimeRequest:

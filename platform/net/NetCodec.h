@@ -40,6 +40,7 @@ enum DisconnectData : uint32_t {
     kDisconnectRefused = 3,
     kDisconnectProtocolViolation = 4,
     kDisconnectHandshakeTimeout = 5,
+    kDisconnectIncompatible = 6,
 };
 
 // REFUSE codes the game knows.

@@ -2,6 +2,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Utf8.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 
@@ -103,14 +104,21 @@ void InputField::UpdateLabel() {
     if (Graphic* hint = placeholder.Get()) hint->gameObject->SetActive(text_.empty());
 }
 
+InputField::~InputField() {
+    if (focused_) Input::SetTextFieldFocus(this, false);
+}
+
 void InputField::ActivateInputField() {
     if (!IsInteractable()) return;
     focused_ = true;
+    // Keys now type here and act on nothing else.
+    Input::SetTextFieldFocus(this, true);
 }
 
 void InputField::DeactivateInputField() {
     if (!focused_) return;
     focused_ = false;
+    Input::SetTextFieldFocus(this, false);
     onEndEdit.Invoke(text_);
 }
 

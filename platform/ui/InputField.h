@@ -31,6 +31,8 @@ public:
     };
     enum class LineType { SingleLine = 0, MultiLineSubmit = 1, MultiLineNewline = 2 };
 
+    ~InputField() override;
+
     // 0: no limit.
     int characterLimit = 0;
     ContentType contentType = ContentType::Standard;

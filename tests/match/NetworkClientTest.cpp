@@ -18,6 +18,7 @@
 #include "platform/engine/Waits.h"
 #include "platform/input/Input.h"
 #include "platform/net/GameNetwork.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
 #include "tests/support/GameTest.h"
@@ -322,6 +323,46 @@ TEST_F(NetworkClientTest, DeveloperKeysSendTheirCalls) {
     ASSERT_TRUE(RunUntil([&] { return !client->IsConnected(); }));
 }
 
+TEST_F(NetworkClientTest, DeveloperKeysDoNothingWhileATextFieldHasFocus) {
+    struct Case {
+        KeyCode key;
+        const char* call;  // what the key would send; F6 would disconnect instead
+    };
+    std::vector<Case> cases = {
+        {KeyCode::Alpha0, "ConnectOnAnotherDimension"},
+        {KeyCode::Alpha9, "ConnectOnAnotherDimension"},
+        {KeyCode::F4, "ConnectFirstRoom"},
+        {KeyCode::F6, nullptr},
+        {KeyCode::F9, "CreateMatchKey"},
+        {KeyCode::F10, "ConnectOnKey"},
+        {KeyCode::F11, "StartMatch"},
+        {KeyCode::F12, "GetServerInfos"},
+        {KeyCode::F2, "CreateRoom"},
+        {KeyCode::F5, "ConnectOnLobby"},
+        {KeyCode::F7, "SyncScore"},
+    };
+    Connect();
+    auto* field = GameObject::Create("chat field")->AddComponent<InputField>();
+    field->ProcessTyped("hello");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.key));
+        size_t before = c.call ? server->CountCalls(c.call) : 0;
+        Input::PressKey(c.key);
+        engine().Tick();
+        Input::ReleaseKey(c.key);
+        Settle();
+        if (c.call) {
+            EXPECT_EQ(server->CountCalls(c.call), before);
+        }
+        EXPECT_TRUE(client->IsConnected());
+        EXPECT_EQ(GameNetwork::Instance().GetStatus(), GameNetwork::Status::Connected);
+    }
+    field->DeactivateInputField();
+    size_t before = server->CountCalls("ConnectOnAnotherDimension");
+    Input::PressKey(KeyCode::Alpha0);
+    EXPECT_TRUE(WaitForCalls("ConnectOnAnotherDimension", before + 1));
+}
+
 TEST_F(NetworkClientTest, EachPendingRequestIsAnsweredByItsOwnAnswer) {
     Connect();
     std::vector<std::string> ran;
@@ -348,6 +389,24 @@ TEST_F(NetworkClientTest, EachPendingRequestIsAnsweredByItsOwnAnswer) {
     engine().RunFor(0.1);
     EXPECT_EQ(ran, (std::vector<std::string>{"inventory 1", "check", "score 1", "score 2",
                                              "inventory 2", "cancel"}));
+}
+
+TEST_F(NetworkClientTest, AnswersOfTheNextSessionDoNotRunTheCallersOfTheLastOne) {
+    Connect();
+    std::vector<std::string> ran;
+    client->SyncScore([&] { ran.push_back("old score"); });
+    client->RequestSyncInventory([&] { ran.push_back("old inventory"); });
+    ASSERT_TRUE(WaitForCalls("SyncInventory"));
+    server->Disconnect();
+    ASSERT_TRUE(RunUntil([&] { return !client->IsConnected(); }));
+    successes = 0;
+    Connect();
+    client->SyncScore([&] { ran.push_back("new score"); });
+    ASSERT_TRUE(WaitForCalls("SyncScore", 2));
+    server->SendCall(1, "OnSyncScore", {true});
+    server->SendCall(1, "OnSyncInventory", {0});
+    Settle();
+    EXPECT_EQ(ran, std::vector<std::string>{"new score"});
 }
 
 TEST_F(NetworkClientTest, TheServersAbandonIsAnsweredWithAnAbandon) {

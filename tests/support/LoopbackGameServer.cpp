@@ -93,6 +93,16 @@ void LoopbackGameServer::SendRaw(const std::vector<uint8_t>& bytes, uint8_t chan
     enet_host_flush(host_);
 }
 
+void LoopbackGameServer::SendOversized(size_t size) {
+    if (!client_) return;
+    std::vector<uint8_t> bytes = net::Encode(net::Call{1, "Oversized", Now(), {}}).Value();
+    bytes.resize(size, 0);
+    size_t limit = host_->maximumPacketSize;
+    host_->maximumPacketSize = size;
+    SendRaw(bytes);
+    host_->maximumPacketSize = limit;
+}
+
 void LoopbackGameServer::SendCall(uint32_t viewId, std::string method, NetArgs args) {
     Send(net::Call{viewId, std::move(method), Now(), std::move(args)});
 }
@@ -131,7 +141,9 @@ void LoopbackGameServer::Poll() {
     while (enet_host_service(host_, &event, 0) > 0) {
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT:
-                event.peer->data = nullptr;
+                peers_[event.peer] = PeerState{Now()};
+                if (peerTimeout_)
+                    enet_peer_timeout(event.peer, 0, peerTimeout_->first, peerTimeout_->second);
                 break;
             case ENET_EVENT_TYPE_RECEIVE: {
                 std::vector<uint8_t> bytes(event.packet->data,
@@ -143,10 +155,20 @@ void LoopbackGameServer::Poll() {
             }
             case ENET_EVENT_TYPE_DISCONNECT:
                 if (event.peer == client_) client_ = nullptr;
+                peers_.erase(event.peer);
                 lastDisconnectData_ = event.data;
                 break;
             case ENET_EVENT_TYPE_NONE:
                 break;
+        }
+    }
+    // A peer that never says HELLO is let go.
+    for (auto it = peers_.begin(); it != peers_.end();) {
+        if (!it->second.greeted && Now() - it->second.connectedAt > helloTimeout_) {
+            enet_peer_disconnect(it->first, net::kDisconnectHandshakeTimeout);
+            it = peers_.erase(it);
+        } else {
+            ++it;
         }
     }
     enet_host_flush(host_);
@@ -171,25 +193,34 @@ void LoopbackGameServer::HandlePacket(ENetPeer* peer, const std::vector<uint8_t>
         ++badMessages_;
         return;
     }
-    bool welcomed = peer->data != nullptr;
+    PeerState& state = peers_[peer];
+    bool welcomed = state.welcomed;
     if (auto* hello = std::get_if<net::Hello>(&message)) {
-        if (welcomed) {
+        // One HELLO per session.
+        if (state.greeted) {
             ++badMessages_;
             return;
         }
+        state.greeted = true;
         hellos_.push_back(
             {hello->protocolVersion, hello->capabilities, hello->password, hello->loginValues});
         if (!answerLogins_) return;
         ENetPeer* previous = client_;
         client_ = peer;
-        if (refuseCode_) {
-            Send(net::Refuse{*refuseCode_, refuseReason_});
+        // A version this server does not speak is refused before anything else is checked.
+        std::optional<uint16_t> refusal = refuseCode_;
+        if (hello->protocolVersion != net::kProtocolVersion)
+            refusal = net::kRefuseIncompatibleVersion;
+        if (refusal) {
+            Send(net::Refuse{*refusal, refuseReason_});
             enet_peer_disconnect_later(peer, net::kDisconnectRefused);
             client_ = previous;
             return;
         }
-        peer->data = this;  // marks the peer as welcomed
-        Send(net::Welcome{welcomeVersion_, hello->capabilities & 0u, Now()});
+        state.welcomed = true;
+        // This server implements no capability flag: the session uses none.
+        Send(net::Welcome{welcomeVersion_, welcomeCapabilities_.value_or(hello->capabilities & 0u),
+                          Now()});
         if (onWelcome_) onWelcome_(*this);
         return;
     }
@@ -217,6 +248,63 @@ void LoopbackGameServer::HandlePacket(ENetPeer* peer, const std::vector<uint8_t>
             script(*this, recorded);
         }
     }
+}
+
+LoopbackRawPeer::LoopbackRawPeer(int port) {
+    host_ = enet_host_create(nullptr, 1, net::kChannelCount, 0, 0);
+    if (!host_) {
+        std::fprintf(stderr, "loopback raw peer: no socket\n");
+        std::abort();
+    }
+    ENetAddress address{};
+    enet_address_set_host_ip(&address, LoopbackGameServer::kAddress);
+    address.port = static_cast<enet_uint16>(port);
+    peer_ = enet_host_connect(host_, &address, net::kChannelCount, 0);
+    enet_host_flush(host_);
+}
+
+LoopbackRawPeer::~LoopbackRawPeer() {
+    if (peer_ && connected_) enet_peer_disconnect_now(peer_, net::kDisconnectNormal);
+    enet_host_flush(host_);
+    enet_host_destroy(host_);
+}
+
+void LoopbackRawPeer::Send(const std::vector<uint8_t>& bytes, uint8_t channel) {
+    if (!connected_) return;
+    auto flags =
+        channel == net::kStateChannel ? ENET_PACKET_FLAG_UNSEQUENCED : ENET_PACKET_FLAG_RELIABLE;
+    enet_peer_send(peer_, channel, enet_packet_create(bytes.data(), bytes.size(), flags));
+    enet_host_flush(host_);
+}
+
+void LoopbackRawPeer::Poll() {
+    ENetEvent event;
+    while (enet_host_service(host_, &event, 0) > 0) {
+        switch (event.type) {
+            case ENET_EVENT_TYPE_CONNECT:
+                connected_ = true;
+                break;
+            case ENET_EVENT_TYPE_RECEIVE: {
+                auto decoded = net::Decode({event.packet->data, event.packet->dataLength});
+                if (decoded) received_.push_back(std::move(decoded.Value()));
+                enet_packet_destroy(event.packet);
+                break;
+            }
+            case ENET_EVENT_TYPE_DISCONNECT:
+                connected_ = false;
+                disconnectData_ = event.data;
+                break;
+            case ENET_EVENT_TYPE_NONE:
+                break;
+        }
+    }
+    enet_host_flush(host_);
+}
+
+void LoopbackRawPeer::WaitForIO(int milliseconds) {
+    if (milliseconds <= 0) return;
+    enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE;
+    enet_socket_wait(host_->socket, &condition, static_cast<enet_uint32>(milliseconds));
 }
 
 }  // namespace testing_support

@@ -48,6 +48,8 @@ public:
     int Port() const { return port_; }
     // The server clock (seconds), as it stamps messages.
     double Now() const;
+    // Moves the server clock's zero: another server, another clock.
+    void ShiftClock(double seconds) { epoch_ -= seconds; }
 
     // How the next logins are answered.
     void AcceptLogins() {
@@ -60,7 +62,11 @@ public:
         answerLogins_ = true;
     }
     void IgnoreLogins() { answerLogins_ = false; }
+    // Seconds a connected peer has to send its HELLO before it is disconnected with data 5.
+    void SetHelloTimeout(double seconds) { helloTimeout_ = seconds; }
     void WelcomeWithVersion(uint16_t version) { welcomeVersion_ = version; }
+    // Welcomes with these flags whatever the HELLO offered (a faulty server).
+    void WelcomeWithCapabilities(uint32_t flags) { welcomeCapabilities_ = flags; }
     // Runs right after each welcome (the game's greeting call goes here).
     void OnWelcome(std::function<void(LoopbackGameServer&)> script) {
         onWelcome_ = std::move(script);
@@ -93,6 +99,13 @@ public:
     // Bytes as they are, on a channel: for malformed input.
     void SendRaw(const std::vector<uint8_t>& bytes,
                  uint8_t channel = platform::net::kReliableChannel);
+    // A reliable packet of `size` bytes on channel 0, past this server's own limit (a faulty
+    // server): the first bytes are a CALL to view 1, the rest filler.
+    void SendOversized(size_t size);
+    // ENet's time-out of a silent client, in milliseconds, for the clients that connect next.
+    void SetPeerTimeout(uint32_t minimumMs, uint32_t maximumMs) {
+        peerTimeout_ = {minimumMs, maximumMs};
+    }
     // Ends the client's session with that disconnect data.
     void Disconnect(uint32_t data = platform::net::kDisconnectNormal);
     // Forgets the client without a word: it sees the connection as lost once it times out.
@@ -114,6 +127,15 @@ private:
     std::optional<uint16_t> refuseCode_;
     std::string refuseReason_;
     uint16_t welcomeVersion_ = platform::net::kProtocolVersion;
+    std::optional<uint32_t> welcomeCapabilities_;
+    std::optional<std::pair<uint32_t, uint32_t>> peerTimeout_;
+    double helloTimeout_ = 5;
+    struct PeerState {
+        double connectedAt = 0;
+        bool greeted = false;  // its HELLO arrived (answered or not)
+        bool welcomed = false;
+    };
+    std::map<ENetPeer*, PeerState> peers_;
     std::function<void(LoopbackGameServer&)> onWelcome_;
     std::map<std::string, CallScript, std::less<>> scripts_;
 
@@ -123,6 +145,33 @@ private:
     int timeRequests_ = 0;
     int badMessages_ = 0;
     std::optional<uint32_t> lastDisconnectData_;
+};
+
+// A bare ENet peer on loopback that sends bytes as they are and records what comes back, for the
+// server's side of the protocol.
+class LoopbackRawPeer : public platform::System {
+public:
+    explicit LoopbackRawPeer(int port);
+    ~LoopbackRawPeer() override;
+    LoopbackRawPeer(const LoopbackRawPeer&) = delete;
+    LoopbackRawPeer& operator=(const LoopbackRawPeer&) = delete;
+
+    bool Connected() const { return connected_; }
+    void Send(const std::vector<uint8_t>& bytes, uint8_t channel = platform::net::kReliableChannel);
+    // What the server sent, decoded; a message that does not decode is left out.
+    const std::vector<platform::net::Message>& Received() const { return received_; }
+    // The data of the server's disconnect, none while connected.
+    std::optional<uint32_t> DisconnectData() const { return disconnectData_; }
+
+    void Poll() override;
+    void WaitForIO(int milliseconds) override;
+
+private:
+    ENetHost* host_ = nullptr;
+    ENetPeer* peer_ = nullptr;
+    bool connected_ = false;
+    std::vector<platform::net::Message> received_;
+    std::optional<uint32_t> disconnectData_;
 };
 
 }  // namespace testing_support

@@ -1,8 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/content/Localization.h"
+#include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/input/TouchScreenKeyboard.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UI.h"
 #include "tests/support/TestEngine.h"
 
 using namespace platform;
@@ -27,6 +36,60 @@ TEST_F(InputTest, AKeyGoesDownForOneFrameFromTheNextFrameAndStaysHeldUntilReleas
     engine().Tick();
     EXPECT_TRUE(Input::GetKeyUp(KeyCode::O));
     EXPECT_FALSE(Input::GetKey(KeyCode::O));
+}
+
+// Typing "0" into a name field must not also press the game's "0".
+TEST_F(InputTest, KeysActOnNothingWhileATextFieldHasFocus) {
+    struct Case {
+        const char* name;
+        std::function<void(InputField&)> focus;
+        std::function<void(InputField&)> unfocus;
+    };
+    std::vector<Case> cases = {
+        {"activated, then deactivated", [](InputField& f) { f.ActivateInputField(); },
+         [](InputField& f) { f.DeactivateInputField(); }},
+        {"clicked, then submitted", [](InputField& f) { UI::Click(f.gameObject); },
+         [](InputField& f) { f.ProcessTyped("\n"); }},
+        {"typed into, then hidden", [](InputField& f) { f.ProcessTyped("0"); },
+         [](InputField& f) { f.gameObject->SetActive(false); }},
+        {"typed into, then destroyed", [](InputField& f) { f.ProcessTyped("9"); },
+         [](InputField& f) { GameObject::Destroy(f.gameObject); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestartEngine();
+        GameObject* canvas = GameObject::Create("Canvas");
+        RectTransform* root = canvas->AddComponent<RectTransform>();
+        canvas->AddComponent<Canvas>();
+        RectTransform* rect = RectTransform::Create("Field", root);
+        rect->sizeDelta = {100, 30};
+        rect->gameObject->AddComponent<Image>();
+        auto* field = rect->gameObject->AddComponent<InputField>();
+        RectTransform* other = RectTransform::Create("Other", root);
+        auto* second = other->gameObject->AddComponent<InputField>();
+
+        c.focus(*field);
+        ASSERT_TRUE(Input::TextFieldHasFocus());
+        Input::PressKey(KeyCode::Alpha0);
+        engine().Tick();
+        EXPECT_FALSE(Input::GetKeyDown(KeyCode::Alpha0));
+        EXPECT_FALSE(Input::GetKey(KeyCode::Alpha0));
+        Input::ReleaseKey(KeyCode::Alpha0);
+        engine().Tick();
+        EXPECT_FALSE(Input::GetKeyUp(KeyCode::Alpha0));
+
+        // Focus belongs to each field: another one letting go leaves it.
+        second->ActivateInputField();
+        second->DeactivateInputField();
+        EXPECT_TRUE(Input::TextFieldHasFocus());
+
+        c.unfocus(*field);
+        engine().Tick();
+        EXPECT_FALSE(Input::TextFieldHasFocus());
+        Input::PressKey(KeyCode::Alpha0);
+        engine().Tick();
+        EXPECT_TRUE(Input::GetKeyDown(KeyCode::Alpha0));
+    }
 }
 
 TEST_F(InputTest, OnScreenKeyboardReportsVisibleFinishedAndTheTextTyped) {

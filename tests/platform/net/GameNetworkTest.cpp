@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +43,13 @@ struct Recorder : NetworkBehaviour {
             readStates.emplace_back(pos, info.timestamp);
     }
 };
+
+int Occurrences(const std::string& text, const std::string& needle) {
+    int count = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1))
+        ++count;
+    return count;
+}
 
 class GameNetworkTest : public EngineTest {
 public:
@@ -103,6 +115,21 @@ TEST_F(GameNetworkTest, ServerTimeFollowsTheServerClock) {
     EXPECT_NEAR(network->ServerTime(), server->Now(), 0.05);
 }
 
+TEST_F(GameNetworkTest, EachSessionEstimatesTheClockOfItsOwnServer) {
+    Connect();
+    ASSERT_TRUE(RunUntil([&] { return server->TimeRequests() > 0; }));
+    network->Disconnect();
+    ASSERT_TRUE(RunUntil([&] { return !disconnects.empty(); }));
+    server->ShiftClock(1000);
+    network->Connect(LoopbackGameServer::kAddress, server->Port(), "", {"1"});
+    EXPECT_EQ(network->ServerTime(), 0) << "an estimate of the last server's clock";
+    ASSERT_TRUE(RunUntil([&] { return connected == 2; }));
+    EXPECT_NEAR(network->ServerTime(), server->Now(), 0.05);
+    ASSERT_TRUE(RunUntil([&] { return server->TimeRequests() > 1; }));
+    engine().RunFor(0.1);
+    EXPECT_NEAR(network->ServerTime(), server->Now(), 0.05);
+}
+
 TEST_F(GameNetworkTest, EachWayOfFailingToConnectReportsItsCode) {
     struct Case {
         const char* name;
@@ -119,6 +146,12 @@ TEST_F(GameNetworkTest, EachWayOfFailingToConnectReportsItsCode) {
         {"welcome of another version", [](GameNetworkTest& t) { t.server->WelcomeWithVersion(2); },
          64},
         {"no answer to the login", [](GameNetworkTest& t) { t.server->IgnoreLogins(); }, 70},
+        // Bit 0 would promise an encrypted session that is not there.
+        {"welcome with capabilities the hello did not offer",
+         [](GameNetworkTest& t) {
+             t.server->WelcomeWithCapabilities(net::kCapabilityEncryptedSession);
+         },
+         64},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,6 +164,11 @@ TEST_F(GameNetworkTest, EachWayOfFailingToConnectReportsItsCode) {
         EXPECT_EQ(connected, 0);
         EXPECT_TRUE(disconnects.empty());
         EXPECT_EQ(network->GetStatus(), GameNetwork::Status::Disconnected);
+        // The server learns why the client left.
+        if (c.code == 64 && std::string(c.name) != "version refused") {
+            ASSERT_TRUE(RunUntil([&] { return server->LastDisconnectData().has_value(); }));
+            EXPECT_EQ(*server->LastDisconnectData(), net::kDisconnectIncompatible);
+        }
     }
 }
 
@@ -196,6 +234,17 @@ TEST_F(GameNetworkTest, BadMessagesAreDroppedWithALogLineAndTheSessionGoesOn) {
     oversizedCount.back() = 200;
     std::vector<uint8_t> wrongTag = valid;
     wrongTag[wrongTag.size() - 5] = 0x09;
+    // Messages that the encoder refuses to write, patched after encoding.
+    auto toView1 = [](std::vector<uint8_t> bytes) {
+        bytes[1] = 1;
+        bytes[2] = bytes[3] = bytes[4] = 0;
+        return bytes;
+    };
+    std::vector<uint8_t> destroyStatic = toView1(net::Encode(net::Destroy{1000, 0}).Value());
+    std::vector<uint8_t> stateStatic = toView1(net::Encode(net::State{1000, 0, {}}).Value());
+    std::vector<uint8_t> ownershipTwo =
+        net::Encode(net::Create{1000, net::Ownership::Copy, "Thing", 0, {}, {}}).Value();
+    ownershipTwo[5] = 2;
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -213,6 +262,14 @@ TEST_F(GameNetworkTest, BadMessagesAreDroppedWithALogLineAndTheSessionGoesOn) {
         {"client-only kind", net::Encode(net::TimeRequest{1}).Value(), 0, "not sent by a server"},
         {"second welcome", net::Encode(net::Welcome{1, 0, 1}).Value(), 0,
          "WELCOME after the welcome"},
+        {"refuse after the welcome", net::Encode(net::Refuse{71, "full"}).Value(), 0,
+         "REFUSE after the welcome"},
+        {"time reply to no request", net::Encode(net::TimeReply{12345.5, 1}).Value(), 0,
+         "a time reply to no request of ours"},
+        {"ownership other than 0 or 1", ownershipTwo, 0, "ownership 2 is not 0 or 1"},
+        // The connection lives for the whole run: the server can neither end nor write it.
+        {"destroy of the connection view", destroyStatic, 0, "destroy of static view 1"},
+        {"state for the connection view", stateStatic, 1, "state for static view 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,6 +285,219 @@ TEST_F(GameNetworkTest, BadMessagesAreDroppedWithALogLineAndTheSessionGoesOn) {
         EXPECT_TRUE(log.Contains("bytes)")) << "no hex dump: " << log.Text();
         EXPECT_TRUE(network->IsConnected());
     }
+    EXPECT_EQ(network->FindView(1), connection);
+}
+
+TEST_F(GameNetworkTest, ACreationOfAnUnknownTemplateIsDroppedOnceAndItsViewIgnoredQuietly) {
+    network->settings.badMessageLimit = 3;
+    int pings = 0;
+    connection->On<>("Ping", [&] { ++pings; });
+    Connect();
+    LogCapture log;
+    server->SendCreate(1000, net::Ownership::Copy, "From A Newer Server", {1});
+    for (int i = 0; i < 6; ++i) {
+        server->SendCall(1000, "Anything", {i});
+        server->SendState(1000, {Vector3{}});
+    }
+    server->SendDestroy(1000);
+    server->SendCall(1, "Ping", {});
+    ASSERT_TRUE(RunUntil([&] { return pings == 1; })) << log.Text();
+    engine().RunFor(0.2);  // the unordered states
+    EXPECT_TRUE(network->IsConnected()) << log.Text();
+    EXPECT_FALSE(log.Contains("bad message")) << log.Text();
+    EXPECT_EQ(Occurrences(log.Text(), "unknown template 'From A Newer Server'"), 1) << log.Text();
+    EXPECT_EQ(network->FindView(1000), nullptr);
+}
+
+TEST_F(GameNetworkTest, ObjectsOfAnEndedSessionAreRemovedBeforeTheGameHearsOfTheEnd) {
+    struct Case {
+        const char* name;
+        std::function<void(GameNetworkTest&)> end;
+    };
+    std::vector<Case> cases = {
+        {"the server ends it", [](GameNetworkTest& t) { t.server->Disconnect(); }},
+        {"the client ends it", [](GameNetworkTest& t) { t.network->Disconnect(); }},
+        {"it is lost", [](GameNetworkTest& t) { t.server->Drop(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        Resources::Register("Thing", [](GameObject& root) {
+            root.AddComponent<NetworkView>()->On<>("Poke", [] { ADD_FAILURE() << "ran"; });
+        });
+        Connect();
+        server->SendCreate(1000, net::Ownership::Copy, "Thing", {});
+        ASSERT_TRUE(RunUntil([&] { return network->FindView(1000) != nullptr; }));
+        Handle<GameObject> object(network->FindView(1000)->gameObject);
+        bool aliveAtTheEnd = true;
+        network->Disconnected().Add([&](int) { aliveAtTheEnd = static_cast<bool>(object); });
+        c.end(*this);
+        ASSERT_TRUE(RunUntil([&] { return !disconnects.empty(); }));
+        EXPECT_FALSE(aliveAtTheEnd);
+        EXPECT_FALSE(object);
+        EXPECT_EQ(network->FindView(1000), nullptr);
+        EXPECT_EQ(network->FindView(1), connection) << "static views stay";
+    }
+}
+
+TEST_F(GameNetworkTest, AnOversizedCallIsNotSentAndTheSessionGoesOn) {
+    Connect();
+    LogCapture log;
+    std::string big(net::kMaxStringBytes, 'x');
+    NetArgs args = {big, big};
+    EXPECT_FALSE(connection->RPC("Huge", args));
+    EXPECT_TRUE(log.Contains("not sent")) << log.Text();
+    EXPECT_TRUE(connection->RPC("Small", {1}));
+    ASSERT_TRUE(RunUntil([&] { return server->CountCalls("Small") == 1; }));
+    EXPECT_EQ(server->CountCalls("Huge"), 0u);
+    EXPECT_EQ(server->BadMessages(), 0);
+    EXPECT_TRUE(network->IsConnected());
+}
+
+// ENet discards a packet over its limit without acknowledging it: the reliable channel stalls
+// behind it until the sender gives the peer up, and the client sees the session as lost.
+TEST_F(GameNetworkTest, AServerMessageOverTheLimitIsNeverDeliveredAndTheSessionIsLost) {
+    int pings = 0, oversized = 0;
+    connection->On<>("Ping", [&] { ++pings; });
+    connection->On<>("Oversized", [&] { ++oversized; });
+    server->SetPeerTimeout(300, 600);
+    Connect();
+    server->SendOversized(net::kMaxMessageBytes + 1);
+    server->SendCall(1, "Ping", {});
+    ASSERT_TRUE(RunUntil([&] { return !disconnects.empty(); }));
+    EXPECT_EQ(disconnects, std::vector<int>{NetDisconnectReason::kLost});
+    EXPECT_EQ(oversized, 0);
+    EXPECT_EQ(pings, 0);
+}
+
+TEST_F(GameNetworkTest, AHostNameIsLookedUpOffTheLoopWithinTheConnectTimeout) {
+    // A resolver that answers only when the test lets it, as a slow name server would.
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool open = false;
+        bool finished = false;
+    };
+    auto gate = std::make_shared<Gate>();
+    auto release = [gate] {
+        std::unique_lock lock(gate->mutex);
+        gate->open = true;
+        gate->changed.notify_all();
+        gate->changed.wait_for(lock, std::chrono::seconds(5), [&] { return gate->finished; });
+    };
+    struct Case {
+        const char* name;
+        std::function<std::string(const std::string&)> lookUp;  // empty: the system's
+        const char* host;
+        bool connects;
+    };
+    std::vector<Case> cases = {
+        {"no such name", {}, "name.invalid", false},
+        {"a name server that does not answer",
+         [gate](const std::string&) {
+             std::unique_lock lock(gate->mutex);
+             gate->changed.wait_for(lock, std::chrono::seconds(5), [&] { return gate->open; });
+             gate->finished = true;
+             gate->changed.notify_all();
+             return std::string();
+         },
+         "slow.example", false},
+        {"a name of this machine", [](const std::string&) { return std::string("127.0.0.1"); },
+         "game.example", true},
+        {"a numeric address",
+         [](const std::string&) {
+             ADD_FAILURE() << "looked up";
+             return std::string();
+         },
+         "127.0.0.1", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        network->settings.connectTimeout = 1.0;
+        network->settings.lookUpHost = c.lookUp;
+        auto start = std::chrono::steady_clock::now();
+        auto seconds = [&] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        };
+        network->Connect(c.host, server->Port(), "", {"1"});
+        EXPECT_LT(seconds(), 0.5) << "the look-up ran inside Connect";
+        int ticks = 0;
+        double last = seconds(), longestGap = 0;
+        ASSERT_TRUE(engine().RunUntil(
+            [&] {
+                ++ticks;
+                longestGap = std::max(longestGap, seconds() - last);
+                last = seconds();
+                return connected > 0 || !failures.empty();
+            },
+            5.0));
+        double took = seconds();
+        if (c.connects) {
+            EXPECT_EQ(connected, 1);
+            EXPECT_EQ(server->Hellos().size(), 1u);
+        } else {
+            EXPECT_EQ(failures, std::vector<int>{NetConnectError::kConnectionFailed});
+            EXPECT_LT(took, network->settings.connectTimeout + 0.5);
+        }
+        EXPECT_LT(longestGap, 0.5) << "the loop stood still";
+        if (c.lookUp && !c.connects) {
+            EXPECT_GT(ticks, 50) << "the loop stood still";
+        }
+    }
+    release();
+}
+
+// The test server is the second implementation of the server's side; these are its HELLO rules.
+TEST_F(GameNetworkTest, TheServerAnswersOneHelloByItsRules) {
+    using testing_support::LoopbackRawPeer;
+    auto hello = [](uint16_t version, uint32_t capabilities) {
+        return net::Encode(net::Hello{version, capabilities, "", {"1"}}).Value();
+    };
+    auto call = net::Encode(net::Call{1, "Early", 0, {}}).Value();
+    struct Case {
+        const char* name;
+        std::vector<std::vector<uint8_t>> send;
+        std::vector<net::Kind> answers;
+        std::optional<uint32_t> disconnect;
+        int bad;
+    };
+    std::vector<Case> cases = {
+        {"no hello", {}, {}, net::kDisconnectHandshakeTimeout, 0},
+        {"a call before the hello", {call}, {}, net::kDisconnectHandshakeTimeout, 1},
+        {"another version", {hello(2, 0)}, {net::Kind::Refuse}, net::kDisconnectRefused, 0},
+        {"a second hello", {hello(1, 0), hello(1, 0)}, {net::Kind::Welcome}, std::nullopt, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        server->SetHelloTimeout(0.3);
+        auto* peer = engine().AddSystem<LoopbackRawPeer>(server->Port());
+        ASSERT_TRUE(RunUntil([&] { return peer->Connected(); }));
+        for (const auto& bytes : c.send) peer->Send(bytes);
+        ASSERT_TRUE(RunUntil([&] {
+            return peer->Received().size() >= c.answers.size() && server->BadMessages() >= c.bad &&
+                   (!c.disconnect || peer->DisconnectData().has_value());
+        }));
+        engine().RunFor(0.1);
+        std::vector<net::Kind> kinds;
+        for (const auto& m : peer->Received()) kinds.push_back(net::KindOf(m));
+        EXPECT_EQ(kinds, c.answers);
+        EXPECT_EQ(peer->DisconnectData(), c.disconnect);
+        EXPECT_EQ(server->BadMessages(), c.bad);
+        if (!kinds.empty() && kinds[0] == net::Kind::Refuse) {
+            EXPECT_EQ(std::get<net::Refuse>(peer->Received()[0]).code,
+                      net::kRefuseIncompatibleVersion);
+        }
+    }
+    // A flag the server does not implement is not in the session.
+    Restart();
+    auto* peer = engine().AddSystem<LoopbackRawPeer>(server->Port());
+    ASSERT_TRUE(RunUntil([&] { return peer->Connected(); }));
+    peer->Send(hello(1, net::kCapabilityEncryptedSession));
+    ASSERT_TRUE(RunUntil([&] { return !peer->Received().empty(); }));
+    ASSERT_EQ(net::KindOf(peer->Received()[0]), net::Kind::Welcome);
+    EXPECT_EQ(std::get<net::Welcome>(peer->Received()[0]).capabilities, 0u);
 }
 
 TEST_F(GameNetworkTest, APeerThatKeepsSendingBadMessagesIsDisconnected) {
@@ -363,15 +633,15 @@ TEST_F(GameNetworkTest, CreatedViewIdsStartAfreshWithEachSession) {
     Connect();
     server->SendCreate(1000, net::Ownership::Copy, "Thing", {});
     ASSERT_TRUE(RunUntil([&] { return network->FindView(1000) != nullptr; }));
-    NetworkView* old = network->FindView(1000);
+    Handle<NetworkView> old(network->FindView(1000));
     server->Disconnect();
     ASSERT_TRUE(RunUntil([&] { return !disconnects.empty(); }));
     connected = 0;
     Connect();
     LogCapture log;
     server->SendCreate(1000, net::Ownership::Copy, "Thing", {});
-    ASSERT_TRUE(RunUntil([&] { return network->FindView(1000) && network->FindView(1000) != old; }))
-        << log.Text();
+    ASSERT_TRUE(RunUntil([&] { return network->FindView(1000) != nullptr; })) << log.Text();
+    EXPECT_FALSE(old) << "the object of the earlier session is still there";
     EXPECT_FALSE(log.Contains("already in use"));
 }
 

@@ -219,6 +219,22 @@ std::vector<BadCase> BadMessages() {
         U8(b, 2);
         cases.push_back({"ownership 2", b, "ownership 2"});
     }
+    // Static views are never destroyed or written by a peer.
+    {
+        Bytes b;
+        U8(b, 0x12);
+        U32(b, 1);
+        F64(b, 0);
+        cases.push_back({"destroy of a static view", b, "destroy of static view 1"});
+    }
+    {
+        Bytes b;
+        U8(b, 0x13);
+        U32(b, 999);
+        F64(b, 0);
+        U8(b, 0);
+        cases.push_back({"state for a static view", b, "state for static view 999"});
+    }
     {
         Bytes b = CallHead();
         U8(b, 1);
@@ -254,6 +270,8 @@ TEST(NetCodecTest, EncodingRefusesWhatTheFormatCannotCarry) {
         {"empty method", Call{1, "", 0, {}}},
         {"view 0", Call{0, "Test", 0, {}}},
         {"created view below 1000", Create{5, Ownership::Copy, "Room", 0, {}, {}}},
+        {"destroy of a static view", Destroy{1, 0}},
+        {"state for a static view", State{999, 0, {}}},
         {"message over 128 KiB",
          Call{1, "Test", 0, {std::string(65535, 'a'), std::string(65535, 'b')}}},
     };

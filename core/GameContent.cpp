@@ -20,13 +20,14 @@
 #include "core/UserProfile.h"
 #include "economy/AdsHandler.h"
 #include "economy/UpgradeManager.h"
+#include "fighters/FighterMovementLoader.h"
 #include "match/GameplayConfiguration.h"
 #include "match/GameplayManager.h"
 #include "match/NetworkClient.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/render/Rendering.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/render/Rendering.h"
 #include "platform/services/Audio.h"
 #include "techniques/TechniqueSettingsLoader.h"
 #include "ui/DialogTemplates.h"
@@ -41,6 +42,7 @@ namespace {
 constexpr const char* kAssetsFile = "assets.json";
 constexpr const char* kOrvaneFile = "orvane.json";
 constexpr const char* kPhysicsFile = "physics.json";
+constexpr const char* kFighterMovementFile = "fighter_movement.json";
 constexpr const char* kHubFile = "static_components.json";
 constexpr const char* kGameDatabaseFile = "game_database.json";
 constexpr const char* kCharactersFile = "characters.json";
@@ -202,6 +204,10 @@ Result<std::shared_ptr<const GameContent>> LoadGameContent(const std::filesystem
     auto attributes = LoadCharacterAttributes(dataDir / kCharacterAttributesFile);
     if (!attributes) return Error{attributes.ErrorMessage()};
     content->characterAttributes = std::move(attributes.Value());
+    auto movement =
+        LoadFighterMovement(dataDir / kFighterMovementFile, content->characterAttributes);
+    if (!movement) return Error{movement.ErrorMessage()};
+    content->fighterMovement = std::move(movement.Value());
     auto techniques = LoadTechniqueSettings(dataDir / kTechniqueSettingsFile, manifest);
     if (!techniques) return Error{techniques.ErrorMessage()};
     content->techniqueSettings = std::move(techniques.Value());

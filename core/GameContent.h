@@ -11,12 +11,13 @@
 #include "core/CharacterAttribute.h"
 #include "core/GameMasterHandler.h"
 #include "core/Orvane.h"
+#include "fighters/FighterMovement.h"
 #include "platform/content/DataCheck.h"
 #include "platform/content/Json.h"
 #include "platform/content/Localization.h"
 #include "platform/engine/Result.h"
-#include "platform/render/AnimatorControllerData.h"
 #include "platform/physics/PhysicsLayers.h"
+#include "platform/render/AnimatorControllerData.h"
 
 struct EloDatabase;
 class GameDatabase;
@@ -41,6 +42,8 @@ struct GameContent {
     // Races' base attributes and technique settings databases, by asset name.
     std::map<std::string, CharacterAttribute> characterAttributes;
     std::map<std::string, std::shared_ptr<const TechniqueSettingsDatabase>> techniqueSettings;
+    // The local fighter template's movement numbers and the sample characters' base attributes.
+    FighterMovement fighterMovement;
     std::shared_ptr<const EloDatabase> eloDatabase;
     std::shared_ptr<const ::Others> others;
     // Sorting layers and animator controllers.

@@ -25,11 +25,13 @@
 #include "match/NetworkClient.h"
 #include "match/RPCS.h"
 #include "platform/engine/Engine.h"
+#include "platform/net/NetworkView.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/services/Audio.h"
 #include "tests/support/GameTest.h"
+#include "tests/support/LoopbackGameServer.h"
 
 using platform::GameObject;
 using platform::Vector2;
@@ -537,4 +539,88 @@ TEST_F(FighterOnGround, QueriesOfTheRaycastHandler) {
     EXPECT_TRUE(RaycastHandler::OverlapBox({3.2f, 1}, {1, 1}, 0));
     EXPECT_NEAR(RaycastHandler::GetHitPosition({-5, 3}, 1).x, 3, 1e-4);
     EXPECT_NEAR(RaycastHandler::CircleCast({2, 3}, 0.2f, 0).x, 3, 0.05f);
+}
+
+TEST_F(FighterOnGround, StoppingInTheAirShowsWhetherAJumpIsLeft) {
+    Jump().OnJump();
+    Steps(5);
+    Movement().DoMovement(1, false);
+    EXPECT_EQ(Animation(), "J1");  // the air walk of a fighter with a jump left
+    Movement().StopMovement();
+    EXPECT_EQ(Animation(), "J1");
+    EXPECT_FALSE(Body().IsKinematic());  // in the air only the sideways speed stops
+    EXPECT_FLOAT_EQ(Velocity().x, 0);
+
+    Jump().OnJump();
+    Movement().DoMovement(1, false);
+    EXPECT_EQ(Animation(), "J2");
+    Movement().StopMovement();
+    EXPECT_EQ(Animation(), "J2");
+    EXPECT_GT(Velocity().y, 0);  // the vertical speed stays
+}
+
+TEST_F(FighterOnGround, TechniquesMoveAndTurnTheFighterWithoutItsOwnAnimation) {
+    int changes = 0;
+    Movement().OnChangeValue = [&] { ++changes; };
+    Movement().ForceDirection(-1);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(fighter->ControllerTransform()->Direction(), -1);
+    EXPECT_EQ(PhysicsRegistrations(), 0u);
+
+    fighter->Animation()->UpdateAnimation("cast");
+    Movement().ForceMovement(1, true);
+    Movement().ForceMovement(1, true);
+    EXPECT_EQ(PhysicsRegistrations(), 1u);
+    float x = Position().x;
+    Steps(10);
+    EXPECT_TRUE(Body().IsKinematic());
+    // The speed is set after each step, so it carries the fighter from the second step on.
+    EXPECT_NEAR(Position().x - x, fighter->Attributes()->MovementSpeed() * 9 * kStep, 1e-3);
+    EXPECT_EQ(fighter->ControllerTransform()->Direction(), -1);  // not turned
+    EXPECT_EQ(Animation(), "cast");
+
+    Movement().ClearEvents();
+    Movement().ForceDirection(1);
+    EXPECT_EQ(changes, 1);
+}
+
+// The same ground with the game server up, so the calls of frequent visual state go out.
+class ConnectedFighter : public FighterOnGround {
+protected:
+    ConnectedFighter() {
+        server = engine().AddSystem<testing_support::LoopbackGameServer>();
+        server->OnWelcome([](testing_support::LoopbackGameServer& s) {
+            s.SendCall(1, "ConectadoComSucesso", {3});
+        });
+        view = fighter->gameObject->AddComponent<platform::NetworkView>();
+        int done = 0;
+        StaticComponents::instance->networkClient->Connect(
+            testing_support::LoopbackGameServer::kAddress, server->Port(), [&] { ++done; },
+            [&] { ++done; });
+        EXPECT_TRUE(engine().RunUntil([&] { return done > 0; }, 5.0, kStep));
+        EXPECT_TRUE(view->SetStaticViewId(41));
+    }
+    std::vector<platform::NetArgs> CallsNamed(const char* method) {
+        std::vector<platform::NetArgs> out;
+        for (const auto& call : server->CallsNamed(method)) out.push_back(call.args);
+        return out;
+    }
+
+    testing_support::LoopbackGameServer* server = nullptr;
+    platform::NetworkView* view = nullptr;
+};
+
+TEST_F(ConnectedFighter, WalkingTheWallSlideAndTheHopTellTheOtherClients) {
+    ASSERT_TRUE(StaticComponents::instance->networkClient->IsConnected());
+    Movement().DoMovement(1, false);
+    Movement().StopMovement();
+    fighter->transform->SetPosition(platform::Vector3{2.7f, 3, 0});
+    fighter->ControllerRigidbody()->SetKinematic(false);
+    Steps(12);
+    ASSERT_TRUE(fighter->IsWallSliding());
+    Jump().OnJump();
+    ASSERT_TRUE(
+        engine().RunUntil([&] { return server->CountCalls("FlipRenderer") >= 2; }, 5.0, kStep));
+    EXPECT_EQ(CallsNamed("Flip"), (std::vector<platform::NetArgs>{{1}, {-1}}));
+    EXPECT_EQ(CallsNamed("FlipRenderer"), (std::vector<platform::NetArgs>{{-1}, {1}}));
 }

@@ -4,8 +4,11 @@
 #include <string>
 
 #include "core/CharacterAttribute.h"
+#include "core/CoreContent.h"
 #include "core/GameContent.h"
 #include "fighters/FighterMovementLoader.h"
+#include "fighters/FightersContent.h"
+#include "game/Content.h"
 #include "tests/support/TestEngine.h"
 
 using testing_support::SourceDataDir;
@@ -17,14 +20,14 @@ namespace {
 TEST(FighterMovementData, SampleSetGivesTheTemplateAndEveryCharacter) {
     auto loaded = LoadGameContent(SourceDataDir());
     ASSERT_TRUE(loaded) << loaded.ErrorMessage();
-    const FighterMovement& movement = loaded.Value()->fighterMovement;
+    const FighterMovement& movement = loaded.Value()->Get<FightersContent>().fighterMovement;
     const ControllerJumpSettings& jump = movement.localTemplate.controllerJump;
     EXPECT_EQ(jump.groundRaycast.mask, 1u);  // "Default"
     EXPECT_GT(jump.wallCheckDistance, 0);
     EXPECT_EQ(jump.jumpAnimation, "J");
     EXPECT_GT(movement.localTemplate.controllerStamina.restaureFrequency, 0);
     // Every race of the sample set has its movement numbers.
-    for (const auto& [race, attributes] : loaded.Value()->characterAttributes) {
+    for (const auto& [race, attributes] : loaded.Value()->Get<CoreContent>().characterAttributes) {
         ASSERT_TRUE(movement.characters.count(race)) << race;
         EXPECT_FALSE(movement.characters.at(race).jumpData.empty()) << race;
     }

@@ -20,6 +20,7 @@
 #include "fighters/ControllerTransform.h"
 #include "fighters/ControllerUpdate.h"
 #include "fighters/FighterMovement.h"
+#include "fighters/FightersContent.h"
 #include "fighters/PlayerInstance.h"
 #include "fighters/RaycastHandler.h"
 #include "match/NetworkClient.h"
@@ -100,7 +101,8 @@ protected:
 
         p->attributes = object->AddComponent<ControllerAttributes>();
         p->attributes->_intance = p;
-        const AttributeData& data = content->fighterMovement.characters.at(character);
+        const AttributeData& data =
+            content->Get<FightersContent>().fighterMovement.characters.at(character);
         p->attributes->ConfigureAttribute(data);
         p->attributes->OverrideAttribute(data.attributeData);
         p->attributes->ResetSpeed();
@@ -119,7 +121,7 @@ protected:
         p->_stamina->_instance = p;
         p->_ST = object->AddComponent<ControllerST>();
         p->_ST->_instance = p;
-        ApplyMovementTemplate(*p, content->fighterMovement.localTemplate);
+        ApplyMovementTemplate(*p, content->Get<FightersContent>().fighterMovement.localTemplate);
         return p;
     }
 

@@ -20,6 +20,7 @@
 #include "core/GameTables.h"
 #include "core/OrvaneLoader.h"
 #include "core/Others.h"
+#include "fighters/FighterMovementLoader.h"
 #include "game/Content.h"
 #include "game/EngineContent.h"
 #include "platform/content/AssetManifest.h"
@@ -44,6 +45,7 @@ const char* const kFiles[] = {
     "i18n/English.json",
     "render.json",
     "physics.json",
+    "fighter_movement.json",
 };
 constexpr size_t kFileCount = sizeof(kFiles) / sizeof(kFiles[0]);
 // Paths are built from keys cut to a readable length, so a refusal stays well under this.
@@ -84,6 +86,8 @@ std::string Load(size_t which, const fs::path& file) {
             return error(platform::LoadRenderContent(file, assets));
         case 12:
             return error(platform::LoadPhysicsSettings(file));
+        case 13:
+            return error(LoadFighterMovement(file, core.characterAttributes));
         default:
             return error(LoadGameContent(g_dataDir));
     }

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "appearance/RaceCatalogue.h"
 #include "core/CoreContent.h"
 #include "core/EloDatabase.h"
 #include "core/GameDatabase.h"
@@ -25,6 +26,7 @@
 #include "game/EngineContent.h"
 #include "platform/content/AssetManifest.h"
 #include "techniques/TechniqueSettingsLoader.h"
+#include "techniques/TechniquesContent.h"
 
 namespace {
 
@@ -45,6 +47,7 @@ const char* const kFiles[] = {
     "i18n/English.json",
     "render.json",
     "physics.json",
+    "races.json",
     "fighter_movement.json",
 };
 constexpr size_t kFileCount = sizeof(kFiles) / sizeof(kFiles[0]);
@@ -87,6 +90,10 @@ std::string Load(size_t which, const fs::path& file) {
         case 12:
             return error(platform::LoadPhysicsSettings(file));
         case 13:
+            return error(LoadRaceDatabase(file, assets,
+                                          g_sample->Get<TechniquesContent>().techniqueSettings,
+                                          core.colorDatabase.size()));
+        case 14:
             return error(LoadFighterMovement(file, core.characterAttributes));
         default:
             return error(LoadGameContent(g_dataDir));

@@ -6,6 +6,7 @@
 #include "core/GameEnums.h"
 
 class TechniqueSettingsDatabase;
+struct ComboDatabase;
 
 // One alignment a race offers.
 struct AlignmentProperty {
@@ -20,6 +21,8 @@ struct RaceObject {
     std::vector<AlignmentProperty> alignments;
     // The race's technique steps and settings; none when the race has no techniques.
     std::shared_ptr<const TechniqueSettingsDatabase> techniqueData;
+    // The race's melee steps; the victim finds the step that hit it here.
+    std::shared_ptr<const ComboDatabase> meleeDatabase;
 
     // The alignment with that id, or none.
     const AlignmentProperty* GetAlignment(int alignmentId) const {

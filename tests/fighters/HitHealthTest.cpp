@@ -34,11 +34,19 @@
 #include "platform/engine/Waits.h"
 #include "platform/net/NetworkView.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/render/SpriteRenderer.h"
 #include "techniques/TechniqueComponent.h"
 #include "techniques/TechniqueConfiguration.h"
 #include "techniques/TechniqueSettings.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/LoopbackGameServer.h"
+#include "ui/AlphaObject.h"
+#include "world/BaseInteractableHandler.h"
+#include "world/Gadget.h"
+#include "world/InteractableManager.h"
+#include "world/ItemInteractableHandler.h"
+#include "world/MapController.h"
+#include "world/NPCHandler.h"
 
 namespace platform {
 // Readable failures: values as the wire carries them.
@@ -255,6 +263,13 @@ public:
 
 const Vector2 kHitPoint{kAt.x, kAt.y + 0.6f};
 
+struct CountingNPC : NPCHandler {
+    int talks = 0;
+    int heals = 0;
+    void Talk() override { ++talks; }
+    void Heal() override { ++heals; }
+};
+
 TEST_F(HitHealthTest, EachHitReachesTheServerAsItsReport) {
     struct Case {
         const char* name;
@@ -393,6 +408,62 @@ TEST_F(HitHealthTest, MeleeClashAndDeadFightersAndOwnCastsTakeNoReaction) {
     EXPECT_EQ(Sent("NetworkMeleeDamage").size(), 1u);
     ASSERT_EQ(Sent("NetworkTechniqueDamage").size(), 1u);
     EXPECT_EQ(Sent("NetworkTechniqueDamage")[0][0], NetArgs{8}[0]);
+}
+
+TEST_F(HitHealthTest, ZonesPickupsAndHotspotsAnswerTheFighterAndADeadOneTakesNoHits) {
+    auto* map = Made("map")->AddComponent<MapController>();
+    GameObject* coin = Trigger("coin", "CollectableItem");
+    map->items.emplace_back(coin->AddComponent<ItemInteractableHandler>());
+    int collected = 0;
+    collider->OnCollectItem = [&](int amount) { collected += amount; };
+    GameObject* gadget = Trigger("gadget", "Gadget");
+    gadget->AddComponent<Gadget>();
+    platform::Handle<GameObject> coinLeft(coin), gadgetLeft(gadget);
+    GameObject* wall = Trigger("wall", "Untagged");
+    wall->SetLayer(20);
+    auto* sprite = wall->AddComponent<platform::SpriteRenderer>();
+    wall->AddComponent<AlphaObject>()->targetRenderer = sprite;
+    auto* manager = Made("hotspots")->AddComponent<InteractableManager>();
+    GameObject* npcObject = Trigger("npc", "Interactable");
+    auto* hotspot = npcObject->AddComponent<BaseInteractableHandler>();
+    hotspot->hash = "npc";
+    // Without a store the store action is not offered.
+    hotspot->actions = {InteractableType::Talk, InteractableType::Interactable,
+                        InteractableType::Heal};
+    auto* npc = npcObject->AddComponent<CountingNPC>();
+    fighter->OnBlock = true;
+    Step();
+
+    EXPECT_EQ(collected, 1);
+    EXPECT_TRUE(map->items.empty());
+    EXPECT_FALSE(coinLeft);
+    EXPECT_FALSE(gadgetLeft);
+    EXPECT_FLOAT_EQ(sprite->color.a, 0.15f);
+    EXPECT_EQ(fighter->InteractableHandler.Get(), hotspot);
+    ASSERT_EQ(npc->shownActions.size(), 2u);
+    EXPECT_EQ(npc->shownActions[1].type, InteractableType::Heal);
+    EXPECT_EQ(manager->panelActions.size(), 2u);
+    npc->shownActions[1].onClick();
+    EXPECT_EQ(npc->heals, 1);
+    EXPECT_FALSE(fighter->OnBlock) << "an NPC action stops the fighter first";
+
+    fighter->transform->SetPosition({kAt.x + 5, kAt.y});
+    Step();
+    EXPECT_FLOAT_EQ(sprite->color.a, 1);
+    EXPECT_FALSE(fighter->InteractableHandler);
+    EXPECT_FALSE(npc->balloonShown);
+    EXPECT_TRUE(manager->panelActions.empty());
+    EXPECT_FALSE(hotspot->onCollider);
+
+    // A dead fighter still passes behind scenery, but takes no hit and opens no hotspot.
+    fighter->Dead = true;
+    MeleeHitBox(kAttackerId);
+    fighter->transform->SetPosition(kAt);
+    Step();
+    Flush();
+    EXPECT_FLOAT_EQ(sprite->color.a, 0.15f);
+    EXPECT_TRUE(Sent("NetworkMeleeDamage").empty());
+    EXPECT_FALSE(fighter->InteractableHandler);
 }
 
 TEST_F(HitHealthTest, StandingInAHazardCostsAFifthOfLifeEveryTwoSeconds) {

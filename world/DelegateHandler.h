@@ -2,7 +2,7 @@
 
 #include <functional>
 
-enum class Movement : int { Idle = 0, Energy = 1, Damage = 2 };
+#include "core/GameEnums.h"
 
 // The mission event hub of the whole run. Each operation fires its event only while a listener
 // is set, and does nothing otherwise. Its other events come with the missions.

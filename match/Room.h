@@ -2,8 +2,11 @@
 
 #include <vector>
 
+#include "core/GameEnums.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
+#include "platform/net/NetValue.h"
 
 namespace platform {
 class GameObject;
@@ -28,6 +31,18 @@ public:
     // Removes the first record with that id, if any.
     void DeRegisterPlayer(int networkId);
 
+    // The victim's reports and the death, to the server whatever the connection state.
+    void NetworkMeleeDamage(int opponentId, bool onDefense, platform::Vector2 pos);
+    void NetworkMobDamage(int networkId, bool onDefense, platform::Vector2 pos);
+    void NetworkTechniqueDamage(int opponentId, bool onDefense, platform::Vector2 pos,
+                                TechniqueDamageType type);
+    void RequestExplosionAtPosition(platform::Vector2 pos);
+    void Death(int killerID);
+    void OnUserDestroyed();
+
 protected:
     void Start() override;
+
+private:
+    void Send(const char* method, platform::NetArgs args);
 };

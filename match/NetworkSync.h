@@ -1,6 +1,106 @@
 #pragma once
 
-#include "platform/engine/Behaviour.h"
+#include <functional>
 
-// A fighter's position stream and interpolation; filled in with the position stream.
-class NetworkSync : public platform::Behaviour {};
+#include "fighters/IEasyUpdate.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+#include "platform/net/NetworkView.h"
+
+namespace platform {
+class Transform;
+}
+class BasePlayerInstance;
+class ControllerUpdate;
+
+// A fighter's position stream. The owner writes its position, then its velocity in units per
+// second, into every state. A copy takes each newer state (by server timestamp), extrapolates it
+// to the present and steers toward that target at a bounded speed, slowing down when close;
+// while no newer state comes it carries on along the last velocity for at most
+// `maxExtrapolation` seconds past that state, then stands at the point reached.
+class NetworkSync : public platform::NetworkBehaviour, public IEasyUpdate {
+public:
+    platform::Transform* myTransform = nullptr;
+    BasePlayerInstance* _instance = nullptr;
+    float maxSpeed = 4.6f;
+    float arrivalDistance = 1;
+    platform::Vector3 velocity{};
+    float arrivalSpeed = 4.6f;
+    platform::Vector3 targetDir{};
+    float targetDistance = 0;
+    bool firstState = true;
+    platform::Vector3 currentVelocity{};
+    platform::Vector3 prevPosition{};
+    platform::Vector3 pos{};
+    platform::Vector3 vel{};
+    platform::Vector3 target{};
+    platform::Vector3 offset{};
+    float speed = 0;
+    float deltaTime = 0;
+    double serverLastTimestamp = 0;
+    // How long past its state's server time a velocity is followed; also the most a state's age
+    // is extrapolated by on arrival.
+    float maxExtrapolation = 0.5f;
+    // The owner's velocity in units per second; filled by the fighter's body. Without it the
+    // owner writes its movement since the previous state, per second.
+    std::function<platform::Vector3()> velocitySource;
+
+    // Snaps to `position`; states stamped up to `timeStamp` are ignored from then on.
+    void Teleport(platform::Vector3 position, double timeStamp);
+    // Takes the per-frame step off the arena's scheduler (a copy being destroyed).
+    void OnDestroyed();
+    void EasyUpdate() override;
+
+    // Seconds of extrapolation left for the last state.
+    float ExtrapolationLeft() const { return extrapolationLeft_; }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void OnSerializeNetworkView(platform::NetStream& stream,
+                                const platform::NetMessageInfo& info) override;
+
+private:
+    platform::Transform* Target() const;
+    bool IsCopy() const;
+    void Write(platform::NetStream& stream, const platform::NetMessageInfo& info);
+    void Read(platform::NetStream& stream, const platform::NetMessageInfo& info);
+
+    platform::Handle<ControllerUpdate> scheduler_;
+    float extrapolationLeft_ = 0;
+    bool written_ = false;
+    platform::Vector3 lastWrittenPosition_{};
+    double lastWrittenTime_ = 0;
+};
+
+// A mob's position stream: the server writes positions, the copy steers toward each as it
+// arrives, in arrival order.
+class MobNetworkSync : public platform::NetworkBehaviour {
+public:
+    platform::Transform* myTransform = nullptr;
+    float maxSpeed = 4.6f;
+    float arrivalDistance = 1;
+    platform::Vector3 velocity{};
+    float arrivalSpeed = 4.6f;
+    platform::Vector3 targetDir{};
+    float targetDistance = 0;
+    platform::Vector3 currentVelocity{};
+    platform::Vector3 prevPosition{};
+    platform::Vector3 target{};
+    platform::Vector3 offset{};
+    float speed = 0;
+    float deltaTime = 0;
+
+    MobNetworkSync() : NetworkBehaviour(kUpdate) {}
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnSerializeNetworkView(platform::NetStream& stream,
+                                const platform::NetMessageInfo& info) override;
+
+private:
+    platform::Transform* Target() const;
+};

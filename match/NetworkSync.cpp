@@ -1,0 +1,209 @@
+#include "match/NetworkSync.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "fighters/BasePlayerInstance.h"
+#include "fighters/ControllerUpdate.h"
+#include "match/GameplayComponents.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Transform.h"
+#include "platform/net/GameNetwork.h"
+
+using platform::Vector3;
+
+namespace {
+
+// The steering both streams share: the distance left, the direction and the bounded speed.
+struct Steering {
+    float& maxSpeed;
+    float& arrivalDistance;
+    float& arrivalSpeed;
+    Vector3& velocity;
+    Vector3& targetDir;
+    float& targetDistance;
+    float& speed;
+
+    // Aims at `target` from `position`.
+    void Aim(Vector3 target, Vector3 position, Vector3& offset) {
+        offset = target - position;
+        targetDistance = offset.Magnitude();
+        targetDir = targetDistance > 0 ? offset * (1.0f / targetDistance) : Vector3{};
+    }
+
+    // One frame toward the target: the move to make, zero once there. An overshoot makes the
+    // distance negative, and the move turns back toward the target.
+    Vector3 Step(float dt) {
+        if (targetDistance == 0) return {};
+        speed = targetDistance > arrivalDistance ? maxSpeed : targetDistance * arrivalSpeed;
+        velocity = targetDir * speed;
+        targetDistance -= speed * dt;
+        return velocity * dt;
+    }
+};
+
+}  // namespace
+
+// ---- fighters -----------------------------------------------------------------------------------
+
+platform::Transform* NetworkSync::Target() const {
+    return myTransform ? myTransform : transform;
+}
+
+bool NetworkSync::IsCopy() const {
+    if (_instance) return !_instance->IsNetworkClient();
+    const platform::NetworkView* view = GetNetworkView();
+    return view && !view->IsMine();
+}
+
+void NetworkSync::Awake() {
+    arrivalSpeed = arrivalDistance > 0 ? maxSpeed / arrivalDistance : maxSpeed;
+}
+
+void NetworkSync::Start() {
+    prevPosition = Target()->Position();
+    const platform::NetworkView* view = GetNetworkView();
+    if (!view || view->ViewId() == 0 || !IsCopy()) return;
+    GameplayComponents* arena = GameplayComponents::instance.Get();
+    ControllerUpdate* scheduler = arena ? arena->Update.Get() : nullptr;
+    if (!scheduler) {
+        platform::Log::Warning("fighter copy '", gameObject->Name(),
+                               "' without the arena's update scheduler: it will not move");
+        return;
+    }
+    scheduler_ = scheduler;
+    scheduler->InsertUpdate(this);
+}
+
+void NetworkSync::OnDestroyed() {
+    if (ControllerUpdate* scheduler = scheduler_.Get()) scheduler->RemoveUpdate(this);
+    scheduler_.Reset();
+}
+
+void NetworkSync::OnDestroy() {
+    OnDestroyed();
+}
+
+void NetworkSync::OnSerializeNetworkView(platform::NetStream& stream,
+                                         const platform::NetMessageInfo& info) {
+    if (stream.IsWriting())
+        Write(stream, info);
+    else
+        Read(stream, info);
+}
+
+void NetworkSync::Write(platform::NetStream& stream, const platform::NetMessageInfo& info) {
+    Vector3 position = Target()->Position();
+    Vector3 sent{};
+    if (velocitySource) {
+        sent = velocitySource();
+    } else if (written_ && info.timestamp > lastWrittenTime_) {
+        sent = (position - lastWrittenPosition_) *
+               static_cast<float>(1.0 / (info.timestamp - lastWrittenTime_));
+    }
+    written_ = true;
+    lastWrittenPosition_ = position;
+    lastWrittenTime_ = info.timestamp;
+    stream.SendNext(position);
+    stream.SendNext(sent);
+}
+
+void NetworkSync::Read(platform::NetStream& stream, const platform::NetMessageInfo& info) {
+    Vector3 statePos;
+    Vector3 stateVel;
+    // A state that lacks either value is the sender's fault; the network reports it.
+    if (!stream.ReceiveNext(statePos) || !stream.ReceiveNext(stateVel)) return;
+    if (info.timestamp <= serverLastTimestamp) return;
+    pos = statePos;
+    vel = stateVel;
+    serverLastTimestamp = info.timestamp;
+    platform::GameNetwork* network = platform::GameNetwork::Current();
+    double now = network ? network->ServerTime() : info.timestamp;
+    deltaTime = static_cast<float>(std::clamp(now - info.timestamp, 0.0,
+                                              static_cast<double>(maxExtrapolation)));
+    extrapolationLeft_ = maxExtrapolation - deltaTime;
+    target = pos + vel * deltaTime;
+    Steering steer{maxSpeed, arrivalDistance, arrivalSpeed, velocity, targetDir, targetDistance,
+                   speed};
+    if (firstState) {
+        firstState = false;
+        targetDistance = 0;
+        Target()->SetPosition(target);
+        prevPosition = target;
+        return;
+    }
+    steer.Aim(target, Target()->Position(), offset);
+}
+
+void NetworkSync::EasyUpdate() {
+    platform::Transform* t = Target();
+    float dt = platform::Time::DeltaTime();
+    Vector3 position = t->Position();
+    currentVelocity = position - prevPosition;
+    prevPosition = position;
+    // The target moves on along the last velocity while the state is fresh; the copy moves with
+    // it, and the steering closes what is left between them.
+    Vector3 carried{};
+    if (extrapolationLeft_ > 0) {
+        float step = std::min(dt, extrapolationLeft_);
+        extrapolationLeft_ -= step;
+        carried = vel * step;
+        target = target + carried;
+    }
+    Steering steer{maxSpeed, arrivalDistance, arrivalSpeed, velocity, targetDir, targetDistance,
+                   speed};
+    Vector3 move = steer.Step(dt) + carried;
+    if (move.x != 0 || move.y != 0 || move.z != 0) t->Translate(move);
+}
+
+void NetworkSync::Teleport(Vector3 position, double timeStamp) {
+    targetDistance = 0;
+    serverLastTimestamp = timeStamp;
+    vel = {};
+    extrapolationLeft_ = 0;
+    target = position;
+    Target()->SetPosition(position);
+    prevPosition = position;
+}
+
+// ---- mobs ---------------------------------------------------------------------------------------
+
+platform::Transform* MobNetworkSync::Target() const {
+    return myTransform ? myTransform : transform;
+}
+
+void MobNetworkSync::Awake() {
+    arrivalSpeed = arrivalDistance > 0 ? maxSpeed / arrivalDistance : maxSpeed;
+}
+
+void MobNetworkSync::Start() {
+    prevPosition = Target()->Position();
+}
+
+void MobNetworkSync::OnSerializeNetworkView(platform::NetStream& stream,
+                                            const platform::NetMessageInfo& info) {
+    // The server alone moves mobs; the client never writes their state.
+    if (stream.IsWriting()) return;
+    Vector3 statePos;
+    if (!stream.ReceiveNext(statePos)) return;
+    target = statePos;
+    platform::GameNetwork* network = platform::GameNetwork::Current();
+    deltaTime = static_cast<float>((network ? network->ServerTime() : info.timestamp) -
+                                   info.timestamp);
+    Steering steer{maxSpeed, arrivalDistance, arrivalSpeed, velocity, targetDir, targetDistance,
+                   speed};
+    steer.Aim(target, Target()->Position(), offset);
+}
+
+void MobNetworkSync::Update() {
+    platform::Transform* t = Target();
+    Vector3 position = t->Position();
+    currentVelocity = position - prevPosition;
+    prevPosition = position;
+    Steering steer{maxSpeed, arrivalDistance, arrivalSpeed, velocity, targetDir, targetDistance,
+                   speed};
+    Vector3 move = steer.Step(platform::Time::DeltaTime());
+    if (move.x != 0 || move.y != 0 || move.z != 0) t->Translate(move);
+}

@@ -25,6 +25,7 @@
 #include "match/NetworkClient.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/render/Rendering.h"
 #include "platform/services/Audio.h"
 #include "techniques/TechniqueSettingsLoader.h"
 #include "ui/DialogTemplates.h"
@@ -46,6 +47,7 @@ constexpr const char* kCharacterAttributesFile = "character_attributes.json";
 constexpr const char* kTechniqueSettingsFile = "technique_settings.json";
 constexpr const char* kEloDatabaseFile = "elo_database.json";
 constexpr const char* kOthersFile = "others.json";
+constexpr const char* kRenderFile = "render.json";
 constexpr const char* kTextsFolder = "i18n";
 
 // The parts of the hub whose configured values the data file may set, by key.
@@ -207,6 +209,9 @@ Result<std::shared_ptr<const GameContent>> LoadGameContent(const std::filesystem
     auto others = LoadOthers(dataDir / kOthersFile, manifest);
     if (!others) return Error{others.ErrorMessage()};
     content->others = std::make_shared<const Others>(std::move(others.Value()));
+    auto render = platform::LoadRenderContent(dataDir / kRenderFile, manifest);
+    if (!render) return Error{render.ErrorMessage()};
+    content->render = std::move(render.Value());
     auto texts = platform::Localization::LoadFolder(dataDir / kTextsFolder);
     if (!texts) return Error{texts.ErrorMessage()};
     content->translations = std::move(texts.Value());
@@ -237,6 +242,8 @@ Result<void> RegisterGameContent(std::shared_ptr<const GameContent> content) {
 
     RegisterDialogTemplates();
     if (auto checked = CheckDialogTheme(*content); !checked) return checked;
+
+    platform::Rendering::Get().SetContent(content->render);
 
     for (const auto& [language, texts] : content->translations)
         platform::Localization::SetTable(language, texts);

@@ -15,6 +15,7 @@
 #include "platform/content/Json.h"
 #include "platform/content/Localization.h"
 #include "platform/engine/Result.h"
+#include "platform/render/AnimatorControllerData.h"
 
 struct EloDatabase;
 class GameDatabase;
@@ -41,6 +42,8 @@ struct GameContent {
     std::map<std::string, std::shared_ptr<const TechniqueSettingsDatabase>> techniqueSettings;
     std::shared_ptr<const EloDatabase> eloDatabase;
     std::shared_ptr<const ::Others> others;
+    // Sorting layers and animator controllers.
+    platform::RenderContent render;
     // Texts by language (file name under i18n/) and key.
     std::map<std::string, platform::TextTable> translations;
 };

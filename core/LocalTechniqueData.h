@@ -13,6 +13,9 @@ struct LocalTechniqueData {
     LocalTechniqueData(int slot, int techniqueId, std::vector<int> colors)
         : slotIndex(slot), Id(techniqueId), colorData(std::move(colors)) {}
 
+    // The first colour id; 0 for a record without colours, which peers and old slots can send.
+    int GetFirst() const { return colorData.empty() ? 0 : colorData.front(); }
+
     template <class V>
     void Fields(V& v) {
         v("slotIndex", slotIndex);

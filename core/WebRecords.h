@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/GameEnums.h"
+
 // Records of the web backend, with their JSON keys.
 
 // An owned item with its amount.
@@ -19,5 +21,20 @@ struct APIItemInventory {
         v("description", description);
         v("type", type);
         v("amount", amount);
+    }
+};
+
+// A bought attribute upgrade and the level it reached.
+struct APICharacterUpgrade {
+    AttributeType upgradeType{};
+    int currentUpgrade = 0;
+
+    AttributeType UpgradeType() const { return upgradeType; }
+    int CurrentUpgrade() const { return currentUpgrade; }
+
+    template <class V>
+    void Fields(V& v) {
+        v("upgrade_id", upgradeType);
+        v("index", currentUpgrade);
     }
 };

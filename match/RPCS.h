@@ -1,6 +1,10 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "platform/engine/Behaviour.h"
+#include "platform/net/NetValue.h"
 
 class BasePlayerInstance;
 class OpponentController;
@@ -16,4 +20,13 @@ public:
     PlayerInstance* _playerInstance = nullptr;
     // Only on copies.
     OpponentController* _opponentController = nullptr;
+
+    // Sends "SynchronizeAnimation"(name); only while the game-server connection is up.
+    void SynchronizeAnimation(const std::string& name);
+
+    static bool ConnectedToGameServer();
+
+private:
+    // Calls of frequent visual state go out only while connected; otherwise nothing happens.
+    void SendOnlyWhileConnected(std::string_view method, platform::NetArgs args);
 };

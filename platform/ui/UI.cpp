@@ -107,18 +107,6 @@ void UISystem::LayoutAll() {
     }
 }
 
-int Screen::Width() {
-    return UISystem::Get().screenWidth;
-}
-int Screen::Height() {
-    return UISystem::Get().screenHeight;
-}
-void Screen::SetResolution(int width, int height) {
-    UISystem& ui = UISystem::Get();
-    ui.screenWidth = std::max(1, width);
-    ui.screenHeight = std::max(1, height);
-}
-
 // ---- finding ------------------------------------------------------------------------------------
 
 GameObject* UI::Find(std::string_view nameOrPath) {

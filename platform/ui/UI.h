@@ -29,8 +29,6 @@ public:
     void LayoutAll();
     void Draw() override { LayoutAll(); }
 
-    int screenWidth = 1280;
-    int screenHeight = 720;
     Handle<GameObject> pressed;
 
 private:

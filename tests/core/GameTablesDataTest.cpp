@@ -250,4 +250,19 @@ TEST(GameTablesDataTest, StartUpLoadStopsOnABadTableFile) {
         << content.ErrorMessage();
 }
 
+// And at a bad animator controller, with its path inside the controller.
+TEST(GameTablesDataTest, StartUpLoadStopsOnABadAnimatorController) {
+    TempDir dir;
+    testing_support::CopySampleData(dir.Path());
+    ASSERT_TRUE(testing_support::ReplaceInFile(
+        dir.Path() / "render.json", "\"destination\": \"Idle\"", "\"destination\": \"Idel\""));
+    auto content = LoadGameContent(dir.Path());
+    ASSERT_FALSE(content);
+    EXPECT_NE(content.ErrorMessage().find("render.json: $.animatorControllers.animators/"
+                                          "fighter-body.states[15].transitions[0].destination: "
+                                          "'Idel' names no state"),
+              std::string::npos)
+        << content.ErrorMessage();
+}
+
 }  // namespace

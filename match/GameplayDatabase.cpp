@@ -1,0 +1,20 @@
+#include "match/GameplayDatabase.h"
+
+#include "platform/engine/Log.h"
+
+platform::Handle<GameplayDatabase> GameplayDatabase::instance;
+
+std::string GameplayDatabase::GetAnimation(int type, int id) const {
+    for (const auto& group : animationData) {
+        if (static_cast<int>(group.type) != type) continue;
+        for (const auto& variant : group.data)
+            if (variant.id == id && !variant.animation.empty()) return variant.animation;
+        return group.defaultAnimation;
+    }
+    platform::Log::Error("the arena has no animation group of type ", type);
+    return {};
+}
+
+void GameplayDatabase::Awake() {
+    instance = this;
+}

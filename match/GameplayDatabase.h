@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Object.h"
+
+// Kinds of the arena's animation groups.
+enum class AnimationType : int { idle = 0, energy = 1, run = 2 };
+
+// One variant of an animation group: its id and the trigger name it plays.
+struct AnimationVariant {
+    int id = 0;
+    std::string animation;
+
+    template <class V>
+    void Fields(V& v) {
+        v("id", id);
+        v("animation", animation);
+    }
+};
+
+struct AnimationGroup {
+    AnimationType type = AnimationType::idle;
+    std::string defaultAnimation;
+    std::vector<AnimationVariant> data;
+
+    template <class V>
+    void Fields(V& v) {
+        v("type", type);
+        v("defaultAnimation", defaultAnimation);
+        v("data", data);
+    }
+};
+
+// The arena's authored tables; today its animation groups, the other tables join with the
+// match flow.
+class GameplayDatabase : public platform::Behaviour {
+public:
+    std::vector<AnimationGroup> animationData;
+
+    // The live arena's database, or none.
+    static platform::Handle<GameplayDatabase> instance;
+
+    // The name of variant `id` in the first group of that type; the group's default when the
+    // variant is missing or has no name; empty when the arena has no such group (logged).
+    std::string GetAnimation(int type, int id) const;
+
+protected:
+    void Awake() override;
+};

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/content/Assets.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Event.h"
+#include "platform/render/AnimatorControllerData.h"
+
+namespace platform {
+
+// An event of the playing state, raised on the animator's frame.
+struct AnimationEvent {
+    std::string stateName;
+    std::string functionName;
+    std::string stringParameter;
+    int intParameter = 0;
+    float floatParameter = 0;
+};
+
+// Plays one authored controller, driven by the engine's frame clock. Each frame it first takes
+// the first transition whose conditions hold (transitions from any state, then the current
+// state's), then advances the state's time and raises the events it passes.
+//
+// Triggers: one that the controller does not declare is ignored; one that is set waits for the
+// next frame of the animator and is used up by the transition it fires; if none fires, it is
+// cleared then all the same, so a trigger never fires a move frames later. When several hold in
+// one frame, the transition of the trigger set last wins (a name played later replaces an
+// earlier one), and any trigger transition wins over one of standing conditions. A trigger
+// transition that leads to the state already playing restarts that state. While the animator is
+// switched off (or its object is inactive) it stands still and triggers are ignored.
+class Animator : public Behaviour {
+public:
+    Animator() : Behaviour(kUpdate) {}
+
+    // Multiplies the time of every state.
+    float speed = 1;
+
+    // The controller by asset name; an unknown name leaves the animator without one (logged).
+    // A new controller starts in its default state with its parameters' defaults.
+    void SetController(const AnimatorController& controller);
+    void SetController(std::shared_ptr<const AnimatorControllerAsset> controller);
+    const AnimatorController& Controller() const { return controllerName_; }
+    bool HasController() const { return asset_ != nullptr; }
+
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+    // Parameters of another type or unknown names are ignored; reads of them give the default.
+    void SetBool(std::string_view name, bool value);
+    bool GetBool(std::string_view name) const;
+    void SetInteger(std::string_view name, int value);
+    int GetInteger(std::string_view name) const;
+    void SetFloat(std::string_view name, float value);
+    float GetFloat(std::string_view name) const;
+
+    // Jumps to a state at once; an unknown state is ignored.
+    void Play(std::string_view stateName, float normalizedTime = 0);
+
+    // Empty without a controller.
+    const std::string& CurrentStateName() const;
+    bool IsInState(std::string_view stateName) const { return CurrentStateName() == stateName; }
+    // Time in the state over its length: it passes 1 at the end of each loop, a state that does
+    // not loop holds at 1.
+    float NormalizedTime() const;
+    // How many states were entered (restarts included) since the controller was set.
+    int StateEntries() const { return entries_; }
+
+    Event<const AnimationEvent&>& AnimationEvents() { return events_; }
+
+protected:
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    struct Value {
+        float f = 0;
+        int i = 0;
+        bool b = false;
+        // When a trigger was set, to rank the transitions it fires.
+        uint64_t setAt = 0;
+    };
+
+    int Parameter(std::string_view name, AnimatorParameterType type) const;
+    Value* Find(std::string_view name, AnimatorParameterType type);
+    const Value* Find(std::string_view name, AnimatorParameterType type) const;
+    bool Holds(const AnimatorControllerAsset::Transition& t) const;
+    void Enter(int state, float normalizedTime);
+    void Advance(float dt);
+
+    AnimatorController controllerName_;
+    std::shared_ptr<const AnimatorControllerAsset> asset_;
+    std::vector<Value> values_;
+    int state_ = -1;
+    float time_ = 0;
+    // Events at the very start of a state fire on its first frame.
+    bool fresh_ = false;
+    int entries_ = 0;
+    uint64_t triggersSet_ = 0;
+    Event<const AnimationEvent&> events_;
+};
+
+}  // namespace platform

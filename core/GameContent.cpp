@@ -22,6 +22,7 @@
 #include "economy/UpgradeManager.h"
 #include "match/GameplayConfiguration.h"
 #include "match/GameplayManager.h"
+#include "match/MatchTemplates.h"
 #include "match/NetworkClient.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -241,6 +242,7 @@ Result<void> RegisterGameContent(std::shared_ptr<const GameContent> content) {
     });
 
     RegisterDialogTemplates();
+    MatchTemplates::Register();
     if (auto checked = CheckDialogTheme(*content); !checked) return checked;
 
     platform::Rendering::Get().SetContent(content->render);

@@ -121,12 +121,12 @@ void NetworkSync::Read(platform::NetStream& stream, const platform::NetMessageIn
     serverLastTimestamp = info.timestamp;
     platform::GameNetwork* network = platform::GameNetwork::Current();
     double now = network ? network->ServerTime() : info.timestamp;
-    deltaTime = static_cast<float>(std::clamp(now - info.timestamp, 0.0,
-                                              static_cast<double>(maxExtrapolation)));
+    deltaTime = static_cast<float>(
+        std::clamp(now - info.timestamp, 0.0, static_cast<double>(maxExtrapolation)));
     extrapolationLeft_ = maxExtrapolation - deltaTime;
     target = pos + vel * deltaTime;
-    Steering steer{maxSpeed, arrivalDistance, arrivalSpeed, velocity, targetDir, targetDistance,
-                   speed};
+    Steering steer{maxSpeed,  arrivalDistance, arrivalSpeed, velocity,
+                   targetDir, targetDistance,  speed};
     if (firstState) {
         firstState = false;
         targetDistance = 0;
@@ -152,8 +152,8 @@ void NetworkSync::EasyUpdate() {
         carried = vel * step;
         target = target + carried;
     }
-    Steering steer{maxSpeed, arrivalDistance, arrivalSpeed, velocity, targetDir, targetDistance,
-                   speed};
+    Steering steer{maxSpeed,  arrivalDistance, arrivalSpeed, velocity,
+                   targetDir, targetDistance,  speed};
     Vector3 move = steer.Step(dt) + carried;
     if (move.x != 0 || move.y != 0 || move.z != 0) t->Translate(move);
 }
@@ -190,10 +190,10 @@ void MobNetworkSync::OnSerializeNetworkView(platform::NetStream& stream,
     if (!stream.ReceiveNext(statePos)) return;
     target = statePos;
     platform::GameNetwork* network = platform::GameNetwork::Current();
-    deltaTime = static_cast<float>((network ? network->ServerTime() : info.timestamp) -
-                                   info.timestamp);
-    Steering steer{maxSpeed, arrivalDistance, arrivalSpeed, velocity, targetDir, targetDistance,
-                   speed};
+    deltaTime =
+        static_cast<float>((network ? network->ServerTime() : info.timestamp) - info.timestamp);
+    Steering steer{maxSpeed,  arrivalDistance, arrivalSpeed, velocity,
+                   targetDir, targetDistance,  speed};
     steer.Aim(target, Target()->Position(), offset);
 }
 
@@ -202,8 +202,8 @@ void MobNetworkSync::Update() {
     Vector3 position = t->Position();
     currentVelocity = position - prevPosition;
     prevPosition = position;
-    Steering steer{maxSpeed, arrivalDistance, arrivalSpeed, velocity, targetDir, targetDistance,
-                   speed};
+    Steering steer{maxSpeed,  arrivalDistance, arrivalSpeed, velocity,
+                   targetDir, targetDistance,  speed};
     Vector3 move = steer.Step(platform::Time::DeltaTime());
     if (move.x != 0 || move.y != 0 || move.z != 0) t->Translate(move);
 }

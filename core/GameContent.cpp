@@ -27,6 +27,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Rendering.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/services/Audio.h"
 #include "techniques/TechniqueSettingsLoader.h"
 #include "ui/DialogTemplates.h"
@@ -40,6 +41,7 @@ namespace {
 
 constexpr const char* kAssetsFile = "assets.json";
 constexpr const char* kOrvaneFile = "orvane.json";
+constexpr const char* kPhysicsFile = "physics.json";
 constexpr const char* kHubFile = "static_components.json";
 constexpr const char* kGameDatabaseFile = "game_database.json";
 constexpr const char* kCharactersFile = "characters.json";
@@ -213,6 +215,9 @@ Result<std::shared_ptr<const GameContent>> LoadGameContent(const std::filesystem
     auto render = platform::LoadRenderContent(dataDir / kRenderFile, manifest);
     if (!render) return Error{render.ErrorMessage()};
     content->render = std::move(render.Value());
+    auto physics = platform::LoadPhysicsSettings(dataDir / kPhysicsFile);
+    if (!physics) return Error{physics.ErrorMessage()};
+    content->physics = std::move(physics.Value());
     auto texts = platform::Localization::LoadFolder(dataDir / kTextsFolder);
     if (!texts) return Error{texts.ErrorMessage()};
     content->translations = std::move(texts.Value());
@@ -250,6 +255,11 @@ Result<void> RegisterGameContent(std::shared_ptr<const GameContent> content) {
     for (const auto& [language, texts] : content->translations)
         platform::Localization::SetTable(language, texts);
     platform::Localization::SetLanguage(kDefaultLanguage);
+
+    if (auto physics = platform::PhysicsWorld2D::Require().Configure(
+            content->physics, (content->dataDir / kPhysicsFile).string());
+        !physics)
+        return physics;
 
     const std::string& mainScene = content->orvane->SceneSettings().MainScene();
     if (platform::Engine::Require().FindScene(mainScene) < 0)

@@ -16,6 +16,7 @@
 #include "platform/content/Localization.h"
 #include "platform/engine/Result.h"
 #include "platform/render/AnimatorControllerData.h"
+#include "platform/physics/PhysicsLayers.h"
 
 struct EloDatabase;
 class GameDatabase;
@@ -46,6 +47,8 @@ struct GameContent {
     platform::RenderContent render;
     // Texts by language (file name under i18n/) and key.
     std::map<std::string, platform::TextTable> translations;
+    // Gravity and the layer-collision matrix of the physics world.
+    platform::PhysicsSettings2D physics;
 };
 
 // Reads every data file; the first problem found names its file and JSON path.

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "fighters/ControllerTransform.h"
 #include "fighters/JoystickController.h"
+#include "platform/engine/GameObject.h"
+#include "platform/physics/Physics2D.h"
 #include "techniques/TechniqueInputCallback.h"
 #include "techniques/TechniqueInputCallbackSettings.h"
 
@@ -88,4 +91,14 @@ bool PlayerInstance::IsDirectionPressed() const {
     if (RightButtonPressed || LeftButtonPressed) return true;
     JoystickController* joystick = JoystickController::Instance();
     return joystick && joystick->Pressed();
+}
+
+bool PlayerInstance::IsTouchingWall() const {
+    if (!wallRaycast.raycastObject) return false;
+    ::ControllerTransform* facing = ControllerTransform();
+    float direction = static_cast<float>(facing ? facing->Direction() : 1);
+    platform::Vector3 from = wallRaycast.raycastObject->Position();
+    return static_cast<bool>(platform::Physics2D::Raycast({from.x, from.y}, {direction, 0},
+                                                          wallRaycast.raycastRadius,
+                                                          wallRaycast.raycastLayer, gameObject));
 }

@@ -149,4 +149,7 @@ public:
 
     // A direction button is held, or the on-screen joystick is pressed.
     bool IsDirectionPressed() const;
+    // The wall probe: a ray from `wallRaycast.raycastObject` along the facing, `raycastRadius`
+    // long, against `raycastLayer`; the fighter's own colliders are not walls.
+    bool IsTouchingWall() const;
 };

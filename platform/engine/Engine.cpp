@@ -470,6 +470,18 @@ void GameObject::SetActive(bool active) {
     engine_.RefreshActive(this, parent ? parent->gameObject->activeInHierarchy_ : true);
 }
 
+void GameObject::AddTag(std::string tag) {
+    if (!HasTag(tag)) tags_.push_back(std::move(tag));
+}
+
+void GameObject::RemoveTag(std::string_view tag) {
+    std::erase_if(tags_, [tag](const std::string& t) { return t == tag; });
+}
+
+bool GameObject::HasTag(std::string_view tag) const {
+    return std::find(tags_.begin(), tags_.end(), tag) != tags_.end();
+}
+
 Behaviour* GameObject::Attach(std::unique_ptr<Behaviour> behaviour) {
     Behaviour* b = behaviour.get();
     b->gameObject = this;

@@ -48,6 +48,11 @@ public:
     const std::string& Tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    // Text tags besides the engine tag, tested by name; adding one twice keeps one.
+    void AddTag(std::string tag);
+    void RemoveTag(std::string_view tag);
+    bool HasTag(std::string_view tag) const;
+    const std::vector<std::string>& Tags() const { return tags_; }
     int Layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = ((layer % 32) + 32) % 32; }
 
@@ -84,6 +89,7 @@ private:
     Engine& engine_;
     std::string name_;
     std::string tag_ = "Untagged";
+    std::vector<std::string> tags_;
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;

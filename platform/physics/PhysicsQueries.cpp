@@ -1,0 +1,263 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "platform/engine/GameObject.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/PhysicsInternal.h"
+
+namespace platform {
+
+namespace {
+
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+// Rays and casts longer than this are cut to it (an "unbounded" ray).
+constexpr float kLongest = 1.0e5f;
+
+const std::string kNoTag;
+
+// Which colliders a query may report.
+struct QueryFilter {
+    uint32_t mask = 0;
+    const GameObject* caster = nullptr;
+    const Rigidbody2D* casterBody = nullptr;
+
+    QueryFilter(const PhysicsLayers2D& layers, uint32_t layerMask, const GameObject* who)
+        : mask(layers.ResolveQueryMask(layerMask)), caster(who) {
+        if (caster) casterBody = caster->GetComponentInParent<Rigidbody2D>();
+    }
+
+    bool Accepts(const Collider2D& c) const {
+        if (!c.IsAlive()) return false;
+        int layer = c.gameObject->Layer();
+        if (!((mask >> layer) & 1u)) return false;
+        if (!caster) return true;
+        if (c.gameObject == caster || c.transform->IsChildOf(&caster->transform)) return false;
+        return !(casterBody && c.AttachedRigidbody() == casterBody);
+    }
+};
+
+RaycastHit2D MakeHit(Collider2D* c, Vector2 point, Vector2 normal, float distance) {
+    RaycastHit2D hit;
+    hit.collider = c;
+    hit.gameObject = c->gameObject;
+    hit.layer = c->gameObject->Layer();
+    hit.point = point;
+    hit.normal = normal;
+    hit.distance = distance;
+    return hit;
+}
+
+// Keeps the nearest accepted candidate; ties go to the older collider, so results repeat.
+struct Nearest {
+    Collider2D* collider = nullptr;
+    float distance = std::numeric_limits<float>::infinity();
+    Vector2 point{}, normal{};
+
+    void Offer(Collider2D* c, float d, Vector2 p, Vector2 n) {
+        if (d < distance || (d == distance && collider &&
+                             PhysicsAccess::Serial(*c) < PhysicsAccess::Serial(*collider))) {
+            collider = c;
+            distance = d;
+            point = p;
+            normal = n;
+        }
+    }
+};
+
+// Collects the accepted fixtures whose boxes meet an area.
+struct Gather final : b2QueryCallback {
+    const QueryFilter* filter = nullptr;
+    std::vector<b2Fixture*>* out = nullptr;
+    bool ReportFixture(b2Fixture* fixture) override {
+        if (filter->Accepts(*ColliderOf(fixture))) out->push_back(fixture);
+        return true;
+    }
+};
+
+struct RayNearest final : b2RayCastCallback {
+    const QueryFilter* filter = nullptr;
+    float length = 0;
+    Nearest nearest;
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
+                        float fraction) override {
+        Collider2D* c = ColliderOf(fixture);
+        if (!filter->Accepts(*c)) return -1;
+        nearest.Offer(c, fraction * length, FromB2(point), FromB2(normal));
+        return fraction;
+    }
+};
+
+// The accepted fixtures whose boxes meet `area`, in a list reused by every query.
+std::vector<b2Fixture*>& Candidates(b2World& world, const QueryFilter& filter, const b2AABB& area) {
+    static std::vector<b2Fixture*> scratch;
+    scratch.clear();
+    Gather gather;
+    gather.filter = &filter;
+    gather.out = &scratch;
+    world.QueryAABB(&gather, area);
+    return scratch;
+}
+
+Collider2D* OldestOf(const std::vector<b2Fixture*>& fixtures) {
+    Collider2D* best = nullptr;
+    for (b2Fixture* f : fixtures) {
+        Collider2D* c = ColliderOf(f);
+        if (!best || PhysicsAccess::Serial(*c) < PhysicsAccess::Serial(*best)) best = c;
+    }
+    return best;
+}
+
+b2AABB Around(const b2Shape& shape, const b2Transform& at) {
+    b2AABB box;
+    shape.ComputeAABB(&box, at, 0);
+    return box;
+}
+
+// The first collider overlapping `shape` placed at `at`.
+Collider2D* Overlap(b2World& world, const QueryFilter& filter, const b2Shape& shape,
+                    const b2Transform& at) {
+    auto& candidates = Candidates(world, filter, Around(shape, at));
+    std::erase_if(candidates, [&](b2Fixture* f) {
+        return !b2TestOverlap(&shape, 0, f->GetShape(), 0, at, f->GetBody()->GetTransform());
+    });
+    return OldestOf(candidates);
+}
+
+// Sweeps `shape` from `at` along `direction` (unit) for `distance`.
+RaycastHit2D Cast(b2World& world, const QueryFilter& filter, const b2Shape& shape,
+                  const b2Transform& at, Vector2 direction, float distance) {
+    if (!(distance > 0) || direction.SqrMagnitude() == 0) return {};
+    distance = std::min(distance, kLongest);
+    b2Vec2 travel = ToB2(direction * distance);
+    b2Transform end(at.p + travel, at.q);
+    b2AABB box = Around(shape, at);
+    box.Combine(Around(shape, end));
+    auto& candidates = Candidates(world, filter, box);
+
+    Nearest nearest;
+    Vector2 origin = FromB2(at.p);
+    for (b2Fixture* f : candidates) {
+        Collider2D* c = ColliderOf(f);
+        const b2Transform& xf = f->GetBody()->GetTransform();
+        if (b2TestOverlap(&shape, 0, f->GetShape(), 0, at, xf)) {
+            nearest.Offer(c, 0, origin, -direction);
+            continue;
+        }
+        b2ShapeCastInput input;
+        input.proxyA.Set(f->GetShape(), 0);
+        input.proxyB.Set(&shape, 0);
+        input.transformA = xf;
+        input.transformB = at;
+        input.translationB = travel;
+        b2ShapeCastOutput output;
+        if (!b2ShapeCast(&output, &input)) continue;
+        if (output.lambda < 0 || output.lambda > 1) continue;
+        Vector2 normal = FromB2(output.normal);
+        if (normal.x * direction.x + normal.y * direction.y > 0) normal = -normal;
+        nearest.Offer(c, output.lambda * distance, FromB2(output.point), normal);
+    }
+    if (!nearest.collider) return {};
+    return MakeHit(nearest.collider, nearest.point, nearest.normal, nearest.distance);
+}
+
+// The oldest accepted collider that contains the point.
+Collider2D* Containing(b2World& world, const QueryFilter& filter, Vector2 point) {
+    b2AABB at;
+    at.lowerBound = ToB2(point) - b2Vec2(b2_linearSlop, b2_linearSlop);
+    at.upperBound = ToB2(point) + b2Vec2(b2_linearSlop, b2_linearSlop);
+    auto& candidates = Candidates(world, filter, at);
+    std::erase_if(candidates, [&](b2Fixture* f) { return !f->TestPoint(ToB2(point)); });
+    return OldestOf(candidates);
+}
+
+// A query box; a side of 0 becomes the smallest Box2D allows.
+b2PolygonShape QueryBox(Vector2 size) {
+    b2PolygonShape box;
+    box.SetAsBox(std::max(std::fabs(size.x) * 0.5f, b2_linearSlop),
+                 std::max(std::fabs(size.y) * 0.5f, b2_linearSlop));
+    return box;
+}
+
+b2Transform Placed(Vector2 point, float angleDegrees) {
+    return b2Transform(ToB2(point), b2Rot(angleDegrees * kDegToRad));
+}
+
+}  // namespace
+
+const std::string& RaycastHit2D::Tag() const {
+    return gameObject ? gameObject->Tag() : kNoTag;
+}
+
+RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance,
+                                uint32_t layerMask, const GameObject* caster) {
+    Vector2 d = direction.Normalized();
+    if (!(distance > 0) || d.SqrMagnitude() == 0) return {};
+    distance = std::min(distance, kLongest);
+    PhysicsWorld2D& physics = PhysicsWorld2D::Require();
+    b2World& world = physics.impl_->world;
+    QueryFilter filter(physics.Layers(), layerMask, caster);
+
+    // A ray that starts inside a collider hits it at once.
+    if (Collider2D* inside = Containing(world, filter, origin))
+        return MakeHit(inside, origin, -d, 0);
+
+    RayNearest ray;
+    ray.filter = &filter;
+    ray.length = distance;
+    world.RayCast(&ray, ToB2(origin), ToB2(origin + d * distance));
+    if (!ray.nearest.collider) return {};
+    return MakeHit(ray.nearest.collider, ray.nearest.point, ray.nearest.normal,
+                   ray.nearest.distance);
+}
+
+RaycastHit2D Physics2D::Linecast(Vector2 start, Vector2 end, uint32_t layerMask,
+                                 const GameObject* caster) {
+    Vector2 delta = end - start;
+    return Raycast(start, delta, delta.Magnitude(), layerMask, caster);
+}
+
+RaycastHit2D Physics2D::BoxCast(Vector2 origin, Vector2 size, float angleDegrees, Vector2 direction,
+                                float distance, uint32_t layerMask, const GameObject* caster) {
+    PhysicsWorld2D& physics = PhysicsWorld2D::Require();
+    QueryFilter filter(physics.Layers(), layerMask, caster);
+    b2PolygonShape box = QueryBox(size);
+    return Cast(physics.impl_->world, filter, box, Placed(origin, angleDegrees),
+                direction.Normalized(), distance);
+}
+
+RaycastHit2D Physics2D::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
+                                   uint32_t layerMask, const GameObject* caster) {
+    PhysicsWorld2D& physics = PhysicsWorld2D::Require();
+    QueryFilter filter(physics.Layers(), layerMask, caster);
+    b2CircleShape circle;
+    circle.m_radius = std::max(std::fabs(radius), b2_linearSlop);
+    return Cast(physics.impl_->world, filter, circle, Placed(origin, 0), direction.Normalized(),
+                distance);
+}
+
+Collider2D* Physics2D::OverlapCircle(Vector2 point, float radius, uint32_t layerMask,
+                                     const GameObject* caster) {
+    PhysicsWorld2D& physics = PhysicsWorld2D::Require();
+    QueryFilter filter(physics.Layers(), layerMask, caster);
+    b2CircleShape circle;
+    circle.m_radius = std::max(std::fabs(radius), b2_linearSlop);
+    return Overlap(physics.impl_->world, filter, circle, Placed(point, 0));
+}
+
+Collider2D* Physics2D::OverlapBox(Vector2 point, Vector2 size, float angleDegrees,
+                                  uint32_t layerMask, const GameObject* caster) {
+    PhysicsWorld2D& physics = PhysicsWorld2D::Require();
+    QueryFilter filter(physics.Layers(), layerMask, caster);
+    b2PolygonShape box = QueryBox(size);
+    return Overlap(physics.impl_->world, filter, box, Placed(point, angleDegrees));
+}
+
+Collider2D* Physics2D::OverlapPoint(Vector2 point, uint32_t layerMask, const GameObject* caster) {
+    PhysicsWorld2D& physics = PhysicsWorld2D::Require();
+    return Containing(physics.impl_->world, QueryFilter(physics.Layers(), layerMask, caster),
+                      point);
+}
+
+}  // namespace platform

@@ -1,11 +1,49 @@
 #include "match/MatchTemplates.h"
 
+#include "fighters/ControllerRigidbody.h"
+#include "fighters/ControllerTransform.h"
+#include "fighters/OpponentController.h"
+#include "fighters/OpponentInstance.h"
+#include "fighters/PlayerConfiguration.h"
+#include "fighters/PlayerInstance.h"
+#include "match/NetworkSync.h"
+#include "match/RPCS.h"
 #include "match/Room.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
+#include "platform/net/GameNetwork.h"
 #include "platform/net/NetworkView.h"
+#include "platform/physics/Rigidbody2D.h"
 
 namespace MatchTemplates {
+namespace {
+
+// The parts both kinds of fighter carry, wired to their root.
+void BuildFighter(platform::GameObject& root, BasePlayerInstance& instance) {
+    auto* body = root.AddComponent<platform::Rigidbody2D>();
+    body->SetFreezeRotation(true);
+    auto* rigidbody = root.AddComponent<ControllerRigidbody>();
+    rigidbody->_instance = &instance;
+    rigidbody->rb = body;
+    auto* facing = root.AddComponent<ControllerTransform>();
+    facing->_instance = &instance;
+    facing->animationObject = &root.transform;
+    facing->rendererObject = &root.transform;
+    facing->raycastTransform = &root.transform;
+    auto* sync = root.AddComponent<NetworkSync>();
+    sync->_instance = &instance;
+    sync->myTransform = &root.transform;
+    auto* calls = root.AddComponent<RPCS>();
+    calls->_instance = &instance;
+    auto* configuration = root.AddComponent<PlayerConfiguration>();
+    instance._controllerRigidbody = rigidbody;
+    instance._controllerTransform = facing;
+    instance._networkSync = sync;
+    instance._networkPlayer = calls;
+    instance.configuration = configuration;
+}
+
+}  // namespace
 
 void Register() {
     platform::Resources::Register(kRoom, [](platform::GameObject& root) {
@@ -13,6 +51,25 @@ void Register() {
         root.AddComponent<Room>();
         root.AddComponent<OnInstantiateRoom>();
     });
+    platform::Resources::Register(kPlayerOwner, [](platform::GameObject& root) {
+        root.AddComponent<platform::NetworkView>();
+        auto* instance = root.AddComponent<PlayerInstance>();
+        instance->isNetworkClient = true;
+        BuildFighter(root, *instance);
+        instance->_configuration = instance->configuration;
+        instance->_networkPlayer->_playerInstance = instance;
+    });
+    platform::Resources::Register(kPlayerCopy, [](platform::GameObject& root) {
+        root.AddComponent<platform::NetworkView>();
+        auto* instance = root.AddComponent<OpponentInstance>();
+        BuildFighter(root, *instance);
+        // A copy goes where its stream puts it: no gravity, no pushes.
+        instance->ControllerRigidbody()->RB()->SetBodyType(platform::RigidbodyType2D::Kinematic);
+        auto* controller = root.AddComponent<OpponentController>();
+        instance->_controller = controller;
+        instance->_networkPlayer->_opponentController = controller;
+    });
+    platform::GameNetwork::Instance().RegisterPrefab(kPlayer, kPlayerOwner, kPlayerCopy);
 }
 
 }  // namespace MatchTemplates

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "fighters/BasePlayerInstance.h"
+#include "fighters/ControllerRigidbody.h"
 #include "fighters/ControllerUpdate.h"
 #include "match/GameplayComponents.h"
 #include "platform/engine/Engine.h"
@@ -11,6 +12,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
 #include "platform/net/GameNetwork.h"
+#include "platform/physics/Rigidbody2D.h"
 
 using platform::Vector3;
 
@@ -97,8 +99,11 @@ void NetworkSync::OnSerializeNetworkView(platform::NetStream& stream,
 void NetworkSync::Write(platform::NetStream& stream, const platform::NetMessageInfo& info) {
     Vector3 position = Target()->Position();
     Vector3 sent{};
+    const ControllerRigidbody* body = _instance ? _instance->ControllerRigidbody() : nullptr;
     if (velocitySource) {
         sent = velocitySource();
+    } else if (body && body->RB()) {
+        sent = Vector3(body->RB()->Velocity());
     } else if (written_ && info.timestamp > lastWrittenTime_) {
         sent = (position - lastWrittenPosition_) *
                static_cast<float>(1.0 / (info.timestamp - lastWrittenTime_));

@@ -41,8 +41,9 @@ public:
     // How long past its state's server time a velocity is followed; also the most a state's age
     // is extrapolated by on arrival.
     float maxExtrapolation = 0.5f;
-    // The owner's velocity in units per second; filled by the fighter's body. Without it the
-    // owner writes its movement since the previous state, per second.
+    // The owner's velocity in units per second, when something else than the fighter's body
+    // knows it. Without it and without a body the owner writes its movement since the previous
+    // state, per second.
     std::function<platform::Vector3()> velocitySource;
 
     // Snaps to `position`; states stamped up to `timeStamp` are ignored from then on.

@@ -168,11 +168,12 @@ TEST_F(NetworkSyncTest, AStateThatIsNotPositionAndVelocityIsDroppedAsBad) {
 }
 
 // A's fighter runs a path of three legs on its body; B's copy is measured against it every frame
-// while the server loses every 4th state, sends every 3rd twice and swaps each pair.
+// while the server loses every 4th state, sends every 3rd twice and holds every 5th back behind
+// the next.
 TEST_F(NetworkSyncTest, TheCopyFollowsTheOwnerThroughLostDuplicatedAndReorderedStates) {
     CreateAsFighter({0, 0, 0});
     server->ForwardStates(true);
-    server->SetStateFaults({4, 3, true});
+    server->SetStateFaults({4, 3, 5});
     struct Leg {
         Vector2 velocity;
         double seconds;

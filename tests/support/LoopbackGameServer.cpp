@@ -204,18 +204,16 @@ void LoopbackGameServer::Forward(int from, const net::State& received) {
         }
     };
     int times = faults_.duplicateEvery > 0 && stateCount_ % faults_.duplicateEvery == 0 ? 2 : 1;
-    if (faults_.swapPairs) {
-        if (!heldBack_) {
-            heldBack_ = std::make_pair(from, state);
-            return;
-        }
-        auto held = std::move(*heldBack_);
-        heldBack_.reset();
-        deliver(from, state, times);
-        deliver(held.first, held.second, 1);
+    if (faults_.reorderEvery > 0 && stateCount_ % faults_.reorderEvery == 0 && !heldBack_) {
+        heldBack_ = std::make_pair(from, state);
         return;
     }
     deliver(from, state, times);
+    if (heldBack_) {
+        auto held = std::move(*heldBack_);
+        heldBack_.reset();
+        deliver(held.first, held.second, 1);
+    }
 }
 
 void LoopbackGameServer::Disconnect(uint32_t data) {

@@ -42,12 +42,12 @@ public:
         int client = -1;
     };
     // What happens to the owners' states on their way to the other clients, by their count:
-    // every dropEvery-th is lost, every duplicateEvery-th goes twice, and with swapPairs each
-    // second state overtakes the one before it. 0 turns a fault off.
+    // every dropEvery-th is lost, every duplicateEvery-th goes twice, and every reorderEvery-th
+    // is held back and goes after the next one. 0 turns a fault off.
     struct StateFaults {
         int dropEvery = 0;
         int duplicateEvery = 0;
-        bool swapPairs = false;
+        int reorderEvery = 0;
     };
     static constexpr int kNoClient = -1;
     using CallScript = std::function<void(LoopbackGameServer&, const Call&)>;

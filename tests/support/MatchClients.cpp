@@ -58,18 +58,24 @@ bool MatchClientsTest::RunUntil(const std::function<bool()>& done, double realSe
 void MatchClientsTest::RunPaced(double seconds, const std::function<void(double)>& each,
                                 double dt) {
     using Clock = std::chrono::steady_clock;
+    auto elapsed = [](Clock::time_point since) {
+        return std::chrono::duration<double>(Clock::now() - since).count();
+    };
     auto start = Clock::now();
-    int frames = static_cast<int>(seconds / dt + 0.5);
-    for (int i = 0; i < frames; ++i) {
-        if (each) each(dt);
-        Tick(dt);
-        auto due = start + std::chrono::duration_cast<Clock::duration>(
-                               std::chrono::duration<double>((i + 1) * dt));
-        while (Clock::now() < due) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now());
-            server->WaitForIO(static_cast<int>(std::max<int64_t>(1, left.count())));
+    auto last = start;
+    double gameTime = 0;
+    while (gameTime < seconds - 1e-9) {
+        // Wait on the sockets for the rest of the frame, then tick by the wall time that passed,
+        // so that game time keeps with the clocks the network measures by even on a slow machine.
+        while (elapsed(last) < dt) {
+            server->WaitForIO(std::max(1, static_cast<int>((dt - elapsed(last)) * 1000)));
             server->Poll();
         }
+        double step = std::min({elapsed(last), 0.05, seconds - gameTime});
+        last = Clock::now();
+        if (each) each(step);
+        Tick(step);
+        gameTime += step;
     }
 }
 

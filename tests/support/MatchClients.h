@@ -42,9 +42,9 @@ protected:
     void Tick(double dt = platform::Engine::kDefaultFrameTime);
     // Frames until `done` holds, waiting on the sockets between them, within `realSeconds`.
     bool RunUntil(const std::function<bool()>& done, double realSeconds = 5.0);
-    // `seconds` of game time in frames of `dt`, kept in step with the wall clock by waiting on the
-    // sockets, for what the network measures in real time (state rate, server time). `each` runs
-    // before every frame.
+    // `seconds` of game time in frames of at least `dt`, each as long as the wall time that
+    // passed (waiting on the sockets), for what the network measures in real time (state rate,
+    // server time). `each` runs before every frame with the frame's time.
     void RunPaced(double seconds, const std::function<void(double dt)>& each = {},
                   double dt = platform::Engine::kDefaultFrameTime);
     // Loads the menu scene on both, connects each to the server and waits for the greeting.

@@ -8,7 +8,6 @@
 #include "appearance/ColorObject.h"
 #include "core/BaseCharacter.h"
 #include "core/GameDatabase.h"
-#include "core/Orvane.h"
 #include "core/UserCharacter.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/EngineHandle.h"
@@ -16,6 +15,7 @@
 #include "techniques/TechniqueDatabase.h"
 
 class AdsHandler;
+class Orvane;
 class APIDatabase;
 class APILevelUp;
 class GameSettings;

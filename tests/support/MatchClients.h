@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/GameContent.h"
+#include "game/Content.h"
 #include "platform/engine/Engine.h"
 #include "tests/support/LoopbackGameServer.h"
 #include "tests/support/TestEngine.h"

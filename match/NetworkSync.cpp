@@ -16,37 +16,23 @@
 
 using platform::Vector3;
 
-namespace {
+void PositionSteering::ComputeArrivalSpeed() {
+    arrivalSpeed = arrivalDistance > 0 ? maxSpeed / arrivalDistance : maxSpeed;
+}
 
-// The steering both streams share: the distance left, the direction and the bounded speed.
-struct Steering {
-    float& maxSpeed;
-    float& arrivalDistance;
-    float& arrivalSpeed;
-    Vector3& velocity;
-    Vector3& targetDir;
-    float& targetDistance;
-    float& speed;
+void PositionSteering::Aim(Vector3 position) {
+    offset = target - position;
+    targetDistance = offset.Magnitude();
+    targetDir = targetDistance > 0 ? offset * (1.0f / targetDistance) : Vector3{};
+}
 
-    // Aims at `target` from `position`.
-    void Aim(Vector3 target, Vector3 position, Vector3& offset) {
-        offset = target - position;
-        targetDistance = offset.Magnitude();
-        targetDir = targetDistance > 0 ? offset * (1.0f / targetDistance) : Vector3{};
-    }
-
-    // One frame toward the target: the move to make, zero once there. An overshoot makes the
-    // distance negative, and the move turns back toward the target.
-    Vector3 Step(float dt) {
-        if (targetDistance == 0) return {};
-        speed = targetDistance > arrivalDistance ? maxSpeed : targetDistance * arrivalSpeed;
-        velocity = targetDir * speed;
-        targetDistance -= speed * dt;
-        return velocity * dt;
-    }
-};
-
-}  // namespace
+Vector3 PositionSteering::Step(float dt) {
+    if (targetDistance == 0) return {};
+    speed = targetDistance > arrivalDistance ? maxSpeed : targetDistance * arrivalSpeed;
+    velocity = targetDir * speed;
+    targetDistance -= speed * dt;
+    return velocity * dt;
+}
 
 // ---- fighters -----------------------------------------------------------------------------------
 
@@ -61,7 +47,7 @@ bool NetworkSync::IsCopy() const {
 }
 
 void NetworkSync::Awake() {
-    arrivalSpeed = arrivalDistance > 0 ? maxSpeed / arrivalDistance : maxSpeed;
+    ComputeArrivalSpeed();
 }
 
 void NetworkSync::Start() {
@@ -130,8 +116,6 @@ void NetworkSync::Read(platform::NetStream& stream, const platform::NetMessageIn
         std::clamp(now - info.timestamp, 0.0, static_cast<double>(maxExtrapolation)));
     extrapolationLeft_ = maxExtrapolation - deltaTime;
     target = pos + vel * deltaTime;
-    Steering steer{maxSpeed,  arrivalDistance, arrivalSpeed, velocity,
-                   targetDir, targetDistance,  speed};
     if (firstState) {
         firstState = false;
         targetDistance = 0;
@@ -139,7 +123,7 @@ void NetworkSync::Read(platform::NetStream& stream, const platform::NetMessageIn
         prevPosition = target;
         return;
     }
-    steer.Aim(target, Target()->Position(), offset);
+    Aim(Target()->Position());
 }
 
 void NetworkSync::EasyUpdate() {
@@ -157,9 +141,7 @@ void NetworkSync::EasyUpdate() {
         carried = vel * step;
         target = target + carried;
     }
-    Steering steer{maxSpeed,  arrivalDistance, arrivalSpeed, velocity,
-                   targetDir, targetDistance,  speed};
-    Vector3 move = steer.Step(dt) + carried;
+    Vector3 move = Step(dt) + carried;
     if (move.x != 0 || move.y != 0 || move.z != 0) t->Translate(move);
 }
 
@@ -180,7 +162,7 @@ platform::Transform* MobNetworkSync::Target() const {
 }
 
 void MobNetworkSync::Awake() {
-    arrivalSpeed = arrivalDistance > 0 ? maxSpeed / arrivalDistance : maxSpeed;
+    ComputeArrivalSpeed();
 }
 
 void MobNetworkSync::Start() {
@@ -197,9 +179,7 @@ void MobNetworkSync::OnSerializeNetworkView(platform::NetStream& stream,
     platform::GameNetwork* network = platform::GameNetwork::Current();
     deltaTime =
         static_cast<float>((network ? network->ServerTime() : info.timestamp) - info.timestamp);
-    Steering steer{maxSpeed,  arrivalDistance, arrivalSpeed, velocity,
-                   targetDir, targetDistance,  speed};
-    steer.Aim(target, Target()->Position(), offset);
+    Aim(Target()->Position());
 }
 
 void MobNetworkSync::Update() {
@@ -207,8 +187,6 @@ void MobNetworkSync::Update() {
     Vector3 position = t->Position();
     currentVelocity = position - prevPosition;
     prevPosition = position;
-    Steering steer{maxSpeed,  arrivalDistance, arrivalSpeed, velocity,
-                   targetDir, targetDistance,  speed};
-    Vector3 move = steer.Step(platform::Time::DeltaTime());
+    Vector3 move = Step(platform::Time::DeltaTime());
     if (move.x != 0 || move.y != 0 || move.z != 0) t->Translate(move);
 }

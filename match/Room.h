@@ -13,6 +13,10 @@
 #include "platform/net/NetValue.h"
 #include "platform/net/NetworkView.h"
 
+class BasePlayerInstance;
+class PlayerCommand;
+class PlayerInstance;
+
 namespace platform {
 class GameObject;
 class Transform;
@@ -66,10 +70,11 @@ struct RespawnData {
     int guildColor = 0;
 };
 
-// Where the room's calls take effect in arena parts that join later: the map runtime, the effect
-// and text pools, the screen messages, rounds and timer, the control window, adverts, cameras,
-// the chat window, speech bubbles, gadgets and the match flow's respawn offer. Each part fills
-// its own entry when the room exists; an empty entry is skipped.
+// Where the room's calls, and the creation of fighters in the room, take effect in arena parts
+// that join later: the map runtime, the effect and text pools, the screen messages, rounds and
+// timer, the control window, adverts, cameras, the chat window, speech bubbles, gadgets, the match
+// flow, the HUD and the fighters' own set-up. Each part fills its own entry when the room exists;
+// an empty entry is skipped.
 struct RoomReactions {
     std::function<void(bool)> enableAnimatedObjects;  // MapController.EnableAnimatedObjects
     std::function<void(const std::string& text, platform::Vector2 pos, bool critical)>
@@ -98,6 +103,18 @@ struct RoomReactions {
         createGadget;                      // GadgetController.Create
     std::function<void()> disposeGadgets;  // GadgetController.Dispose
     std::function<void()> playerDefeated;  // GameplayManager.PlayerDefeated
+
+    // A fighter's creation (OnInstantiate). The owner's fighter: GameplayConfiguration and
+    // GameplayManager OnPlayerSpawn, GameplayUI.ResetHUD, GameplayInventory.Init, and its command
+    // layer as GlobalInput's target.
+    std::function<void(PlayerInstance*, PlayerCommand*)> onOwnerSpawn;
+    std::function<void(::Round)> initializeRound;  // RoundManager.InitializeRound
+    // A copy in a ranked match: the opponent HUD's bar follows the copy's health.
+    std::function<void(BasePlayerInstance*)> connectOpponentHUD;
+    // PlayerConfiguration.InitializeClient (camera, backgrounds, death, dash, teleport, charging
+    // and combat) and InitializeProxy.
+    std::function<void(BasePlayerInstance*)> initializeClient;
+    std::function<void(BasePlayerInstance*)> initializeProxy;
 };
 
 // The match room's networked object: the channel for what concerns the room rather than one

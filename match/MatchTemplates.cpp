@@ -1,5 +1,8 @@
 #include "match/MatchTemplates.h"
 
+#include "appearance/CharacterOutfit.h"
+#include "fighters/ControllerAnimation.h"
+#include "fighters/ControllerAttributes.h"
 #include "fighters/ControllerRigidbody.h"
 #include "fighters/ControllerTransform.h"
 #include "fighters/OpponentController.h"
@@ -7,6 +10,7 @@
 #include "fighters/PlayerConfiguration.h"
 #include "fighters/PlayerInstance.h"
 #include "match/NetworkSync.h"
+#include "match/OnInstantiate.h"
 #include "match/RPCS.h"
 #include "match/Room.h"
 #include "platform/engine/GameObject.h"
@@ -14,6 +18,8 @@
 #include "platform/net/GameNetwork.h"
 #include "platform/net/NetworkView.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/ui/Text.h"
+#include "ui/BaseHUDBar.h"
 
 namespace MatchTemplates {
 namespace {
@@ -36,6 +42,22 @@ void BuildFighter(platform::GameObject& root, BasePlayerInstance& instance) {
     auto* calls = root.AddComponent<RPCS>();
     calls->_instance = &instance;
     auto* configuration = root.AddComponent<PlayerConfiguration>();
+    configuration->_instance = &instance;
+    auto* bar = root.AddComponent<BaseHUDBar>();
+    bar->nickname =
+        platform::GameObject::Create("Name", &root.transform)->AddComponent<platform::Text>();
+    auto* outfit = root.AddComponent<CharacterOutfit>();
+    outfit->_instance = &instance;
+    auto* attributes = root.AddComponent<ControllerAttributes>();
+    attributes->_intance = &instance;
+    auto* animation = root.AddComponent<ControllerAnimation>();
+    animation->_instance = &instance;
+    auto* created = root.AddComponent<OnInstantiate>();
+    created->_instance = &instance;
+    instance._userBar = bar;
+    instance._characterOutfit = outfit;
+    instance.attributes = attributes;
+    instance._animation = animation;
     instance._controllerRigidbody = rigidbody;
     instance._controllerTransform = facing;
     instance._networkSync = sync;

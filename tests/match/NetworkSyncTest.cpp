@@ -36,15 +36,7 @@ protected:
     void SetUp() override {
         ConnectBoth();
         if (HasFatalFailure()) return;
-        for (Client* c : {&a, &b}) In(*c, [] { MakeArena(); });
-    }
-
-    // The arena registry with its fighter registry and update scheduler.
-    static void MakeArena() {
-        GameObject* arena = GameObject::Create("Gameplay Components");
-        auto* registry = arena->AddComponent<GameplayComponents>();
-        registry->PlayerManager = arena->AddComponent<PlayerManager>();
-        registry->Update = arena->AddComponent<ControllerUpdate>();
+        MakeArenas();
     }
 
     BasePlayerInstance* Fighter(Client& client, uint32_t view = kFighterView) {

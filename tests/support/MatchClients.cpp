@@ -3,7 +3,11 @@
 #include <chrono>
 
 #include "core/StaticComponents.h"
+#include "fighters/ControllerUpdate.h"
+#include "fighters/PlayerManager.h"
+#include "match/GameplayComponents.h"
 #include "match/NetworkClient.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 
 namespace testing_support {
@@ -95,6 +99,16 @@ void MatchClientsTest::Connect(Client& client) {
     ASSERT_TRUE(RunUntil([&] { return *greeted; }));
     ASSERT_EQ(server->ClientCount(), before + 1);
     client.number = before;
+}
+
+void MatchClientsTest::MakeArenas() {
+    for (Client* client : {&a, &b})
+        In(*client, [] {
+            platform::GameObject* arena = platform::GameObject::Create("Gameplay Components");
+            auto* registry = arena->AddComponent<GameplayComponents>();
+            registry->PlayerManager = arena->AddComponent<PlayerManager>();
+            registry->Update = arena->AddComponent<ControllerUpdate>();
+        });
 }
 
 void MatchClientsTest::ConnectBoth() {

@@ -49,6 +49,9 @@ protected:
                   double dt = platform::Engine::kDefaultFrameTime);
     // Loads the menu scene on both, connects each to the server and waits for the greeting.
     void ConnectBoth();
+    // The arena registry on each client, with its fighter registry and update scheduler (what the
+    // arena scene's set-up provides).
+    void MakeArenas();
 
     std::unique_ptr<LoopbackGameServer> server;
     Client a;

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "fighters/BasePlayerInstance.h"
-#include "fighters/ControllerUpdate.h"
 #include "fighters/OpponentInstance.h"
 #include "fighters/PlayerConfiguration.h"
 #include "fighters/PlayerInstance.h"

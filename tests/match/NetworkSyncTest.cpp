@@ -7,10 +7,8 @@
 
 #include "fighters/BasePlayerInstance.h"
 #include "fighters/ControllerRigidbody.h"
-#include "fighters/ControllerUpdate.h"
-#include "fighters/PlayerManager.h"
-#include "match/GameplayComponents.h"
 #include "match/NetworkSync.h"
+#include "match/Room.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/net/GameNetwork.h"
@@ -37,6 +35,11 @@ protected:
         ConnectBoth();
         if (HasFatalFailure()) return;
         MakeArenas();
+        server->CreateForAll(1000, LoopbackGameServer::kNoClient, "Room", {42});
+        ASSERT_TRUE(RunUntil([&] {
+            return In(a, [] { return bool(Room::instance); }) &&
+                   In(b, [] { return bool(Room::instance); });
+        }));
     }
 
     BasePlayerInstance* Fighter(Client& client, uint32_t view = kFighterView) {

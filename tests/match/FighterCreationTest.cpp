@@ -60,15 +60,12 @@ protected:
         if (HasFatalFailure()) return;
         MakeArenas();
         server->ForwardStates(false);
-        server->CreateForAll(kRoomView, LoopbackGameServer::kNoClient, "Room", {42});
-        ASSERT_TRUE(RunUntil([&] { return RoomOf(a) && RoomOf(b); }));
+        CreateRoom(kRoomView);
+        if (HasFatalFailure()) return;
         Watch(a, stepsA);
         Watch(b, stepsB);
     }
 
-    Room* RoomOf(Client& client) {
-        return In(client, [] { return Room::instance.Get(); });
-    }
     BasePlayerInstance* Fighter(Client& client) {
         return In(client, []() -> BasePlayerInstance* {
             NetworkView* v = GameNetwork::Instance().FindView(kFighterView);

@@ -35,11 +35,7 @@ protected:
         ConnectBoth();
         if (HasFatalFailure()) return;
         MakeArenas();
-        server->CreateForAll(1000, LoopbackGameServer::kNoClient, "Room", {42});
-        ASSERT_TRUE(RunUntil([&] {
-            return In(a, [] { return bool(Room::instance); }) &&
-                   In(b, [] { return bool(Room::instance); });
-        }));
+        CreateRoom();
     }
 
     BasePlayerInstance* Fighter(Client& client, uint32_t view = kFighterView) {

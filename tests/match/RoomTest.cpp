@@ -33,14 +33,10 @@ protected:
     void SetUp() override {
         ConnectBoth();
         if (HasFatalFailure()) return;
-        server->CreateForAll(kRoomView, LoopbackGameServer::kNoClient, "Room", {42});
-        ASSERT_TRUE(RunUntil([&] { return RoomOf(a) && RoomOf(b); }));
+        CreateRoom(kRoomView);
+        if (HasFatalFailure()) return;
         Record(a, effectsA);
         Record(b, effectsB);
-    }
-
-    Room* RoomOf(Client& client) {
-        return In(client, [] { return Room::instance.Get(); });
     }
 
     // Every reaction of the client's room writes a line of what it was asked.

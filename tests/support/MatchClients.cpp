@@ -7,6 +7,7 @@
 #include "fighters/PlayerManager.h"
 #include "match/GameplayComponents.h"
 #include "match/NetworkClient.h"
+#include "match/Room.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 
@@ -109,6 +110,15 @@ void MatchClientsTest::MakeArenas() {
             registry->PlayerManager = arena->AddComponent<PlayerManager>();
             registry->Update = arena->AddComponent<ControllerUpdate>();
         });
+}
+
+void MatchClientsTest::CreateRoom(uint32_t view) {
+    server->CreateForAll(view, LoopbackGameServer::kNoClient, "Room", {42});
+    ASSERT_TRUE(RunUntil([&] { return RoomOf(a) && RoomOf(b); }));
+}
+
+Room* MatchClientsTest::RoomOf(Client& client) {
+    return In(client, [] { return Room::instance.Get(); });
 }
 
 void MatchClientsTest::ConnectBoth() {

@@ -11,6 +11,7 @@
 #include "tests/support/TestEngine.h"
 
 class NetworkClient;
+class Room;
 class StaticComponents;
 
 namespace testing_support {
@@ -52,6 +53,10 @@ protected:
     // The arena registry on each client, with its fighter registry and update scheduler (what the
     // arena scene's set-up provides).
     void MakeArenas();
+    // The server creates the match room (view `view`, room id 42) for both; waits until both have
+    // it as their room.
+    void CreateRoom(uint32_t view = 1000);
+    Room* RoomOf(Client& client);
 
     std::unique_ptr<LoopbackGameServer> server;
     Client a;

@@ -42,6 +42,10 @@ template <>
 struct AssetKindInfo<MaterialKind> {
     static constexpr const char *key = "materials", *name = "material";
 };
+template <>
+struct AssetKindInfo<TileKind> {
+    static constexpr const char *key = "tiles", *name = "tile";
+};
 
 // The names of the engine assets the program has, by kind: a data file may refer only to these.
 class AssetManifest {
@@ -52,6 +56,7 @@ public:
     std::vector<std::string> animatorControllers;
     std::vector<std::string> templates;
     std::vector<std::string> materials;
+    std::vector<std::string> tiles;
     // The file it came from, named in errors.
     std::string source = "asset manifest";
 
@@ -70,6 +75,7 @@ public:
         v("animatorControllers", animatorControllers);
         v("templates", templates);
         v("materials", materials);
+        v("tiles", tiles);
     }
 
 private:
@@ -85,8 +91,10 @@ private:
             return animatorControllers;
         else if constexpr (std::is_same_v<Kind, TemplateKind>)
             return templates;
-        else
+        else if constexpr (std::is_same_v<Kind, MaterialKind>)
             return materials;
+        else
+            return tiles;
     }
     static bool Contains(const std::vector<std::string>& names, const std::string& name);
 };

@@ -20,16 +20,21 @@
 #include "core/UserProfile.h"
 #include "economy/AdsHandler.h"
 #include "economy/UpgradeManager.h"
+#include "fighters/ControllerUpdate.h"
+#include "fighters/PlayerManager.h"
+#include "match/GameplayComponents.h"
 #include "match/GameplayConfiguration.h"
 #include "match/GameplayManager.h"
 #include "match/NetworkClient.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/render/Rendering.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/render/Rendering.h"
 #include "platform/services/Audio.h"
+#include "techniques/EffectPooling.h"
 #include "techniques/TechniqueSettingsLoader.h"
 #include "ui/DialogTemplates.h"
+#include "world/MapTemplate.h"
 
 using platform::Error;
 using platform::GameObject;
@@ -51,6 +56,7 @@ constexpr const char* kEloDatabaseFile = "elo_database.json";
 constexpr const char* kOthersFile = "others.json";
 constexpr const char* kRenderFile = "render.json";
 constexpr const char* kTextsFolder = "i18n";
+constexpr const char* kMapsFolder = "maps";
 
 // The parts of the hub whose configured values the data file may set, by key.
 template <class F>
@@ -113,6 +119,21 @@ Result<void> CheckDialogTheme(const GameContent& content) {
     return {};
 }
 
+// Every map of the catalogue is built by a template of maps/.
+Result<void> CheckMapObjects(const GameContent& content) {
+    const auto& catalogue = content.orvane->Maps().Data();
+    for (size_t i = 0; i < catalogue.size(); ++i)
+        for (size_t j = 0; j < catalogue[i].maps.size(); ++j) {
+            const std::string& name = catalogue[i].maps[j].mapObject.name;
+            if (!platform::Resources::Load(name))
+                return Error{(content.dataDir / kOrvaneFile).string() + ": $.maps.mapList[" +
+                             std::to_string(i) + "].maps[" + std::to_string(j) + "].mapObject: '" +
+                             platform::ShownText(name) + "' is built by no file of " + kMapsFolder +
+                             "/"};
+        }
+    return {};
+}
+
 void BuildHub(GameObject& root, const GameContent& content) {
     auto* hub = root.AddComponent<StaticComponents>();
     hub->orvane = content.orvane;
@@ -163,7 +184,13 @@ void BuildHub(GameObject& root, const GameContent& content) {
 
 // The arena's own objects; the map and the fighters come from its configuration and the server.
 void BuildArenaScene() {
-    GameObject::Create("Gameplay Configuration")->AddComponent<GameplayConfiguration>();
+    GameObject* registryObject = GameObject::Create("Gameplay Components");
+    auto* registry = registryObject->AddComponent<GameplayComponents>();
+    registry->PlayerManager = registryObject->AddComponent<PlayerManager>();
+    registry->Update = registryObject->AddComponent<ControllerUpdate>();
+    GameObject::Create("Effect Pooling")->AddComponent<EffectPooling>();
+    registry->arenaConfig =
+        GameObject::Create("Gameplay Configuration")->AddComponent<GameplayConfiguration>();
     GameObject::Create("Gameplay Manager")->AddComponent<GameplayManager>();
 }
 
@@ -220,6 +247,9 @@ Result<std::shared_ptr<const GameContent>> LoadGameContent(const std::filesystem
     auto texts = platform::Localization::LoadFolder(dataDir / kTextsFolder);
     if (!texts) return Error{texts.ErrorMessage()};
     content->translations = std::move(texts.Value());
+    auto maps = LoadMapTemplates(dataDir / kMapsFolder, manifest);
+    if (!maps) return Error{maps.ErrorMessage()};
+    content->mapTemplates = std::move(maps.Value());
     return std::shared_ptr<const GameContent>(std::move(content));
 }
 
@@ -247,6 +277,8 @@ Result<void> RegisterGameContent(std::shared_ptr<const GameContent> content) {
 
     RegisterDialogTemplates();
     if (auto checked = CheckDialogTheme(*content); !checked) return checked;
+    RegisterMapTemplates(content->mapTemplates);
+    if (auto checked = CheckMapObjects(*content); !checked) return checked;
 
     platform::Rendering::Get().SetContent(content->render);
 

@@ -15,10 +15,11 @@
 #include "platform/content/Json.h"
 #include "platform/content/Localization.h"
 #include "platform/engine/Result.h"
-#include "platform/render/AnimatorControllerData.h"
 #include "platform/physics/PhysicsLayers.h"
+#include "platform/render/AnimatorControllerData.h"
 
 struct EloDatabase;
+struct MapTemplate;
 class GameDatabase;
 class Others;
 class TechniqueSettingsDatabase;
@@ -49,6 +50,8 @@ struct GameContent {
     std::map<std::string, platform::TextTable> translations;
     // Gravity and the layer-collision matrix of the physics world.
     platform::PhysicsSettings2D physics;
+    // The maps' scene objects, from maps/.
+    std::vector<std::shared_ptr<const MapTemplate>> mapTemplates;
 };
 
 // Reads every data file; the first problem found names its file and JSON path.

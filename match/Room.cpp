@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/content/Json.h"
 #include "platform/engine/GameObject.h"
+#include "platform/net/NetworkView.h"
 
 platform::Handle<Room> Room::instance;
 
@@ -19,4 +21,9 @@ void Room::DeRegisterPlayer(int networkId) {
         std::find_if(networkPlayerData.begin(), networkPlayerData.end(),
                      [&](const PlayerNetworkInstance& p) { return p.networkId == networkId; });
     if (it != networkPlayerData.end()) networkPlayerData.erase(it);
+}
+
+void Room::OnTileDamage(platform::Vector3Int cell) {
+    auto* view = gameObject->GetComponent<platform::NetworkView>();
+    if (view) view->RPC("OnTileCollider", {platform::ToJson(cell).dump()});
 }

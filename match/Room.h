@@ -4,6 +4,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Object.h"
+#include "platform/tiles/Grid.h"
 
 namespace platform {
 class GameObject;
@@ -27,6 +28,8 @@ public:
     void RegisterPlayer(platform::GameObject* object, int networkId);
     // Removes the first record with that id, if any.
     void DeRegisterPlayer(int networkId);
+    // The local player's technique hit a destructible tile: "OnTileCollider" with the cell's JSON.
+    void OnTileDamage(platform::Vector3Int cell);
 
 protected:
     void Start() override;

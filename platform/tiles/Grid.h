@@ -17,6 +17,13 @@ struct Vector3Int {
     constexpr Vector3Int(int x_, int y_, int z_ = 0) : x(x_), y(y_), z(z_) {}
     constexpr Vector3Int operator+(Vector3Int o) const { return {x + o.x, y + o.y, z + o.z}; }
     constexpr bool operator==(const Vector3Int&) const = default;
+
+    template <class V>
+    void Fields(V& v) {
+        v("x", x);
+        v("y", y);
+        v("z", z);
+    }
 };
 
 // Farther than any grid reaches; coordinates outside it (and not-a-number) land here, so that a

@@ -59,13 +59,23 @@ void TilemapCollider2D::RebuildRows(int lo, int hi) {
             if (e.strip.yMax > hi) hi = e.strip.yMax, widened = true;
         }
     }
+    // The band's strips come out; those the new build repeats stay as they are, so a change
+    // remakes only the boxes it alters.
+    std::vector<Entry> old;
     for (size_t i = entries_.size(); i-- > 0;) {
         if (entries_[i].strip.yMin >= hi || entries_[i].strip.yMax <= lo) continue;
-        Release(entries_[i]);
+        old.push_back(std::move(entries_[i]));
         entries_[i] = std::move(entries_.back());
         entries_.pop_back();
     }
+    auto before = [](const Strip& a, const Strip& b) {
+        return a.yMin != b.yMin ? a.yMin < b.yMin : a.xMin < b.xMin;
+    };
+    std::sort(old.begin(), old.end(),
+              [&](const Entry& a, const Entry& b) { return before(a.strip, b.strip); });
+    std::vector<bool> kept(old.size(), false);
 
+    std::vector<Strip> fresh;
     const CellBounds& bounds = tilemap_->Bounds();
     lo = std::max(lo, bounds.yMin);
     hi = std::min(hi, bounds.yMax);
@@ -80,7 +90,7 @@ void TilemapCollider2D::RebuildRows(int lo, int hi) {
             }
             int start = x;
             while (x < bounds.xMax && tilemap_->Filled(x, y)) ++x;
-            while (o < open.size() && open[o].xMin < start) Place(open[o++]);
+            while (o < open.size() && open[o].xMin < start) fresh.push_back(open[o++]);
             if (o < open.size() && open[o].xMin == start && open[o].xMax == x) {
                 Strip grown = open[o++];
                 grown.yMax = y + 1;
@@ -89,10 +99,25 @@ void TilemapCollider2D::RebuildRows(int lo, int hi) {
                 next.push_back({start, x, y, y + 1});
             }
         }
-        while (o < open.size()) Place(open[o++]);
+        while (o < open.size()) fresh.push_back(open[o++]);
         open.swap(next);
     }
-    for (const Strip& s : open) Place(s);
+    fresh.insert(fresh.end(), open.begin(), open.end());
+
+    for (const Strip& strip : fresh) {
+        auto at =
+            std::lower_bound(old.begin(), old.end(), strip,
+                             [&](const Entry& e, const Strip& s) { return before(e.strip, s); });
+        size_t i = static_cast<size_t>(at - old.begin());
+        if (at != old.end() && at->strip == strip && at->collider) {
+            kept[i] = true;
+            entries_.push_back(std::move(*at));
+        } else {
+            Place(strip);
+        }
+    }
+    for (size_t i = 0; i < old.size(); ++i)
+        if (!kept[i]) Release(old[i]);
 }
 
 void TilemapCollider2D::Place(const Strip& strip) {

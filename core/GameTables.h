@@ -11,13 +11,21 @@
 #include "core/GameDatabase.h"
 #include "core/GameMasterHandler.h"
 #include "core/Others.h"
-#include "platform/content/DataCheck.h"
 #include "platform/engine/Result.h"
+
+namespace platform {
+class AssetManifest;
+}
 
 // Loaders of the static game tables, one per data file. Each checks what the records need beyond
 // their JSON types (unique ids, references that name something, asset names in the manifest) and
 // reports the first problem with the file and the JSON path. Without a manifest asset names are
 // not checked.
+
+// Every entry of `colors` is a position of the palette of `paletteSize` entries; the error names
+// the bad entry under `path`.
+platform::Result<void> CheckPalettePositions(const std::vector<int>& colors, size_t paletteSize,
+                                             const std::string& source, const std::string& path);
 
 // game_database.json: coins, items, abilities, the general shop (item ids), the experience
 // table, mobs and helper figures.

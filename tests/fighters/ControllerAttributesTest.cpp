@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "appearance/RaceObject.h"
+#include "core/Orvane.h"
 #include "core/StaticComponents.h"
 #include "core/UserAbilityInventory.h"
 #include "fighters/ControllerAttributes.h"
@@ -41,7 +42,13 @@ protected:
             table->techniqueDatabase.push_back(property);
         }
         race.id = 1;
-        race.alignments = {{1, Transformation::Good}, {2, Transformation::Malignant}};
+        for (auto [id, kind] :
+             {std::pair{1, Transformation::Good}, {2, Transformation::Malignant}}) {
+            AlignmentProperty alignment;
+            alignment.id = id;
+            alignment.alignment = kind;
+            race.alignmentDatabase.push_back(alignment);
+        }
         race.techniqueData = table;
     }
 

@@ -28,11 +28,10 @@ platform::Result<void> Check(const GameContent& content) {
         for (size_t j = 0; j < catalogue[i].maps.size(); ++j) {
             const std::string& name = catalogue[i].maps[j].mapObject.name;
             if (!platform::Resources::Load(name))
-                return platform::Error{(content.dataDir / kOrvaneFile).string() +
-                                       ": $.maps.mapList[" + std::to_string(i) + "].maps[" +
-                                       std::to_string(j) + "].mapObject: '" +
-                                       platform::ShownText(name) + "' is built by no file of " +
-                                       kMapsFolder + "/"};
+                return platform::Error{
+                    (content.dataDir / kOrvaneFile).string() + ": $.maps.mapList[" +
+                    std::to_string(i) + "].maps[" + std::to_string(j) + "].mapObject: '" +
+                    platform::ShownText(name) + "' is built by no file of " + kMapsFolder + "/"};
         }
     return {};
 }

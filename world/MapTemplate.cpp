@@ -45,13 +45,16 @@ Result<void> CheckMap(const MapTemplate& map, const std::string& file) {
         if (map.tiles[i].tile.IsNone()) return fail(path + ".tile", "a symbol needs its tile");
         symbols += s[0];
     }
+    auto checkLayerName = [&](const std::string& name, const std::string& path) -> Result<void> {
+        if (platform::PhysicsLayers2D::NameToLayer(name) < 0)
+            return fail(path, "'" + platform::ShownText(name) + "' names no layer");
+        return {};
+    };
     int destructible = 0;
     for (size_t i = 0; i < map.layers.size(); ++i) {
         const MapTileLayer& layer = map.layers[i];
         std::string path = "$.layers[" + std::to_string(i) + "]";
-        if (platform::PhysicsLayers2D::NameToLayer(layer.layer) < 0)
-            return fail(path + ".layer",
-                        "'" + platform::ShownText(layer.layer) + "' names no layer");
+        if (auto ok = checkLayerName(layer.layer, path + ".layer"); !ok) return ok;
         if (layer.destructible && ++destructible > 1)
             return fail(path + ".destructible", "a map has one destructible layer");
         if (layer.rows.size() > 4096) return fail(path + ".rows", "more than 4096 rows");
@@ -67,11 +70,6 @@ Result<void> CheckMap(const MapTemplate& map, const std::string& file) {
                                     "' is not a symbol of $.tiles");
         }
     }
-    auto checkLayerName = [&](const std::string& name, const std::string& path) -> Result<void> {
-        if (platform::PhysicsLayers2D::NameToLayer(name) < 0)
-            return fail(path, "'" + platform::ShownText(name) + "' names no layer");
-        return {};
-    };
     for (size_t i = 0; i < map.zones.size(); ++i)
         if (auto ok =
                 checkLayerName(map.zones[i].layer, "$.zones[" + std::to_string(i) + "].layer");

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/content/AssetManifest.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
@@ -352,6 +353,46 @@ TEST_F(MapControllerTest, AHazardLoweredRightAfterARaiseStaysDown) {
     engine().RunFor(1);
     EXPECT_FALSE(hazard->actived) << "the raise's end does not arm a lowered hazard";
     EXPECT_FALSE(hazard->boxCollider->Enabled());
+}
+
+TEST(MapTemplates, ABadMapFileIsRefusedWithItsFileAndPath) {
+    auto manifest = AssetManifest::Load(testing_support::SourceDataDir() / "assets.json");
+    ASSERT_TRUE(manifest);
+    const std::string head =
+        R"({"name": "Map Training Grounds", "tiles": [{"symbol": "#", "tile": "tiles/ground"}], )";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* refusal;
+    };
+    std::vector<Case> cases = {
+        {"a symbol the legend lacks", head + R"("layers": [{"rows": ["#x"]}]})",
+         "$.layers[0].rows[0]: column 1: 'x' is not a symbol of $.tiles"},
+        {"an unknown layer", head + R"("layers": [{"layer": "Lava", "rows": ["#"]}]})",
+         "$.layers[0].layer: 'Lava' names no layer"},
+        {"two destructible layers",
+         head + R"("layers": [{"destructible": true}, {"destructible": true}]})",
+         "$.layers[1].destructible: a map has one destructible layer"},
+        {"a tile the manifest lacks",
+         R"({"name": "Map Training Grounds", "tiles": [{"symbol": "#", "tile": "tiles/lava"}]})",
+         "$.tiles[0].tile: 'tiles/lava' names no tile of assets.json (tiles)"},
+        {"the empty symbol",
+         R"({"name": "Map Training Grounds", "tiles": [{"symbol": ".", "tile": "tiles/ground"}]})",
+         "$.tiles[0].symbol"},
+        {"a template the manifest lacks", R"({"name": "Map Nowhere"})",
+         "$.name: 'Map Nowhere' names no template"},
+        {"a zone on an unknown layer", head + R"("zones": [{"layer": "Nope"}]})",
+         "$.zones[0].layer: 'Nope' names no layer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir dir;
+        testing_support::WriteFile(dir.Path() / "bad.json", c.text);
+        auto maps = LoadMapTemplates(dir.Path(), &manifest.Value());
+        ASSERT_FALSE(maps);
+        EXPECT_NE(maps.ErrorMessage().find("bad.json"), std::string::npos) << maps.ErrorMessage();
+        EXPECT_NE(maps.ErrorMessage().find(c.refusal), std::string::npos) << maps.ErrorMessage();
+    }
 }
 
 }  // namespace

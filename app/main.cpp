@@ -8,7 +8,7 @@
 #include <string_view>
 #include <thread>
 
-#include "core/GameContent.h"
+#include "game/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/storage/PlayerPrefs.h"

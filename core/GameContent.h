@@ -3,61 +3,57 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <string>
-#include <vector>
+#include <typeindex>
+#include <utility>
 
-#include "appearance/ColorObject.h"
-#include "core/BaseCharacter.h"
-#include "core/CharacterAttribute.h"
-#include "core/GameMasterHandler.h"
-#include "core/Orvane.h"
-#include "platform/content/DataCheck.h"
-#include "platform/content/Json.h"
-#include "platform/content/Localization.h"
 #include "platform/engine/Result.h"
-#include "platform/render/AnimatorControllerData.h"
-#include "platform/physics/PhysicsLayers.h"
 
-struct EloDatabase;
-class GameDatabase;
-class Others;
-class TechniqueSettingsDatabase;
+namespace platform {
+class AssetManifest;
+}
 
-// The authored data the game runs on, loaded and checked once at start-up.
-struct GameContent {
+// The authored data the game runs on, loaded and checked once at start-up. Each subsystem keeps
+// its own part (a struct of its folder, found by type), so adding a data file touches that folder
+// only.
+class GameContent {
+public:
     std::filesystem::path dataDir;
-    std::shared_ptr<Orvane> orvane;
-    // Configured values of the hub's parts, by part name, as in static_components.json.
-    platform::Json hubData;
-    std::vector<ColorObject> colorDatabase;
-    std::string version = "1";
     // The engine assets data files may name.
-    platform::AssetManifest assets;
-    // Each hub starts from a copy of these tables.
-    std::shared_ptr<const ::GameDatabase> gameDatabase;
-    std::vector<Character> characterList;
-    // The tags of the scenes' GameMasterHandler.
-    std::vector<PrivilegiesData> privilegeTags;
-    // Races' base attributes and technique settings databases, by asset name.
-    std::map<std::string, CharacterAttribute> characterAttributes;
-    std::map<std::string, std::shared_ptr<const TechniqueSettingsDatabase>> techniqueSettings;
-    std::shared_ptr<const EloDatabase> eloDatabase;
-    std::shared_ptr<const ::Others> others;
-    // Sorting layers and animator controllers.
-    platform::RenderContent render;
-    // Texts by language (file name under i18n/) and key.
-    std::map<std::string, platform::TextTable> translations;
-    // Gravity and the layer-collision matrix of the physics world.
-    platform::PhysicsSettings2D physics;
+    std::shared_ptr<const platform::AssetManifest> assets;
+
+    // The part a module loaded; a module reads only parts of modules loaded before it.
+    template <class Part>
+    const Part& Get() const {
+        return *static_cast<const Part*>(parts.at(typeid(Part)).get());
+    }
+    template <class Part>
+    void Set(Part part) {
+        parts[typeid(Part)] = std::make_shared<Part>(std::move(part));
+    }
+    // A part of this copy alone: copies of a content share their parts until one is edited.
+    template <class Part>
+    Part& Edit() {
+        auto edited = std::make_shared<Part>(Get<Part>());
+        Part& result = *edited;
+        parts[typeid(Part)] = std::move(edited);
+        return result;
+    }
+
+private:
+    std::map<std::type_index, std::shared_ptr<const void>> parts;
 };
 
-// Reads every data file; the first problem found names its file and JSON path.
-platform::Result<std::shared_ptr<const GameContent>> LoadGameContent(
-    const std::filesystem::path& dataDir);
-
-// Registers the templates, scenes and texts of the running engine. Fails when the content names a
-// scene or a template that does not exist.
-platform::Result<void> RegisterGameContent(std::shared_ptr<const GameContent> content);
+// One subsystem's share of the content: its data files, checks, templates and scenes. The
+// composition root runs every module's steps in its order, one step for all modules at a time.
+struct ContentModule {
+    // Reads and checks the subsystem's data files into its part.
+    platform::Result<void> (*load)(GameContent& content) = nullptr;
+    // Registers its templates, scenes and texts with the running engine.
+    platform::Result<void> (*registerContent)(const std::shared_ptr<const GameContent>& content) =
+        nullptr;
+    // Checks what needs every module's templates and scenes (names the data gives them).
+    platform::Result<void> (*check)(const GameContent& content) = nullptr;
+};
 
 // Scene names and build indices.
 inline constexpr const char* kStartScene = "Start";

@@ -11,8 +11,11 @@
 #include "core/GameDatabase.h"
 #include "core/GameMasterHandler.h"
 #include "core/Others.h"
-#include "platform/content/DataCheck.h"
 #include "platform/engine/Result.h"
+
+namespace platform {
+class AssetManifest;
+}
 
 // Loaders of the static game tables, one per data file. Each checks what the records need beyond
 // their JSON types (unique ids, references that name something, asset names in the manifest) and

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Orvane.h"
 #include "core/StaticComponents.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Math.h"

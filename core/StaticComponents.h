@@ -8,13 +8,13 @@
 #include "appearance/ColorObject.h"
 #include "core/BaseCharacter.h"
 #include "core/GameDatabase.h"
-#include "core/Orvane.h"
 #include "core/UserCharacter.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Object.h"
 #include "techniques/TechniqueDatabase.h"
 
 class AdsHandler;
+class Orvane;
 class APIDatabase;
 class APILevelUp;
 class GameSettings;

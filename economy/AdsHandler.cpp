@@ -1,5 +1,6 @@
 #include "economy/AdsHandler.h"
 
+#include "core/Orvane.h"
 #include "core/StaticComponents.h"
 #include "platform/services/Advertising.h"
 

@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/content/DataCheck.h"
+
 using platform::Error;
 using platform::Result;
 

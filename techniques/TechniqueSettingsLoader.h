@@ -5,9 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/content/DataCheck.h"
 #include "platform/engine/Result.h"
 #include "techniques/TechniqueSettingsDatabase.h"
+
+namespace platform {
+class AssetManifest;
+}
 
 using TechniqueSettingsDatabases =
     std::map<std::string, std::shared_ptr<const TechniqueSettingsDatabase>>;

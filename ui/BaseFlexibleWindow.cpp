@@ -1,5 +1,6 @@
 #include "ui/BaseFlexibleWindow.h"
 
+#include "core/Orvane.h"
 #include "core/StaticComponents.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"

@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/content/ShownText.h"
 #include "platform/content/TypeTraits.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Result.h"
@@ -44,13 +45,6 @@ inline Error DataError(const std::string& source, const std::string& path,
 // replies alike; deeper text is refused at parse time, so no walk or copy of a tree overflows the
 // stack.
 inline constexpr size_t kMaxJsonDepth = 128;
-// Values shown in errors are cut to this many bytes.
-inline constexpr size_t kShownTextLength = 80;
-
-// A value as an error shows it: cut to `limit` bytes (on a character boundary), with an ellipsis
-// and the full length.
-std::string ShownText(std::string_view text, size_t limit = kShownTextLength);
-
 // Parses text; an error names the source and the line and column. Every error of the JSON library
 // comes back as a refusal, never as an exception.
 Result<Json> ParseJson(std::string_view text, std::string_view source);

@@ -5,14 +5,15 @@
 #include <set>
 #include <string>
 
+#include "core/CoreContent.h"
 #include "core/EloDatabase.h"
-#include "core/GameContent.h"
 #include "core/GameDatabase.h"
 #include "core/GameTables.h"
 #include "core/Others.h"
 #include "core/StaticComponents.h"
-#include "platform/content/DataCheck.h"
+#include "platform/content/AssetManifest.h"
 #include "techniques/TechniqueSettingsDatabase.h"
+#include "techniques/TechniquesContent.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/TestEngine.h"
 
@@ -26,7 +27,7 @@ namespace {
 TEST(GameTablesDataTest, SampleSetLoadsEveryTable) {
     auto loaded = LoadGameContent(SourceDataDir());
     ASSERT_TRUE(loaded) << loaded.ErrorMessage();
-    const GameContent& content = *loaded.Value();
+    const CoreContent& content = loaded.Value()->Get<CoreContent>();
     const GameDatabase& db = *content.gameDatabase;
 
     EXPECT_GE(db.coinDatabase.size(), 3u);
@@ -65,8 +66,9 @@ TEST(GameTablesDataTest, SampleSetLoadsEveryTable) {
     EXPECT_FALSE(content.privilegeTags.empty());
     ASSERT_EQ(content.characterAttributes.count("HumanAttributes"), 1u);
     EXPECT_GT(content.characterAttributes.at("HumanAttributes").Power().value, 0);
-    ASSERT_EQ(content.techniqueSettings.count("HumanTechniques"), 1u);
-    EXPECT_EQ(content.techniqueSettings.at("HumanTechniques")->TechniqueDatabase().size(), 5u);
+    const auto& techniqueSettings = loaded.Value()->Get<TechniquesContent>().techniqueSettings;
+    ASSERT_EQ(techniqueSettings.count("HumanTechniques"), 1u);
+    EXPECT_EQ(techniqueSettings.at("HumanTechniques")->TechniqueDatabase().size(), 5u);
     ASSERT_TRUE(content.eloDatabase && content.others);
     EXPECT_NE(content.eloDatabase->Get(1), nullptr);
     EXPECT_EQ(content.others->GetPlayerRanking(0), 0);
@@ -78,8 +80,8 @@ TEST_F(HubTablesTest, EachHubStartsFromACopyOfTheTables) {
     StaticComponents* hub = StaticComponents::Instance();
     ASSERT_NE(hub, nullptr);
     ASSERT_TRUE(hub->GameDatabase);
-    EXPECT_NE(hub->GameDatabase.get(), content->gameDatabase.get());
-    EXPECT_EQ(hub->characterList.size(), content->characterList.size());
+    EXPECT_NE(hub->GameDatabase.get(), content->Get<CoreContent>().gameDatabase.get());
+    EXPECT_EQ(hub->characterList.size(), content->Get<CoreContent>().characterList.size());
     ASSERT_NE(hub->GetCharacterById(2), nullptr);
     EXPECT_EQ(hub->GetCharacterById(2)->CharacterName(), "Brann");
 
@@ -88,7 +90,7 @@ TEST_F(HubTablesTest, EachHubStartsFromACopyOfTheTables) {
         if (item->type == InventoryItemType::Bean) bean = item->id;
     ASSERT_NE(hub->GameDatabase->GetRecoveryItem(bean), nullptr);
     EXPECT_TRUE(hub->GameDatabase->recoveryItems.has_value());
-    EXPECT_FALSE(content->gameDatabase->recoveryItems.has_value())
+    EXPECT_FALSE(content->Get<CoreContent>().gameDatabase->recoveryItems.has_value())
         << "the loaded tables stay untouched";
 }
 

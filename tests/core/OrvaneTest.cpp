@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/CoreContent.h"
 #include "core/GameContent.h"
 #include "core/JsonManager.h"
 #include "core/Orvane.h"
@@ -23,7 +24,7 @@ namespace {
 TEST(OrvaneDataTest, SampleSetLoadsWithItsAuthoredValues) {
     auto content = LoadGameContent(SourceDataDir());
     ASSERT_TRUE(content) << content.ErrorMessage();
-    const Orvane& orvane = *content.Value()->orvane;
+    const Orvane& orvane = *content.Value()->Get<CoreContent>().orvane;
     EXPECT_FALSE(orvane.InitializeAdvertsing()) << "headless runs start no adverts";
     EXPECT_EQ(orvane.SceneSettings().MainScene(), "Main");
     ASSERT_EQ(orvane.Host().size(), 1u);
@@ -202,7 +203,7 @@ protected:
 };
 
 TEST_F(HyperSoulTest, LookupReturnsTheFirstWithThatId) {
-    auto& list = content->orvane->hyperSoulDatabase;
+    auto& list = content->Get<CoreContent>().orvane->hyperSoulDatabase;
     ASSERT_GE(list.size(), 2u);
     HyperSoulCharacter twin = list[1];
     twin.characterId = list[0].characterId;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/CoreContent.h"
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
 #include "economy/AdsHandler.h"
@@ -214,7 +215,7 @@ TEST_F(StaticComponentsTest, AdvertsStartOnlyWhenTheConfigurationAsks) {
         RestartEngine();
         auto registered = RegisterGameContent(content);
         ASSERT_TRUE(registered);
-        content->orvane->initializeAdvertsing = enabled;
+        content->Get<CoreContent>().orvane->initializeAdvertsing = enabled;
         LoadScene(kStartScene);
         auto& calls = Advertising::Service().calls;
         if (!enabled) {

@@ -6,8 +6,8 @@
 #include "core/AttributeData.h"
 #include "core/BaseCharacter.h"
 #include "core/CharacterAttribute.h"
+#include "core/CoreContent.h"
 #include "core/EloDatabase.h"
-#include "core/GameContent.h"
 #include "core/GameMasterHandler.h"
 #include "core/Others.h"
 #include "platform/content/Json.h"
@@ -164,7 +164,7 @@ TEST_F(GameMasterHandlerTest, MenuAndArenaScenesHoldTheTagsFromData) {
     LoadScene(kMainScene);
     GameMasterHandler* handler = GameMasterHandler::Instance();
     ASSERT_NE(handler, nullptr);
-    EXPECT_EQ(handler->tags.size(), content->privilegeTags.size());
+    EXPECT_EQ(handler->tags.size(), content->Get<CoreContent>().privilegeTags.size());
     const PrivilegiesData* gm = handler->Get(1);
     ASSERT_NE(gm, nullptr);
     EXPECT_EQ(gm->Tag(), "GM");

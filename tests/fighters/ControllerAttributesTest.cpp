@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "appearance/RaceObject.h"
+#include "core/Orvane.h"
 #include "core/StaticComponents.h"
 #include "core/UserAbilityInventory.h"
 #include "fighters/ControllerAttributes.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/GameContent.h"
+#include "game/Content.h"
 #include "tests/support/TestEngine.h"
 
 namespace testing_support {

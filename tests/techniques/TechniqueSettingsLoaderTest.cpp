@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/content/DataCheck.h"
+#include "platform/content/AssetManifest.h"
 #include "techniques/TechniqueSettingsLoader.h"
 #include "tests/support/TestEngine.h"
 

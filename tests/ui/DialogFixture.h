@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "core/GameContent.h"
 #include "platform/engine/GameObject.h"
 #include "tests/support/GameTest.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameContent.h"
+#include "core/CoreContent.h"
 #include "core/Orvane.h"
 #include "core/StaticComponents.h"
 #include "platform/engine/GameObject.h"
@@ -219,8 +219,9 @@ TEST_F(DialogThemeDataTest, ThemeEntriesMustNameAnElementClassAndAnExistingTempl
     for (const Case& c : cases) {
         RestartEngine();
         auto content = std::make_shared<GameContent>(*loaded.Value());
-        content->orvane = std::make_shared<Orvane>(*content->orvane);
-        content->orvane->flexibleWindowSettings.flexiblePrefabs.push_back(c.entry);
+        auto& core = content->Edit<CoreContent>();
+        core.orvane = std::make_shared<Orvane>(*core.orvane);
+        core.orvane->flexibleWindowSettings.flexiblePrefabs.push_back(c.entry);
         auto registered = RegisterGameContent(content);
         ASSERT_FALSE(registered);
         EXPECT_NE(registered.ErrorMessage().find("orvane.json"), std::string::npos);

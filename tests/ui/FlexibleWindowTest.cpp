@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Orvane.h"
 #include "core/StaticComponents.h"
 #include "platform/content/Localization.h"
 #include "platform/input/Input.h"

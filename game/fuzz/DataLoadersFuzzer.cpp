@@ -14,11 +14,15 @@
 #include <string_view>
 #include <vector>
 
+#include "core/CoreContent.h"
 #include "core/EloDatabase.h"
-#include "core/GameContent.h"
 #include "core/GameDatabase.h"
 #include "core/GameTables.h"
+#include "core/OrvaneLoader.h"
 #include "core/Others.h"
+#include "game/Content.h"
+#include "game/EngineContent.h"
+#include "platform/content/AssetManifest.h"
 #include "techniques/TechniqueSettingsLoader.h"
 
 namespace {
@@ -38,6 +42,8 @@ const char* const kFiles[] = {
     "elo_database.json",
     "others.json",
     "i18n/English.json",
+    "render.json",
+    "physics.json",
 };
 constexpr size_t kFileCount = sizeof(kFiles) / sizeof(kFiles[0]);
 // Paths are built from keys cut to a readable length, so a refusal stays well under this.
@@ -49,18 +55,19 @@ std::shared_ptr<const GameContent> g_sample;
 
 // The error of loading the file at `which`, or empty when it loads.
 std::string Load(size_t which, const fs::path& file) {
-    const platform::AssetManifest* assets = &g_sample->assets;
+    const platform::AssetManifest* assets = g_sample->assets.get();
+    const CoreContent& core = g_sample->Get<CoreContent>();
     auto error = [](const auto& result) { return result ? std::string() : result.ErrorMessage(); };
     switch (which) {
         case 0:
             return error(platform::AssetManifest::Load(file));
         case 1:
-            return error(platform::LoadCheckedFile<Orvane>(file, assets));
+            return error(LoadOrvane(file, assets));
         case 3:
             return error(LoadGameDatabase(file, assets));
         case 4:
-            return error(LoadCharacters(file, assets, *g_sample->gameDatabase,
-                                        g_sample->colorDatabase.size()));
+            return error(
+                LoadCharacters(file, assets, *core.gameDatabase, core.colorDatabase.size()));
         case 5:
             return error(LoadPrivilegeTags(file));
         case 6:
@@ -73,6 +80,10 @@ std::string Load(size_t which, const fs::path& file) {
             return error(LoadOthers(file, assets));
         case 10:
             return error(platform::Localization::LoadFolder(file.parent_path()));
+        case 11:
+            return error(platform::LoadRenderContent(file, assets));
+        case 12:
+            return error(platform::LoadPhysicsSettings(file));
         default:
             return error(LoadGameContent(g_dataDir));
     }

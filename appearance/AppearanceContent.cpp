@@ -1,0 +1,5 @@
+#include "appearance/AppearanceContent.h"
+
+ContentModule AppearanceContentModule() {
+    return {};
+}

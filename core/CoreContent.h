@@ -1,0 +1,49 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "appearance/ColorObject.h"
+#include "core/BaseCharacter.h"
+#include "core/CharacterAttribute.h"
+#include "core/GameContent.h"
+#include "core/GameMasterHandler.h"
+#include "core/Orvane.h"
+#include "platform/content/Localization.h"
+
+struct EloDatabase;
+class GameDatabase;
+class Others;
+// The configured values of the hub's parts; read and applied where the hub is built.
+struct HubConfiguration;
+
+// The core subsystem's part: the game's configuration, the hub's data, the static tables and the
+// texts.
+struct CoreContent {
+    std::shared_ptr<Orvane> orvane;
+    std::shared_ptr<const HubConfiguration> hubConfiguration;
+    std::vector<ColorObject> colorDatabase;
+    std::string version = "1";
+    // Each hub starts from a copy of these tables.
+    std::shared_ptr<const ::GameDatabase> gameDatabase;
+    std::vector<Character> characterList;
+    // The tags of the scenes' GameMasterHandler.
+    std::vector<PrivilegiesData> privilegeTags;
+    // Races' base attributes, by asset name.
+    std::map<std::string, CharacterAttribute> characterAttributes;
+    std::shared_ptr<const EloDatabase> eloDatabase;
+    std::shared_ptr<const ::Others> others;
+    // Texts by language (file name under i18n/) and key.
+    std::map<std::string, platform::TextTable> translations;
+};
+
+// Data files: orvane.json, static_components.json, game_database.json, characters.json,
+// privilege_tags.json, character_attributes.json, elo_database.json, others.json and i18n/.
+// Templates: the hub and the scenes' GameMasterHandler. Scenes: Start and Main.
+ContentModule CoreContentModule();
+
+// What every scene does on entry: it reaches for the hub, so the first scene creates it; the menu
+// and arena scenes also hold the privilege tags that name bars and chat lines show.
+void EnterSceneWithHub(bool withPrivilegeTags);

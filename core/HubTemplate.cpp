@@ -1,0 +1,138 @@
+#include "core/HubTemplate.h"
+
+#include "core/APIDatabase.h"
+#include "core/APILevelUp.h"
+#include "core/CoreContent.h"
+#include "core/GameSettings.h"
+#include "core/GenericService.h"
+#include "core/GooglePlayLogin.h"
+#include "core/GuildService.h"
+#include "core/InventoryService.h"
+#include "core/PHPService.h"
+#include "core/SoundManager.h"
+#include "core/StaticComponents.h"
+#include "core/UserCoinManager.h"
+#include "core/UserData.h"
+#include "core/UserInventory.h"
+#include "core/UserProfile.h"
+#include "economy/AdsHandler.h"
+#include "economy/UpgradeManager.h"
+#include "match/NetworkClient.h"
+#include "platform/content/DataCheck.h"
+#include "platform/engine/GameObject.h"
+#include "platform/services/Audio.h"
+
+using platform::GameObject;
+using platform::Json;
+using platform::Result;
+
+struct HubConfiguration {
+    // Configured values of the hub's parts, by part name.
+    Json parts;
+};
+
+namespace {
+
+// The parts of the hub whose configured values the data file may set, by key.
+template <class F>
+void ForEachConfiguredPart(F&& visit) {
+    visit("PHPService", static_cast<PHPService*>(nullptr));
+    visit("AdsHandler", static_cast<AdsHandler*>(nullptr));
+    visit("UserCoinManager", static_cast<UserCoinManager*>(nullptr));
+    visit("InventoryService", static_cast<InventoryService*>(nullptr));
+    visit("GenericService", static_cast<GenericService*>(nullptr));
+    visit("GuildService", static_cast<GuildService*>(nullptr));
+    visit("NetworkClient", static_cast<NetworkClient*>(nullptr));
+}
+
+Result<void> CheckHubData(const Json& hub, const std::string& source, CoreContent& content) {
+    if (!hub.is_object())
+        return platform::DataError(source, "$",
+                                   "expected an object, found " + platform::JsonTypeName(hub));
+    if (auto it = hub.find("version"); it != hub.end()) {
+        if (auto version = platform::ReadInto(*it, content.version, source, "$.version"); !version)
+            return version;
+    }
+    if (auto it = hub.find("colorDatabase"); it != hub.end()) {
+        auto palette = platform::ReadInto(*it, content.colorDatabase, source, "$.colorDatabase");
+        if (palette)
+            palette =
+                platform::CheckRecord(content.colorDatabase, nullptr, source, "$.colorDatabase");
+        if (!palette) return palette;
+        // Stored colours are positions, so an entry's id must be its position.
+        palette = platform::CheckIdsArePositions(
+            content.colorDatabase, [](const ColorObject& c) { return c.id; }, source,
+            "$.colorDatabase", "id");
+        if (!palette) return palette;
+    }
+    Result<void> result;
+    ForEachConfiguredPart([&](const char* key, auto* type) {
+        if (!result) return;
+        auto it = hub.find(key);
+        if (it == hub.end()) return;
+        std::remove_pointer_t<decltype(type)> probe;
+        result = platform::ReadInto(*it, probe, source, std::string("$.") + key);
+    });
+    return result;
+}
+
+}  // namespace
+
+Result<void> LoadHubFile(const std::filesystem::path& file, CoreContent& content) {
+    auto hubJson = platform::LoadJsonFile(file);
+    if (!hubJson) return platform::Error{hubJson.ErrorMessage()};
+    if (auto checked = CheckHubData(hubJson.Value(), file.string(), content); !checked)
+        return checked;
+    content.hubConfiguration =
+        std::make_shared<const HubConfiguration>(HubConfiguration{std::move(hubJson.Value())});
+    return {};
+}
+
+void BuildHub(GameObject& root, const CoreContent& content) {
+    auto* hub = root.AddComponent<StaticComponents>();
+    hub->orvane = content.orvane;
+    hub->version = content.version;
+    hub->colorDatabase = content.colorDatabase;
+    // A copy, so that the recovery-item list each hub fills on first use starts empty.
+    hub->GameDatabase = std::make_shared<GameDatabase>(*content.gameDatabase);
+    hub->characterList = content.characterList;
+    hub->techniqueDatabase = std::make_shared<TechniqueDatabase>();
+
+    const Json& configured = content.hubConfiguration->parts;
+    auto configure = [&](const char* key, auto* part) {
+        if (auto it = configured.find(key); it != configured.end())
+            platform::ReadInto(*it, *part, kHubFile, std::string("$.") + key);  // checked at load
+        return part;
+    };
+    hub->PHPService = configure("PHPService", root.AddComponent<PHPService>());
+    hub->AdsHandler = configure("AdsHandler", root.AddComponent<AdsHandler>());
+    hub->GooglePlayLogin = root.AddComponent<GooglePlayLogin>();
+    hub->_upgradeManager = root.AddComponent<UpgradeManager>();
+    hub->gameSettings = root.AddComponent<GameSettings>();
+    hub->networkClient = configure("NetworkClient", root.AddComponent<NetworkClient>());
+    hub->userData = root.AddComponent<UserData>();
+    hub->_APIDatabase = root.AddComponent<APIDatabase>();
+    hub->userProfile = root.AddComponent<UserProfile>();
+    hub->userInventory = root.AddComponent<UserInventory>();
+    hub->_APIUserManager = configure("UserCoinManager", root.AddComponent<UserCoinManager>());
+    hub->_inventoryService = configure("InventoryService", root.AddComponent<InventoryService>());
+    hub->_genericService = configure("GenericService", root.AddComponent<GenericService>());
+    hub->_guildService = configure("GuildService", root.AddComponent<GuildService>());
+    hub->_levelUp = root.AddComponent<APILevelUp>();
+    // Only the hub's own web client carries the bearer token.
+    hub->_inventoryService->_php = hub->PHPService;
+    hub->_genericService->_php = hub->PHPService;
+    hub->_guildService->_php = hub->PHPService;
+
+    auto* sound = root.AddComponent<SoundManager>();
+    auto source = [&](const char* name, bool loop) {
+        auto* object = GameObject::Create(name, &root.transform);
+        auto* audio = object->AddComponent<platform::AudioSource>();
+        audio->loop = loop;
+        return audio;
+    };
+    sound->audioSourceLoop = source("Music", true);
+    sound->ambienceSource = source("Ambience", true);
+    sound->fxSource = source("Effects", false);
+    hub->soundManager = sound;
+}

@@ -1,0 +1,5 @@
+#include "economy/EconomyContent.h"
+
+ContentModule EconomyContentModule() {
+    return {};
+}

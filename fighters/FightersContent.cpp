@@ -1,0 +1,5 @@
+#include "fighters/FightersContent.h"
+
+ContentModule FightersContentModule() {
+    return {};
+}

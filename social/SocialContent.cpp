@@ -1,0 +1,5 @@
+#include "social/SocialContent.h"
+
+ContentModule SocialContentModule() {
+    return {};
+}

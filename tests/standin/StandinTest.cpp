@@ -1,0 +1,489 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/APIUser.h"
+#include "core/PHPService.h"
+#include "platform/content/Json.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
+#include "platform/net/GameNetwork.h"
+#include "platform/net/NetworkView.h"
+#include "tests/support/TestEngine.h"
+#include "tools/standin/Accounts.h"
+#include "tools/standin/EventLog.h"
+#include "tools/standin/GameServer.h"
+#include "tools/standin/WebBackend.h"
+#include "tools/standin/WireClient.h"
+
+using namespace platform;
+using standin::WireClient;
+using testing_support::EngineTest;
+
+namespace {
+
+constexpr NetType S = NetType::String, I = NetType::Int, B = NetType::Bool, F = NetType::Float,
+                  V2 = NetType::Vector2;
+
+// The stand-in's game loop and the bare clients, driven by the test's engine ticks; the server's
+// clock is the engine's game time, so its timers move only with ticks.
+struct StandinLoop : System {
+    standin::GameServer* server = nullptr;
+    std::vector<WireClient*> clients;
+    void Poll() override {
+        server->Poll(Engine::Require().Time());
+        for (WireClient* client : clients) client->Poll();
+    }
+    void WaitForIO(int milliseconds) override { server->WaitForIO(milliseconds); }
+};
+
+// What the server sent to the real client, per view.
+struct Inbox {
+    std::vector<NetCall> calls;
+    std::vector<NetCall> Named(uint32_t view, std::string_view method) const {
+        std::vector<NetCall> out;
+        for (const auto& c : calls)
+            if (c.viewId == view && c.method == method) out.push_back(c);
+        return out;
+    }
+};
+
+void Listen(NetworkView* view, Inbox* inbox,
+            const std::vector<std::pair<std::string, NetSignature>>& calls) {
+    for (const auto& [name, signature] : calls)
+        view->Register(name, signature,
+                       [inbox](const NetCall& call) { inbox->calls.push_back(call); });
+}
+
+// A fighter or room made from a server creation: it listens for the server's calls and streams
+// its position as an owner, or reads the owner's as a copy.
+struct Networked : NetworkBehaviour {
+    static inline Inbox* inbox = nullptr;
+    static inline std::map<uint32_t, Networked*> live;
+    std::vector<Vector3> readPositions;
+    Vector3 position{3, 1, 0};
+
+    void OnNetworkInstantiate(const NetMessageInfo& info) override {
+        live[info.viewId] = this;
+        Listen(GetNetworkView(), inbox,
+               {{"OnSpawnComplete", {B}},
+                {"OnFlipNetwork", {I}},
+                {"OnDamage", {F, I}},
+                {"OnDefeatOpponent", {I}},
+                {"OnNetworkMeleeDamage", {F, V2, B}},
+                {"OnNetworkTechniqueDamage", {F, V2, B}},
+                {"UpdateLogPVP", {S, I, I, S, I, S, S}},
+                {"SetRespawEnabled", {S}},
+                {"Log_OnDefeatHimself", {S, I}},
+                {"OnRequestExplosionAtPosition", {V2}}});
+    }
+    void OnDestroy() override {
+        for (auto it = live.begin(); it != live.end();)
+            it = it->second == this ? live.erase(it) : std::next(it);
+    }
+    void OnSerializeNetworkView(NetStream& stream, const NetMessageInfo&) override {
+        if (stream.IsWriting()) {
+            stream.SendNext(position);
+            stream.SendNext(Vector3{1, 0, 0});
+            return;
+        }
+        Vector3 pos, vel;
+        if (stream.ReceiveNext(pos) && stream.ReceiveNext(vel)) readPositions.push_back(pos);
+    }
+};
+
+NetArgs Login(const std::string& nickname, const std::string& token) {
+    return {"1", nickname, int32_t{10}, "", int32_t{0}, "Bearer " + token, ""};
+}
+
+NetArgs Respawn(const std::string& slot) {
+    return {slot,       "[]",       "[]",       int32_t{1}, "[{\"ItemId\":3}]", int32_t{1},
+            "[]",       "[1]",      int32_t{2}, int32_t{3}, int32_t{4},         int32_t{1},
+            int32_t{1}, int32_t{0}, int32_t{0}, int32_t{5}, int32_t{6},         int32_t{7},
+            int32_t{8}, "",         int32_t{0}};
+}
+
+NetArgs CreateRoomArgs(const std::string& name, const std::string& password) {
+    return {name,  password, int32_t{1}, int32_t{4}, false,
+            false, false,    false,      int32_t{4}, int32_t{0}};
+}
+
+class StandinTest : public EngineTest {
+public:
+    StandinTest() {
+        Networked::inbox = &inbox;
+        Networked::live.clear();
+        options.respawnDelay = 2;
+        server = std::make_unique<standin::GameServer>(accounts, log, options);
+        EXPECT_TRUE(server->Start(0));
+        loop = engine().AddSystem<StandinLoop>();
+        loop->server = server.get();
+        loop->clients.push_back(&bob);
+        Resources::Register("Room", [](GameObject& root) { root.AddComponent<Networked>(); });
+        Resources::Register("Player", [](GameObject& root) { root.AddComponent<Networked>(); });
+        network = &GameNetwork::Instance();
+        network->settings.stateSendRate = 20;
+        connection = GameObject::Create("connection")->AddComponent<NetworkView>();
+        connection->SetStaticViewId(net::kConnectionViewId);
+        Listen(connection, &inbox,
+               {{"ConectadoComSucesso", {I}},
+                {"ServerList", {S}},
+                {"Error", {S}},
+                {"Vesk_ConnectedToRoom", {S, B, B, V2}},
+                {"Vesk_PlayerJoinedGroup", {I, I, S}},
+                {"AbandonarPartidaCallback", {I}}});
+        annToken = Register("g-ann", "Ann");
+        bobToken = Register("g-bob", "Bob");
+    }
+    ~StandinTest() override { Networked::inbox = nullptr; }
+
+    std::string Register(const std::string& key, const std::string& nickname) {
+        standin::Account account;
+        EXPECT_EQ(accounts.Register(key, nickname, &account),
+                  standin::Accounts::RegisterResult::Created);
+        return account.accessToken;
+    }
+    bool RunUntil(const std::function<bool()>& done) { return engine().RunUntil(done, 5.0); }
+    size_t Count(uint32_t view, std::string_view method) const {
+        return inbox.Named(view, method).size();
+    }
+
+    // Ann (the real client) creates a room with a password, Bob (a bare client) joins it, both
+    // join the match group and spawn.
+    void BothInARoomWithFighters() {
+        network->Connect("127.0.0.1", server->Port(), "", Login("Ann", annToken));
+        bob.Connect(server->Port(), Login("Bob", bobToken));
+        ASSERT_TRUE(RunUntil([&] {
+            return Count(1, "ConectadoComSucesso") == 1 &&
+                   bob.CallsNamed("ConectadoComSucesso").size() == 1;
+        }));
+        connection->RPC("CreateRoom", CreateRoomArgs("Arena", "secret"));
+        ASSERT_TRUE(RunUntil([&] { return Count(1, "Vesk_ConnectedToRoom") == 1; }));
+        auto room = ParseJson(inbox.Named(1, "Vesk_ConnectedToRoom")[0].args[0].String(), "room");
+        ASSERT_TRUE(room);
+        roomId = room.Value()["ID"].get<int>();
+        bob.SendCall(1, "ConnectRoom", {int32_t{roomId}, "secret"});
+        ASSERT_TRUE(RunUntil([&] { return bob.CallsNamed("Vesk_ConnectedToRoom").size() == 1; }));
+        connection->RPC("JoinPlayerToGroup", {int32_t{0}});
+        bob.SendCall(1, "JoinPlayerToGroup", {int32_t{0}});
+        ASSERT_TRUE(RunUntil(
+            [&] { return Count(1, "Vesk_PlayerJoinedGroup") == 1 && bob.Creates().size() == 1; }));
+        roomView = bob.Creates()[0].viewId;
+        ASSERT_NE(network->FindView(roomView), nullptr);
+        network->FindView(roomView)->RPC("RespawPlayer", Respawn("Ann's slot"));
+        ASSERT_TRUE(RunUntil([&] { return bob.Creates().size() == 2; }));
+        annFighter = bob.Creates()[1].viewId;
+        bob.SendCall(roomView, "RespawPlayer", Respawn("Bob's slot"));
+        ASSERT_TRUE(
+            RunUntil([&] { return bob.Creates().size() == 3 && Networked::live.size() == 3; }));
+        bobFighter = bob.Creates()[2].viewId;
+    }
+
+    standin::EventLog log{false};
+    standin::Accounts accounts;
+    standin::GameServerOptions options;
+    std::unique_ptr<standin::GameServer> server;
+    StandinLoop* loop = nullptr;
+    GameNetwork* network = nullptr;
+    NetworkView* connection = nullptr;
+    Inbox inbox;
+    WireClient bob;
+    std::string annToken, bobToken;
+    int roomId = 0;
+    uint32_t roomView = 0, annFighter = 0, bobFighter = 0;
+};
+
+TEST_F(StandinTest, WebLoginGivesTheAccountAndBearerCheckedCallsRefuseOthers) {
+    standin::WebBackend web(accounts, log);
+    ASSERT_TRUE(web.Start(0));
+    auto* php = GameObject::Create("web")->AddComponent<PHPService>();
+    php->baseURL = web.BaseURL();
+    // Each request is waited for, so that replies cannot swap places.
+    struct Outcome {
+        int code = -1;  // 200 on success, else the failure code
+        std::string reply;
+    };
+    auto wait = [&](auto send) {
+        std::optional<Outcome> outcome;
+        send(
+            [&](const std::string& reply) {
+                outcome = Outcome{200, reply};
+            },
+            [&](int code) {
+                outcome = Outcome{code, ""};
+            });
+        EXPECT_TRUE(RunUntil([&] { return outcome.has_value(); }));
+        return outcome.value_or(Outcome{});
+    };
+    auto post = [&](const std::string& path, std::vector<PHPServiceForm> fields) {
+        return wait([&](auto ok, auto fail) { php->PostRequest(path, fields, ok, fail, php); });
+    };
+    auto get = [&](const std::string& path) {
+        return wait([&](auto ok, auto fail) {
+            php->GetRequest(path, std::vector<PHPServiceForm>{}, ok, fail, php);
+        });
+    };
+
+    EXPECT_EQ(post("login", {{"token_google", "g-unknown"}}).code, 401)
+        << "an unknown player is sent to registration";
+    Outcome login = post("login", {{"token_google", "g-ann"}});
+    ASSERT_EQ(login.code, 200);
+    auto account = FromJsonText<APIUser>(login.reply, "login");
+    ASSERT_TRUE(account) << account.ErrorMessage();
+    EXPECT_EQ(account.Value().data.userData.userNickname, "Ann");
+    EXPECT_EQ(account.Value().data.userData.enabled, 1);
+    EXPECT_EQ(account.Value().data.sessionToken.accessToken, annToken);
+    EXPECT_GE(account.Value().data.coinData.size(), 1u);
+    EXPECT_TRUE(log.Contains("web: login Ann"));
+
+    // Registration: a taken nickname is refused with 422, a fresh one gives its own token.
+    EXPECT_EQ(post("register", {{"token_google", "g-cat"}, {"nickname", "Ann"}}).code, 422);
+    Outcome cat = post("register", {{"token_google", "g-cat"}, {"nickname", "Cat"}});
+    ASSERT_EQ(cat.code, 200);
+    auto catAccount = FromJsonText<APIUser>(cat.reply, "register");
+    ASSERT_TRUE(catAccount);
+    EXPECT_NE(catAccount.Value().data.sessionToken.accessToken, annToken);
+    EXPECT_EQ(post("register", {{"token_google", "g-cat"}, {"nickname", "Cat2"}}).code, 405);
+
+    // Bearer-checked: none, a wrong one, then the right one.
+    EXPECT_EQ(get("user/coins").code, 401);
+    php->Initialize("Bearer not-a-token");
+    EXPECT_EQ(get("store/items").code, 401);
+    php->Initialize("Bearer " + annToken);
+    Outcome coins = get("user/coins");
+    ASSERT_EQ(coins.code, 200);
+    auto coinTree = ParseJson(coins.reply, "coins");
+    ASSERT_TRUE(coinTree);
+    EXPECT_TRUE(coinTree.Value()["data"]["coin"].is_array());
+    Outcome items = get("store/items");
+    ASSERT_EQ(items.code, 200);
+    auto catalogue = ParseJson(items.reply, "items");
+    ASSERT_TRUE(catalogue);
+    EXPECT_FALSE(catalogue.Value()["data"].empty());
+    Outcome character = wait(
+        [&](auto ok, auto fail) { php->GetRequest("inventory/character/", "2", ok, fail, php); });
+    ASSERT_EQ(character.code, 200);
+    auto characterTree = ParseJson(character.reply, "character");
+    ASSERT_TRUE(characterTree);
+    EXPECT_EQ(characterTree.Value()["data"]["character_id"], 2);
+    EXPECT_EQ(wait([&](auto ok, auto fail) {
+                  php->GetRequest("inventory/character/", "9", ok, fail, php);
+              }).code,
+              404);
+}
+
+TEST_F(StandinTest, TwoPlayersInARoomEachGetTheirOwnFighterAndTheOthersCopy) {
+    BothInARoomWithFighters();
+    // Ann (real client): her own fighter from the owner template, Bob's as a copy.
+    NetworkView* annOwn = network->FindView(annFighter);
+    NetworkView* bobCopy = network->FindView(bobFighter);
+    ASSERT_TRUE(annOwn && bobCopy);
+    EXPECT_TRUE(annOwn->IsMine());
+    EXPECT_FALSE(bobCopy->IsMine());
+    ASSERT_EQ(annOwn->InstantiationData().size(), 25u);
+    ASSERT_EQ(bobCopy->InstantiationData().size(), 25u);
+    const NetArgs& b = bobCopy->InstantiationData();
+    EXPECT_EQ(b[0].String(), "Bob") << "the account's name";
+    EXPECT_EQ(b[1].Int(), static_cast<int32_t>(bobFighter)) << "network id";
+    EXPECT_EQ(b[2].String(), "NT");
+    EXPECT_EQ(b[5].String(), "[{\"ItemId\":3}]") << "outfit";
+    EXPECT_EQ(b[7].String(), "[1]") << "transformations";
+    EXPECT_EQ((NetArgs{b[8], b[9], b[10]}), (NetArgs{int32_t{2}, int32_t{3}, int32_t{4}}));
+    EXPECT_EQ((NetArgs{b[17], b[18], b[19]}), (NetArgs{int32_t{5}, int32_t{6}, int32_t{7}}));
+    EXPECT_EQ(b[20].String(), "Bob's slot");
+    EXPECT_EQ(b[22].Int(), 8) << "transformation id";
+    EXPECT_TRUE(RunUntil([&] { return Count(annFighter, "OnSpawnComplete") == 1; }));
+
+    // Bob (bare client): the room, Ann's copy (created before his own spawn), then his own.
+    const auto& creates = bob.Creates();
+    EXPECT_EQ(creates[0].templateName, "Room");
+    EXPECT_EQ(creates[0].initialValues, (NetArgs{int32_t{roomId}}));
+    EXPECT_EQ(creates[1].ownership, net::Ownership::Copy);
+    EXPECT_EQ(creates[1].initialValues, annOwn->InstantiationData());
+    EXPECT_EQ(creates[2].ownership, net::Ownership::Owner);
+    EXPECT_EQ(creates[2].initialValues.size(), 25u);
+    EXPECT_TRUE(log.Contains("fighter created: Bob"));
+
+    // A third player joining late is given both fighters as copies.
+    WireClient cat;
+    loop->clients.push_back(&cat);
+    cat.Connect(server->Port(), Login("Cat", Register("g-cat", "Cat")));
+    ASSERT_TRUE(RunUntil([&] { return cat.Welcomed(); }));
+    cat.SendCall(1, "ConnectRoom", {int32_t{roomId}, "secret"});
+    cat.SendCall(1, "JoinPlayerToGroup", {int32_t{0}});
+    ASSERT_TRUE(RunUntil([&] { return cat.Creates().size() == 3; }));
+    EXPECT_EQ(cat.Creates()[1].ownership, net::Ownership::Copy);
+    EXPECT_EQ(cat.Creates()[2].ownership, net::Ownership::Copy);
+    loop->clients.pop_back();
+}
+
+TEST_F(StandinTest, RoomListsHidePasswordsAndJoinsCheckThem) {
+    BothInARoomWithFighters();
+    bob.SendCall(1, "OpenServerList", {""});
+    bob.SendCall(1, "PrivateServerList", {"[1,2]"});
+    bob.SendCall(1, "PrivateServerList", {"[7]"});
+    ASSERT_TRUE(RunUntil([&] { return bob.CallsNamed("ServerList").size() == 3; }));
+    auto lists = bob.CallsNamed("ServerList");
+    EXPECT_EQ(lists[0].args[0].String(), "[]") << "a room with a password is not open";
+    auto listed = ParseJson(lists[1].args[0].String(), "list");
+    ASSERT_TRUE(listed);
+    ASSERT_EQ(listed.Value().size(), 1u);
+    EXPECT_EQ(listed.Value()[0]["P"].get<std::string>(), "*") << "the password stays on the server";
+    EXPECT_EQ(listed.Value()[0]["CP"].get<int>(), 2);
+    EXPECT_EQ(lists[2].args[0].String(), "[]") << "map filter";
+
+    WireClient cat;
+    loop->clients.push_back(&cat);
+    cat.Connect(server->Port(), Login("Cat", Register("g-cat", "Cat")));
+    ASSERT_TRUE(RunUntil([&] { return cat.Welcomed(); }));
+    cat.SendCall(1, "ConnectRoom", {int32_t{roomId}, "guess"});
+    cat.SendCall(1, "ConnectRoom", {int32_t{roomId + 50}, ""});
+    ASSERT_TRUE(RunUntil([&] { return cat.CallsNamed("Error").size() == 2; }));
+    EXPECT_EQ(cat.CallsNamed("Error")[0].args[0].String(), "wrong password");
+    EXPECT_EQ(cat.CallsNamed("Error")[1].args[0].String(), "room not found");
+    EXPECT_TRUE(cat.CallsNamed("Vesk_ConnectedToRoom").empty());
+    loop->clients.pop_back();
+}
+
+TEST_F(StandinTest, CallsAndStatesGoFromTheOwnerToTheCopiesOnly) {
+    BothInARoomWithFighters();
+    network->FindView(annFighter)->RPC("Flip", {int32_t{-1}});
+    ASSERT_TRUE(RunUntil([&] { return !bob.CallsNamed("OnFlipNetwork").empty(); }));
+    auto flip = bob.CallsNamed("OnFlipNetwork")[0];
+    EXPECT_EQ(flip.viewId, annFighter);
+    EXPECT_EQ(flip.args, (NetArgs{int32_t{-1}}));
+
+    // Ann's owner streams her position; Bob gets it for her view.
+    ASSERT_TRUE(RunUntil([&] {
+        for (const auto& s : bob.States())
+            if (s.viewId == annFighter) return true;
+        return false;
+    }));
+    // Bob's state reaches Ann's copy of his fighter.
+    bob.SendState(bobFighter, {Vector3{7, 2, 0}, Vector3{0, 0, 0}});
+    ASSERT_TRUE(RunUntil([&] { return !Networked::live[bobFighter]->readPositions.empty(); }));
+    EXPECT_EQ(Networked::live[bobFighter]->readPositions[0], (Vector3{7, 2, 0}));
+
+    // Bob may not speak for Ann's fighter: neither a call nor a state gets through.
+    int bad = server->BadMessages();
+    bob.SendCall(annFighter, "Flip", {int32_t{1}});
+    bob.SendState(annFighter, {Vector3{0, 0, 0}, Vector3{0, 0, 0}});
+    bob.SendCall(bobFighter, "Flip", {"not a number"});
+    ASSERT_TRUE(RunUntil([&] { return server->BadMessages() == bad + 3; }));
+    network->FindView(annFighter)->RPC("Flip", {int32_t{1}});
+    ASSERT_TRUE(RunUntil([&] { return bob.CallsNamed("OnFlipNetwork").size() == 2; }));
+    EXPECT_EQ(Count(annFighter, "OnFlipNetwork"), 0u) << "the owner is not sent its own relay";
+}
+
+TEST_F(StandinTest, ReportedHitsAreAnsweredWithDamageUntilDeathAndARespawnOffer) {
+    BothInARoomWithFighters();
+    // Bob reports Ann's melee hit; the server prices it.
+    bob.SendCall(roomView, "NetworkMeleeDamage", {int32_t(annFighter), false, Vector2{1, 2}});
+    ASSERT_TRUE(RunUntil([&] { return !bob.CallsNamed("OnDamage").empty(); }));
+    auto damage = bob.CallsNamed("OnDamage")[0];
+    EXPECT_EQ(damage.viewId, bobFighter);
+    EXPECT_EQ(damage.args, (NetArgs{0.1f, int32_t(annFighter)}));
+    ASSERT_TRUE(RunUntil([&] { return Count(roomView, "OnNetworkMeleeDamage") == 1; }));
+    EXPECT_EQ(inbox.Named(roomView, "OnNetworkMeleeDamage")[0].args,
+              (NetArgs{0.1f, Vector2{1, 2}, false}));
+    EXPECT_TRUE(log.Contains("hit reported: Bob by Ann (melee)"));
+    EXPECT_TRUE(log.Contains("damage sent: 0.1 to Bob, health 0.9"));
+
+    // Hits that no live opponent made are refused: one's own, an unknown id, a blocked-as-anything.
+    network->FindView(roomView)->RPC("NetworkMeleeDamage", {int32_t(annFighter), false, Vector2{}});
+    bob.SendCall(roomView, "NetworkTechniqueDamage",
+                 {int32_t{99999}, false, Vector2{}, int32_t{0}});
+    ASSERT_TRUE(RunUntil([&] { return log.Contains("that is not a live opponent"); }));
+
+    // Four blasts (0.25 each) and a melee take the rest: death, then the respawn offer.
+    for (int i = 0; i < 4; ++i)
+        bob.SendCall(roomView, "NetworkTechniqueDamage",
+                     {int32_t(annFighter), false, Vector2{}, int32_t{1}});
+    ASSERT_TRUE(RunUntil([&] { return log.Contains("death: Bob defeated by Ann"); }));
+    ASSERT_TRUE(RunUntil([&] {
+        return Count(roomView, "UpdateLogPVP") == 1 && Count(annFighter, "OnDefeatOpponent") == 1;
+    }));
+    EXPECT_EQ(inbox.Named(roomView, "UpdateLogPVP")[0].args[0].String(), "Ann");
+    EXPECT_EQ(inbox.Named(roomView, "UpdateLogPVP")[0].args[3].String(), "Bob");
+    EXPECT_EQ(inbox.Named(annFighter, "OnDefeatOpponent")[0].args, (NetArgs{int32_t{1}}));
+    size_t hitsBeforeDeath = bob.CallsNamed("OnDamage").size();
+    EXPECT_EQ(hitsBeforeDeath, 5u);
+    bob.SendCall(roomView, "NetworkMeleeDamage", {int32_t(annFighter), false, Vector2{}});
+    EXPECT_TRUE(bob.CallsNamed("SetRespawEnabled").empty());
+    // The offer comes after the delay, in game time.
+    engine().RunFor(options.respawnDelay + 0.2);
+    ASSERT_TRUE(RunUntil([&] { return !bob.CallsNamed("SetRespawEnabled").empty(); }));
+    EXPECT_EQ(bob.CallsNamed("OnDamage").size(), hitsBeforeDeath) << "a dead fighter takes no hits";
+    ASSERT_TRUE(RunUntil([&] { return network->FindView(bobFighter) == nullptr; }));
+    bob.SendCall(roomView, "RespawPlayer", Respawn("Bob's slot"));
+    ASSERT_TRUE(RunUntil([&] { return bob.Creates().size() == 4; }));
+    EXPECT_EQ(bob.Creates()[3].ownership, net::Ownership::Owner);
+    EXPECT_NE(bob.Creates()[3].viewId, bobFighter) << "view ids are never reused";
+
+    // A death the victim reports names a killer who never hit this life: no one is credited.
+    bob.SendCall(roomView, "Death", {int32_t(annFighter)});
+    ASSERT_TRUE(RunUntil([&] { return Count(roomView, "Log_OnDefeatHimself") == 1; }));
+    EXPECT_EQ(Count(roomView, "UpdateLogPVP"), 1u);
+    EXPECT_EQ(Count(annFighter, "OnDefeatOpponent"), 1u);
+}
+
+TEST_F(StandinTest, LoginsAreCheckedAndMalformedMessagesDropped) {
+    struct Case {
+        const char* what;
+        NetArgs login;
+        std::string password;
+    };
+    const Case cases[] = {
+        {"an unknown token", Login("Bob", "forged"), ""},
+        {"six values", NetArgs{"1", "Bob", int32_t{1}, "", int32_t{0}, "Bearer " + bobToken}, ""},
+        {"a score sent as text",
+         NetArgs{"1", "Bob", "10", "", int32_t{0}, "Bearer " + bobToken, ""}, ""},
+        {"the token without Bearer", NetArgs{"1", "Bob", int32_t{1}, "", int32_t{0}, bobToken, ""},
+         ""},
+        {"a connection password", Login("Bob", bobToken), "pw"},
+    };
+    for (const Case& c : cases) {
+        WireClient client;
+        loop->clients.push_back(&client);
+        client.Connect(server->Port(), c.login, c.password);
+        ASSERT_TRUE(RunUntil([&] { return client.Refused().has_value(); })) << c.what;
+        EXPECT_EQ(client.Refused()->code, net::kRefuseApprovalDenied) << c.what;
+        EXPECT_FALSE(client.Welcomed()) << c.what;
+        loop->clients.pop_back();
+    }
+    for (const auto& line : log.Lines()) EXPECT_EQ(line.find(bobToken), std::string::npos) << line;
+
+    // Malformed bytes are dropped with a logged line; the session goes on.
+    bob.Connect(server->Port(), Login("Bob", bobToken));
+    ASSERT_TRUE(RunUntil([&] { return bob.Welcomed(); }));
+    bob.SendRaw({0x10, 0x01, 0x00});                                   // a call cut short
+    bob.SendRaw({0x13, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0);  // a state on channel 0
+    bob.SendCall(1, "NoSuchCall", {});
+    ASSERT_TRUE(RunUntil([&] { return server->BadMessages() == 3; }));
+    EXPECT_TRUE(log.Contains("dropped a bad message from Bob"));
+    bob.SendCall(1, "GetServerInfos", {int32_t{0}});
+    ASSERT_TRUE(RunUntil([&] { return !bob.CallsNamed("GetServerInfos").empty(); }));
+    EXPECT_FALSE(bob.Disconnected());
+
+    // More than sixteen within ten seconds end the session.
+    for (int i = 0; i < 17; ++i) bob.SendRaw({0xff});
+    EXPECT_TRUE(RunUntil([&] { return bob.Disconnected(); }));
+}
+
+TEST_F(StandinTest, LeavingTakesTheFighterAwayFromTheOthers) {
+    BothInARoomWithFighters();
+    connection->RPC("AbandonarPartida", {int32_t{0}});
+    ASSERT_TRUE(RunUntil([&] { return Count(1, "AbandonarPartidaCallback") == 1; }));
+    ASSERT_TRUE(RunUntil([&] { return !bob.Destroys().empty(); }));
+    EXPECT_EQ(bob.Destroys()[0].viewId, annFighter);
+    EXPECT_TRUE(log.Contains("left: Ann left room"));
+    // Bob's disconnect closes the room.
+    bob.Disconnect();
+    ASSERT_TRUE(RunUntil([&] { return server->RoomCount() == 0; }));
+}
+
+}  // namespace

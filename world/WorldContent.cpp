@@ -1,0 +1,5 @@
+#include "world/WorldContent.h"
+
+ContentModule WorldContentModule() {
+    return {};
+}

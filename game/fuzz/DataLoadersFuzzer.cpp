@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "appearance/RaceCatalogue.h"
 #include "core/CoreContent.h"
 #include "core/EloDatabase.h"
 #include "core/GameDatabase.h"
@@ -24,6 +25,7 @@
 #include "game/EngineContent.h"
 #include "platform/content/AssetManifest.h"
 #include "techniques/TechniqueSettingsLoader.h"
+#include "techniques/TechniquesContent.h"
 
 namespace {
 
@@ -44,6 +46,7 @@ const char* const kFiles[] = {
     "i18n/English.json",
     "render.json",
     "physics.json",
+    "races.json",
 };
 constexpr size_t kFileCount = sizeof(kFiles) / sizeof(kFiles[0]);
 // Paths are built from keys cut to a readable length, so a refusal stays well under this.
@@ -84,6 +87,10 @@ std::string Load(size_t which, const fs::path& file) {
             return error(platform::LoadRenderContent(file, assets));
         case 12:
             return error(platform::LoadPhysicsSettings(file));
+        case 13:
+            return error(LoadRaceDatabase(file, assets,
+                                          g_sample->Get<TechniquesContent>().techniqueSettings,
+                                          core.colorDatabase.size()));
         default:
             return error(LoadGameContent(g_dataDir));
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "appearance/CharacterOutfit.h"
+#include "appearance/OutfitComponent.h"
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
 #include "fighters/ControllerAnimation.h"
@@ -55,13 +57,8 @@ void ControllerCharging::Charge() {
     CallLink(links.SendEnableAura, true);
     if (EffectSoundsOn()) CallLink(links.EnableAuraSound, true);
     // A charge that is already running keeps its one registration.
-    ::ControllerUpdate* scheduler = p.ControllerUpdate();
-    if (scheduler && energyUpdate && !chargeRegistered_) {
-        scheduler->InsertUpdate(energyUpdate.get());
-        if (CanChargeST && STUpdate) scheduler->InsertUpdate(STUpdate.get());
-        chargeRegistered_ = true;
-        soulRegistered_ = CanChargeST && STUpdate;
-    }
+    Register(energyUpdate.get(), chargeRegistered_);
+    if (CanChargeST) Register(STUpdate.get(), soulRegistered_);
     if (::ControllerAnimation* animation = p.Animation())
         animation->SyncedAnimation(animation->EnergyAnimation());
     if (trembleWhenEnergize) CallLink(links.EnableCameraMovement, true);
@@ -70,12 +67,8 @@ void ControllerCharging::Charge() {
 void ControllerCharging::EndCharge() {
     PlayerInstance& p = *_instance;
     p.Charging = false;
-    if (::ControllerUpdate* scheduler = p.ControllerUpdate(); scheduler && chargeRegistered_) {
-        scheduler->RemoveUpdate(energyUpdate.get());
-        if (soulRegistered_) scheduler->RemoveUpdate(STUpdate.get());
-    }
-    chargeRegistered_ = false;
-    soulRegistered_ = false;
+    Unregister(energyUpdate.get(), chargeRegistered_);
+    Unregister(STUpdate.get(), soulRegistered_);
     AuraOff();
     if (trembleWhenEnergize) CallLink(p.partLinks.EnableCameraMovement, false);
 }
@@ -164,11 +157,14 @@ void ControllerCharging::ActiveAura(bool value) {
 }
 
 void ControllerCharging::EnablePlayerAura(bool value) {
-    CallLink(_instance->partLinks.ShowAuraPiece, value);
+    ::CharacterOutfit* outfit = _instance->CharacterOutfit();
+    if (OutfitComponent* aura = outfit ? outfit->AuraComponent() : nullptr) aura->Active(value);
 }
 
 void ControllerCharging::EnableFloorEffect(bool value) {
-    CallLink(_instance->partLinks.ShowFloorPiece, value);
+    ::CharacterOutfit* outfit = _instance->CharacterOutfit();
+    if (OutfitComponent* floor = outfit ? outfit->AuraFloorComponent() : nullptr)
+        floor->Active(value);
 }
 
 // The wait is bound to the fighter, not the hub, so that it ends with the fighter.
@@ -191,18 +187,25 @@ void ControllerCharging::StartAutomaticCharging(float value, std::function<void(
     if (!automaticEnergyUpdate)
         automaticEnergyUpdate = std::make_unique<CustomEasyUpdate>([this] { AutomaticCharge(); });
     automaticChargeValue = value;
-    if (automaticChargingRegistred) return;
-    if (::ControllerUpdate* scheduler = _instance->ControllerUpdate()) {
-        scheduler->InsertUpdate(automaticEnergyUpdate.get());
-        automaticChargingRegistred = true;
-    }
+    Register(automaticEnergyUpdate.get(), automaticChargingRegistred);
 }
 
 void ControllerCharging::StopAutomaticCharging() {
-    if (::ControllerUpdate* scheduler = _instance->ControllerUpdate();
-        scheduler && automaticChargingRegistred)
-        scheduler->RemoveUpdate(automaticEnergyUpdate.get());
-    automaticChargingRegistred = false;
+    Unregister(automaticEnergyUpdate.get(), automaticChargingRegistred);
+}
+
+void ControllerCharging::Register(CustomEasyUpdate* update, bool& registered) {
+    if (registered || !update) return;
+    if (::ControllerUpdate* scheduler = _instance->ControllerUpdate()) {
+        scheduler->InsertUpdate(update);
+        registered = true;
+    }
+}
+
+void ControllerCharging::Unregister(CustomEasyUpdate* update, bool& registered) {
+    if (::ControllerUpdate* scheduler = _instance->ControllerUpdate(); scheduler && registered)
+        scheduler->RemoveUpdate(update);
+    registered = false;
 }
 
 void ControllerCharging::OverrideAutomaticChargeEvent(std::function<void()> callback) {
@@ -240,38 +243,24 @@ void ControllerCharging::InitializeChargeTechnique(std::function<void()> onMax) 
     onMaxTechniqueReached = std::move(onMax);
     MakeTechniqueUpdates();
     OnChargingTechnique = true;
-    if (techniqueChargeRegistered_) return;
-    if (::ControllerUpdate* scheduler = _instance->ControllerUpdate()) {
-        scheduler->InsertUpdate(techniqueChargeUpdate.get());
-        techniqueChargeRegistered_ = true;
-    }
+    Register(techniqueChargeUpdate.get(), techniqueChargeRegistered_);
 }
 
 void ControllerCharging::StopChargeTechnique() {
     OnChargingTechnique = false;
     onMaxTechniqueReached = nullptr;
-    if (::ControllerUpdate* scheduler = _instance->ControllerUpdate();
-        scheduler && techniqueChargeRegistered_)
-        scheduler->RemoveUpdate(techniqueChargeUpdate.get());
-    techniqueChargeRegistered_ = false;
+    Unregister(techniqueChargeUpdate.get(), techniqueChargeRegistered_);
 }
 
 void ControllerCharging::InitializeTechniqueConsumption(std::function<void()> onOver) {
     MakeTechniqueUpdates();
     OnConsumptionTechnique = true;
     onTechniqueIsOver = std::move(onOver);
-    if (techniqueDrainRegistered_) return;
-    if (::ControllerUpdate* scheduler = _instance->ControllerUpdate()) {
-        scheduler->InsertUpdate(techniqueConsumptionUpdate.get());
-        techniqueDrainRegistered_ = true;
-    }
+    Register(techniqueConsumptionUpdate.get(), techniqueDrainRegistered_);
 }
 
 void ControllerCharging::StopTechniqueConsumption() {
-    if (::ControllerUpdate* scheduler = _instance->ControllerUpdate();
-        scheduler && techniqueDrainRegistered_)
-        scheduler->RemoveUpdate(techniqueConsumptionUpdate.get());
-    techniqueDrainRegistered_ = false;
+    Unregister(techniqueConsumptionUpdate.get(), techniqueDrainRegistered_);
     OnConsumptionTechnique = false;
     _instance->ChargeTechnique = 0;
 }

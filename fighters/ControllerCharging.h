@@ -120,13 +120,15 @@ private:
     void ChargeTechniqueStep();
     void ConsumeTechniqueStep();
     void MakeTechniqueUpdates();
+    // The scheduler takes duplicates, so each update keeps whether it is on the list.
+    void Register(CustomEasyUpdate* update, bool& registered);
+    void Unregister(CustomEasyUpdate* update, bool& registered);
     // The shared part of both stops.
     void EndCharge();
     // Aura, floor, mission event and the copies' aura off, and the aura sound.
     void AuraOff();
 
     bool auraEnabled_ = false;
-    // The scheduler takes duplicates, so each update keeps whether it is on the list.
     bool chargeRegistered_ = false;
     bool soulRegistered_ = false;
     bool techniqueChargeRegistered_ = false;

@@ -93,12 +93,9 @@ struct FighterLinks {
     std::function<void()> SwitchBean;
     std::function<void()> UseBean;
 
-    // The name bar over the fighter (`BaseHUDBar.OnChangeMP`, 0 to 1, and `OnChangeST`, 0 to 10)
-    // and the outfit's aura and aura-floor pieces (`CharacterOutfit.auraComponent` and its floor).
+    // The name bar over the fighter (`BaseHUDBar.OnChangeMP`, 0 to 1, and `OnChangeST`, 0 to 10).
     std::function<void(float)> OnChangeMP;
     std::function<void(float)> OnChangeST;
-    std::function<void(bool)> ShowAuraPiece;
-    std::function<void(bool)> ShowFloorPiece;
 
     // The fighter's remote calls: "EnableAura"(bool) (`RPCS.OnEnableAura`) and
     // "EnableAuraOnly"(bool) (`RPCS.EnableAuraOnly`); both are sent whatever the connection state.

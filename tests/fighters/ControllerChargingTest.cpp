@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "appearance/OutfitComponent.h"
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerAttributes.h"
 #include "fighters/ControllerCharging.h"
@@ -106,10 +107,11 @@ TEST_F(ControllerChargingTest, TheAuraSwitchesOnWithTheChargeAndOffWithEitherSto
     f.fighter->Grounded = true;
     charging.Charge();
     EXPECT_TRUE(charging.AuraEnabled());
+    EXPECT_TRUE(f.aura->Active());
+    EXPECT_TRUE(f.auraFloor->Active());
     EXPECT_EQ(f.animation->LastAnimation(), "E");
-    EXPECT_EQ(f.Take(),
-              (std::vector<std::string>{"ShowAuraPiece 1", "ShowFloorPiece 1", "MovementEvent 1",
-                                        "EnableAura 1", "EnableCameraMovement 1"}));
+    EXPECT_EQ(f.Take(), (std::vector<std::string>{"MovementEvent 1", "EnableAura 1",
+                                                  "EnableCameraMovement 1"}));
 
     // A second start within 0.1 s is ignored.
     f.fighter->Charging = false;
@@ -119,9 +121,11 @@ TEST_F(ControllerChargingTest, TheAuraSwitchesOnWithTheChargeAndOffWithEitherSto
 
     charging.StopCharge();
     EXPECT_FALSE(charging.AuraEnabled());
-    EXPECT_EQ(f.Take(), (std::vector<std::string>{
-                            "ShowAuraPiece 0", "ShowFloorPiece 0", "MovementEvent 0",
-                            "EnableAura 0", "EnableCameraMovement 0", "ResumeFromHeldInput"}));
+    EXPECT_FALSE(f.aura->Active());
+    EXPECT_FALSE(f.auraFloor->Active());
+    EXPECT_EQ(f.Take(),
+              (std::vector<std::string>{"MovementEvent 0", "EnableAura 0", "EnableCameraMovement 0",
+                                        "ResumeFromHeldInput"}));
     EXPECT_EQ(f.animation->LastAnimation(), "I") << "idle on the ground without held input";
 
     // Held input walks on instead; an external stop does not move at all.
@@ -165,6 +169,7 @@ TEST_F(ControllerChargingTest, DeathEndsTheChargeAndTheEnergyStopsRising) {
     f.fighter->Dead = true;
     charging.OnDeath();
     EXPECT_FALSE(charging.AuraEnabled());
+    EXPECT_FALSE(f.aura->Active());
     EXPECT_FALSE(f.fighter->Charging);
     EXPECT_TRUE(f.Called("EnableAura 0"));
     const float energy = f.fighter->ChargeEnergy;
@@ -242,14 +247,17 @@ TEST_F(ControllerChargingTest, TechniqueChargeFillsAndKeepsFiringAndTheDrainEnds
 
 TEST_F(ControllerChargingTest, TheTimedTrainingAuraEndsAfterItsTimeAndARestartReplacesIt) {
     charging.EnablePlayerAura(1.0f, true);
-    EXPECT_EQ(f.Take(), (std::vector<std::string>{"ShowAuraPiece 1", "EnableAuraOnly 1"}));
+    EXPECT_TRUE(f.aura->Active());
+    EXPECT_FALSE(f.auraFloor->Active());
+    EXPECT_EQ(f.Take(), std::vector<std::string>{"EnableAuraOnly 1"});
     Run(0.6);
     charging.EnablePlayerAura(1.0f, false);
-    f.Take();
     Run(0.6);
-    EXPECT_TRUE(f.Take().empty()) << "the first timer was cancelled";
+    EXPECT_TRUE(f.aura->Active()) << "the first timer was cancelled";
+    EXPECT_TRUE(f.Take().empty()) << "and the restart sends nothing";
     Run(0.5);
-    EXPECT_EQ(f.Take(), std::vector<std::string>{"ShowAuraPiece 0"});
+    EXPECT_FALSE(f.aura->Active());
+    EXPECT_TRUE(f.Take().empty());
     EXPECT_FALSE(charging.enableAuraCoolDown.Valid());
 }
 

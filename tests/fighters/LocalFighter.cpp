@@ -4,6 +4,8 @@
 #include <sstream>
 #include <utility>
 
+#include "appearance/CharacterOutfit.h"
+#include "appearance/OutfitComponent.h"
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerAttributes.h"
 #include "fighters/ControllerCharging.h"
@@ -46,6 +48,17 @@ LocalFighter::LocalFighter() {
     animation->energyAnimation = "E";
     fighter->_animation = animation;
     fighter->_controllerUpgrade = object->AddComponent<ControllerUpdate>();
+    auto* outfit = object->AddComponent<CharacterOutfit>();
+    outfit->_instance = fighter;
+    fighter->_characterOutfit = outfit;
+    aura =
+        platform::GameObject::Create("aura", &object->transform)->AddComponent<OutfitComponent>();
+    auraFloor = platform::GameObject::Create("aura floor", &object->transform)
+                    ->AddComponent<OutfitComponent>();
+    aura->Active(false);
+    auraFloor->Active(false);
+    outfit->auraComponent = aura;
+    outfit->auraFloorComponent = auraFloor;
     charging->Initialize();
 
     FighterLinks& l = fighter->partLinks;
@@ -113,8 +126,6 @@ LocalFighter::LocalFighter() {
     };
     l.SwitchBean = [=] { log("SwitchBean"); };
     l.UseBean = [=] { log("UseBean"); };
-    l.ShowAuraPiece = [=](bool on) { log(Entry("ShowAuraPiece", on)); };
-    l.ShowFloorPiece = [=](bool on) { log(Entry("ShowFloorPiece", on)); };
     l.SendEnableAura = [=](bool on) { log(Entry("EnableAura", on)); };
     l.SendEnableAuraOnly = [=](bool on) { log(Entry("EnableAuraOnly", on)); };
     // The bars keep their last value; recording every frame's refresh would drown the rest.

@@ -9,13 +9,14 @@ class ControllerAnimation;
 class ControllerAttributes;
 class ControllerCharging;
 class ControllerTransform;
+class OutfitComponent;
 class PlayerCommand;
 
 namespace testing_support {
 
 // The local fighter with the parts that its commands and charging reach: the command layer,
-// charging, attributes, facing, animation and its own scheduler. Every call into a part that is
-// not in the build is recorded in `calls`, as "Name" or "Name arg".
+// charging, attributes, facing, animation, an outfit with its aura pieces and its own scheduler.
+// Every call into a part that is not in the build is recorded in `calls`, as "Name" or "Name arg".
 struct LocalFighter {
     LocalFighter();
 
@@ -25,6 +26,9 @@ struct LocalFighter {
     ControllerAttributes* attributes = nullptr;
     ControllerTransform* transform = nullptr;
     ControllerAnimation* animation = nullptr;
+    // The outfit's aura and aura-floor pieces.
+    OutfitComponent* aura = nullptr;
+    OutfitComponent* auraFloor = nullptr;
     std::vector<std::string> calls;
 
     // What the recorded questions answer.

@@ -9,9 +9,11 @@
 #include "core/StaticComponents.h"
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerAttributes.h"
+#include "fighters/ControllerMovement.h"
 #include "fighters/ControllerUpdate.h"
 #include "fighters/CustomEasyUpdate.h"
 #include "fighters/PlayerInstance.h"
+#include "match/GameplayHUD.h"
 #include "platform/engine/Engine.h"
 #include "platform/storage/PlayerPrefs.h"
 
@@ -50,7 +52,8 @@ void ControllerCharging::Charge() {
     PlayerInstance& p = *_instance;
     FighterLinks& links = p.partLinks;
     p.Charging = true;
-    if (p.IsDirectionPressed()) CallLink(links.ExternalStop);
+    if (::ControllerMovement* movement = p.ControllerMovement(); movement && p.IsDirectionPressed())
+        movement->ExternalStop();
     if (p.OnDash()) CallLink(links.StopDashInstantly, false);
     ActiveAura(true);
     CallLink(links.MovementEvent, kMovementEnergy);
@@ -84,7 +87,9 @@ void ControllerCharging::AuraOff() {
 void ControllerCharging::StopCharge() {
     EndCharge();
     PlayerInstance& p = *_instance;
-    if (AskLink(p.partLinks.ResumeFromHeldInput)) return;
+    if (::ControllerMovement* movement = p.ControllerMovement();
+        movement && movement->ResumeFromHeldInput())
+        return;
     if (!p.Grounded) return;
     if (::ControllerAnimation* animation = p.Animation())
         animation->SyncedAnimation(animation->IdleAnimation());
@@ -115,7 +120,7 @@ void ControllerCharging::OverrideEnergy(float value) {
 void ControllerCharging::ExternalSoulPoint(float value) {
     _instance->ChargeSP += value;
     FighterLinks& links = _instance->partLinks;
-    CallLink(links.OnChangeSoul, _instance->ChargeSP);
+    if (GameplayHUD* hud = GameplayHUD::instance.Get()) hud->OnChangeSoul(_instance->ChargeSP);
     CallLink(links.OnChangeST, _instance->ChargeSP);
 }
 
@@ -125,13 +130,13 @@ void ControllerCharging::OnChangeSP() {
         p.ChargeSP = kMaxSoul;
         CallLink(p.partLinks.OnSoulPointComplete);
     }
-    CallLink(p.partLinks.OnChangeSoul, p.ChargeSP);
+    if (GameplayHUD* hud = GameplayHUD::instance.Get()) hud->OnChangeSoul(p.ChargeSP);
     CallLink(p.partLinks.OnChangeST, p.ChargeSP);
 }
 
 void ControllerCharging::UpdateChargeRenderer() {
     _mp = _instance->ChargeEnergy / kMaxEnergy;
-    CallLink(_instance->partLinks.OnChangeEnergy, _mp);
+    if (GameplayHUD* hud = GameplayHUD::instance.Get()) hud->OnChangeEnergy(_mp);
     CallLink(_instance->partLinks.OnChangeMP, _mp);
 }
 

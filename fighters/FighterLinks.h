@@ -56,36 +56,13 @@ struct FighterLinks {
     // ControllerDamage: `Dispose()` ends the hurt state.
     std::function<void()> DisposeDamage;
 
-    // ControllerMovement: the walking `direction`, `ExternalStop()`, `ForceDirection(direction)`,
-    // `DoMovement(direction, false)`, `StopMovement()`, and `ResumeFromHeldInput()`, which walks
-    // on from held input when an action ends and answers false when there is none.
-    std::function<int()> MovementDirection;
-    std::function<void()> ExternalStop;
-    std::function<void(int)> ForceDirection;
-    std::function<void(int, bool)> DoMovement;
-    std::function<void()> StopMovement;
-    std::function<bool()> ResumeFromHeldInput;
-
-    // ControllerJump: `ForceJump()`, `OnJump()`, `OnStopJump()`.
-    std::function<void()> ForceJump;
-    std::function<void()> OnJump;
-    std::function<void()> OnStopJump;
-
-    // ControllerStamina: `HaveStamina(amount)`, `Consume(amount)`, `InitializeRestaure()`.
-    std::function<bool(float)> HaveStamina;
-    std::function<void(float)> ConsumeStamina;
-    std::function<void()> InitializeRestaure;
-
     // The arena: the in-match chat's event log (`GameplayChat.UpdateLog`), the aura sound
     // (`GameplayComponents.EnableAuraSound`), the continuous camera shake
-    // (`CameraEffects.EnableCameraMovement`), the HUD's energy (0 to 1) and soul (0 to 10) bars
-    // (`GameplayHUD.OnChangeEnergy`, `OnChangeSoul`) and the mission hub's movement event
+    // (`CameraEffects.EnableCameraMovement`) and the mission hub's movement event
     // (`DelegateHandler`: `Idle` 0, `Energy` 1).
     std::function<void(const char*)> UpdateLog;
     std::function<void(bool)> EnableAuraSound;
     std::function<void(bool)> EnableCameraMovement;
-    std::function<void(float)> OnChangeEnergy;
-    std::function<void(float)> OnChangeSoul;
     std::function<void(int)> MovementEvent;
     // The hotspot dispatcher (`InteractableManager.OnTrigger(handler, fighter)`).
     std::function<void(BaseInteractableHandler*, PlayerInstance*)> OnTriggerInteractable;

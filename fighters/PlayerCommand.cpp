@@ -6,6 +6,9 @@
 #include "core/StaticComponents.h"
 #include "fighters/ControllerAttributes.h"
 #include "fighters/ControllerCharging.h"
+#include "fighters/ControllerJump.h"
+#include "fighters/ControllerMovement.h"
+#include "fighters/ControllerStamina.h"
 #include "fighters/ControllerTransform.h"
 #include "fighters/PlayerInstance.h"
 #include "match/GameplayComponents.h"
@@ -34,6 +37,19 @@ constexpr float kTeleportEnergyNeeded = 0.2f;
 constexpr float kTeleportEnergyCost = 2;
 constexpr float kTeleportStamina = 0.3f;
 
+void ExternalStop(PlayerInstance& p) {
+    if (::ControllerMovement* movement = p.ControllerMovement()) movement->ExternalStop();
+}
+
+void Walk(PlayerInstance& p, int direction) {
+    if (::ControllerMovement* movement = p.ControllerMovement())
+        movement->DoMovement(direction, false);
+}
+
+void StopWalking(PlayerInstance& p) {
+    if (::ControllerMovement* movement = p.ControllerMovement()) movement->StopMovement();
+}
+
 }  // namespace
 
 const GameStyle* PlayerCommand::Style() {
@@ -51,7 +67,7 @@ void PlayerCommand::OnAuxiliarButton() {
         return;
     if (const GameStyle* style = Style(); style && !style->allowDash) return;
     if (!p.IsDirectionPressed()) return;
-    CallLink(p.partLinks.Dash, AskLink(p.partLinks.MovementDirection));
+    CallLink(p.partLinks.Dash, p.ControllerMovement() ? p.ControllerMovement()->Direction() : 0);
 }
 
 void PlayerCommand::OnStopAuxiliarButton() {
@@ -67,7 +83,7 @@ void PlayerCommand::OnTransformation() {
         return;
     if (AskLink(p.partLinks.OnOverrideTransformation)) return;
     if (AskLink(p.partLinks.NextTransformation) == Alternative::Default) return;
-    if (p.IsDirectionPressed()) CallLink(p.partLinks.ExternalStop);
+    if (p.IsDirectionPressed()) ExternalStop(p);
     CallLink(p.partLinks.InputTransformation);
 }
 
@@ -79,7 +95,7 @@ void PlayerCommand::OnBlock() {
              p.OnCustomEffect}))
         return;
     if (!AskLink(p.partLinks.OnBlock)) return;
-    if (p.IsDirectionPressed()) CallLink(p.partLinks.ExternalStop);
+    if (p.IsDirectionPressed()) ExternalStop(p);
 }
 
 void PlayerCommand::OnStopBlock() {
@@ -214,7 +230,8 @@ void PlayerCommand::DoMovement(int direction) {
     if (p.IsWallSliding() && facing && direction == facing->Direction()) return;
     if (p.OnTechnique) {
         if (p.OnTechniqueMovement) {
-            CallLink(links.ForceDirection, direction);
+            if (::ControllerMovement* movement = p.ControllerMovement())
+                movement->ForceDirection(direction);
             return;
         }
         p.TriggerCallback(InputType::Movement_In);
@@ -236,8 +253,8 @@ void PlayerCommand::DoMovement(int direction) {
     const GameStyle* style = Style();
     if (style && !style->legacyCombat && p.OnCombat) return;
     if (style) {
-        const bool teleport = p.ChargeEnergy >= kTeleportEnergyNeeded &&
-                              AskLink(links.HaveStamina, kTeleportStamina) &&
+        const bool teleport = p.ChargeEnergy >= kTeleportEnergyNeeded && p.ControllerStamina() &&
+                              p.ControllerStamina()->HaveStamina(kTeleportStamina) &&
                               p.IsBlockButtonPressed && style->allowTeleport;
         if (teleport) {
             if (!TeleportDirectionAllowed(direction) || !p.Grounded || p.OnTechniqueTime()) return;
@@ -247,14 +264,16 @@ void PlayerCommand::DoMovement(int direction) {
             if (!OnLobby()) {
                 if (::ControllerCharging* charging = p.ControllerCharging())
                     charging->IncreaseEnergy(-kTeleportEnergyCost);
-                CallLink(links.ConsumeStamina, kTeleportStamina);
-                CallLink(links.InitializeRestaure);
+                if (::ControllerStamina* stamina = p.ControllerStamina()) {
+                    stamina->Consume(kTeleportStamina);
+                    stamina->InitializeRestaure();
+                }
             }
             return;
         }
         if (p.OnBlock) return;
     }
-    CallLink(links.DoMovement, direction, false);
+    Walk(p, direction);
 }
 
 void PlayerCommand::TurnToHeldDirection(int other) {
@@ -264,7 +283,7 @@ void PlayerCommand::TurnToHeldDirection(int other) {
         return;
     const GameStyle* style = Style();
     if (style && !style->legacyCombat && p.OnCombat) return;
-    if (!p.OnDash()) CallLink(p.partLinks.DoMovement, other, false);
+    if (!p.OnDash()) Walk(p, other);
 }
 
 void PlayerCommand::OnStopMovement(int direction) {
@@ -280,7 +299,7 @@ void PlayerCommand::OnStopMovement(int direction) {
     if (Any({p.OnTechnique, p.Charging, p.OnTransformation, p.OnBlock, p.OnTeleport(), p.OnDamage(),
              p.OnDamageEffect(), p.Dead}))
         return;
-    if (!p.OnCustomEffect && !p.OnDash()) CallLink(p.partLinks.StopMovement);
+    if (!p.OnCustomEffect && !p.OnDash()) StopWalking(p);
 }
 
 void PlayerCommand::StopMovementInstantly(int /*currentDirection*/) {
@@ -291,7 +310,7 @@ void PlayerCommand::StopMovementInstantly(int /*currentDirection*/) {
              p.OnTeleport(), p.OnDamage(), p.OnDamageEffect(), p.Dead, p.OnCustomEffect,
              p.OnDash()}))
         return;
-    CallLink(p.partLinks.StopMovement);
+    StopWalking(p);
 }
 
 void PlayerCommand::OnJump() {
@@ -300,17 +319,18 @@ void PlayerCommand::OnJump() {
     p.JumpButtonPressed(true);
     if (p.OnDamage()) return;
     if (p.OnTechnique) {
-        if (p.OnTechniqueMovement)
-            CallLink(p.partLinks.ForceJump);
-        else
+        if (!p.OnTechniqueMovement) {
             p.TriggerCallback(InputType::Jump_In);
+        } else if (::ControllerJump* jump = p.ControllerJump()) {
+            jump->ForceJump();
+        }
         return;
     }
     if (Any({p.Charging, p.OnTransformation, p.OnBlock, p.OnCombat, p.OnTeleport(),
              p.OnCustomEffect}))
         return;
     if (p.OnDash()) CallLink(p.partLinks.StopDashOnly);
-    CallLink(p.partLinks.OnJump);
+    if (::ControllerJump* jump = p.ControllerJump()) jump->OnJump();
 }
 
 void PlayerCommand::StopJump() {
@@ -323,7 +343,7 @@ void PlayerCommand::StopJump() {
     if (Any({p.OnTechnique, p.Charging, p.OnTransformation, p.OnBlock, p.OnCombat, p.OnDash(),
              p.OnTeleport(), p.Dead, p.OnCustomEffect}))
         return;
-    CallLink(p.partLinks.OnStopJump);
+    if (::ControllerJump* jump = p.ControllerJump()) jump->OnStopJump();
 }
 
 template <class Press, class Release>

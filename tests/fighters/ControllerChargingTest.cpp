@@ -7,7 +7,10 @@
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerAttributes.h"
 #include "fighters/ControllerCharging.h"
+#include "fighters/ControllerMovement.h"
+#include "fighters/ControllerStamina.h"
 #include "fighters/PlayerCommand.h"
+#include "match/GameplayHUD.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "tests/fighters/LocalFighter.h"
 #include "tests/support/TestEngine.h"
@@ -37,7 +40,7 @@ TEST_F(ControllerChargingTest, ChargingRaisesEnergyAtItsRateUpToTen) {
     EXPECT_TRUE(f.fighter->Charging);
     Run(1);
     EXPECT_NEAR(f.fighter->ChargeEnergy, 2, 1e-4);
-    EXPECT_NEAR(f.hudEnergy, 0.2, 1e-5);
+    EXPECT_NEAR(f.hud->energy, 0.2, 1e-5);
     EXPECT_NEAR(f.barMP, 0.2, 1e-5);
     Run(5);
     EXPECT_FLOAT_EQ(f.fighter->ChargeEnergy, 10);
@@ -58,7 +61,7 @@ TEST_F(ControllerChargingTest, SoulPointsRiseAtTwiceTheSoulRateAndStopAtTenWithT
     charging.Charge();
     Run(1);
     EXPECT_NEAR(f.fighter->ChargeSP, 4, 1e-4);
-    EXPECT_NEAR(f.hudSoul, 4, 1e-4);
+    EXPECT_NEAR(f.hud->soul, 4, 1e-4);
     EXPECT_NEAR(f.barST, 4, 1e-4);
     EXPECT_FALSE(f.Called("OnSoulPointComplete"));
     Run(2);
@@ -85,12 +88,12 @@ TEST_F(ControllerChargingTest, EnergyAddsClampOnlyAboveAndReceivedValuesAreShown
     EXPECT_FLOAT_EQ(f.fighter->ChargeEnergy, 10);
     charging.OverrideEnergy(12);
     EXPECT_FLOAT_EQ(f.fighter->ChargeEnergy, 12);
-    EXPECT_FLOAT_EQ(f.hudEnergy, 1.2f);
+    EXPECT_FLOAT_EQ(f.hud->energy, 1.2f);
     EXPECT_FLOAT_EQ(f.barMP, 1.2f);
     f.fighter->ChargeSP = 9;
     charging.ExternalSoulPoint(3);
     EXPECT_FLOAT_EQ(f.fighter->ChargeSP, 12) << "received soul points are not clamped";
-    EXPECT_FLOAT_EQ(f.hudSoul, 12);
+    EXPECT_FLOAT_EQ(f.hud->soul, 12);
     EXPECT_FALSE(f.Called("OnSoulPointComplete"));
 }
 
@@ -123,24 +126,25 @@ TEST_F(ControllerChargingTest, TheAuraSwitchesOnWithTheChargeAndOffWithEitherSto
     EXPECT_FALSE(charging.AuraEnabled());
     EXPECT_FALSE(f.aura->Active());
     EXPECT_FALSE(f.auraFloor->Active());
-    EXPECT_EQ(f.Take(),
-              (std::vector<std::string>{"MovementEvent 0", "EnableAura 0", "EnableCameraMovement 0",
-                                        "ResumeFromHeldInput"}));
+    EXPECT_EQ(f.Take(), (std::vector<std::string>{"MovementEvent 0", "EnableAura 0",
+                                                  "EnableCameraMovement 0"}));
     EXPECT_EQ(f.animation->LastAnimation(), "I") << "idle on the ground without held input";
 
     // Held input walks on instead; an external stop does not move at all.
     Run(0.1);
     charging.Charge();
-    f.resumesFromHeldInput = true;
-    f.animation->lastAnimation = "E";
+    f.fighter->RightButtonPressed = true;
     charging.StopCharge();
-    EXPECT_EQ(f.animation->LastAnimation(), "E");
+    EXPECT_EQ(f.Walking(), 1);
     Run(0.1);
+    f.fighter->RightButtonPressed = false;
+    f.movement->StopMovement();
     charging.Charge();
+    f.fighter->RightButtonPressed = true;
     f.Take();
     charging.ExternalStopCharge();
     EXPECT_FALSE(f.fighter->Charging);
-    EXPECT_FALSE(f.Called("ResumeFromHeldInput"));
+    EXPECT_EQ(f.Walking(), 0);
     EXPECT_TRUE(f.Called("EnableAura 0"));
 }
 
@@ -148,11 +152,12 @@ TEST_F(ControllerChargingTest, ChargingStopsWalkingAndADashAndTheShakeFollowsThe
     platform::PlayerPrefs::SetBool("trembleWhenEnergize", false);
     charging.Initialize();
     f.fighter->RightButtonPressed = true;
+    f.movement->DoMovement(1, false);
     f.fighter->OnDash(true);
     charging.Charge();
+    EXPECT_EQ(f.Walking(), 0);
     std::vector<std::string> calls = f.Take();
-    EXPECT_EQ(calls.at(0), "ExternalStop");
-    EXPECT_EQ(calls.at(1), "StopDashInstantly 0");
+    EXPECT_EQ(calls.at(0), "StopDashInstantly 0");
     EXPECT_FALSE(f.Called("EnableCameraMovement 1"));
     for (const std::string& call : calls) EXPECT_NE(call, "EnableCameraMovement 1");
 }

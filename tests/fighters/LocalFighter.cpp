@@ -8,11 +8,20 @@
 #include "appearance/OutfitComponent.h"
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerAttributes.h"
+#include "fighters/ControllerBlock.h"
 #include "fighters/ControllerCharging.h"
+#include "fighters/ControllerFly.h"
+#include "fighters/ControllerJump.h"
+#include "fighters/ControllerMovement.h"
+#include "fighters/ControllerRigidbody.h"
+#include "fighters/ControllerStamina.h"
 #include "fighters/ControllerTransform.h"
 #include "fighters/ControllerUpdate.h"
 #include "fighters/PlayerCommand.h"
+#include "match/GameplayHUD.h"
+#include "match/RPCS.h"
 #include "platform/engine/GameObject.h"
+#include "platform/physics/Rigidbody2D.h"
 
 namespace testing_support {
 
@@ -59,6 +68,32 @@ LocalFighter::LocalFighter() {
     auraFloor->Active(false);
     outfit->auraComponent = aura;
     outfit->auraFloorComponent = auraFloor;
+    fighter->_networkPlayer = object->AddComponent<RPCS>();
+    fighter->_networkPlayer->_instance = fighter;
+    fighter->_networkPlayer->_playerInstance = fighter;
+    auto* body = object->AddComponent<platform::Rigidbody2D>();
+    fighter->_controllerRigidbody = object->AddComponent<ControllerRigidbody>();
+    fighter->_controllerRigidbody->_instance = fighter;
+    fighter->_controllerRigidbody->rb = body;
+    transform->_instance = fighter;
+    attributes->_intance = fighter;
+    attributes->JumpSpeed = {6, 6};
+    movement = object->AddComponent<ControllerMovement>();
+    movement->_instance = fighter;
+    fighter->_controllerMovement = movement;
+    jump = object->AddComponent<ControllerJump>();
+    jump->_instance = fighter;
+    jump->Enable(false);
+    fighter->_controllerJump = jump;
+    fighter->_controllerFly = object->AddComponent<ControllerFly>();
+    fighter->_controllerFly->_instance = fighter;
+    fighter->_controllerBlock = object->AddComponent<ControllerBlock>();
+    fighter->_controllerBlock->_instance = fighter;
+    stamina = object->AddComponent<ControllerStamina>();
+    stamina->_instance = fighter;
+    fighter->_stamina = stamina;
+    hud = GameplayHUD::instance.Get();
+    if (!hud) hud = platform::GameObject::Create("match HUD")->AddComponent<GameplayHUD>();
     charging->Initialize();
 
     FighterLinks& l = fighter->partLinks;
@@ -97,26 +132,6 @@ LocalFighter::LocalFighter() {
     l.OnOutputTechnique = [=](int id) { log(Entry("OnOutputTechnique", id)); };
     l.ActiveStand = [=] { log("ActiveStand"); };
     l.DisposeDamage = [=] { log("DisposeDamage"); };
-    l.MovementDirection = [this] { return movementDirection; };
-    l.ExternalStop = [=] { log("ExternalStop"); };
-    l.ForceDirection = [=](int d) { log(Entry("ForceDirection", d)); };
-    l.DoMovement = [=](int d, bool ignoreAnimation) {
-        log(Entry("DoMovement", d, ignoreAnimation));
-    };
-    l.StopMovement = [=] { log("StopMovement"); };
-    l.ResumeFromHeldInput = [this, log] {
-        log("ResumeFromHeldInput");
-        return resumesFromHeldInput;
-    };
-    l.ForceJump = [=] { log("ForceJump"); };
-    l.OnJump = [=] { log("OnJump"); };
-    l.OnStopJump = [=] { log("OnStopJump"); };
-    l.HaveStamina = [this](float amount) {
-        calls.push_back(Entry("HaveStamina", amount));
-        return haveStamina;
-    };
-    l.ConsumeStamina = [=](float amount) { log(Entry("ConsumeStamina", amount)); };
-    l.InitializeRestaure = [=] { log("InitializeRestaure"); };
     l.UpdateLog = [=](const char* text) { log(Entry("UpdateLog", text)); };
     l.EnableAuraSound = [=](bool on) { log(Entry("EnableAuraSound", on)); };
     l.EnableCameraMovement = [=](bool on) { log(Entry("EnableCameraMovement", on)); };
@@ -129,14 +144,16 @@ LocalFighter::LocalFighter() {
     l.SendEnableAura = [=](bool on) { log(Entry("EnableAura", on)); };
     l.SendEnableAuraOnly = [=](bool on) { log(Entry("EnableAuraOnly", on)); };
     // The bars keep their last value; recording every frame's refresh would drown the rest.
-    l.OnChangeEnergy = [this](float v) { hudEnergy = v; };
-    l.OnChangeSoul = [this](float v) { hudSoul = v; };
     l.OnChangeMP = [this](float v) { barMP = v; };
     l.OnChangeST = [this](float v) { barST = v; };
 }
 
 std::vector<std::string> LocalFighter::Take() {
     return std::exchange(calls, {});
+}
+
+int LocalFighter::Walking() const {
+    return movement->registred ? movement->direction : 0;
 }
 
 bool LocalFighter::Called(const std::string& call) const {

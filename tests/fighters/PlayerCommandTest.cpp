@@ -4,16 +4,21 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/StaticComponents.h"
 #include "fighters/ControllerAttributes.h"
 #include "fighters/ControllerCharging.h"
+#include "fighters/ControllerMovement.h"
+#include "fighters/ControllerStamina.h"
 #include "fighters/ControllerTransform.h"
 #include "fighters/GlobalInput.h"
 #include "fighters/InputTechnique.h"
 #include "fighters/PlayerCommand.h"
 #include "match/GameplayComponents.h"
+#include "match/GameplayHUD.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
@@ -59,6 +64,19 @@ const std::map<std::string, Setter>& States() {
     return states;
 }
 
+std::function<bool(LocalFighter&)> Saw(std::string call) {
+    return [call](LocalFighter& f) { return f.Called(call); };
+}
+
+std::function<bool(LocalFighter&)> Walks(int direction) {
+    return [direction](LocalFighter& f) { return f.Walking() == direction; };
+}
+
+// The fighter was walking right; it stood still after the command.
+std::function<bool(LocalFighter&)> Stopped() {
+    return [](LocalFighter& f) { return f.Walking() == 0; };
+}
+
 class PlayerCommandTest : public EngineTest {
 protected:
     PlayerCommandTest() {
@@ -71,13 +89,22 @@ protected:
     GameplayComponents* arena = nullptr;
 };
 
+// What shows that a command acted: a recorded call, or a test of the fighter.
+struct Acted {
+    Acted(const char* call) : test(Saw(call)) {}
+    template <class F>
+    requires std::is_invocable_r_v<bool, F, LocalFighter&> Acted(F f) : test(std::move(f)) {}
+    bool operator()(LocalFighter& f) const { return test(f); }
+    std::function<bool(LocalFighter&)> test;
+};
+
 // One command: what it needs to act, how it is given, the call that shows it acted, and every
 // state that refuses it.
 struct CommandCase {
     const char* name;
     std::function<void(LocalFighter&)> prepare;
     std::function<void(PlayerCommand&)> run;
-    std::string acted;
+    Acted acted;
     std::vector<std::string> refusedBy;
     // Refusals that are not a flag of the fighter.
     std::vector<std::pair<std::string, std::function<void(LocalFighter&, GameplayComponents&)>>>
@@ -85,7 +112,11 @@ struct CommandCase {
 };
 
 TEST_F(PlayerCommandTest, EachCommandIsRefusedByEachOfItsFlagsAndActsWithoutThem) {
-    auto holdRight = [](LocalFighter& f) { f.fighter->RightButtonPressed = true; };
+    auto holdRight = [](LocalFighter& f) {
+        f.fighter->RightButtonPressed = true;
+        f.movement->DoMovement(1, false);
+    };
+    auto walking = [](LocalFighter& f) { f.movement->DoMovement(1, false); };
     auto grounded = [](LocalFighter& f) { f.fighter->Grounded = true; };
     auto nothing = [](LocalFighter&) {};
     const std::vector<CommandCase> cases = {
@@ -103,7 +134,7 @@ TEST_F(PlayerCommandTest, EachCommandIsRefusedByEachOfItsFlagsAndActsWithoutThem
         {"OnTransformation",
          grounded,
          [](PlayerCommand& c) { c.OnTransformation(); },
-         "InputTransformation",
+         Saw("InputTransformation"),
          {"IgnoreDamage", "not Grounded", "OnCombat", "OnTechnique", "Dead", "OnDamage",
           "IsWallSliding", "OnTeleport", "OnBlock", "OnTechniqueTime", "OnDash", "Charging",
           "OnTransformation", "OnCustomEffect"},
@@ -143,13 +174,13 @@ TEST_F(PlayerCommandTest, EachCommandIsRefusedByEachOfItsFlagsAndActsWithoutThem
         {"TechniqueDelay press",
          nothing,
          [](PlayerCommand& c) { c.TechniqueDelay(true); },
-         "ExecuteTime",
+         Saw("ExecuteTime"),
          {"OnCombat", "Charging", "OnTransformation", "OnBlock", "OnDamage", "IsWallSliding",
           "Dead", "OnTeleport", "OnTechniqueTime", "OnDash", "Fly"}},
         {"TechniqueDelay release",
          nothing,
          [](PlayerCommand& c) { c.TechniqueDelay(false); },
-         "OnFinishInput",
+         Saw("OnFinishInput"),
          {"OnCombat", "OnTechnique", "Charging", "IsWallSliding", "OnTransformation", "OnBlock",
           "OnDamage", "Dead", "OnTeleport", "OnDash", "Fly"}},
         {"OnTechnique",
@@ -178,31 +209,32 @@ TEST_F(PlayerCommandTest, EachCommandIsRefusedByEachOfItsFlagsAndActsWithoutThem
         {"OnMovement",
          nothing,
          [](PlayerCommand& c) { c.OnMovement(1); },
-         "DoMovement 1 0",
+         Walks(1),
          {"Charging", "OnTransformation", "OnDamageEffect", "OnTeleport", "Dead", "OnCustomEffect",
           "OnCombat", "OnBlock", "OnTechnique", "IsWallSliding"}},
         {"OnStopMovement",
          holdRight,
          [](PlayerCommand& c) { c.OnStopMovement(1); },
-         "StopMovement",
+         Stopped(),
          {"IsWallSliding", "OnTechnique", "Charging", "OnTransformation", "OnBlock", "OnTeleport",
           "OnDamage", "OnDamageEffect", "Dead", "OnCustomEffect", "OnDash"}},
         {"StopMovementInstantly",
-         nothing,
+         walking,
          [](PlayerCommand& c) { c.StopMovementInstantly(1); },
-         "StopMovement",
+         Stopped(),
          {"IsWallSliding", "OnTechnique", "Charging", "OnTransformation", "OnBlock", "OnTeleport",
           "OnDamage", "OnDamageEffect", "Dead", "OnCustomEffect", "OnDash"}},
         {"OnJump",
          nothing,
          [](PlayerCommand& c) { c.OnJump(); },
-         "OnJump",
+         [](LocalFighter& f) { return f.fighter->OnJump(); },
          {"Dead", "OnDamage", "OnTechnique", "Charging", "OnTransformation", "OnBlock", "OnCombat",
           "OnTeleport", "OnCustomEffect"}},
+        // Letting go of jump ends a flight.
         {"StopJump",
-         nothing,
+         [](LocalFighter& f) { f.fighter->Fly(true); },
          [](PlayerCommand& c) { c.StopJump(); },
-         "OnStopJump",
+         [](LocalFighter& f) { return !f.fighter->Fly(); },
          {"OnTechnique", "Charging", "OnTransformation", "OnBlock", "OnCombat", "OnDash",
           "OnTeleport", "Dead", "OnCustomEffect"}},
     };
@@ -213,7 +245,7 @@ TEST_F(PlayerCommandTest, EachCommandIsRefusedByEachOfItsFlagsAndActsWithoutThem
             LocalFighter f;
             c.prepare(f);
             c.run(*f.command);
-            EXPECT_TRUE(f.Called(c.acted)) << "acts without a refusing state";
+            EXPECT_TRUE(c.acted(f)) << "acts without a refusing state";
         }
         for (const std::string& state : c.refusedBy) {
             SCOPED_TRACE(state);
@@ -222,7 +254,7 @@ TEST_F(PlayerCommandTest, EachCommandIsRefusedByEachOfItsFlagsAndActsWithoutThem
             c.prepare(f);
             States().at(state)(*f.fighter);
             c.run(*f.command);
-            EXPECT_FALSE(f.Called(c.acted));
+            EXPECT_FALSE(c.acted(f));
         }
         for (const auto& [what, refuse] : c.alsoRefusedBy) {
             SCOPED_TRACE(what);
@@ -230,7 +262,7 @@ TEST_F(PlayerCommandTest, EachCommandIsRefusedByEachOfItsFlagsAndActsWithoutThem
             c.prepare(f);
             refuse(f, *arena);
             c.run(*f.command);
-            EXPECT_FALSE(f.Called(c.acted));
+            EXPECT_FALSE(c.acted(f));
             arena->GameStyle.allowDash = true;
         }
     }
@@ -262,25 +294,28 @@ TEST_F(PlayerCommandTest, HeldFlagsAreSetBeforeTheStateTestsAndClearedOnRelease)
 TEST_F(PlayerCommandTest, DirectionButtonsHoldOnceAndHandOverToTheOtherDirection) {
     LocalFighter f;
     f.command->OnMovement(-1);
+    EXPECT_EQ(f.Walking(), -1);
+    f.movement->direction = 0;
     f.command->OnMovement(-1);
-    EXPECT_EQ(f.Take(), std::vector<std::string>{"DoMovement -1 0"});
+    EXPECT_EQ(f.Walking(), 0) << "the second press is ignored";
 
     // Releasing left while right is held turns right without stopping.
     f.command->OnMovement(1);
-    f.Take();
+    f.command->MovementInstantly(-1);
     f.command->OnStopMovement(-1);
-    EXPECT_EQ(f.Take(), std::vector<std::string>{"DoMovement 1 0"});
+    EXPECT_EQ(f.Walking(), 1);
     EXPECT_FALSE(f.fighter->LeftButtonPressed);
     f.command->OnStopMovement(1);
-    EXPECT_EQ(f.Take(), std::vector<std::string>{"StopMovement"});
+    EXPECT_EQ(f.Walking(), 0);
 
     // The joystick walks without a button flag; its release clears both.
     f.command->MovementInstantly(-1);
     EXPECT_FALSE(f.fighter->LeftButtonPressed);
+    EXPECT_EQ(f.Walking(), -1);
     f.fighter->RightButtonPressed = true;
     f.command->StopMovementInstantly(-1);
     EXPECT_FALSE(f.fighter->RightButtonPressed);
-    EXPECT_EQ(f.Take(), (std::vector<std::string>{"DoMovement -1 0", "StopMovement"}));
+    EXPECT_EQ(f.Walking(), 0);
 }
 
 TEST_F(PlayerCommandTest, DuringADashTheDashOwnDirectionStopsItAndTheOtherIsHandedToIt) {
@@ -294,10 +329,12 @@ TEST_F(PlayerCommandTest, DuringADashTheDashOwnDirectionStopsItAndTheOtherIsHand
     // A reverse dash stops at any direction, and walking goes on.
     f.fighter->OnDashReverse(true);
     f.command->MovementInstantly(-1);
-    EXPECT_EQ(f.Take(), (std::vector<std::string>{"StopDashInstantly 1", "DoMovement -1 0"}));
+    EXPECT_EQ(f.Take(), std::vector<std::string>{"StopDashInstantly 1"});
+    EXPECT_EQ(f.Walking(), -1);
     // A jump during a dash stops only the dash first.
     f.command->OnJump();
-    EXPECT_EQ(f.Take(), (std::vector<std::string>{"StopDashOnly", "OnJump"}));
+    EXPECT_EQ(f.Take(), std::vector<std::string>{"StopDashOnly"});
+    EXPECT_TRUE(f.fighter->OnJump());
     // Melee during a dash that reaches someone ends the dash without walking on.
     f.command->OnCombat();
     EXPECT_EQ(f.Take(), (std::vector<std::string>{"HitPlayer", "StopDashInstantly 0", "DoCombat"}));
@@ -345,10 +382,13 @@ TEST_F(PlayerCommandTest, TechniqueButtonsDuringATechnique) {
     f.command->MovementInstantly(1);
     f.command->OnJump();
     EXPECT_TRUE(f.Take().empty());
+    EXPECT_EQ(f.Walking(), 0);
+    EXPECT_FALSE(f.fighter->OnJump());
     f.fighter->OnTechniqueMovement = true;
     f.command->MovementInstantly(-1);
     f.command->OnJump();
-    EXPECT_EQ(f.Take(), (std::vector<std::string>{"ForceDirection -1", "ForceJump"}));
+    EXPECT_EQ(f.movement->Direction(), -1);
+    EXPECT_TRUE(f.fighter->OnJump());
 }
 
 // With block held a direction press teleports when the energy reaches 0.2, the stamina 0.3 and
@@ -362,10 +402,11 @@ TEST_F(PlayerCommandTest, ATeleportAsksForLessEnergyThanItCostsAndLeavesTheEnerg
     f.attributes->canTeleport = true;
     f.attributes->canReverseTeleport = true;
     f.command->OnMovement(-1);
-    EXPECT_EQ(f.Take(),
-              (std::vector<std::string>{"HaveStamina 0.3", "StopImmediatly", "Teleport -1",
-                                        "ConsumeStamina 0.3", "InitializeRestaure"}));
+    EXPECT_EQ(f.Take(), (std::vector<std::string>{"StopImmediatly", "Teleport -1"}));
     EXPECT_FLOAT_EQ(f.fighter->ChargeEnergy, -1.8f);
+    EXPECT_FLOAT_EQ(f.stamina->currentStamina, 0.7f);
+    EXPECT_TRUE(f.stamina->Initialized()) << "the stamina restores";
+    EXPECT_EQ(f.Walking(), 0);
 
     struct Case {
         const char* name;
@@ -374,7 +415,8 @@ TEST_F(PlayerCommandTest, ATeleportAsksForLessEnergyThanItCostsAndLeavesTheEnerg
     const std::vector<Case> noTeleport = {
         {"energy below 0.2",
          [](LocalFighter& l, GameplayComponents&) { l.fighter->ChargeEnergy = 0.19f; }},
-        {"no stamina", [](LocalFighter& l, GameplayComponents&) { l.haveStamina = false; }},
+        {"no stamina",
+         [](LocalFighter& l, GameplayComponents&) { l.stamina->currentStamina = 0.29f; }},
         {"block not held",
          [](LocalFighter& l, GameplayComponents&) { l.fighter->IsBlockButtonPressed = false; }},
         {"not allowed",
@@ -408,7 +450,8 @@ TEST_F(PlayerCommandTest, ATeleportAsksForLessEnergyThanItCostsAndLeavesTheEnerg
         l.attributes->canTeleport = true;
         set(*l.fighter);
         l.command->OnMovement(1);
-        EXPECT_EQ(l.Take(), std::vector<std::string>{"HaveStamina 0.3"});
+        EXPECT_TRUE(l.Take().empty());
+        EXPECT_EQ(l.Walking(), 0);
     }
 }
 
@@ -439,7 +482,7 @@ TEST_F(PlayerCommandTest, TeleportDirectionFollowsTheTeleportAbilities) {
             const bool expected = direction == 1 ? c.towardsFacing : c.againstFacing;
             EXPECT_EQ(f.Called("Teleport " + std::to_string(direction)), expected) << direction;
             // A refused teleport does not walk either.
-            EXPECT_FALSE(f.Called("DoMovement " + std::to_string(direction) + " 0"));
+            EXPECT_EQ(f.Walking(), 0);
         }
     }
 }
@@ -457,7 +500,8 @@ TEST_F(PlayerCommandTest, WithoutAnArenaRegistryTheGameStyleTestsAreSkipped) {
     f.fighter->Grounded = true;
     f.fighter->OnCombat = true;
     f.command->MovementInstantly(1);
-    EXPECT_EQ(f.Take(), (std::vector<std::string>{"Dash 1", "DoMovement 1 0"}));
+    EXPECT_EQ(f.Take(), std::vector<std::string>{"Dash 0"});
+    EXPECT_EQ(f.Walking(), 1);
 }
 
 TEST_F(PlayerCommandTest, TheBridgeForwardsToTheLocalFighterAndTechniqueButtonsUseIt) {
@@ -471,17 +515,26 @@ TEST_F(PlayerCommandTest, TheBridgeForwardsToTheLocalFighterAndTechniqueButtonsU
     bridge->Configure(f.command);
     EXPECT_EQ(GlobalInput::instance->Instance(), f.fighter);
     bridge->OnRight();
+    EXPECT_EQ(f.Walking(), 1);
     bridge->OnStopRight();
+    EXPECT_EQ(f.Walking(), 0);
     bridge->OnLeft();
+    EXPECT_EQ(f.Walking(), -1);
     bridge->OnStopLeft();
+    EXPECT_EQ(f.Walking(), 0);
+    bridge->OnMovement(1);
+    EXPECT_EQ(f.Walking(), 1);
+    bridge->StopMovementInstantly(1);
+    EXPECT_EQ(f.Walking(), 0);
     bridge->OnJump();
+    EXPECT_TRUE(f.fighter->OnJump());
+    EXPECT_TRUE(f.fighter->JumpButtonPressed());
     bridge->OnStopJump();
+    EXPECT_FALSE(f.fighter->JumpButtonPressed());
     bridge->OnCombat();
     bridge->RequestStand();
     bridge->ChangeTechnique();
-    EXPECT_EQ(f.Take(), (std::vector<std::string>{"DoMovement 1 0", "StopMovement",
-                                                  "DoMovement -1 0", "StopMovement", "OnJump",
-                                                  "OnStopJump", "DoCombat", "ActiveStand"}));
+    EXPECT_EQ(f.Take(), (std::vector<std::string>{"DoCombat", "ActiveStand"}));
     // The hotspot action only while standing in one, on the ground.
     bridge->OnTriggerInteractable();
     EXPECT_TRUE(f.Take().empty());
@@ -536,10 +589,6 @@ struct KeyRow {
     bool releaseElse = false;
 };
 
-std::function<bool(LocalFighter&)> Saw(std::string call) {
-    return [call](LocalFighter& f) { return f.Called(call); };
-}
-
 TEST_F(PlayerCommandTest, TheKeyMapDrivenFrameByFrame) {
     using platform::Input;
     using platform::KeyCode;
@@ -552,14 +601,16 @@ TEST_F(PlayerCommandTest, TheKeyMapDrivenFrameByFrame) {
         {KeyCode::E, Saw("RequestTechnique 1"), nullptr},
         {KeyCode::R, Saw("RequestTechnique 2"), nullptr},
         {KeyCode::P, Saw("DoCombat"), nullptr},
-        {KeyCode::A, Saw("DoMovement -1 0"), Saw("StopMovement"), true},
+        {KeyCode::A, Walks(-1), Stopped(), true},
         {KeyCode::K, Saw("Dash 1"), auxReleased, true},
-        {KeyCode::D, Saw("DoMovement 1 0"), Saw("StopMovement"), true},
-        {KeyCode::Space, Saw("OnJump"), Saw("OnStopJump")},
+        {KeyCode::D, Walks(1), Stopped(), true},
+        {KeyCode::Space, [](LocalFighter& f) { return f.fighter->OnJump(); },
+         [](LocalFighter& f) { return !f.fighter->JumpButtonPressed(); }},
     };
     auto prepare = [](LocalFighter& f) {
         f.fighter->Grounded = true;
-        f.movementDirection = 1;
+        // The auxiliary button dashes in the walking direction.
+        f.movement->direction = 1;
     };
     for (const KeyRow& row : rows) {
         SCOPED_TRACE(static_cast<int>(row.key));
@@ -642,7 +693,7 @@ TEST_F(PlayerCommandTest, HeldKeysEndTheirHoldsWhenTheGameStopsSeeingTheKeyboard
     Input::ReleaseAllKeys();
     engine().Tick();
     EXPECT_FALSE(f.fighter->LeftButtonPressed);
-    EXPECT_TRUE(f.Called("StopMovement"));
+    EXPECT_EQ(f.Walking(), 0);
 }
 
 }  // namespace

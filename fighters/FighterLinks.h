@@ -9,11 +9,11 @@ class BaseInteractableHandler;
 class PlayerInstance;
 
 // Calls from the local fighter's command layer and charging into parts that are built on their
-// own: parts of the fighter (dash, block, teleport, melee, transformations, technique casting)
-// and of the arena (chat log, HUD bars, camera shake, aura sound, mission events, the fighter's
-// remote calls). The part that answers a call fills it in its own set-up; until then a call does
-// nothing and a question answers no (false, 0). A part that is in the build is called directly,
-// and its entries leave this list.
+// own: parts of the fighter (dash, block, teleport, melee, transformations, technique casting,
+// hurt state, stand, name bar) and of the arena (chat log, camera shake, aura sound, mission
+// events, hotspots, recovery-item bar, the fighter's remote calls). The part that answers a call
+// fills it in its own set-up; until then a call does nothing and a question answers no (false, 0).
+// A part that is in the build is called directly, and its entries leave this list.
 struct FighterLinks {
     // ControllerDash: `Dash(direction)`, `StopDashInstantly(resumeMovement)`, `StopDashOnly()`,
     // `OnInputMovement(direction)`, and the running dash's `moveDirection`.

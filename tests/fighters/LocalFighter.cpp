@@ -152,6 +152,12 @@ std::vector<std::string> LocalFighter::Take() {
     return std::exchange(calls, {});
 }
 
+LocalFighter::~LocalFighter() {
+    fighter->partLinks = FighterLinks{};
+    command->SetEnabled(false);
+    platform::GameObject::Destroy(fighter->gameObject);
+}
+
 int LocalFighter::Walking() const {
     return movement->registred ? movement->direction : 0;
 }

@@ -25,6 +25,10 @@ namespace testing_support {
 // the build is recorded in `calls`, as "Name" or "Name arg".
 struct LocalFighter {
     LocalFighter();
+    // The fighter goes with it: its recorders point here.
+    ~LocalFighter();
+    LocalFighter(const LocalFighter&) = delete;
+    LocalFighter& operator=(const LocalFighter&) = delete;
 
     PlayerInstance* fighter = nullptr;
     PlayerCommand* command = nullptr;

@@ -305,6 +305,19 @@ TEST_F(FighterOnGround, NoJumpUnderACeiling) {
     EXPECT_TRUE(fighter->Grounded);
 }
 
+// Lifted off the ground (not falling) while charging: the charge ends.
+TEST_F(FighterOnGround, LeavingTheGroundUpwardsEndsACharge) {
+    ASSERT_TRUE(fighter->Grounded);
+    fighter->ControllerCharging()->Charge();
+    ASSERT_TRUE(fighter->Charging);
+    fighter->ControllerRigidbody()->SetVelocity(0, 6);
+    fighter->ControllerRigidbody()->SetKinematic(false);
+    for (int i = 0; i < 20 && fighter->Grounded; ++i) Steps(1);
+    ASSERT_FALSE(fighter->Grounded);
+    EXPECT_FALSE(fighter->Charging);
+    EXPECT_EQ(Animation(), "J2");
+}
+
 TEST_F(FighterOnGround, WalkingOffALedgeFallsInTheSecondJumpAnimationButAStepDownDoesNot) {
     struct Case {
         float drop;

@@ -16,12 +16,9 @@
 #include "match/GameplayHUD.h"
 #include "platform/engine/Engine.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "world/DelegateHandler.h"
 
 namespace {
-
-// The mission hub's movement events.
-constexpr int kMovementIdle = 0;
-constexpr int kMovementEnergy = 1;
 
 bool EffectSoundsOn() {
     StaticComponents* hub = StaticComponents::instance.Get();
@@ -56,7 +53,7 @@ void ControllerCharging::Charge() {
         movement->ExternalStop();
     if (p.OnDash()) CallLink(links.StopDashInstantly, false);
     ActiveAura(true);
-    CallLink(links.MovementEvent, kMovementEnergy);
+    DelegateHandler::ExecuteMovementDelagate(Movement::Energy);
     CallLink(links.SendEnableAura, true);
     if (EffectSoundsOn()) CallLink(links.EnableAuraSound, true);
     // A charge that is already running keeps its one registration.
@@ -80,7 +77,7 @@ void ControllerCharging::AuraOff() {
     FighterLinks& links = _instance->partLinks;
     if (EffectSoundsOn()) CallLink(links.EnableAuraSound, false);
     ActiveAura(false);
-    CallLink(links.MovementEvent, kMovementIdle);
+    DelegateHandler::ExecuteMovementDelagate(Movement::Idle);
     CallLink(links.SendEnableAura, false);
 }
 

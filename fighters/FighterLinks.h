@@ -10,10 +10,10 @@ class PlayerInstance;
 
 // Calls from the local fighter's command layer and charging into parts that are built on their
 // own: parts of the fighter (dash, block, teleport, melee, transformations, technique casting,
-// hurt state, stand, name bar) and of the arena (chat log, camera shake, aura sound, mission
-// events, hotspots, recovery-item bar, the fighter's remote calls). The part that answers a call
-// fills it in its own set-up; until then a call does nothing and a question answers no (false, 0).
-// A part that is in the build is called directly, and its entries leave this list.
+// stand, name bar) and of the arena (chat log, camera shake, aura sound, hotspots, recovery-item
+// bar, the fighter's remote calls). The part that answers a call fills it in its own set-up; until
+// then a call does nothing and a question answers no (false, 0). A part that is in the build is
+// called directly, and its entries leave this list.
 struct FighterLinks {
     // ControllerDash: `Dash(direction)`, `StopDashInstantly(resumeMovement)`, `StopDashOnly()`,
     // `OnInputMovement(direction)`, and the running dash's `moveDirection`.
@@ -53,17 +53,12 @@ struct FighterLinks {
     // PlayerConfiguration: `ActiveStand()` calls or dismisses the stand companion.
     std::function<void()> ActiveStand;
 
-    // ControllerDamage: `Dispose()` ends the hurt state.
-    std::function<void()> DisposeDamage;
-
     // The arena: the in-match chat's event log (`GameplayChat.UpdateLog`), the aura sound
     // (`GameplayComponents.EnableAuraSound`), the continuous camera shake
-    // (`CameraEffects.EnableCameraMovement`) and the mission hub's movement event
-    // (`DelegateHandler`: `Idle` 0, `Energy` 1).
+    // (`CameraEffects.EnableCameraMovement`).
     std::function<void(const char*)> UpdateLog;
     std::function<void(bool)> EnableAuraSound;
     std::function<void(bool)> EnableCameraMovement;
-    std::function<void(int)> MovementEvent;
     // The hotspot dispatcher (`InteractableManager.OnTrigger(handler, fighter)`).
     std::function<void(BaseInteractableHandler*, PlayerInstance*)> OnTriggerInteractable;
     // The in-match recovery-item bar: the next item (`GameplayInventory.Change`), use it (`Use`).

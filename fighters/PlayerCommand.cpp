@@ -6,6 +6,7 @@
 #include "core/StaticComponents.h"
 #include "fighters/ControllerAttributes.h"
 #include "fighters/ControllerCharging.h"
+#include "fighters/ControllerDamage.h"
 #include "fighters/ControllerJump.h"
 #include "fighters/ControllerMovement.h"
 #include "fighters/ControllerStamina.h"
@@ -236,7 +237,9 @@ void PlayerCommand::DoMovement(int direction) {
         }
         p.TriggerCallback(InputType::Movement_In);
     }
-    if (p.OnDamage() && !p.OnDamageEffect()) CallLink(links.DisposeDamage);
+    if (p.OnDamage() && !p.OnDamageEffect()) {
+        if (::ControllerDamage* damage = p.ControllerDamage()) damage->Dispose();
+    }
     if (p.OnDashReverse()) {
         CallLink(links.StopDashInstantly, true);
     } else if (p.OnDash()) {

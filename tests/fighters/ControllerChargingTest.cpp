@@ -7,6 +7,7 @@
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerAttributes.h"
 #include "fighters/ControllerCharging.h"
+#include "fighters/ControllerDeath.h"
 #include "fighters/ControllerMovement.h"
 #include "fighters/ControllerStamina.h"
 #include "fighters/PlayerCommand.h"
@@ -186,6 +187,17 @@ TEST_F(ControllerChargingTest, DeathEndsTheChargeAndTheEnergyStopsRising) {
     f.Take();
     charging.OnDeath();
     EXPECT_TRUE(f.Take().empty());
+}
+
+TEST_F(ControllerChargingTest, TheDeathFreezeEndsTheCharge) {
+    auto* death = f.fighter->gameObject->AddComponent<ControllerDeath>();
+    death->_instance = f.fighter;
+    f.fighter->_controllerDeath = death;
+    charging.Charge();
+    death->DestroyInstance();
+    EXPECT_TRUE(f.fighter->Dead);
+    EXPECT_FALSE(f.fighter->Charging);
+    EXPECT_FALSE(charging.AuraEnabled());
 }
 
 TEST_F(ControllerChargingTest, AutomaticChargingDrainsToZeroAndFinishes) {

@@ -22,6 +22,7 @@
 #include "match/RPCS.h"
 #include "platform/engine/GameObject.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "world/DelegateHandler.h"
 
 namespace testing_support {
 
@@ -131,11 +132,12 @@ LocalFighter::LocalFighter() {
     l.RequestTechnique = [=](int id) { log(Entry("RequestTechnique", id)); };
     l.OnOutputTechnique = [=](int id) { log(Entry("OnOutputTechnique", id)); };
     l.ActiveStand = [=] { log("ActiveStand"); };
-    l.DisposeDamage = [=] { log("DisposeDamage"); };
     l.UpdateLog = [=](const char* text) { log(Entry("UpdateLog", text)); };
     l.EnableAuraSound = [=](bool on) { log(Entry("EnableAuraSound", on)); };
     l.EnableCameraMovement = [=](bool on) { log(Entry("EnableCameraMovement", on)); };
-    l.MovementEvent = [=](int value) { log(Entry("MovementEvent", value)); };
+    DelegateHandler::OnMovementDelegate = [=](Movement value) {
+        log(Entry("MovementEvent", static_cast<int>(value)));
+    };
     l.OnTriggerInteractable = [=](BaseInteractableHandler*, PlayerInstance*) {
         log("OnTriggerInteractable");
     };
@@ -153,6 +155,7 @@ std::vector<std::string> LocalFighter::Take() {
 }
 
 LocalFighter::~LocalFighter() {
+    DelegateHandler::OnMovementDelegate = nullptr;
     fighter->partLinks = FighterLinks{};
     command->SetEnabled(false);
     platform::GameObject::Destroy(fighter->gameObject);

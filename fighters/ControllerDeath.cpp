@@ -5,6 +5,7 @@
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
 #include "fighters/ControllerAnimation.h"
+#include "fighters/ControllerCharging.h"
 #include "fighters/ControllerDamage.h"
 #include "fighters/ControllerRenderer.h"
 #include "fighters/ControllerRigidbody.h"
@@ -59,5 +60,6 @@ void ControllerDeath::DestroyInstance() {
     _instance->Dead = true;
     if (_instance->ControllerDamage()) _instance->ControllerDamage()->Dispose();
     if (_instance->Renderer()) _instance->Renderer()->Dispose();
+    if (_instance->ControllerCharging()) _instance->ControllerCharging()->OnDeath();
     _instance->gameObject->SetLayer(kDeadLayer);
 }

@@ -7,6 +7,7 @@
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerAttributes.h"
 #include "fighters/ControllerBlock.h"
+#include "fighters/ControllerCharging.h"
 #include "fighters/ControllerFly.h"
 #include "fighters/ControllerMovement.h"
 #include "fighters/ControllerRigidbody.h"
@@ -282,6 +283,7 @@ void ControllerJump::OnLanding() {
     }
     if (p.ChargeButtonPressed && !p.ignoreDamage && !p.OnCombat) {
         p.ControllerMovement()->ExternalStop();
+        if (ControllerCharging* charging = p.ControllerCharging()) charging->Charge();
         return;
     }
     if (!p.IsDirectionPressed()) {
@@ -305,6 +307,8 @@ void ControllerJump::OnLeavingGround() {
     if (Falling()) {
         if (!busy && !isTouchingGround()) p.Animation()->SyncedAnimation(jumpAnimation + "2");
     } else if (!busy) {
+        if (ControllerCharging* charging = p.ControllerCharging(); charging && p.Charging)
+            charging->ExternalStopCharge();
         p.Animation()->SyncedAnimation(jumpAnimation + "2");
         p.ControllerRigidbody()->SetKinematic(false);
     }

@@ -6,6 +6,7 @@
 
 #include "core/GameEnums.h"
 #include "fighters/BasePlayerInstance.h"
+#include "fighters/FighterLinks.h"
 #include "fighters/GroundRaycast.h"
 #include "platform/engine/CallbackSlot.h"
 #include "platform/engine/Object.h"
@@ -91,6 +92,9 @@ public:
     float ChargeEnergy = 0;
     float ChargeSP = 0;
     float ChargeTechnique = 0;
+
+    // Calls into parts that are built on their own; see FighterLinks.
+    FighterLinks partLinks;
 
     PlayerInstance();
     ~PlayerInstance() override;

@@ -72,8 +72,12 @@ enum class KeyCode {
 
 // Keyboard keys as game code reads them each frame. The window backend (and tests) report key
 // changes with PressKey and ReleaseKey; a change shows from the start of the next frame, for that
-// one frame as "went down" or "went up". While a text field has focus the keys type into it and
-// act on nothing else: every key reads as up.
+// one frame as "went down" or "went up". Changes within one frame all count: a key pressed and
+// released inside it reads as went down and went up (and not held). While a text field has focus
+// the keys type into it and act on nothing else: every key reads as up, and a key that went down
+// meanwhile stays hidden from the game until it is released. So that no hold outlives what the
+// game can see, a key that is held when a text field takes focus, or when the window loses focus
+// (ReleaseAllKeys), goes up for the game in the next frame.
 class Input {
 public:
     static bool GetKey(KeyCode key);
@@ -82,6 +86,9 @@ public:
 
     static void PressKey(KeyCode key);
     static void ReleaseKey(KeyCode key);
+    // Every held key is released: the window backend calls it when the window loses focus, as the
+    // releases that happen meanwhile never reach it.
+    static void ReleaseAllKeys();
 
     static bool TextFieldHasFocus();
     // Text fields report here as they gain and lose focus; `field` tells them apart.
@@ -92,11 +99,18 @@ class InputSystem : public System {
 public:
     void Poll() override;
 
+    // Physically down.
     std::set<KeyCode> held;
+    // This frame, as the game sees them.
     std::set<KeyCode> down;
     std::set<KeyCode> up;
+    // Physically down but hidden from the game: pressed while a text field had focus, or released
+    // for the game when a text field took focus.
+    std::set<KeyCode> hidden;
     // Changes reported since the last frame began, in order: (key, pressed).
     std::vector<std::pair<KeyCode, bool>> pending;
+    // Released for the game since the last frame began, while still physically down.
+    std::vector<KeyCode> pendingHide;
     std::set<const void*> focusedTextFields;
 };
 

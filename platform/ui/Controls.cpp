@@ -21,6 +21,12 @@ void Button::OnPointerUp(const PointerEventData&) {
     onPointerUp.Invoke();
 }
 
+void Button::OnDisable() {
+    if (!pressed_) return;
+    pressed_ = false;
+    onPointerUp.Invoke();
+}
+
 void Button::OnPointerClick(const PointerEventData&) {
     if (IsInteractable()) onClick.Invoke();
 }

@@ -39,7 +39,8 @@ public:
     void OnPointerClick(const PointerEventData& data) override;
 
 protected:
-    void OnDisable() override { pressed_ = false; }
+    // A hold ends when its button goes away: the release would otherwise never come.
+    void OnDisable() override;
 
 private:
     bool pressed_ = false;

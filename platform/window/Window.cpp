@@ -244,6 +244,8 @@ struct WindowSystem::Impl {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncScreen();
+                // Keys let go while another window has the focus never reach this one.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::ReleaseAllKeys();
                 break;
             case SDL_KEYDOWN: {
                 KeyCode key = FromSdl(e.key.keysym.sym);

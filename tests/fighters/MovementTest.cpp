@@ -98,6 +98,7 @@ protected:
         p->_animation->_instance = p;
         p->_animation->idleAnimation = "I";
         p->_animation->runAnimation = "R";
+        p->_animation->energyAnimation = "E";
 
         p->attributes = object->AddComponent<ControllerAttributes>();
         p->attributes->_intance = p;
@@ -304,6 +305,19 @@ TEST_F(FighterOnGround, NoJumpUnderACeiling) {
     EXPECT_TRUE(fighter->Grounded);
 }
 
+// Lifted off the ground (not falling) while charging: the charge ends.
+TEST_F(FighterOnGround, LeavingTheGroundUpwardsEndsACharge) {
+    ASSERT_TRUE(fighter->Grounded);
+    fighter->ControllerCharging()->Charge();
+    ASSERT_TRUE(fighter->Charging);
+    fighter->ControllerRigidbody()->SetVelocity(0, 6);
+    fighter->ControllerRigidbody()->SetKinematic(false);
+    for (int i = 0; i < 20 && fighter->Grounded; ++i) Steps(1);
+    ASSERT_FALSE(fighter->Grounded);
+    EXPECT_FALSE(fighter->Charging);
+    EXPECT_EQ(Animation(), "J2");
+}
+
 TEST_F(FighterOnGround, WalkingOffALedgeFallsInTheSecondJumpAnimationButAStepDownDoesNot) {
     struct Case {
         float drop;
@@ -345,12 +359,13 @@ TEST_F(FighterOnGround, LandingTakesTheFirstBranchThatHolds) {
         {"transforming", [](PlayerInstance& p, ControllerJump&) { p.OnTransformation = true; },
          true, ""},
         {"guarding", [](PlayerInstance& p, ControllerJump&) { p.OnBlock = true; }, true, "B2"},
+        // Landing with the charge input held starts charging at once.
         {"charge held",
          [](PlayerInstance& p, ControllerJump&) {
              p.ChargeButtonPressed = true;
              p.RightButtonPressed = true;
          },
-         true, ""},
+         true, "E"},
         {"no direction", [](PlayerInstance&, ControllerJump&) {}, true, "I"},
         {"direction held", [](PlayerInstance& p, ControllerJump&) { p.LeftButtonPressed = true; },
          false, "R"},
@@ -376,6 +391,8 @@ TEST_F(FighterOnGround, LandingTakesTheFirstBranchThatHolds) {
         EXPECT_EQ(Animation(), c.animation.empty() ? std::string("before") : c.animation);
         EXPECT_EQ(Movement().Direction(), c.direction);
         EXPECT_FALSE(Jump().JumpAfterStackedWall());
+        EXPECT_EQ(p.Charging, p.ChargeButtonPressed);
+        if (p.Charging) p.ControllerCharging()->ExternalStopCharge();
         p.onDamageEffect = p.onDash = p.onTeleport = p.Dead = p.OnTechnique = p.onDamage = false;
         p.OnTransformation = p.OnBlock = p.ChargeButtonPressed = false;
         p.RightButtonPressed = p.LeftButtonPressed = false;

@@ -38,6 +38,64 @@ TEST_F(InputTest, AKeyGoesDownForOneFrameFromTheNextFrameAndStaysHeldUntilReleas
     EXPECT_FALSE(Input::GetKey(KeyCode::O));
 }
 
+TEST_F(InputTest, EveryChangeInsideOneFrameCountsAndLostFocusReleasesHeldKeys) {
+    // Pressed and released between two frames: it went down and up, and is not held.
+    Input::PressKey(KeyCode::A);
+    Input::ReleaseKey(KeyCode::A);
+    engine().Tick();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::A));
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::A));
+    EXPECT_FALSE(Input::GetKey(KeyCode::A));
+    // Released and pressed again: both too, and held.
+    Input::PressKey(KeyCode::D);
+    engine().Tick();
+    Input::ReleaseKey(KeyCode::D);
+    Input::PressKey(KeyCode::D);
+    engine().Tick();
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::D));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::D));
+    EXPECT_TRUE(Input::GetKey(KeyCode::D));
+
+    // The window lost focus: what was held goes up.
+    Input::ReleaseAllKeys();
+    engine().Tick();
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::D));
+    EXPECT_FALSE(Input::GetKey(KeyCode::D));
+    Input::ReleaseKey(KeyCode::D);
+    engine().Tick();
+    EXPECT_FALSE(Input::GetKeyUp(KeyCode::D)) << "a release the game already had";
+}
+
+// A key held when a text field takes focus goes up for the game, which never sees the rest of
+// what happens to it until it is pressed again after the typing.
+TEST_F(InputTest, KeysHeldWhenTypingStartsGoUpForTheGame) {
+    int field = 0;
+    Input::PressKey(KeyCode::S);
+    engine().Tick();
+    Input::SetTextFieldFocus(&field, true);
+    engine().Tick();
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::S));
+    EXPECT_FALSE(Input::GetKey(KeyCode::S));
+    engine().Tick();
+    EXPECT_FALSE(Input::GetKeyUp(KeyCode::S));
+    // Typed while the field has focus: still hidden once the typing ends.
+    Input::PressKey(KeyCode::O);
+    engine().Tick();
+    Input::SetTextFieldFocus(&field, false);
+    engine().Tick();
+    EXPECT_FALSE(Input::GetKey(KeyCode::O));
+    EXPECT_FALSE(Input::GetKey(KeyCode::S));
+    Input::ReleaseKey(KeyCode::O);
+    Input::ReleaseKey(KeyCode::S);
+    engine().Tick();
+    EXPECT_FALSE(Input::GetKeyUp(KeyCode::O));
+    EXPECT_FALSE(Input::GetKeyUp(KeyCode::S));
+    Input::PressKey(KeyCode::O);
+    engine().Tick();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::O));
+    EXPECT_TRUE(Input::GetKey(KeyCode::O));
+}
+
 // Typing "0" into a name field must not also press the game's "0".
 TEST_F(InputTest, KeysActOnNothingWhileATextFieldHasFocus) {
     struct Case {

@@ -83,6 +83,15 @@ TEST_F(UiControlsTest, HoldControlsGetSeparatePressAndRelease) {
     UI::Release(other->gameObject);
     EXPECT_EQ(log, (std::vector<std::string>{"down", "up"}));
     EXPECT_FALSE(UI::Release(button->gameObject));
+
+    // Hidden while held: the hold ends then, and the later release adds nothing.
+    log.clear();
+    UI::Press(button->gameObject);
+    button->gameObject->SetActive(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"down", "up"}));
+    EXPECT_FALSE(button->IsPressed());
+    UI::Release(button->gameObject);
+    EXPECT_EQ(log, (std::vector<std::string>{"down", "up"}));
 }
 
 TEST_F(UiControlsTest, ClickAtAScreenPointReachesTheTopmostControl) {

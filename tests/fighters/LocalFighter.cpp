@@ -1,0 +1,172 @@
+#include "tests/fighters/LocalFighter.h"
+
+#include <algorithm>
+#include <sstream>
+#include <utility>
+
+#include "appearance/CharacterOutfit.h"
+#include "appearance/OutfitComponent.h"
+#include "fighters/ControllerAnimation.h"
+#include "fighters/ControllerAttributes.h"
+#include "fighters/ControllerBlock.h"
+#include "fighters/ControllerCharging.h"
+#include "fighters/ControllerFly.h"
+#include "fighters/ControllerJump.h"
+#include "fighters/ControllerMovement.h"
+#include "fighters/ControllerRigidbody.h"
+#include "fighters/ControllerStamina.h"
+#include "fighters/ControllerTransform.h"
+#include "fighters/ControllerUpdate.h"
+#include "fighters/PlayerCommand.h"
+#include "match/GameplayHUD.h"
+#include "match/RPCS.h"
+#include "platform/engine/GameObject.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "world/DelegateHandler.h"
+
+namespace testing_support {
+
+namespace {
+
+template <class... Args>
+std::string Entry(const char* name, Args... args) {
+    std::ostringstream text;
+    text << name;
+    ((text << ' ' << args), ...);
+    return text.str();
+}
+
+}  // namespace
+
+LocalFighter::LocalFighter() {
+    platform::GameObject* object = platform::GameObject::Create("local fighter");
+    fighter = object->AddComponent<PlayerInstance>();
+    fighter->isNetworkClient = true;
+    command = object->AddComponent<PlayerCommand>();
+    command->_instance = fighter;
+    fighter->_controller = command;
+    charging = object->AddComponent<ControllerCharging>();
+    charging->_instance = fighter;
+    fighter->_controllerCharging = charging;
+    attributes = object->AddComponent<ControllerAttributes>();
+    fighter->attributes = attributes;
+    transform = object->AddComponent<ControllerTransform>();
+    fighter->_controllerTransform = transform;
+    animation = object->AddComponent<ControllerAnimation>();
+    animation->_instance = fighter;
+    animation->idleAnimation = "I";
+    animation->energyAnimation = "E";
+    fighter->_animation = animation;
+    fighter->_controllerUpgrade = object->AddComponent<ControllerUpdate>();
+    auto* outfit = object->AddComponent<CharacterOutfit>();
+    outfit->_instance = fighter;
+    fighter->_characterOutfit = outfit;
+    aura =
+        platform::GameObject::Create("aura", &object->transform)->AddComponent<OutfitComponent>();
+    auraFloor = platform::GameObject::Create("aura floor", &object->transform)
+                    ->AddComponent<OutfitComponent>();
+    aura->Active(false);
+    auraFloor->Active(false);
+    outfit->auraComponent = aura;
+    outfit->auraFloorComponent = auraFloor;
+    fighter->_networkPlayer = object->AddComponent<RPCS>();
+    fighter->_networkPlayer->_instance = fighter;
+    fighter->_networkPlayer->_playerInstance = fighter;
+    auto* body = object->AddComponent<platform::Rigidbody2D>();
+    fighter->_controllerRigidbody = object->AddComponent<ControllerRigidbody>();
+    fighter->_controllerRigidbody->_instance = fighter;
+    fighter->_controllerRigidbody->rb = body;
+    transform->_instance = fighter;
+    attributes->_intance = fighter;
+    attributes->JumpSpeed = {6, 6};
+    movement = object->AddComponent<ControllerMovement>();
+    movement->_instance = fighter;
+    fighter->_controllerMovement = movement;
+    jump = object->AddComponent<ControllerJump>();
+    jump->_instance = fighter;
+    jump->Enable(false);
+    fighter->_controllerJump = jump;
+    fighter->_controllerFly = object->AddComponent<ControllerFly>();
+    fighter->_controllerFly->_instance = fighter;
+    fighter->_controllerBlock = object->AddComponent<ControllerBlock>();
+    fighter->_controllerBlock->_instance = fighter;
+    stamina = object->AddComponent<ControllerStamina>();
+    stamina->_instance = fighter;
+    fighter->_stamina = stamina;
+    hud = GameplayHUD::instance.Get();
+    if (!hud) hud = platform::GameObject::Create("match HUD")->AddComponent<GameplayHUD>();
+    charging->Initialize();
+
+    FighterLinks& l = fighter->partLinks;
+    auto log = [this](std::string entry) { calls.push_back(std::move(entry)); };
+    l.Dash = [=](int d) { log(Entry("Dash", d)); };
+    l.StopDashInstantly = [=](bool next) { log(Entry("StopDashInstantly", next)); };
+    l.StopDashOnly = [=] { log("StopDashOnly"); };
+    l.DashInputMovement = [=](int d) { log(Entry("DashInputMovement", d)); };
+    l.DashMoveDirection = [this] { return dashDirection; };
+    l.Teleport = [=](int d) { log(Entry("Teleport", d)); };
+    l.OnBlock = [this, log] {
+        log("OnBlock");
+        if (blockStarts) fighter->OnBlock = true;
+        return blockStarts;
+    };
+    l.OnStopBlock = [this, log] {
+        log("OnStopBlock");
+        fighter->OnBlock = false;
+    };
+    l.StopImmediatly = [this, log] {
+        log("StopImmediatly");
+        fighter->OnBlock = false;
+    };
+    l.HitPlayer = [this, log] {
+        log("HitPlayer");
+        return hitsDuringDash;
+    };
+    l.DoCombat = [=] { log("DoCombat"); };
+    l.OnOverrideTransformation = [this] { return overrideTransformation; };
+    l.NextTransformation = [this] { return nextTransformation; };
+    l.InputTransformation = [=] { log("InputTransformation"); };
+    l.OnSoulPointComplete = [=] { log("OnSoulPointComplete"); };
+    l.ExecuteTime = [=] { log("ExecuteTime"); };
+    l.OnFinishInput = [=] { log("OnFinishInput"); };
+    l.RequestTechnique = [=](int id) { log(Entry("RequestTechnique", id)); };
+    l.OnOutputTechnique = [=](int id) { log(Entry("OnOutputTechnique", id)); };
+    l.ActiveStand = [=] { log("ActiveStand"); };
+    l.UpdateLog = [=](const char* text) { log(Entry("UpdateLog", text)); };
+    l.EnableAuraSound = [=](bool on) { log(Entry("EnableAuraSound", on)); };
+    l.EnableCameraMovement = [=](bool on) { log(Entry("EnableCameraMovement", on)); };
+    DelegateHandler::OnMovementDelegate = [=](Movement value) {
+        log(Entry("MovementEvent", static_cast<int>(value)));
+    };
+    l.OnTriggerInteractable = [=](BaseInteractableHandler*, PlayerInstance*) {
+        log("OnTriggerInteractable");
+    };
+    l.SwitchBean = [=] { log("SwitchBean"); };
+    l.UseBean = [=] { log("UseBean"); };
+    l.SendEnableAura = [=](bool on) { log(Entry("EnableAura", on)); };
+    l.SendEnableAuraOnly = [=](bool on) { log(Entry("EnableAuraOnly", on)); };
+    // The bars keep their last value; recording every frame's refresh would drown the rest.
+    l.OnChangeMP = [this](float v) { barMP = v; };
+    l.OnChangeST = [this](float v) { barST = v; };
+}
+
+std::vector<std::string> LocalFighter::Take() {
+    return std::exchange(calls, {});
+}
+
+LocalFighter::~LocalFighter() {
+    DelegateHandler::OnMovementDelegate = nullptr;
+    fighter->partLinks = FighterLinks{};
+    command->SetEnabled(false);
+    platform::GameObject::Destroy(fighter->gameObject);
+}
+
+int LocalFighter::Walking() const {
+    return movement->registred ? movement->direction : 0;
+}
+
+bool LocalFighter::Called(const std::string& call) const {
+    return std::find(calls.begin(), calls.end(), call) != calls.end();
+}
+
+}  // namespace testing_support

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "fighters/PlayerInstance.h"
+
+class ControllerAnimation;
+class ControllerAttributes;
+class ControllerCharging;
+class ControllerJump;
+class ControllerMovement;
+class ControllerStamina;
+class GameplayHUD;
+class ControllerTransform;
+class OutfitComponent;
+class PlayerCommand;
+
+namespace testing_support {
+
+// The local fighter with the parts that its commands and charging reach: the command layer,
+// charging, attributes, facing, animation, an outfit with its aura pieces, walking, jumps (their
+// probes switched off: the fighter stands where the test says), flight, stamina, a body (in the
+// air, no ground) and its own scheduler, and the match HUD. Every call into a part that is not in
+// the build is recorded in `calls`, as "Name" or "Name arg".
+struct LocalFighter {
+    LocalFighter();
+    // The fighter goes with it: its recorders point here.
+    ~LocalFighter();
+    LocalFighter(const LocalFighter&) = delete;
+    LocalFighter& operator=(const LocalFighter&) = delete;
+
+    PlayerInstance* fighter = nullptr;
+    PlayerCommand* command = nullptr;
+    ControllerCharging* charging = nullptr;
+    ControllerAttributes* attributes = nullptr;
+    ControllerTransform* transform = nullptr;
+    ControllerAnimation* animation = nullptr;
+    ControllerMovement* movement = nullptr;
+    ControllerJump* jump = nullptr;
+    ControllerStamina* stamina = nullptr;
+    GameplayHUD* hud = nullptr;
+    // The outfit's aura and aura-floor pieces.
+    OutfitComponent* aura = nullptr;
+    OutfitComponent* auraFloor = nullptr;
+    std::vector<std::string> calls;
+
+    // What the recorded questions answer.
+    bool blockStarts = true;
+    bool hitsDuringDash = true;
+    int dashDirection = 1;
+    ::Alternative nextTransformation = ::Alternative::Alternative1;
+    bool overrideTransformation = false;
+
+    // What the name bar last showed (-1: nothing yet).
+    float barMP = -1;
+    float barST = -1;
+
+    // The recorded calls since the last look, which empties them.
+    std::vector<std::string> Take();
+    bool Called(const std::string& call) const;
+    // The walking direction while walking (on the physics-step list), else 0.
+    int Walking() const;
+};
+
+}  // namespace testing_support

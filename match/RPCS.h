@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Math.h"
 #include "platform/net/NetValue.h"
 
 class BasePlayerInstance;
@@ -24,9 +25,25 @@ public:
     // Sends "SynchronizeAnimation"(name); only while the game-server connection is up.
     void SynchronizeAnimation(const std::string& name);
 
+    // The cast's calls (docs/protocol.md): "SyncAnimation" and "Flip" go out only while
+    // connected, the others always.
+    void SyncTechnique(int settingsId, int launchCounter, platform::Vector2 position,
+                       platform::Vector2 moveDirection, int propertyIndex, int colorIndex,
+                       int direction, float angle, const std::string& colors, int helper);
+    void SyncAnimation(const std::string& hash, int effectId, bool enableAura,
+                       const std::string& colors, int helper);
+    void SyncRotation(platform::Vector2 pivotPosition, float angle, int direction);
+    void ResetRotation();
+    void FinishTechniqueImmediatly(bool useCompensation, int launchCounter);
+    void CancelTechnique();
+    void ForceDisposeHelper();
+    void OverrireTechniqueDirection(int shotNetworkId, int direction);
+    void Flip(int direction);
+
     static bool ConnectedToGameServer();
 
 private:
     // Calls of frequent visual state go out only while connected; otherwise nothing happens.
     void SendOnlyWhileConnected(std::string_view method, platform::NetArgs args);
+    void Send(std::string_view method, platform::NetArgs args);
 };

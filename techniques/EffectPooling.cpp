@@ -4,6 +4,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
 #include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -63,8 +64,18 @@ EffectConfiguration* EffectPooling::RequestEffect(EffectType type, int number, V
                              dataIndex);
         return nullptr;
     }
-    const EffectProperty& property = kind->data[static_cast<size_t>(number)];
+    return RequestEffect(kind->data[static_cast<size_t>(number)], position, direction, dataIndex);
+}
+
+EffectConfiguration* EffectPooling::RequestEffect(const EffectProperty& property, Vector2 position,
+                                                  float direction, int dataIndex) {
+    if (dataIndex < 0) {
+        platform::Log::Error("no effect variant ", dataIndex, " of effect ", property.id);
+        return nullptr;
+    }
     EffectConfiguration* effect = Take();
+    // An action left by an earlier use must not run when this one switches off.
+    effect->OnDisableEvent = nullptr;
     effect->gameObject->SetActive(true);
     if (!property.data.empty()) {
         const EffectRendererData& variant =
@@ -80,4 +91,16 @@ EffectConfiguration* EffectPooling::RequestEffect(EffectType type, int number, V
     effect->SetScale(facing > 0 ? rightVector : leftVector);
     effect->StartDiableTimer(property.coolDown);
     return effect;
+}
+
+EffectConfiguration* EffectPooling::RequestRandomEffect(EffectType type, Vector2 position,
+                                                        float direction) {
+    auto kind = std::find_if(effectDatabase.begin(), effectDatabase.end(),
+                             [type](const EffectData& d) { return d.type == type; });
+    if (kind == effectDatabase.end() || kind->data.empty()) {
+        platform::Log::Error("no effect of kind ", static_cast<int>(type));
+        return nullptr;
+    }
+    int number = platform::Random::Range(0, static_cast<int>(kind->data.size()));
+    return RequestEffect(kind->data[static_cast<size_t>(number)], position, direction, 0);
 }

@@ -49,7 +49,7 @@ struct EffectData {
 };
 
 // The arena's pool of one-shot sprite effects. Today it serves requests by kind and number,
-// which the fighter's defeat emblem uses; requests by record, random effects and their sounds
+// which the fighter's defeat emblem uses, by record and at random (shot explosions); their sounds
 // join with the effect pools.
 class EffectPooling : public platform::Behaviour {
 public:
@@ -68,6 +68,12 @@ public:
     // number is not authored, or `dataIndex` is negative (logged).
     EffectConfiguration* RequestEffect(EffectType type, int number, platform::Vector2 position,
                                        float direction, int dataIndex);
+    // The same for a record given whole.
+    EffectConfiguration* RequestEffect(const EffectProperty& property, platform::Vector2 position,
+                                       float direction, int dataIndex);
+    // A random record of the first entry of `type`, variant 0; none when the kind has none.
+    EffectConfiguration* RequestRandomEffect(EffectType type, platform::Vector2 position,
+                                             float direction);
 
 private:
     EffectConfiguration* Take();

@@ -121,6 +121,10 @@ TechniqueComponent* TechniquePooling::RequestTechnique(
 
     shot->enable = true;
     configuration->SetPosition(record.InstantiatePos);
+    // The head flew away from the root on its last launch.
+    if (platform::Transform* head = configuration->specialHeadTransform)
+        if (head->Parent() == &configuration->specialObject->transform)
+            head->SetLocalPosition({0, 0, 0});
     configuration->SetActive(true);
 
     if (shot->movement) {

@@ -525,7 +525,13 @@ TEST_F(ShotPoolTest, AGivenBackShotIsTheNextHandedOutAndNothingIsDestroyed) {
     pool->DisableTechnique(first);
     EXPECT_FALSE(first->enable);
     EXPECT_FALSE(first->configuration->RootTransformation()->ActiveSelf());
+    engine().RunFor(0.5);  // it flies off
+    pool->DisableTechnique(first);
     EXPECT_EQ(Launch(Record(101)), first);
+    // Taken again, it starts from its new launch point.
+    platform::Vector3 head = first->configuration->HeadTransform()->Position();
+    EXPECT_NEAR(head.x, 1, 0.2f);
+    EXPECT_NEAR(head.y, 2, 1e-4);
 
     pool->DisableTechnique(first);
     pool->DisableTechnique(second);

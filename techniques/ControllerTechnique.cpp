@@ -984,14 +984,22 @@ void ControllerTechnique::OnOutputTechnique(int techniqueId) {
     if (action) action();
 }
 
+void ControllerTechnique::StartStepper(Stepper& stepper, void (ControllerTechnique::*step)()) {
+    if (!stepper.entry)
+        stepper.entry = std::make_unique<CustomEasyUpdate>([this, step] { (this->*step)(); });
+    InsertFighterUpdate(stepper.entry.get(), stepper.registered);
+}
+
+void ControllerTechnique::StopStepper(Stepper& stepper) {
+    if (stepper.entry) RemoveFighterUpdate(stepper.entry.get(), stepper.registered);
+}
+
 void ControllerTechnique::InitializeChargeTechnique() {
-    if (!chargeUpdate_)
-        chargeUpdate_ = std::make_unique<CustomEasyUpdate>([this] { ChargeTechniqueStep(); });
-    InsertFighterUpdate(chargeUpdate_.get(), charging_);
+    StartStepper(charge_, &ControllerTechnique::ChargeTechniqueStep);
 }
 
 void ControllerTechnique::StopChargeTechnique() {
-    if (chargeUpdate_) RemoveFighterUpdate(chargeUpdate_.get(), charging_);
+    StopStepper(charge_);
 }
 
 void ControllerTechnique::ChargeTechniqueStep() {
@@ -1004,13 +1012,11 @@ void ControllerTechnique::ChargeTechniqueStep() {
 }
 
 void ControllerTechnique::InitializeTechniqueConsumption() {
-    if (!consumptionUpdate_)
-        consumptionUpdate_ = std::make_unique<CustomEasyUpdate>([this] { ConsumptionStep(); });
-    InsertFighterUpdate(consumptionUpdate_.get(), consuming_);
+    StartStepper(consumption_, &ControllerTechnique::ConsumptionStep);
 }
 
 void ControllerTechnique::StopTechniqueConsumption() {
-    if (consumptionUpdate_) RemoveFighterUpdate(consumptionUpdate_.get(), consuming_);
+    StopStepper(consumption_);
 }
 
 void ControllerTechnique::ConsumptionStep() {
@@ -1034,15 +1040,11 @@ void ControllerTechnique::ResetTechniqueConsumption() {
 
 void ControllerTechnique::StartAutomaticCharge(float rate) {
     automaticChargeRate_ = rate;
-    if (!automaticChargeUpdate_)
-        automaticChargeUpdate_ =
-            std::make_unique<CustomEasyUpdate>([this] { AutomaticChargeStep(); });
-    InsertFighterUpdate(automaticChargeUpdate_.get(), automaticCharging_);
+    StartStepper(automaticCharge_, &ControllerTechnique::AutomaticChargeStep);
 }
 
 void ControllerTechnique::StopAutomaticCharge() {
-    if (automaticChargeUpdate_)
-        RemoveFighterUpdate(automaticChargeUpdate_.get(), automaticCharging_);
+    StopStepper(automaticCharge_);
 }
 
 void ControllerTechnique::AutomaticChargeStep() {

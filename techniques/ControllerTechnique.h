@@ -202,11 +202,15 @@ private:
     KeptShot automaticMovementShot_;
     bool automaticMovement_ = false;
     platform::GameObject* pivotObject_ = nullptr;
-    std::unique_ptr<CustomEasyUpdate> chargeUpdate_;
-    std::unique_ptr<CustomEasyUpdate> consumptionUpdate_;
-    std::unique_ptr<CustomEasyUpdate> automaticChargeUpdate_;
-    bool charging_ = false;
-    bool consuming_ = false;
-    bool automaticCharging_ = false;
+    // A per-frame step on the fighter's scheduler while it runs.
+    struct Stepper {
+        std::unique_ptr<CustomEasyUpdate> entry;
+        bool registered = false;
+    };
+    void StartStepper(Stepper& stepper, void (ControllerTechnique::*step)());
+    void StopStepper(Stepper& stepper);
+    Stepper charge_;
+    Stepper consumption_;
+    Stepper automaticCharge_;
     float automaticChargeRate_ = 0;
 };

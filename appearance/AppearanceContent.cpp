@@ -1,5 +1,26 @@
 #include "appearance/AppearanceContent.h"
 
-ContentModule AppearanceContentModule() {
+#include "core/CoreContent.h"
+#include "techniques/TechniquesContent.h"
+
+using platform::Error;
+using platform::Result;
+
+namespace {
+
+Result<void> Load(GameContent& content) {
+    AppearanceContent appearance;
+    auto races = LoadRaceDatabase(content.dataDir / kRacesFile, content.assets.get(),
+                                  content.Get<TechniquesContent>().techniqueSettings,
+                                  content.Get<CoreContent>().colorDatabase.size());
+    if (!races) return Error{races.ErrorMessage()};
+    appearance.raceDatabase = std::move(races.Value());
+    content.Set(std::move(appearance));
     return {};
+}
+
+}  // namespace
+
+ContentModule AppearanceContentModule() {
+    return {Load, nullptr, nullptr};
 }

@@ -1,7 +1,13 @@
 #pragma once
 
+#include "appearance/RaceCatalogue.h"
 #include "core/GameContent.h"
 
-// This subsystem's data files, checks and templates; it has none of its own yet, so its steps
-// are empty.
+// The appearance subsystem's part.
+struct AppearanceContent {
+    // The playable races with their outfit catalogues.
+    RaceDatabase raceDatabase;
+};
+
+// Data files: races.json (needs the palette and the technique settings loaded first).
 ContentModule AppearanceContentModule();

@@ -8,10 +8,8 @@ using platform::DataError;
 using platform::Error;
 using platform::Result;
 
-namespace {
-
-Result<void> CheckColors(const std::vector<int>& colors, size_t paletteSize,
-                         const std::string& source, const std::string& path) {
+Result<void> CheckPalettePositions(const std::vector<int>& colors, size_t paletteSize,
+                                   const std::string& source, const std::string& path) {
     for (size_t c = 0; c < colors.size(); ++c)
         if (colors[c] < 0 || static_cast<size_t>(colors[c]) >= paletteSize)
             return DataError(source, path + "[" + std::to_string(c) + "]",
@@ -19,8 +17,6 @@ Result<void> CheckColors(const std::vector<int>& colors, size_t paletteSize,
                                  std::to_string(paletteSize) + " colours");
     return {};
 }
-
-}  // namespace
 
 Result<std::vector<Character>> LoadCharacters(const std::filesystem::path& file,
                                               const AssetManifest* assets,
@@ -41,8 +37,8 @@ Result<std::vector<Character>> LoadCharacters(const std::filesystem::path& file,
                     std::string path = "$[" + std::to_string(i) + "].characterOutfit[" +
                                        std::to_string(o) + "].outfit[" + std::to_string(p) +
                                        "].data[" + std::to_string(e) + "].ColorData";
-                    if (auto r = CheckColors(outfits[o].outfit[p].data[e].ColorData, paletteSize,
-                                             source, path);
+                    if (auto r = CheckPalettePositions(outfits[o].outfit[p].data[e].ColorData,
+                                                       paletteSize, source, path);
                         !r)
                         return Error{r.ErrorMessage()};
                 }
@@ -53,8 +49,8 @@ Result<std::vector<Character>> LoadCharacters(const std::filesystem::path& file,
                 return DataError(source, path + ".slotIndex",
                                  "is " + std::to_string(techniques[t].slotIndex) +
                                      ", a technique slot is 0, 1 or 2");
-            if (auto r =
-                    CheckColors(techniques[t].colorData, paletteSize, source, path + ".colorData");
+            if (auto r = CheckPalettePositions(techniques[t].colorData, paletteSize, source,
+                                               path + ".colorData");
                 !r)
                 return Error{r.ErrorMessage()};
             int helper = techniques[t].helperId;

@@ -1,5 +1,6 @@
 #include "core/CoreContent.h"
 
+#include "appearance/AppearanceContent.h"
 #include "core/EloDatabase.h"
 #include "core/GameDatabase.h"
 #include "core/GameTables.h"
@@ -66,7 +67,7 @@ Result<void> Load(GameContent& content) {
 
 Result<void> Register(const std::shared_ptr<const GameContent>& content) {
     platform::Resources::Register(StaticComponents::kTemplateName, [content](GameObject& root) {
-        BuildHub(root, content->Get<CoreContent>());
+        BuildHub(root, content->Get<CoreContent>(), content->Get<AppearanceContent>().raceDatabase);
     });
     platform::Resources::Register(GameMasterHandler::kTemplateName, [content](GameObject& root) {
         root.AddComponent<GameMasterHandler>()->tags = content->Get<CoreContent>().privilegeTags;

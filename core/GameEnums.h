@@ -190,6 +190,31 @@ enum class InputTechniqueCallback : int { None = 0, TriggerCallback = 1 };
 // How a knock-back is applied: a force over one physics step, or an impulse.
 enum class ForceMode : int { Force = 0, Impulse = 1 };
 
+// Where an outfit fragment's colour comes from.
+enum class OverrideColorType : int {
+    None = 0,
+    UserChoice = 1,
+    Transformation = 2,
+    OtherIndex = 4,
+    Ignore = 5,
+    OptionalColor = 6,
+    basedOnAnotherElement = 7,
+    Alignment = 8,
+};
+
+// Colour kind of the older authoring records.
+enum class ColorType : int {
+    None = 0,
+    UserChoice = 1,
+    Transformation = 2,
+    RaceSettings = 3,
+    OtherIndex = 4,
+    Ignore = 5
+};
+
+// Movement state of a fighter, as the face portrait and the missions see it.
+enum class Movement : int { Idle = 0, Energy = 1, Damage = 2 };
+
 // The values authored data may hold, for the enumerations whose set is closed. The data check
 // reports any other number with the file and path.
 constexpr bool IsDefinedValue(CoinType v) {
@@ -251,4 +276,13 @@ constexpr bool IsDefinedValue(InputTechniqueCallback v) {
 }
 constexpr bool IsDefinedValue(ForceMode v) {
     return int(v) >= 0 && int(v) <= 1;
+}
+constexpr bool IsDefinedValue(OverrideColorType v) {
+    return int(v) >= 0 && int(v) <= 8 && int(v) != 3;
+}
+constexpr bool IsDefinedValue(ColorType v) {
+    return int(v) >= 0 && int(v) <= 5;
+}
+constexpr bool IsDefinedValue(Movement v) {
+    return int(v) >= 0 && int(v) <= 2;
 }

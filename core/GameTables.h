@@ -22,6 +22,11 @@ class AssetManifest;
 // reports the first problem with the file and the JSON path. Without a manifest asset names are
 // not checked.
 
+// Every entry of `colors` is a position of the palette of `paletteSize` entries; the error names
+// the bad entry under `path`.
+platform::Result<void> CheckPalettePositions(const std::vector<int>& colors, size_t paletteSize,
+                                             const std::string& source, const std::string& path);
+
 // game_database.json: coins, items, abilities, the general shop (item ids), the experience
 // table, mobs and helper figures.
 platform::Result<GameDatabase> LoadGameDatabase(const std::filesystem::path& file,

@@ -88,7 +88,8 @@ Result<void> LoadHubFile(const std::filesystem::path& file, CoreContent& content
     return {};
 }
 
-void BuildHub(GameObject& root, const CoreContent& content) {
+void BuildHub(GameObject& root, const CoreContent& content,
+              const std::vector<std::shared_ptr<const RaceObject>>& races) {
     auto* hub = root.AddComponent<StaticComponents>();
     hub->orvane = content.orvane;
     hub->version = content.version;
@@ -109,6 +110,7 @@ void BuildHub(GameObject& root, const CoreContent& content) {
     hub->GooglePlayLogin = root.AddComponent<GooglePlayLogin>();
     hub->_upgradeManager = root.AddComponent<UpgradeManager>();
     hub->gameSettings = root.AddComponent<GameSettings>();
+    hub->gameSettings->raceDatabase = races;
     hub->networkClient = configure("NetworkClient", root.AddComponent<NetworkClient>());
     hub->userData = root.AddComponent<UserData>();
     hub->_APIDatabase = root.AddComponent<APIDatabase>();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 #include "platform/engine/Result.h"
 
@@ -8,6 +10,7 @@ namespace platform {
 class GameObject;
 }
 struct CoreContent;
+struct RaceObject;
 
 inline constexpr const char* kHubFile = "static_components.json";
 
@@ -15,5 +18,7 @@ inline constexpr const char* kHubFile = "static_components.json";
 // checked against the parts themselves.
 platform::Result<void> LoadHubFile(const std::filesystem::path& file, CoreContent& content);
 
-// The hub's object tree: its parts, configured from the data, and its sound sources.
-void BuildHub(platform::GameObject& root, const CoreContent& content);
+// The hub's object tree: its parts, configured from the data, and its sound sources. The races
+// are the appearance subsystem's, handed to the hub's game settings.
+void BuildHub(platform::GameObject& root, const CoreContent& content,
+              const std::vector<std::shared_ptr<const RaceObject>>& races);

@@ -1,7 +1,94 @@
 #pragma once
 
-#include "platform/engine/Behaviour.h"
+#include <memory>
+#include <string>
+#include <vector>
 
-// Sets the fighter up from its spawn values and applies later changes; filled in with the fighter
-// configuration.
-class PlayerConfiguration : public platform::Behaviour {};
+#include "appearance/InventoryElement.h"
+#include "core/AttributeData.h"
+#include "core/LocalTechniqueData.h"
+#include "core/WebRecords.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Object.h"
+
+class BasePlayerInstance;
+class OpponentController;
+class PlayerInstance;
+struct BaseCharacter;
+struct PlayerSpawnData;
+struct RaceObject;
+
+// Sets a fighter, local or remote, up from its spawn values and applies later changes.
+class PlayerConfiguration : public platform::Behaviour {
+public:
+    // False until the server's spawn-complete call; the outfit's colouring reads it.
+    bool SpawnComplete = false;
+    // This fighter's root, set on the template.
+    BasePlayerInstance* _instance = nullptr;
+    platform::Handle<OpponentController> _opponentInstance;
+    platform::Handle<PlayerInstance> _playerInstance;
+    // The owned transformation levels.
+    std::vector<int> transformationData;
+    // The fighter's layer number as last set here.
+    int Layer = 0;
+    // "T1", "T2", or anything else for no team.
+    std::string userTeam;
+    // The technique list in force (a copy), and the spawn data's.
+    std::vector<LocalTechniqueData> technique;
+    std::vector<LocalTechniqueData> baseTechniques;
+    std::vector<InventoryElement> outfitInventory;
+    std::vector<APICharacterUpgrade> upgradeReference;
+    AttributeData baseAttribute;
+    std::vector<AttributeFactor> characterAttributeData;
+    int raceId = 1;
+    int alignmentId = 1;
+    int vocationId = 1;
+
+    // The three set-up steps of a network creation, in order, from its 25 values.
+    void ConfigureFromSpawn(const PlayerSpawnData& data);
+
+    void Configure(const std::string& userName, const std::string& clanName,
+                   const std::string& slotName, const std::string& userTeam, int networkId,
+                   int rendererLayer, int privilegies);
+    // The name plate: the privilege's tag line (when the scene's table has the privilege), the
+    // user name line, and the slot name after the guild name when there is one. The player's
+    // own parts are escaped, so that markup from a peer shows as written.
+    static std::string GetNickname(const std::string& userName, const std::string& clanName,
+                                   const std::string& slotName, int privilege);
+    void ConfigureCustomization(const std::string& techniqueData, const std::string& outfitData,
+                                int raceId, int alignmentId, int vocationId,
+                                const std::string& upgradeData, int idleAnimation,
+                                int chargeAnimation, int runAnimation,
+                                const std::string& transformationData, int targetTransformation,
+                                int transformationId);
+    void ConfigureAttribute(const std::string& attributeData,
+                            const std::string& characterAttribute);
+
+    // No list means the spawn data's techniques. In the walkable lobby the lobby's own technique
+    // (slot 4, id 53) is added every time.
+    void ConfigureTechnique(const std::vector<LocalTechniqueData>* list);
+    // Builds the outfit from the spawn data's elements, or from a preset character's outfit.
+    void ConfigureOutfit(const BaseCharacter* character);
+
+    // The attributes and ability flags again from the spawn data (a closed ability menu, the end
+    // of a mission).
+    void ApplyAttribute();
+
+    // The handler of "OnSpawnComplete".
+    void OnSpawnComplete();
+    // The team's layer and tag, or the fighter's layer outside team matches.
+    void ConfigureUserLayer();
+    void SetLayer(int layer);
+
+    bool IsLocal() const;
+    // The race record of `raceId`; the first race, with a logged line, when no race has it.
+    const RaceObject* Race() const;
+
+protected:
+    void OnDestroy() override;
+
+private:
+    // The race record resolved for `raceId`, kept so a fallback is logged once.
+    mutable std::shared_ptr<const RaceObject> raceRecord;
+    mutable int raceRecordId = 0;
+};

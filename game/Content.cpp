@@ -25,8 +25,8 @@ constexpr const char* kAssetsFile = "assets.json";
 // they are registered, so core (Start, Main) comes before match (Multiplayer).
 const std::vector<ContentModule>& Modules() {
     static const std::vector<ContentModule> modules = {
-        EngineContentModule(),     CoreContentModule(),     AppearanceContentModule(),
-        TechniquesContentModule(), FightersContentModule(), WorldContentModule(),
+        EngineContentModule(),     CoreContentModule(),     TechniquesContentModule(),
+        AppearanceContentModule(), FightersContentModule(), WorldContentModule(),
         EconomyContentModule(),    SocialContentModule(),   UiContentModule(),
         MatchContentModule(),
     };

@@ -21,6 +21,14 @@ void RPCS::SynchronizeAnimation(const std::string& name) {
     SendOnlyWhileConnected("SynchronizeAnimation", {name});
 }
 
+void RPCS::OnFlip(int direction) {
+    SendOnlyWhileConnected("Flip", {direction});
+}
+
+void RPCS::FlipRenderer(int direction) {
+    SendOnlyWhileConnected("FlipRenderer", {direction});
+}
+
 void RPCS::Send(std::string_view method, platform::NetArgs args) {
     if (auto* view = GetComponent<platform::NetworkView>()) view->RPC(method, std::move(args));
 }
@@ -59,8 +67,4 @@ void RPCS::ForceDisposeHelper() {
 
 void RPCS::OverrireTechniqueDirection(int shotNetworkId, int direction) {
     Send("OverrireTechniqueDirection", {shotNetworkId, direction});
-}
-
-void RPCS::Flip(int direction) {
-    SendOnlyWhileConnected("Flip", {direction});
 }

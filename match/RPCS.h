@@ -22,11 +22,16 @@ public:
     // Only on copies.
     OpponentController* _opponentController = nullptr;
 
-    // Sends "SynchronizeAnimation"(name); only while the game-server connection is up.
+    // Each sends only while the game-server connection is up.
+    // "SynchronizeAnimation"(name).
     void SynchronizeAnimation(const std::string& name);
+    // "Flip"(direction): the fighter's facing.
+    void OnFlip(int direction);
+    // "FlipRenderer"(direction): the drawn figure faces the wall while it slides (-1) or forward.
+    void FlipRenderer(int direction);
 
-    // The cast's calls (docs/protocol.md): "SyncAnimation" and "Flip" go out only while
-    // connected, the others always.
+    // The cast's calls (docs/protocol.md): "SyncAnimation" goes out only while connected, the
+    // others always.
     void SyncTechnique(int settingsId, int launchCounter, platform::Vector2 position,
                        platform::Vector2 moveDirection, int propertyIndex, int colorIndex,
                        int direction, float angle, const std::string& colors, int helper);
@@ -38,7 +43,6 @@ public:
     void CancelTechnique();
     void ForceDisposeHelper();
     void OverrireTechniqueDirection(int shotNetworkId, int direction);
-    void Flip(int direction);
 
     static bool ConnectedToGameServer();
 

@@ -1,10 +1,14 @@
 #include "techniques/ControllerTechnique.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerAttributes.h"
+#include "fighters/ControllerFly.h"
+#include "fighters/ControllerJump.h"
+#include "fighters/ControllerMovement.h"
 #include "fighters/ControllerRigidbody.h"
 #include "fighters/ControllerTransform.h"
 #include "fighters/ControllerUpdate.h"
@@ -16,6 +20,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "techniques/TechniqueComponent.h"
 #include "techniques/TechniqueConfiguration.h"
 #include "techniques/TechniqueInputCallback.h"
@@ -193,7 +198,9 @@ void ControllerTechnique::RequestExecuteTechnique() {
 
 bool ControllerTechnique::CanExecuteTechnique() {
     const TechniqueSettings& settings = Settings();
-    if (settings.communSettings.onGround && !_instance->Grounded) return false;
+    ::ControllerJump* jump = _instance->ControllerJump();
+    bool grounded = jump ? jump->Grounded() : _instance->Grounded;
+    if (settings.communSettings.onGround && !grounded) return false;
     if (_instance->ChargeEnergy < settings.mp) {
         // The match chat's event log joins with the match screens.
         platform::Log::Info("Error: Need Energy");
@@ -218,6 +225,7 @@ void ControllerTechnique::IncreaseEnergy(float amount) {
 
 void ControllerTechnique::OnExecuteTechnique() {
     if (::ControllerRigidbody* body = _instance->ControllerRigidbody()) body->ForceKinemactic();
+    if (::ControllerMovement* movement = _instance->ControllerMovement()) movement->ExternalStop();
     IncreaseEnergy(-Settings().mp);
     _instance->onTechniqueAnimation = true;
 }
@@ -549,7 +557,7 @@ void ControllerTechnique::CalculeWaveInteraction(int index) {
         if (wave.internalSettings.FlipToDirection && body &&
             body->Direction() != userTechniqueData.Direction) {
             body->Flip(userTechniqueData.Direction);
-            if (RPCS* rpcs = Network()) rpcs->Flip(userTechniqueData.Direction);
+            if (RPCS* rpcs = Network()) rpcs->OnFlip(userTechniqueData.Direction);
         }
         UpdateAnimation(animation);
         SyncAnimation(animation);
@@ -766,8 +774,12 @@ void ControllerTechnique::AfterExecuteTechnique() {
 }
 
 void ControllerTechnique::SetAutomaticMovement(TechniqueComponent* shot) {
-    // The walk itself is the movement controller's; it reports turns to
-    // OnChangeMovementDirection.
+    ::ControllerMovement* movement = _instance->ControllerMovement();
+    if (movement) {
+        ::ControllerRigidbody* body = _instance->ControllerRigidbody();
+        bool kinematic = body && body->RB() && body->RB()->IsKinematic();
+        movement->ForceMovement(Facing(), !kinematic);
+    }
     _instance->OnTechniqueMovement = true;
     const TechniqueCommunSettings& commun = Settings().communSettings;
     if (commun.overrideUserSpeed)
@@ -780,17 +792,24 @@ void ControllerTechnique::SetAutomaticMovement(TechniqueComponent* shot) {
         rounetine = {};
         FinishAutomaticMovement();
     });
+    if (movement)
+        movement->OnChangeValue = [this, movement] {
+            OnChangeMovementDirection(movement->Direction());
+        };
 }
 
 void ControllerTechnique::FinishAutomaticMovement() {
-    automaticMovement_ = false;
-    automaticMovementShot_ = {};
+    if (::ControllerMovement* movement = _instance->ControllerMovement()) movement->ExternalStop();
+    StopAutomaticMovementTimer();
     RequestFinishTechnique(true);
 }
 
 void ControllerTechnique::StopAutomaticMovementTimer() {
     if (rounetine.Valid()) StopWait(rounetine);
     rounetine = {};
+    if (automaticMovement_)
+        if (::ControllerMovement* movement = _instance->ControllerMovement())
+            movement->ClearEvents();
     automaticMovement_ = false;
     automaticMovementShot_ = {};
 }
@@ -804,11 +823,24 @@ void ControllerTechnique::OnChangeMovementDirection(int direction) {
 }
 
 void ControllerTechnique::SetAutomaticFly() {
-    // The flight itself is the flight controller's.
     onAutomaticFly = true;
+    const TechniqueFlySettings& fly = Settings().flySettings;
+    auto facing = static_cast<float>(Facing());
+    Vector2 direction;
+    if (fly.useAngle) {
+        // The same sine for both axes, as the authored angles expect.
+        float sine = std::sin(fly.angle * 3.14159265f / 180);
+        direction = {sine * facing, std::fabs(sine)};
+    } else if (fly.useDirection) {
+        direction = {fly.direction.x * facing, fly.direction.y};
+    } else {
+        return;
+    }
+    if (::ControllerFly* flight = _instance->ControllerFly()) flight->ForceFly(direction);
 }
 
 void ControllerTechnique::StopAutomaticFly() {
+    if (::ControllerFly* flight = _instance->ControllerFly()) flight->ExternalFlyStop();
     onAutomaticFly = false;
 }
 
@@ -895,6 +927,8 @@ void ControllerTechnique::OnFinishTechnique() {
     if (_instance->Dead) return;
     const TechniqueCommunSettings& commun = Settings().communSettings;
     if (commun.forceUserMovement) {
+        if (::ControllerMovement* movement = _instance->ControllerMovement())
+            movement->ExternalStop();
         _instance->OnTechniqueMovement = false;
         if (commun.overrideUserSpeed)
             if (::ControllerAttributes* attributes = _instance->Attributes())
@@ -913,9 +947,8 @@ void ControllerTechnique::FinishSpecial() {
         else
             body->SetKinematic(false);
     }
-    // Walking from held input resumes through the movement controller; with nothing held the
-    // fighter stands.
-    if (_instance->IsDirectionPressed()) return;
+    ::ControllerMovement* movement = _instance->ControllerMovement();
+    if (movement && movement->ResumeFromHeldInput()) return;
     if (::ControllerAnimation* animation = _instance->Animation())
         animation->SyncedAnimation(_instance->Grounded ? animation->IdleAnimation() : "J2");
 }
@@ -937,6 +970,8 @@ void ControllerTechnique::StopTechniqueImmediately() {
     StopChargeTechnique();
     techniqueEvent.clear();
     if (technique.Settings && Settings().communSettings.forceUserMovement) {
+        if (::ControllerMovement* movement = _instance->ControllerMovement())
+            movement->ExternalStop();
         _instance->OnTechniqueMovement = false;
         if (Settings().communSettings.overrideUserSpeed)
             if (::ControllerAttributes* attributes = _instance->Attributes())

@@ -1,6 +1,18 @@
 #pragma once
 
+#include <string>
+
 #include "platform/engine/Behaviour.h"
 
-// The name and health bar over a fighter; filled in with the HUD bars.
-class BaseHUDBar : public platform::Behaviour {};
+namespace platform {
+class Text;
+}
+
+// The name and health bar over a fighter; the bars come with the HUD bars.
+class BaseHUDBar : public platform::Behaviour {
+public:
+    // The name text, set on the template; none leaves the name unshown.
+    platform::Text* nickname = nullptr;
+
+    void SetNickname(const std::string& text);
+};

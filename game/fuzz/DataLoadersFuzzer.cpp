@@ -14,16 +14,19 @@
 #include <string_view>
 #include <vector>
 
+#include "appearance/RaceCatalogue.h"
 #include "core/CoreContent.h"
 #include "core/EloDatabase.h"
 #include "core/GameDatabase.h"
 #include "core/GameTables.h"
 #include "core/OrvaneLoader.h"
 #include "core/Others.h"
+#include "fighters/FighterMovementLoader.h"
 #include "game/Content.h"
 #include "game/EngineContent.h"
 #include "platform/content/AssetManifest.h"
 #include "techniques/TechniqueSettingsLoader.h"
+#include "techniques/TechniquesContent.h"
 
 namespace {
 
@@ -44,6 +47,8 @@ const char* const kFiles[] = {
     "i18n/English.json",
     "render.json",
     "physics.json",
+    "races.json",
+    "fighter_movement.json",
 };
 constexpr size_t kFileCount = sizeof(kFiles) / sizeof(kFiles[0]);
 // Paths are built from keys cut to a readable length, so a refusal stays well under this.
@@ -84,6 +89,12 @@ std::string Load(size_t which, const fs::path& file) {
             return error(platform::LoadRenderContent(file, assets));
         case 12:
             return error(platform::LoadPhysicsSettings(file));
+        case 13:
+            return error(LoadRaceDatabase(file, assets,
+                                          g_sample->Get<TechniquesContent>().techniqueSettings,
+                                          core.colorDatabase.size()));
+        case 14:
+            return error(LoadFighterMovement(file, core.characterAttributes));
         default:
             return error(LoadGameContent(g_dataDir));
     }

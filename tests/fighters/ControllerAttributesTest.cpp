@@ -42,7 +42,13 @@ protected:
             table->techniqueDatabase.push_back(property);
         }
         race.id = 1;
-        race.alignments = {{1, Transformation::Good}, {2, Transformation::Malignant}};
+        for (auto [id, kind] :
+             {std::pair{1, Transformation::Good}, {2, Transformation::Malignant}}) {
+            AlignmentProperty alignment;
+            alignment.id = id;
+            alignment.alignment = kind;
+            race.alignmentDatabase.push_back(alignment);
+        }
         race.techniqueData = table;
     }
 

@@ -73,4 +73,25 @@ void EngineTest::RestartEngine() {
     engine_ = std::make_unique<platform::Engine>(options);
 }
 
+LogCapture::LogCapture() {
+    saved_ = platform::Log::SetSink(
+        [this](platform::LogLevel, std::string_view line) { lines.emplace_back(line); });
+}
+
+LogCapture::~LogCapture() {
+    platform::Log::SetSink(saved_);
+}
+
+bool LogCapture::Has(const std::string& text) const {
+    for (const auto& line : lines)
+        if (line.find(text) != std::string::npos) return true;
+    return false;
+}
+
+std::string LogCapture::All() const {
+    std::string all;
+    for (const auto& line : lines) all += line + "\n";
+    return all;
+}
+
 }  // namespace testing_support

@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 
 namespace testing_support {
 
@@ -32,6 +34,23 @@ void CopySampleData(const std::filesystem::path& folder);
 // Replaces the first `from` in the file by `to`; false when the file does not hold `from`.
 bool ReplaceInFile(const std::filesystem::path& file, const std::string& from,
                    const std::string& to);
+
+// Collects the log lines written while it lives, in place of standard error.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+    // Whether a line holds `text`.
+    bool Has(const std::string& text) const;
+    // Every line, one per line, for failure messages.
+    std::string All() const;
+    std::vector<std::string> lines;
+
+private:
+    platform::Log::Sink saved_;
+};
 
 // A headless engine per test, with its settings in a fresh temporary folder.
 class EngineTest : public ::testing::Test {

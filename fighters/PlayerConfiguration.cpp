@@ -1,0 +1,268 @@
+#include "fighters/PlayerConfiguration.h"
+
+#include "appearance/CharacterOutfit.h"
+#include "appearance/RaceObject.h"
+#include "core/BaseCharacter.h"
+#include "core/GameMasterHandler.h"
+#include "core/GameSettings.h"
+#include "core/StaticComponents.h"
+#include "fighters/BasePlayerInstance.h"
+#include "fighters/ControllerAnimation.h"
+#include "fighters/ControllerAttributes.h"
+#include "fighters/ControllerTransform.h"
+#include "fighters/OpponentController.h"
+#include "fighters/PlayerInstance.h"
+#include "fighters/PlayerManager.h"
+#include "fighters/PlayerSpawnData.h"
+#include "match/NetworkClient.h"
+#include "match/Room.h"
+#include "platform/content/Json.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/ui/RichText.h"
+#include "ui/BaseHUDBar.h"
+
+namespace {
+
+constexpr int kLocalLayer = 10;
+constexpr int kRemoteLayer = 16;
+constexpr int kTeam1Layer = 12;
+constexpr int kTeam2Layer = 13;
+// The technique every fighter has in the walkable lobby.
+constexpr int kLobbyTechniqueSlot = 4;
+constexpr int kLobbyTechniqueId = 53;
+
+// A spawn value's text read as T; text that does not read leaves `fallback` and a logged line
+// naming the value.
+template <class T>
+T ReadSpawnJson(const std::string& text, const char* what, T fallback = T{}) {
+    auto read = platform::FromJsonText<T>(text, std::string("fighter creation: ") + what);
+    if (!read) {
+        platform::Log::Warning(read.ErrorMessage(), "; ", what, " left empty");
+        return fallback;
+    }
+    return std::move(read.Value());
+}
+
+std::string DescribeElement(const InventoryElement& element) {
+    return ItemTypeName(element.Type) + " " + std::to_string(element.ItemId);
+}
+
+// The element's colours fitted to its piece: one palette position per colour slot, a missing or
+// out-of-palette one replaced by the piece's default with a logged line.
+std::vector<int> FitColors(const InventoryElement& element, const BaseOutfitPiece& piece,
+                           size_t paletteSize) {
+    std::vector<int> colors = element.ColorData;
+    const auto& defaults = piece.colorSlot;
+    if (colors.size() < defaults.size()) {
+        platform::Log::Warning("outfit ", DescribeElement(element), ": ", colors.size(),
+                               " colours for ", defaults.size(), " colour slots; defaults used");
+        colors.insert(colors.end(), defaults.begin() + static_cast<std::ptrdiff_t>(colors.size()),
+                      defaults.end());
+    }
+    for (size_t i = 0; i < colors.size() && i < defaults.size(); ++i) {
+        if (colors[i] >= 0 && static_cast<size_t>(colors[i]) < paletteSize) continue;
+        platform::Log::Warning("outfit ", DescribeElement(element), ": palette position ",
+                               colors[i], " of colour slot ", i,
+                               " is outside the palette; the piece's default used");
+        colors[i] = defaults[i];
+    }
+    return colors;
+}
+
+}  // namespace
+
+void PlayerConfiguration::ConfigureFromSpawn(const PlayerSpawnData& d) {
+    Configure(d.userName, d.clanName, d.slotName, d.userTeam, d.networkId, d.rendererLayer,
+              d.privilege);
+    ConfigureCustomization(d.techniqueData, d.outfitData, d.raceId, d.alignmentId, d.vocationId,
+                           d.upgradeData, d.idleAnimation, d.chargeAnimation, d.runAnimation,
+                           d.transformationData, d.targetTransformation, d.transformationId);
+    ConfigureAttribute(d.attributeData, d.characterAttribute);
+}
+
+void PlayerConfiguration::Configure(const std::string& userName, const std::string& clanName,
+                                    const std::string& slotName, const std::string& team,
+                                    int networkId, int rendererLayer, int privilegies) {
+    if (_instance) _instance->networkId = networkId;
+    gameObject->SetName(userName);
+    userTeam = team;
+    Layer = rendererLayer;
+    if (_instance && _instance->_userBar)
+        _instance->_userBar->SetNickname(GetNickname(userName, clanName, slotName, privilegies));
+    if (IsLocal())
+        _playerInstance = gameObject->GetComponent<PlayerInstance>();
+    else
+        _opponentInstance = gameObject->GetComponent<OpponentController>();
+}
+
+std::string PlayerConfiguration::GetNickname(const std::string& userName,
+                                             const std::string& clanName,
+                                             const std::string& slotName, int privilege) {
+    using platform::RichText;
+    std::string plate;
+    if (privilege != 0) {
+        auto* table = GameMasterHandler::Instance();
+        if (const PrivilegiesData* tag = table ? table->Get(privilege) : nullptr)
+            plate += "<color=" + tag->colorHash + ">[<size=1>" + tag->tag + "</size>]</color> \n";
+    }
+    plate += "<color=yellow>-<size=1>" + RichText::Escape(userName) + "</size>-</color> \n";
+    if (!clanName.empty())
+        plate += "<color=#00FF00>[<size=1>" + RichText::Escape(clanName) + "</size>]</color> ";
+    plate += RichText::Escape(slotName);
+    return plate;
+}
+
+void PlayerConfiguration::ConfigureCustomization(
+    const std::string& techniqueData, const std::string& outfitData, int race, int alignment,
+    int vocation, const std::string& upgradeData, int idleAnimation, int chargeAnimation,
+    int runAnimation, const std::string& transformations, int /*targetTransformation*/,
+    int /*transformationId*/) {
+    raceId = race;
+    alignmentId = alignment;
+    vocationId = vocation;
+    upgradeReference = ReadSpawnJson<std::vector<APICharacterUpgrade>>(upgradeData, "upgrades");
+
+    std::vector<std::string> problems;
+    outfitInventory =
+        ReadInventoryElementsLeniently(outfitData, "fighter creation: outfit", problems);
+    for (const auto& problem : problems) platform::Log::Warning(problem, "; the entry is skipped");
+    if (outfitInventory.empty() && !problems.empty()) {
+        // Nothing of the outfit could be read: the race's default outfit, so the fighter is seen.
+        if (const RaceObject* record = Race()) {
+            platform::Log::Warning(
+                "fighter creation: outfit unreadable; the race's default outfit "
+                "is worn");
+            for (const auto& element : record->defaultElement)
+                if (auto piece = record->outfitDatabase.GetItem(element.type, element.itemId))
+                    outfitInventory.emplace_back(element.itemId, element.type, element.layer,
+                                                 piece->colorSlot);
+        }
+    }
+
+    if (_instance && _instance->attributes)
+        _instance->attributes->Configure(Race(), upgradeReference, alignmentId);
+    if (_instance && _instance->_animation)
+        _instance->_animation->Configure(idleAnimation, chargeAnimation, runAnimation);
+
+    transformationData = ReadSpawnJson<std::vector<int>>(transformations, "transformation levels");
+    baseTechniques = ReadSpawnJson<std::vector<LocalTechniqueData>>(techniqueData, "techniques");
+    ConfigureTechnique(nullptr);
+    ConfigureOutfit(nullptr);
+}
+
+void PlayerConfiguration::ConfigureAttribute(const std::string& attributeData,
+                                             const std::string& characterAttribute) {
+    baseAttribute = ReadSpawnJson<AttributeData>(attributeData, "base attributes");
+    characterAttributeData =
+        ReadSpawnJson<std::vector<AttributeFactor>>(characterAttribute, "attribute points");
+    ApplyAttribute();
+    if (_instance && _instance->attributes) _instance->attributes->ResetSpeed();
+}
+
+void PlayerConfiguration::ApplyAttribute() {
+    if (!_instance || !_instance->attributes) return;
+    _instance->attributes->ConfigureAttribute(baseAttribute);
+    _instance->attributes->OverrideAttribute(characterAttributeData);
+}
+
+void PlayerConfiguration::ConfigureTechnique(const std::vector<LocalTechniqueData>* list) {
+    technique = list ? *list : baseTechniques;
+    if (!_instance || !_instance->attributes) return;
+    _instance->attributes->ConfigureTechnique(technique);
+    auto* hub = StaticComponents::instance.Get();
+    if (hub && hub->networkClient && hub->networkClient->OnLobby)
+        _instance->attributes->InsertTechnique(
+            LocalTechniqueData(kLobbyTechniqueSlot, kLobbyTechniqueId, {7, 5}));
+}
+
+void PlayerConfiguration::ConfigureOutfit(const BaseCharacter* character) {
+    const RaceObject* race = Race();
+    auto* hub = StaticComponents::instance.Get();
+    const size_t paletteSize = hub ? hub->colorDatabase.size() : 0;
+    std::vector<OutfitData> outfit;
+    auto add = [&](const InventoryElement& element) {
+        auto piece = race ? race->outfitDatabase.GetItem(element.Type, element.ItemId) : nullptr;
+        if (!piece) {
+            platform::Log::Warning("item not found: ", DescribeElement(element), " of race ",
+                                   raceId);
+            return;
+        }
+        outfit.emplace_back(piece, FitColors(element, *piece, paletteSize), element.Layer);
+    };
+    if (character) {
+        for (const auto& group : character->characterOutfit)
+            for (const auto& part : group.outfit)
+                for (const auto& element : part.data) add(element);
+    } else {
+        for (const auto& element : outfitInventory) add(element);
+    }
+    if (!_instance || !_instance->_characterOutfit) return;
+    _instance->_characterOutfit->Configure(outfit);
+    _instance->_characterOutfit->Initialize();
+}
+
+void PlayerConfiguration::OnSpawnComplete() {
+    if (_instance) {
+        _instance->IgnoreDamage(false);
+        if (_instance->_characterOutfit) _instance->_characterOutfit->OnCompleteSpawn();
+    }
+    SpawnComplete = true;
+    ConfigureUserLayer();
+}
+
+void PlayerConfiguration::ConfigureUserLayer() {
+    const bool local = IsLocal();
+    int teamLayer = 0, opponentLayer = 0;
+    const char* tag = nullptr;
+    if (userTeam == "T1") {
+        teamLayer = kTeam1Layer;
+        opponentLayer = kTeam2Layer;
+        tag = "team 1";
+    } else if (userTeam == "T2") {
+        teamLayer = kTeam2Layer;
+        opponentLayer = kTeam1Layer;
+        tag = "team 2";
+    }
+    if (!tag) {
+        gameObject->SetLayer(local ? kLocalLayer : kRemoteLayer);
+        return;
+    }
+    // The melee probe of the local fighter meets the other team.
+    if (local && _instance) _instance->ConfigureCombat(opponentLayer);
+    gameObject->SetLayer(teamLayer);
+    Layer = teamLayer;
+    gameObject->SetTag(tag);
+}
+
+void PlayerConfiguration::SetLayer(int layer) {
+    Layer = layer;
+    gameObject->SetLayer(layer);
+}
+
+bool PlayerConfiguration::IsLocal() const {
+    return _instance && _instance->isNetworkClient;
+}
+
+const RaceObject* PlayerConfiguration::Race() const {
+    if (raceRecord && raceRecordId == raceId) return raceRecord.get();
+    auto* hub = StaticComponents::instance.Get();
+    const GameSettings* settings = hub ? hub->gameSettings : nullptr;
+    if (!settings || settings->raceDatabase.empty()) return nullptr;
+    raceRecord = settings->FindRace(raceId);
+    if (!raceRecord) {
+        platform::Log::Warning("race ", raceId, " is not a race; the first race is used");
+        raceRecord = settings->raceDatabase.front();
+    }
+    raceRecordId = raceId;
+    return raceRecord.get();
+}
+
+void PlayerConfiguration::OnDestroy() {
+    if (!_instance) return;
+    if (auto* room = Room::instance.Get()) room->DeRegisterPlayer(_instance->networkId);
+    if (auto* players = platform::GameObject::FindObjectOfType<PlayerManager>())
+        players->DeRegister(_instance);
+    if (_instance->_characterOutfit) _instance->_characterOutfit->Dispose();
+    if (_instance->_controllerTransform) _instance->_controllerTransform->DisposeElements();
+}

@@ -116,8 +116,8 @@ struct ShotScene {
 
 void BM_TechniqueShotsFrame(benchmark::State& state) {
     ShotScene scene;
-    // Long enough for every shot to have left the arena and come back from the pool.
-    for (int i = 0; i < 1000; ++i) scene.Frame();
+    // Long enough for every shot to have left the arena and come back from the pool a few times.
+    for (int i = 0; i < 3000; ++i) scene.Frame();
     size_t made = scene.pool->CreatedCount();
     int launchesBefore = scene.launches, entersBefore = scene.enters, framesBefore = scene.frame;
     uint64_t relaunchBefore = scene.relaunchAllocations;

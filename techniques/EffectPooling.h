@@ -23,7 +23,7 @@ public:
     platform::Animator* animator = nullptr;
     bool enable = false;
     std::string defaultSortingLayer = "Character";
-    // Runs when the effect switches off; a new use does not clear it.
+    // Runs when the effect switches off; every new use clears it first.
     std::function<void()> OnDisableEvent;
 
     bool Enable() const { return enable; }

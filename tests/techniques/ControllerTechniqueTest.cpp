@@ -21,6 +21,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "techniques/ControllerTechnique.h"
+#include "techniques/EffectPooling.h"
 #include "techniques/TechniqueComponent.h"
 #include "techniques/TechniqueConfiguration.h"
 #include "techniques/TechniqueMovement.h"
@@ -637,6 +638,27 @@ TEST_F(ShotPoolTest, ScaleRotationAndCollidersComeFromTheSettings) {
     EXPECT_FALSE(configuration->CircleCollider()->Enabled());
     EXPECT_EQ(configuration->boxCollider->Size(), (Vector2{0.6f, 1.0f}));
     EXPECT_EQ(configuration->ColliderSize, (Vector2{0.6f, 1.0f}));
+}
+
+}  // namespace
+
+namespace {
+
+// An action set for one use of a pooled effect must not run again when a later use ends.
+TEST_F(ShotPoolTest, AnEffectsEndActionBelongsToTheUseItWasSetFor) {
+    auto* effects = GameObject::Create("effects")->AddComponent<EffectPooling>();
+    EffectProperty spark;
+    spark.data = {{"effects/cast-spark", "animators/cast-spark"}};
+    spark.coolDown = 0.1f;
+    int ran = 0;
+    EffectConfiguration* first = effects->RequestEffect(spark, {0, 0}, 1, 0);
+    ASSERT_NE(first, nullptr);
+    first->OnDisableEvent = [&ran] { ++ran; };
+    engine().RunFor(0.2);
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(effects->RequestEffect(spark, {0, 0}, 1, 0), first);
+    engine().RunFor(0.2);
+    EXPECT_EQ(ran, 1);
 }
 
 }  // namespace

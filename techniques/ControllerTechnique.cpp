@@ -443,18 +443,25 @@ void ControllerTechnique::RequestMultipleTechnique() {
             entry.TechniquePropertyIndex, entry.ColorIndex,
             GetTechniqueMovement(param.movementSettings, param.overrideDirection, false),
             param.overrideDirection, 0, userTechniqueData.colorObject);
-        localTechniqueData.push_back(record);
-        userTechniqueData = std::move(record);
+        KeepRecord(std::move(record));
     }
-    if (localTechniqueData.empty()) {
-        platform::Log::Info("no data");
-        RequestFinishTechnique(false);
-        return;
-    }
+    if (EndWithoutRecords()) return;
     OnExecuteTechnique();
     UpdateAnimation(renderer.animationSettings.AnimationData);
     SyncAnimation(renderer.animationSettings.AnimationData);
     TechniqueDelay(settings.timeToExecute, true);
+}
+
+void ControllerTechnique::KeepRecord(UserTechniqueData record) {
+    localTechniqueData.push_back(record);
+    userTechniqueData = std::move(record);
+}
+
+bool ControllerTechnique::EndWithoutRecords() {
+    if (!localTechniqueData.empty()) return false;
+    platform::Log::Info("no data");
+    RequestFinishTechnique(false);
+    return true;
 }
 
 void ControllerTechnique::CalculeWavePosition(int direction, bool interLayer) {
@@ -506,14 +513,9 @@ void ControllerTechnique::RequestWaveTechnique() {
                                  position.TechniquePropertyIndex, position.ColorIndex,
                                  GetTechniqueMovement(settings.movementSettings, facing, false),
                                  position.Direction, 0, userTechniqueData.colorObject);
-        localTechniqueData.push_back(record);
-        userTechniqueData = std::move(record);
+        KeepRecord(std::move(record));
     }
-    if (localTechniqueData.empty()) {
-        platform::Log::Info("no data");
-        RequestFinishTechnique(false);
-        return;
-    }
+    if (EndWithoutRecords()) return;
     if (wave.internalSettings.Shuffle) {
         for (size_t n = localTechniqueData.size(); n >= 2; --n) {
             auto k = static_cast<size_t>(platform::Random::Range(0, static_cast<int>(n)));

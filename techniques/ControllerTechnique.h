@@ -139,6 +139,10 @@ private:
                                            int userDirection, bool useJoystickAngle) const;
     // The floor under a point: false with none or a deadly one; else the hit point.
     bool ProbeFloor(platform::Vector2 from, platform::Vector2& hit, bool& deadly) const;
+    // Appends a launch record of a multiple or wave launch; it becomes the current one.
+    void KeepRecord(UserTechniqueData record);
+    // With no launch record, "no data" and the step ends.
+    bool EndWithoutRecords();
     void CalculeWavePosition(int direction, bool interLayer);
     void InitializeWave(int index);
     void CalculeWaveInteraction(int index);

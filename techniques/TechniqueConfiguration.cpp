@@ -85,8 +85,6 @@ void TechniqueConfiguration::Configure(BasePlayerInstance* owner, const UserTech
             head->RemoveTag(kPlayerTag);
         }
     }
-
-    if (settings.floorEffect.enabled) RequestFX(settings.floorEffect.frequency);
 }
 
 void TechniqueConfiguration::ConfigureCollider(const TechniqueProperty& property,

@@ -117,8 +117,10 @@ public:
     void RequestEffect(platform::Vector2 atPosition);
     // Stops the floor dust.
     void Dispose();
+    // Starts the floor dust, every `frequency` seconds; the pool calls it once the shot is on,
+    // since an idle shot's object runs no timed routine.
+    void RequestFX(float frequency);
 
 private:
-    void RequestFX(float frequency);
     void FloorDust();
 };

@@ -15,7 +15,7 @@
 using platform::GameObject;
 using platform::Vector2;
 
-platform::Handle<TechniquePooling> TechniquePooling::cached_;
+platform::EngineHandle<TechniquePooling> TechniquePooling::cached_;
 
 TechniquePooling* TechniquePooling::instance() {
     if (!cached_) cached_ = GameObject::FindObjectOfType<TechniquePooling>(true);
@@ -33,10 +33,10 @@ Vector2 TechniquePooling::TechniquePosition(Vector2 offset, Vector2 atPosition, 
 }
 
 void TechniquePooling::BuildShot(GameObject& root) {
-    auto* shot = root.AddComponent<TechniqueComponent>();
     auto* configuration = root.AddComponent<TechniqueConfiguration>();
     auto* movement = root.AddComponent<TechniqueMovement>();
     GameObject* head = GameObject::Create("Head", &root.transform);
+    auto* shot = head->AddComponent<TechniqueComponent>();
     GameObject* rotate = GameObject::Create("Rotate", &head->transform);
     auto* circle = head->AddComponent<platform::CircleCollider2D>();
     auto* box = head->AddComponent<platform::BoxCollider2D>();
@@ -126,6 +126,7 @@ TechniqueComponent* TechniquePooling::RequestTechnique(
         if (head->Parent() == &configuration->specialObject->transform)
             head->SetLocalPosition({0, 0, 0});
     configuration->SetActive(true);
+    if (settings.floorEffect.enabled) configuration->RequestFX(settings.floorEffect.frequency);
 
     if (shot->movement) {
         if (settings.initializeSettings.moveOnAwake) shot->movement->StartMovement();

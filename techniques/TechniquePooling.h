@@ -5,6 +5,7 @@
 
 #include "core/GameEnums.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/EngineHandle.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "techniques/TechniqueConfiguration.h"
@@ -62,8 +63,9 @@ public:
     // A shot destroyed with the scene leaves its list.
     void RemoveTechnique(TechniqueComponent* shot);
 
-    // Builds a shot's object tree: the root with hub, configuration and movement; the head with
-    // the layer, tags and both trigger colliders (the circle on); the rotated part under it.
+    // Builds a shot's object tree: the root with the configuration and the movement; the head with
+    // the hub, the layer, the tags and both trigger colliders (the circle on), so that a contact
+    // finds the hub on the collider's object; the rotated part under the head.
     static void BuildShot(platform::GameObject& root);
 
     // Shots made so far (taken or idle), over all kinds.
@@ -73,5 +75,5 @@ private:
     TechniqueComponent* GetTechnique(TechniqueType type);
     void DisableDelay(TechniqueComponent* shot);
     void ShowExplosion(platform::Vector2 atPosition, TechniqueComponent* shot, float direction);
-    static platform::Handle<TechniquePooling> cached_;
+    static platform::EngineHandle<TechniquePooling> cached_;
 };

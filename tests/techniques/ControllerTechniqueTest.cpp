@@ -594,6 +594,9 @@ TEST_F(ShotPoolTest, AShotTakesItsLayerAndTagsFromItsOwner) {
         GameObject* head = shot->configuration->HeadTransform()->gameObject;
         EXPECT_EQ(head->Layer(), c.layer);
         EXPECT_EQ(shot->configuration->Collider()->Layer(), c.layer);
+        // A fighter's hit detection finds the hub on the collider it touched.
+        EXPECT_EQ(shot->configuration->Collider()->gameObject->GetComponent<TechniqueComponent>(),
+                  shot);
         EXPECT_TRUE(head->HasTag(c.tag));
         if (c.notTag) {
             EXPECT_FALSE(head->HasTag(c.notTag));

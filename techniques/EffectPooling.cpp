@@ -64,15 +64,20 @@ EffectConfiguration* EffectPooling::RequestEffect(EffectType type, int number, V
                              dataIndex);
         return nullptr;
     }
-    return RequestEffect(kind->data[static_cast<size_t>(number)], position, direction, dataIndex);
+    return Play(kind->data[static_cast<size_t>(number)], position, direction, dataIndex);
 }
 
-EffectConfiguration* EffectPooling::RequestEffect(const EffectProperty& property, Vector2 position,
-                                                  float direction, int dataIndex) {
-    if (dataIndex < 0) {
-        platform::Log::Error("no effect variant ", dataIndex, " of effect ", property.id);
+EffectConfiguration* EffectPooling::RequestEffect(const EffectProperty& property, float x, float y,
+                                                  float direction, int index) {
+    if (index < 0) {
+        platform::Log::Error("no effect ", property.id, " variant ", index);
         return nullptr;
     }
+    return Play(property, {x, y}, direction, index);
+}
+
+EffectConfiguration* EffectPooling::Play(const EffectProperty& property, Vector2 position,
+                                         float direction, int dataIndex) {
     EffectConfiguration* effect = Take();
     // An action left by an earlier use must not run when this one switches off.
     effect->OnDisableEvent = nullptr;
@@ -102,5 +107,6 @@ EffectConfiguration* EffectPooling::RequestRandomEffect(EffectType type, Vector2
         return nullptr;
     }
     int number = platform::Random::Range(0, static_cast<int>(kind->data.size()));
-    return RequestEffect(kind->data[static_cast<size_t>(number)], position, direction, 0);
+    return RequestEffect(kind->data[static_cast<size_t>(number)], position.x, position.y, direction,
+                         0);
 }

@@ -69,14 +69,16 @@ public:
     // number is not authored, or `dataIndex` is negative (logged).
     EffectConfiguration* RequestEffect(EffectType type, int number, platform::Vector2 position,
                                        float direction, int dataIndex);
-    // The same for a record given whole.
-    EffectConfiguration* RequestEffect(const EffectProperty& property, platform::Vector2 position,
-                                       float direction, int dataIndex);
+    // The same with the record itself, at (x, y).
+    EffectConfiguration* RequestEffect(const EffectProperty& property, float x, float y,
+                                       float direction, int index);
     // A random record of the first entry of `type`, variant 0; none when the kind has none.
     EffectConfiguration* RequestRandomEffect(EffectType type, platform::Vector2 position,
                                              float direction);
 
 private:
     EffectConfiguration* Take();
+    EffectConfiguration* Play(const EffectProperty& property, platform::Vector2 position,
+                              float direction, int dataIndex);
     static platform::EngineHandle<EffectPooling> cached_;
 };

@@ -199,7 +199,7 @@ void TechniquePooling::ShowExplosion(Vector2 atPosition, TechniqueComponent* sho
     // The coloured explosion art comes with the technique effect manager.
     if (!property || !effects || property->alternativeExplosionFX) return;
     if (property->explosionFX)
-        effects->RequestEffect(*property->explosionFX, atPosition, direction,
+        effects->RequestEffect(*property->explosionFX, atPosition.x, atPosition.y, direction,
                                configuration->ColorIndex);
     else
         effects->RequestRandomEffect(EffectType::Explosion, atPosition, direction);

@@ -654,12 +654,12 @@ TEST_F(ShotPoolTest, AnEffectsEndActionBelongsToTheUseItWasSetFor) {
     spark.data = {{"effects/cast-spark", "animators/cast-spark"}};
     spark.coolDown = 0.1f;
     int ran = 0;
-    EffectConfiguration* first = effects->RequestEffect(spark, {0, 0}, 1, 0);
+    EffectConfiguration* first = effects->RequestEffect(spark, 0, 0, 1, 0);
     ASSERT_NE(first, nullptr);
     first->OnDisableEvent = [&ran] { ++ran; };
     engine().RunFor(0.2);
     EXPECT_EQ(ran, 1);
-    EXPECT_EQ(effects->RequestEffect(spark, {0, 0}, 1, 0), first);
+    EXPECT_EQ(effects->RequestEffect(spark, 0, 0, 1, 0), first);
     engine().RunFor(0.2);
     EXPECT_EQ(ran, 1);
 }

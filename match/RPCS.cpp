@@ -107,3 +107,39 @@ void RPCS::FreezeInstance() {
         _instance->_networkSync = nullptr;
     }
 }
+
+void RPCS::SyncTechnique(int settingsId, int launchCounter, platform::Vector2 position,
+                         platform::Vector2 moveDirection, int propertyIndex, int colorIndex,
+                         int direction, float angle, const std::string& colors, int helper) {
+    Send("SyncTechnique", {settingsId, launchCounter, position, moveDirection, propertyIndex,
+                           colorIndex, direction, angle, colors, helper});
+}
+
+void RPCS::SyncAnimation(const std::string& hash, int effectId, bool enableAura,
+                         const std::string& colors, int helper) {
+    SendOnlyWhileConnected("SyncAnimation", {hash, effectId, enableAura, colors, helper});
+}
+
+void RPCS::SyncRotation(platform::Vector2 pivotPosition, float angle, int direction) {
+    Send("SyncRotation", {pivotPosition, angle, direction});
+}
+
+void RPCS::ResetRotation() {
+    Send("ResetRotation", {true});
+}
+
+void RPCS::FinishTechniqueImmediatly(bool useCompensation, int launchCounter) {
+    Send("FinishTechniqueImmediatly", {useCompensation, launchCounter});
+}
+
+void RPCS::CancelTechnique() {
+    Send("CancelTechnique", {true});
+}
+
+void RPCS::ForceDisposeHelper() {
+    Send("ForceDisposeHelper", {true});
+}
+
+void RPCS::OverrireTechniqueDirection(int shotNetworkId, int direction) {
+    Send("OverrireTechniqueDirection", {shotNetworkId, direction});
+}

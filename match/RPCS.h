@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Math.h"
 #include "platform/net/NetValue.h"
 
 namespace platform {
@@ -38,6 +39,20 @@ public:
     void SyncHealth(float value);
     // "OnDead"(0).
     void PlayerDeath();
+
+    // The cast's calls (docs/protocol.md): "SyncAnimation" goes out only while connected, the
+    // others always.
+    void SyncTechnique(int settingsId, int launchCounter, platform::Vector2 position,
+                       platform::Vector2 moveDirection, int propertyIndex, int colorIndex,
+                       int direction, float angle, const std::string& colors, int helper);
+    void SyncAnimation(const std::string& hash, int effectId, bool enableAura,
+                       const std::string& colors, int helper);
+    void SyncRotation(platform::Vector2 pivotPosition, float angle, int direction);
+    void ResetRotation();
+    void FinishTechniqueImmediatly(bool useCompensation, int launchCounter);
+    void CancelTechnique();
+    void ForceDisposeHelper();
+    void OverrireTechniqueDirection(int shotNetworkId, int direction);
 
     static bool ConnectedToGameServer();
 

@@ -4,6 +4,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
 #include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -78,6 +79,8 @@ EffectConfiguration* EffectPooling::RequestEffect(const EffectProperty& property
 EffectConfiguration* EffectPooling::Play(const EffectProperty& property, Vector2 position,
                                          float direction, int dataIndex) {
     EffectConfiguration* effect = Take();
+    // An action left by an earlier use must not run when this one switches off.
+    effect->OnDisableEvent = nullptr;
     effect->gameObject->SetActive(true);
     if (!property.data.empty()) {
         const EffectRendererData& variant =
@@ -93,4 +96,17 @@ EffectConfiguration* EffectPooling::Play(const EffectProperty& property, Vector2
     effect->SetScale(facing > 0 ? rightVector : leftVector);
     effect->StartDiableTimer(property.coolDown);
     return effect;
+}
+
+EffectConfiguration* EffectPooling::RequestRandomEffect(EffectType type, Vector2 position,
+                                                        float direction) {
+    auto kind = std::find_if(effectDatabase.begin(), effectDatabase.end(),
+                             [type](const EffectData& d) { return d.type == type; });
+    if (kind == effectDatabase.end() || kind->data.empty()) {
+        platform::Log::Error("no effect of kind ", static_cast<int>(type));
+        return nullptr;
+    }
+    int number = platform::Random::Range(0, static_cast<int>(kind->data.size()));
+    return RequestEffect(kind->data[static_cast<size_t>(number)], position.x, position.y, direction,
+                         0);
 }

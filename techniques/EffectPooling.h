@@ -24,7 +24,7 @@ public:
     platform::Animator* animator = nullptr;
     bool enable = false;
     std::string defaultSortingLayer = "Character";
-    // Runs when the effect switches off; a new use does not clear it.
+    // Runs when the effect switches off; every new use clears it first.
     std::function<void()> OnDisableEvent;
 
     bool Enable() const { return enable; }
@@ -50,7 +50,7 @@ struct EffectData {
 };
 
 // The arena's pool of one-shot sprite effects. Today it serves requests by kind and number,
-// which the fighter's defeat emblem uses; requests by record, random effects and their sounds
+// which the fighter's defeat emblem uses, by record and at random (shot explosions); their sounds
 // join with the effect pools.
 class EffectPooling : public platform::Behaviour {
 public:
@@ -72,6 +72,9 @@ public:
     // The same with the record itself, at (x, y).
     EffectConfiguration* RequestEffect(const EffectProperty& property, float x, float y,
                                        float direction, int index);
+    // A random record of the first entry of `type`, variant 0; none when the kind has none.
+    EffectConfiguration* RequestRandomEffect(EffectType type, platform::Vector2 position,
+                                             float direction);
 
 private:
     EffectConfiguration* Take();

@@ -1,14 +1,48 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "appearance/ColorObject.h"
+#include "core/GameEnums.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Math.h"
 
+class BasePlayerInstance;
+class BaseSpecialArt;
 class TechniqueConfiguration;
+class TechniqueMovement;
 
-// A shot: the pooled object of one launched technique. Its art, movement and contact handler come
-// with the technique pool.
+// A shot: the pooled object of one launched technique, with its movement and configuration. The
+// pool owns it; the fighter, colours and settings are borrowed.
 class TechniqueComponent : public platform::Behaviour {
 public:
-    ::TechniqueConfiguration* configuration = nullptr;
+    int networkTechniqueId = 0;
+    std::vector<::ColorObject> ColorObject;
+    BasePlayerInstance* UserInstance = nullptr;
+    // True while taken, false while idle in the pool.
+    bool enable = false;
+    // The shot's art; none until the art parts exist on the templates.
+    BaseSpecialArt* art = nullptr;
+    TechniqueMovement* movement = nullptr;
+    TechniqueConfiguration* configuration = nullptr;
+    TechniqueType Type = TechniqueType::EnergyBall;
+    // Set by a beam's art: called each frame with the owner's position while it follows him.
+    std::function<void(platform::Vector2)> OnUserMovement;
+    // Counts the launches of this object, so that a holder of an older launch can tell that the
+    // pool has handed the object on.
+    uint32_t launchSerial = 0;
 
-    ::TechniqueConfiguration* Configuration() const { return configuration; }
+    int NetworkTechniqueId() const { return networkTechniqueId; }
+    bool Enable() const { return enable; }
+    BaseSpecialArt* Art() const { return art; }
+    TechniqueMovement* Movement() const { return movement; }
+    TechniqueConfiguration* Configuration() const { return configuration; }
+
+    // Re-parents the shot's root under `parent` (none detaches it), keeping its world position.
+    void SetChild(platform::Transform* parent);
+
+protected:
+    void OnDestroy() override;
 };

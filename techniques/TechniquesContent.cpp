@@ -1,5 +1,8 @@
 #include "techniques/TechniquesContent.h"
 
+#include "platform/engine/Resources.h"
+#include "techniques/TechniquePooling.h"
+
 namespace {
 
 constexpr const char* kTechniqueSettingsFile = "technique_settings.json";
@@ -12,8 +15,14 @@ platform::Result<void> Load(GameContent& content) {
     return {};
 }
 
+platform::Result<void> Register(const std::shared_ptr<const GameContent>& /*content*/) {
+    for (const SpecialObjectData& kind : TechniquePooling::DefaultTemplates())
+        platform::Resources::Register(kind.specialObject, TechniquePooling::BuildShot);
+    return {};
+}
+
 }  // namespace
 
 ContentModule TechniquesContentModule() {
-    return {Load, nullptr, nullptr};
+    return {Load, Register, nullptr};
 }

@@ -248,10 +248,23 @@ void Engine::RefreshActive(GameObject* object, bool parentActive) {
             if (b->enableCalled_) CallDisable(b);
         }
     }
-    std::vector<Transform*> children = object->transform.children_;
-    for (Transform* child : children)
-        if (child->gameObject->IsAlive())
-            RefreshActive(child->gameObject, object->activeInHierarchy_);
+    // A copy, since a callback may re-parent children; kept on the stack for the usual few, so
+    // that pooled objects switched on and off every frame allocate nothing.
+    constexpr size_t kInline = 8;
+    const std::vector<Transform*>& live = object->transform.children_;
+    Transform* inlineChildren[kInline];
+    std::vector<Transform*> manyChildren;
+    Transform** children = inlineChildren;
+    size_t count = live.size();
+    if (count > kInline) {
+        manyChildren = live;
+        children = manyChildren.data();
+    } else {
+        std::copy(live.begin(), live.end(), inlineChildren);
+    }
+    for (size_t i = 0; i < count; ++i)
+        if (children[i]->gameObject->IsAlive())
+            RefreshActive(children[i]->gameObject, object->activeInHierarchy_);
 }
 
 void Engine::SetBehaviourEnabled(Behaviour* b, bool enabled) {

@@ -1,0 +1,139 @@
+// One frame of a match's shots: 200 shots taken from the technique pool fly straight through the
+// arena's update scheduler among 16 dynamic fighters over a ground of merged strips, and the
+// frame's physics step finds their contacts with the fighters. A shot that leaves the arena is
+// given back to the pool and another is launched from it, as casts do. Reports time and
+// allocations per frame (counted at malloc) once the pool is warm, the shots' contacts per frame,
+// and the shots the pool made (it must not grow once warm).
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "bench/AllocationCounter.h"
+#include "fighters/ControllerUpdate.h"
+#include "match/GameplayComponents.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
+#include "platform/physics/Physics2D.h"
+#include "techniques/TechniqueComponent.h"
+#include "techniques/TechniqueConfiguration.h"
+#include "techniques/TechniquePooling.h"
+#include "techniques/TechniqueSettings.h"
+#include "techniques/UserTechniqueData.h"
+
+namespace {
+
+constexpr float kFrame = 0.02f;  // one fixed step per frame
+constexpr int kFighters = 16;
+constexpr int kShots = 200;
+constexpr int kRows = 10;
+constexpr float kRowSpacing = 4;
+constexpr float kWidth = 250;
+constexpr float kShotSpeed = 20;
+constexpr int kFighterLayer = 10;
+
+struct HitCounter : platform::Behaviour, platform::ContactHandler2D {
+    int* enters = nullptr;
+    void OnTriggerEnter2D(platform::Collider2D*) override { ++*enters; }
+};
+
+struct ShotScene {
+    platform::Engine engine;
+    TechniquePooling* pool = nullptr;
+    std::shared_ptr<TechniqueSettings> settings = std::make_shared<TechniqueSettings>();
+    std::vector<platform::Rigidbody2D*> fighters;
+    std::vector<TechniqueComponent*> shots;
+    int frame = 0;
+    int enters = 0;
+    int launches = 0;
+    // Allocations made while shots were given back and launched again.
+    uint64_t relaunchAllocations = 0;
+
+    ShotScene() {
+        for (const SpecialObjectData& kind : TechniquePooling::DefaultTemplates())
+            platform::Resources::Register(kind.specialObject, TechniquePooling::BuildShot);
+        auto* arena = platform::GameObject::Create("arena");
+        auto* scheduler = arena->AddComponent<ControllerUpdate>();
+        arena->AddComponent<GameplayComponents>()->Update = scheduler;
+        pool = platform::GameObject::Create("techniques")->AddComponent<TechniquePooling>();
+        pool->specialObjectData = TechniquePooling::DefaultTemplates();
+
+        // Rows of ground with a gap every 25 units, one box per run of tiles.
+        for (int row = 0; row < kRows; ++row)
+            for (float x0 = 0; x0 < kWidth; x0 += 25) {
+                auto* strip = platform::GameObject::Create("strip");
+                strip->transform.SetPosition({x0 + 12, static_cast<float>(row) * kRowSpacing, 0});
+                strip->AddComponent<platform::BoxCollider2D>()->SetSize({24, 1});
+            }
+        for (int i = 0; i < kFighters; ++i) {
+            auto* o = platform::GameObject::Create("fighter");
+            o->SetLayer(kFighterLayer);
+            o->transform.SetPosition({10.0f + 14.0f * static_cast<float>(i),
+                                      static_cast<float>(i % kRows) * kRowSpacing + 1.5f, 0});
+            auto* rb = o->AddComponent<platform::Rigidbody2D>();
+            rb->SetFreezeRotation(true);
+            rb->SetGravityScale(2);
+            o->AddComponent<platform::BoxCollider2D>()->SetSize({0.5f, 1});
+            o->AddComponent<HitCounter>()->enters = &enters;
+            fighters.push_back(rb);
+        }
+
+        settings->attributes.moveSpeed = kShotSpeed;
+        settings->techniqueRenderer.propertyData.resize(1);
+        TechniqueProperty& ball = settings->techniqueRenderer.propertyData[0];
+        ball.collider.circleCollider.radius = 0.2f;
+        for (int i = 0; i < kShots; ++i) shots.push_back(Launch(i));
+    }
+
+    TechniqueComponent* Launch(int i) {
+        ++launches;
+        int direction = i % 2 ? 1 : -1;
+        float x = static_cast<float>((i * 37) % static_cast<int>(kWidth));
+        float y = static_cast<float>(i % kRows) * kRowSpacing + 1.2f;
+        UserTechniqueData record({x, y}, settings, &settings->techniqueRenderer.propertyData[0], 0,
+                                 0, {static_cast<float>(direction), 0}, direction, 0, {});
+        return pool->RequestTechnique(nullptr, record, i, true, kFighterLayer, 1, 1, 0, nullptr);
+    }
+
+    void Frame() {
+        if (frame % 50 == 0)
+            for (size_t i = 0; i < fighters.size(); ++i)
+                fighters[i]->SetVelocity({i % 2 ? 3.0f : -3.0f, 8});
+        for (size_t i = 0; i < shots.size(); ++i) {
+            float x = shots[i]->configuration->HeadTransform()->Position().x;
+            if (x >= 0 && x <= kWidth) continue;
+            uint64_t before = AllocationCount();
+            pool->DisableTechnique(shots[i]);
+            shots[i] = Launch(static_cast<int>(i) + launches);
+            relaunchAllocations += AllocationCount() - before;
+        }
+        engine.Tick(kFrame);
+        ++frame;
+    }
+};
+
+void BM_TechniqueShotsFrame(benchmark::State& state) {
+    ShotScene scene;
+    // Long enough for every shot to have left the arena and come back from the pool a few times.
+    for (int i = 0; i < 3000; ++i) scene.Frame();
+    size_t made = scene.pool->CreatedCount();
+    int launchesBefore = scene.launches, entersBefore = scene.enters, framesBefore = scene.frame;
+    uint64_t relaunchBefore = scene.relaunchAllocations;
+    uint64_t before = AllocationCount();
+    for (auto _ : state) scene.Frame();
+    double frames = static_cast<double>(scene.frame - framesBefore);
+    state.counters["allocs/frame"] =
+        static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
+    state.counters["allocs/relaunch"] =
+        static_cast<double>(scene.relaunchAllocations - relaunchBefore) /
+        static_cast<double>(scene.launches - launchesBefore);
+    state.counters["launches/frame"] = (scene.launches - launchesBefore) / frames;
+    state.counters["enters/frame"] = (scene.enters - entersBefore) / frames;
+    state.counters["shots_made"] = static_cast<double>(made);
+    state.counters["pool_grew"] = static_cast<double>(scene.pool->CreatedCount() - made);
+}
+BENCHMARK(BM_TechniqueShotsFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,210 @@
+#include "techniques/TechniquePooling.h"
+
+#include <algorithm>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
+#include "platform/physics/Collider2D.h"
+#include "techniques/EffectPooling.h"
+#include "techniques/TechniqueComponent.h"
+#include "techniques/TechniqueMovement.h"
+#include "techniques/TechniqueSettings.h"
+#include "techniques/UserTechniqueData.h"
+
+using platform::GameObject;
+using platform::Vector2;
+
+platform::EngineHandle<TechniquePooling> TechniquePooling::cached_;
+
+TechniquePooling* TechniquePooling::instance() {
+    if (!cached_) cached_ = GameObject::FindObjectOfType<TechniquePooling>(true);
+    return cached_.Get();
+}
+
+std::vector<SpecialObjectData> TechniquePooling::DefaultTemplates() {
+    return {{TechniqueType::EnergyBall, kEnergyBallTemplate},
+            {TechniqueType::Blast, kBlastTemplate},
+            {TechniqueType::SmallBlast, kSmallBlastTemplate}};
+}
+
+Vector2 TechniquePooling::TechniquePosition(Vector2 offset, Vector2 atPosition, float direction) {
+    return {atPosition.x + offset.x * direction, atPosition.y + offset.y};
+}
+
+void TechniquePooling::BuildShot(GameObject& root) {
+    auto* configuration = root.AddComponent<TechniqueConfiguration>();
+    auto* movement = root.AddComponent<TechniqueMovement>();
+    GameObject* head = GameObject::Create("Head", &root.transform);
+    auto* shot = head->AddComponent<TechniqueComponent>();
+    GameObject* rotate = GameObject::Create("Rotate", &head->transform);
+    auto* circle = head->AddComponent<platform::CircleCollider2D>();
+    auto* box = head->AddComponent<platform::BoxCollider2D>();
+    circle->SetIsTrigger(true);
+    box->SetIsTrigger(true);
+    box->SetEnabled(false);
+
+    shot->movement = movement;
+    shot->configuration = configuration;
+    configuration->components = shot;
+    configuration->specialObject = &root;
+    configuration->specialHeadTransform = &head->transform;
+    configuration->rotateTransform = &rotate->transform;
+    configuration->circleCollider = circle;
+    configuration->boxCollider = box;
+    configuration->mainCollider = circle;
+    movement->objectTransform = &head->transform;
+}
+
+size_t TechniquePooling::CreatedCount() const {
+    size_t count = 0;
+    for (const auto& kind : instantiatedList) count += kind.data.size();
+    return count;
+}
+
+TechniqueComponent* TechniquePooling::GetTechnique(TechniqueType type) {
+    auto index = static_cast<size_t>(type);
+    if (instantiatedList.size() < specialObjectData.size())
+        instantiatedList.resize(specialObjectData.size());
+    if (index >= specialObjectData.size()) {
+        platform::Log::Error("technique pool: no template for shot kind ", static_cast<int>(type));
+        return nullptr;
+    }
+    std::vector<TechniqueComponent*>& shots = instantiatedList[index].data;
+    for (TechniqueComponent* shot : shots)
+        if (!shot->enable) return shot;
+
+    const platform::Template* source =
+        platform::Resources::Load(specialObjectData[index].specialObject);
+    if (!source) {
+        platform::Log::Error("technique pool: no template \"",
+                             specialObjectData[index].specialObject, "\"");
+        return nullptr;
+    }
+    GameObject* object = GameObject::Instantiate(*source, {0, 0, 0}, 0);
+    auto* configuration = object->GetComponent<TechniqueConfiguration>();
+    TechniqueComponent* shot = configuration ? configuration->components : nullptr;
+    if (!shot) {
+        platform::Log::Error("technique pool: template \"", specialObjectData[index].specialObject,
+                             "\" has no shot hub");
+        GameObject::Destroy(object);
+        return nullptr;
+    }
+    if (shot->movement) shot->movement->OnCreate();
+    shots.push_back(shot);
+    return shot;
+}
+
+TechniqueComponent* TechniquePooling::RequestTechnique(
+    BasePlayerInstance* owner, const UserTechniqueData& record, int techniqueNetworkId,
+    bool isNetworkClient, int ownerLayer, float attributePower, int playerNetworkId, int instanceId,
+    TechniqueConfiguration::FinishCallback onFinish) {
+    if (!record.TechniqueSettings || !record.Property) {
+        platform::Log::Error("technique pool: a launch without settings or property");
+        return nullptr;
+    }
+    const TechniqueSettings& settings = *record.TechniqueSettings;
+    const TechniqueProperty& property = *record.Property;
+    TechniqueComponent* shot = GetTechnique(property.type);
+    if (!shot) return nullptr;
+    TechniqueConfiguration* configuration = shot->configuration;
+
+    shot->networkTechniqueId = techniqueNetworkId;
+    shot->Type = property.type;
+    shot->ColorObject = record.colorObject;
+    ++shot->launchSerial;
+
+    configuration->Configure(owner, record, isNetworkClient, attributePower, playerNetworkId,
+                             instanceId, std::move(onFinish));
+    configuration->ConfigureCollider(property, settings.colliderSettings);
+    configuration->ConfigureLayer(isNetworkClient, ownerLayer);
+
+    shot->enable = true;
+    configuration->SetPosition(record.InstantiatePos);
+    // The head flew away from the root on its last launch.
+    if (platform::Transform* head = configuration->specialHeadTransform)
+        if (head->Parent() == &configuration->specialObject->transform)
+            head->SetLocalPosition({0, 0, 0});
+    configuration->SetActive(true);
+    if (settings.floorEffect.enabled) configuration->RequestFX(settings.floorEffect.frequency);
+
+    if (shot->movement) {
+        if (settings.initializeSettings.moveOnAwake) shot->movement->StartMovement();
+        // Curves and the delayed start come with the shot movement's shaping.
+    }
+    if (settings.initializeSettings.initDestroySettings) DisableDelay(shot);
+    if (property.type == TechniqueType::Blast)
+        configuration->RemoveChild(configuration->specialHeadTransform);
+    return shot;
+}
+
+void TechniquePooling::DisableTechnique(Vector2 atPosition, TechniqueComponent* shot) {
+    if (!shot || !shot->enable) return;
+    // A copy: the callback may release the shot, and a later launch replaces it.
+    TechniqueConfiguration::FinishCallback callback = shot->configuration->onFinishTechnique;
+    if (callback) callback(shot, atPosition);
+    RequestExplosionEffect(atPosition, shot);
+    DisableTechnique(shot);
+}
+
+void TechniquePooling::DisableTechnique(TechniqueComponent* shot) {
+    if (!shot || !shot->enable) return;
+    TechniqueConfiguration* configuration = shot->configuration;
+    if (!configuration->OnFinishEvent.empty()) {
+        // Moved out first: an action may register another, which waits for the next release.
+        std::vector<std::function<void()>> actions;
+        actions.swap(configuration->OnFinishEvent);
+        for (auto& action : actions) action();
+        actions.clear();
+        if (configuration->OnFinishEvent.empty()) configuration->OnFinishEvent.swap(actions);
+    }
+    if (!configuration->colliderStatus) configuration->EnableTrigger(true);
+    if (shot->Type == TechniqueType::Blast && configuration->specialObject)
+        configuration->SetChild(configuration->specialHeadTransform,
+                                &configuration->specialObject->transform);
+    if (shot->movement) shot->movement->StopMovement();
+    shot->enable = false;
+    shot->StopAllWaits();
+    configuration->SetActive(false);
+    configuration->Dispose();
+}
+
+void TechniquePooling::DisableDelay(TechniqueComponent* shot) {
+    float seconds = shot->configuration->techniqueSettings->destroySettings.TimeToDestroy;
+    shot->StartWait(seconds, [this, shot] {
+        TechniqueConfiguration* configuration = shot->configuration;
+        // Kept past the release, which a new launch may overwrite only later.
+        std::shared_ptr<const TechniqueSettings> settings = configuration->techniqueSettings;
+        TechniqueConfiguration::FinishCallback callback = configuration->onFinishTechnique;
+        DisableTechnique(shot);
+        if (settings->destroySettings.ShowExplosion && configuration->specialObject) {
+            platform::Vector3 at = configuration->specialObject->transform.Position();
+            ShowExplosion({at.x, at.y}, shot, 1);
+        }
+        if (callback) callback(shot, {0, 0});
+    });
+}
+
+void TechniquePooling::RequestExplosionEffect(Vector2 atPosition, TechniqueComponent* shot) {
+    if (!shot) return;
+    ShowExplosion(atPosition, shot, shot->movement ? shot->movement->moveDirection.x : 0);
+    // The explosion sound comes with the sound effects.
+}
+
+void TechniquePooling::ShowExplosion(Vector2 atPosition, TechniqueComponent* shot,
+                                     float direction) {
+    TechniqueConfiguration* configuration = shot->configuration;
+    const TechniqueProperty* property = configuration->localProperty;
+    EffectPooling* effects = EffectPooling::instance();
+    // The coloured explosion art comes with the technique effect manager.
+    if (!property || !effects || property->alternativeExplosionFX) return;
+    if (property->explosionFX)
+        effects->RequestEffect(*property->explosionFX, atPosition.x, atPosition.y, direction,
+                               configuration->ColorIndex);
+    else
+        effects->RequestRandomEffect(EffectType::Explosion, atPosition, direction);
+}
+
+void TechniquePooling::RemoveTechnique(TechniqueComponent* shot) {
+    for (auto& kind : instantiatedList) std::erase(kind.data, shot);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/GameEnums.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/EngineHandle.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+#include "techniques/TechniqueConfiguration.h"
+
+namespace platform {
+class GameObject;
+}
+class BasePlayerInstance;
+class TechniqueComponent;
+struct UserTechniqueData;
+
+// The shot template of one kind.
+struct SpecialObjectData {
+    TechniqueType type = TechniqueType::EnergyBall;
+    // The template's name.
+    std::string specialObject;
+};
+
+// Every shot of one kind ever made, taken or idle.
+struct SpecialinstantiatedConfig {
+    std::vector<TechniqueComponent*> data;
+};
+
+// The arena's pool of technique shots, one list per kind, indexed by the kind's number. It reuses
+// the first idle shot of the kind, grows without limit and never destroys a shot.
+class TechniquePooling : public platform::Behaviour {
+public:
+    // Shot template names per kind.
+    static constexpr const char* kEnergyBallTemplate = "Technique EnergyBall";
+    static constexpr const char* kBlastTemplate = "Technique Blast";
+    static constexpr const char* kSmallBlastTemplate = "Technique SmallBlast";
+
+    // One per kind, in kind order (EnergyBall, Blast, SmallBlast).
+    std::vector<SpecialObjectData> specialObjectData;
+    std::vector<SpecialinstantiatedConfig> instantiatedList;
+
+    // The scene's pool, found on first use and cached; none without one.
+    static TechniquePooling* instance();
+    // The shipped templates, one per kind.
+    static std::vector<SpecialObjectData> DefaultTemplates();
+
+    // Takes and launches a shot; none when the kind has no template (logged).
+    TechniqueComponent* RequestTechnique(BasePlayerInstance* owner, const UserTechniqueData& record,
+                                         int techniqueNetworkId, bool isNetworkClient,
+                                         int ownerLayer, float attributePower, int playerNetworkId,
+                                         int instanceId,
+                                         TechniqueConfiguration::FinishCallback onFinish);
+    // Ends a shot: end callback, explosion, release.
+    void DisableTechnique(platform::Vector2 atPosition, TechniqueComponent* shot);
+    // Makes a shot idle, without explosion or end callback; an idle shot is left as it is.
+    void DisableTechnique(TechniqueComponent* shot);
+    void RequestExplosionEffect(platform::Vector2 atPosition, TechniqueComponent* shot);
+    static platform::Vector2 TechniquePosition(platform::Vector2 offset,
+                                               platform::Vector2 atPosition, float direction);
+    // A shot destroyed with the scene leaves its list.
+    void RemoveTechnique(TechniqueComponent* shot);
+
+    // Builds a shot's object tree: the root with the configuration and the movement; the head with
+    // the hub, the layer, the tags and both trigger colliders (the circle on), so that a contact
+    // finds the hub on the collider's object; the rotated part under the head.
+    static void BuildShot(platform::GameObject& root);
+
+    // Shots made so far (taken or idle), over all kinds.
+    size_t CreatedCount() const;
+
+private:
+    TechniqueComponent* GetTechnique(TechniqueType type);
+    void DisableDelay(TechniqueComponent* shot);
+    void ShowExplosion(platform::Vector2 atPosition, TechniqueComponent* shot, float direction);
+    static platform::EngineHandle<TechniquePooling> cached_;
+};

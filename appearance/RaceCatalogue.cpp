@@ -35,6 +35,7 @@ struct RaceFile {
         v("permission", race.permission);
         v("notRemovableElement", race.notRemovableElement);
         v("techniqueData", techniqueData);
+        v("meleeDatabase", race.meleeDatabase);
     }
 };
 

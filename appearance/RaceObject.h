@@ -137,6 +137,9 @@ struct RaceObject : IGenericData {
     std::vector<OutfitPermission> notRemovableElement;
     // The race's technique settings; none only for a race built by hand without them.
     std::shared_ptr<const ::TechniqueSettingsDatabase> techniqueData;
+    // The name of the race's melee database in combos.json; its fighters' combo steps, and the
+    // knock-back a victim looks up by the step that hit it.
+    std::string meleeDatabase;
 
     const std::vector<AlignmentProperty>& AlignmentDatabase() const { return alignmentDatabase; }
     int Id() const { return id; }

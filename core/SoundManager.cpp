@@ -72,6 +72,18 @@ void SoundManager::PlayButtonSound() {
     fxSource->PlayOneShot(hub->Orvane()->SoundSettings().ButtonSound());
 }
 
+void SoundManager::PlaySound(int index) {
+    if (!FxSoundEnabled || !fxSource) return;
+    StaticComponents* hub = StaticComponents::instance.Get();
+    if (!hub || !hub->Orvane()) return;
+    const auto& clips = hub->Orvane()->SoundSettings().SoundDatabase().GenericFX();
+    if (index < 0 || static_cast<size_t>(index) >= clips.size()) {
+        platform::Log::Warning("sound: no effect in slot ", index, " of ", clips.size());
+        return;
+    }
+    fxSource->PlayOneShot(clips[static_cast<size_t>(index)]);
+}
+
 void SoundManager::SetGeneralSoundVolume(float volume) {
     ThemeVolume = Clamped(volume);
     if (audioSourceLoop) audioSourceLoop->volume = ThemeVolume;
@@ -85,4 +97,9 @@ void SoundManager::SetAmbienceSoundVolume(float volume) {
 void SoundManager::SetFXSoundVolume(float volume) {
     FxVolume = Clamped(volume);
     if (fxSource) fxSource->volume = FxVolume;
+}
+
+void SoundManager::PlaySound(const platform::AudioClip& clip) {
+    if (!FxSoundEnabled || !fxSource || clip.IsNone()) return;
+    fxSource->PlayOneShot(clip);
 }

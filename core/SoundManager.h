@@ -29,9 +29,14 @@ public:
 
     // The master configuration's button click, on the effects source; silent while effects are off.
     void PlayButtonSound();
+    // The clip at slot `index` of the authored effect list; a slot outside it is logged.
+    void PlaySound(int index);
 
     // Volumes are kept within 0..1 (not a number is 0).
     void SetGeneralSoundVolume(float volume);
     void SetAmbienceSoundVolume(float volume);
     void SetFXSoundVolume(float volume);
+
+    // A one-shot of that clip; silent while effects are off or for no clip.
+    void PlaySound(const platform::AudioClip& clip);
 };

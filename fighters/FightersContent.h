@@ -1,7 +1,13 @@
 #pragma once
 
 #include "core/GameContent.h"
+#include "fighters/ComboDatabaseLoader.h"
 
-// This subsystem's data files, checks and templates; it has none of its own yet, so its steps
-// are empty.
+// The fighters subsystem's part.
+struct FightersContent {
+    // The races' melee databases, by asset name.
+    ComboDatabases comboDatabases;
+};
+
+// Data files: combos.json (every race's `meleeDatabase` must name one of its databases).
 ContentModule FightersContentModule();

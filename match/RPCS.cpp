@@ -20,3 +20,11 @@ void RPCS::SendOnlyWhileConnected(std::string_view method, platform::NetArgs arg
 void RPCS::SynchronizeAnimation(const std::string& name) {
     SendOnlyWhileConnected("SynchronizeAnimation", {name});
 }
+
+void RPCS::EnableCollider(const std::string& hash) {
+    SendOnlyWhileConnected("EnableCollider", {hash});
+}
+
+void RPCS::DisableCollider() {
+    SendOnlyWhileConnected("DisableCollider", {0});
+}

@@ -23,6 +23,10 @@ public:
 
     // Sends "SynchronizeAnimation"(name); only while the game-server connection is up.
     void SynchronizeAnimation(const std::string& name);
+    // "EnableCollider"(a melee step's animation name); only while connected.
+    void EnableCollider(const std::string& hash);
+    // "DisableCollider"(0); only while connected.
+    void DisableCollider();
 
     static bool ConnectedToGameServer();
 

@@ -21,9 +21,11 @@
 #include "core/GameTables.h"
 #include "core/OrvaneLoader.h"
 #include "core/Others.h"
+#include "fighters/ComboDatabaseLoader.h"
 #include "game/Content.h"
 #include "game/EngineContent.h"
 #include "platform/content/AssetManifest.h"
+#include "techniques/EffectsLoader.h"
 #include "techniques/TechniqueSettingsLoader.h"
 #include "techniques/TechniquesContent.h"
 
@@ -47,6 +49,8 @@ const char* const kFiles[] = {
     "render.json",
     "physics.json",
     "races.json",
+    "effects.json",
+    "combos.json",
 };
 constexpr size_t kFileCount = sizeof(kFiles) / sizeof(kFiles[0]);
 // Paths are built from keys cut to a readable length, so a refusal stays well under this.
@@ -91,6 +95,10 @@ std::string Load(size_t which, const fs::path& file) {
             return error(LoadRaceDatabase(file, assets,
                                           g_sample->Get<TechniquesContent>().techniqueSettings,
                                           core.colorDatabase.size()));
+        case 14:
+            return error(LoadEffects(file, assets));
+        case 15:
+            return error(LoadComboDatabases(file, assets));
         default:
             return error(LoadGameContent(g_dataDir));
     }

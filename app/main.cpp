@@ -1,9 +1,11 @@
-// arena-client: creates the engine, loads the first scene with the service hub and runs the loop.
+// arena-client: creates the engine (with a window when there is a display), loads the first scene
+// with the service hub and runs the loop.
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -12,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/window/Window.h"
 
 namespace {
 
@@ -31,7 +34,7 @@ void PrintUsage(std::FILE* to) {
     std::fprintf(
         to,
         "usage: arena-client [--headless] [--frames N] [--user-dir DIR] [--data DIR]\n"
-        "  --headless      run without a window\n"
+        "  --headless      run without a window (also when there is no display)\n"
         "  --frames N      stop after N frames (default: run until interrupted)\n"
         "  --user-dir DIR  where settings are kept (default: $XDG_DATA_HOME/arena-client)\n"
         "  --data DIR      the authored data folder (default: ./data)\n");
@@ -96,8 +99,8 @@ int main(int argc, char** argv) {
     Options options;
     if (int code = Parse(argc, argv, options); code >= 0) return code;
 
-    if (!options.headless) {
-        platform::Log::Info("the window backend is not built yet; running headless");
+    if (!options.headless && !platform::WindowSystem::DisplayAvailable()) {
+        platform::Log::Info("no display (DISPLAY and WAYLAND_DISPLAY are unset); running headless");
         options.headless = true;
     }
 
@@ -111,7 +114,22 @@ int main(int argc, char** argv) {
     engineOptions.headless = options.headless;
     engineOptions.userDir = options.userDir;
     engineOptions.dataDir = options.dataDir;
-    platform::Engine engine(engineOptions);
+    auto owned = std::make_unique<platform::Engine>(engineOptions);
+    platform::WindowSystem* window = nullptr;
+    if (!options.headless) {
+        platform::WindowOptions windowOptions;
+        windowOptions.spriteDir = options.dataDir / "sprites";
+        auto opened = platform::WindowSystem::Open(*owned, windowOptions);
+        if (opened) {
+            window = opened.Value();
+        } else {
+            platform::Log::Warning("no window: ", opened.ErrorMessage(), "; running headless");
+            engineOptions.headless = true;
+            owned.reset();
+            owned = std::make_unique<platform::Engine>(engineOptions);
+        }
+    }
+    platform::Engine& engine = *owned;
     platform::Log::Info("settings store: ",
                         engine.GetOrAddSystem<platform::SettingsSystem>()->Store().File().string());
 
@@ -127,10 +145,13 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
-    // Frames follow the target frame rate in real time; game time advances by the frame length.
+    // Frames follow the target frame rate in real time (the thread sleeps between them; with a
+    // window, presenting also waits for the display's refresh); game time advances by the frame
+    // length and the engine runs its fixed steps of 0.02 s inside.
     using Clock = std::chrono::steady_clock;
     auto next = Clock::now();
     for (long frame = 0; !gStop && (options.frames == 0 || frame < options.frames); ++frame) {
+        if (window && window->QuitRequested()) break;
         int fps = engine.TargetFrameRate() > 0 ? engine.TargetFrameRate() : 60;
         double dt = 1.0 / fps;
         engine.Tick(dt);
@@ -142,6 +163,9 @@ int main(int argc, char** argv) {
             next = now;  // fell behind: do not rush to catch up
         }
     }
+    if (window)
+        platform::Log::Info("drawing: ", window->Stats().MeanMilliseconds(),
+                            " ms a frame on average over ", window->Stats().frames, " frames");
     platform::Log::Info("stopped after ", engine.FrameCount(), " frames");
     return 0;
 }

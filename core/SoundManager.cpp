@@ -76,12 +76,12 @@ void SoundManager::PlaySound(int index) {
     if (!FxSoundEnabled || !fxSource) return;
     StaticComponents* hub = StaticComponents::instance.Get();
     if (!hub || !hub->Orvane()) return;
-    const auto& clips = hub->Orvane()->SoundSettings().SoundDatabase().GenericFX();
-    if (index < 0 || static_cast<size_t>(index) >= clips.size()) {
-        platform::Log::Warning("sound: no effect in slot ", index, " of ", clips.size());
+    const auto& effects = hub->Orvane()->SoundSettings().SoundDatabase().GenericFX();
+    if (index < 0 || index >= static_cast<int>(effects.size())) {
+        platform::Log::Error("no sound effect in slot ", index, " of ", effects.size());
         return;
     }
-    fxSource->PlayOneShot(clips[static_cast<size_t>(index)]);
+    fxSource->PlayOneShot(effects[static_cast<size_t>(index)]);
 }
 
 void SoundManager::SetGeneralSoundVolume(float volume) {

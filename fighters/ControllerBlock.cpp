@@ -3,6 +3,8 @@
 #include <string>
 
 #include "fighters/ControllerAnimation.h"
+#include "fighters/ControllerJump.h"
+#include "fighters/ControllerMovement.h"
 #include "fighters/PlayerInstance.h"
 
 namespace {
@@ -28,13 +30,16 @@ void ControllerBlock::SetGroundedAnimation() {
 void ControllerBlock::OnStopBlock() {
     if (!_instance) return;
     _instance->OnBlock = false;
+    if (::ControllerMovement* movement = _instance->ControllerMovement())
+        if (movement->ResumeFromHeldInput()) return;
     ::ControllerAnimation* animation = _instance->Animation();
     if (!animation) return;
     if (_instance->Grounded) {
         animation->SyncedAnimation(animation->IdleAnimation());
         return;
     }
-    animation->SyncedAnimation("J2");
+    ::ControllerJump* jump = _instance->ControllerJump();
+    animation->SyncedAnimation("J" + std::to_string(jump ? jump->GetAnimationJumpIndex() : 2));
 }
 
 void ControllerBlock::StopImmediatly() {

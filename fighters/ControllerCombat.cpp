@@ -5,6 +5,7 @@
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerAttributes.h"
 #include "fighters/ControllerBlock.h"
+#include "fighters/ControllerMovement.h"
 #include "fighters/ControllerRigidbody.h"
 #include "fighters/ControllerTransform.h"
 #include "fighters/ControllerUpdate.h"
@@ -108,9 +109,14 @@ void ControllerCombat::InitializeCombat() {
     if (UseCombo()) {
         // The flags of the step recorded last, not of the one about to start.
         const ComboClientVariables& flags = currentMeleeProperty->clientVariables;
+        ::ControllerMovement* movement = _instance->ControllerMovement();
         ::ControllerRigidbody* body = _instance->ControllerRigidbody();
+        if (flags.stopMovement && movement) movement->ExternalStop();
         if (!hitInfo && flags.moveOnCombo) {
-            if (!_instance->Grounded && body) body->ResetVelocityX();
+            if (!_instance->Grounded) {
+                if (movement) movement->DeRegisterMovement();
+                if (body) body->ResetVelocityX();
+            }
             if (body && !_instance->IsTouchingWall()) body->AddHorizontalForce(kLungeImpulse);
         }
         ExecuteMelee();
@@ -273,6 +279,8 @@ void ControllerCombat::NextMovement() {
     if (_instance->IsBlockButtonPressed)
         if (::ControllerBlock* block = _instance->ControllerBlock(); block && block->OnBlock())
             return;
+    if (::ControllerMovement* movement = _instance->ControllerMovement())
+        if (movement->ResumeFromHeldInput()) return;
     ::ControllerRigidbody* body = _instance->ControllerRigidbody();
     ::ControllerAnimation* animation = _instance->Animation();
     if (_instance->Grounded) {

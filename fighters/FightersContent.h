@@ -2,12 +2,16 @@
 
 #include "core/GameContent.h"
 #include "fighters/ComboDatabaseLoader.h"
+#include "fighters/FighterMovement.h"
 
 // The fighters subsystem's part.
 struct FightersContent {
+    // The local fighter template's movement numbers and the sample characters' base attributes.
+    FighterMovement fighterMovement;
     // The races' melee databases, by asset name.
     ComboDatabases comboDatabases;
 };
 
-// Data files: combos.json (every race's `meleeDatabase` must name one of its databases).
+// Data files: fighter_movement.json (after the core's character_attributes.json, whose races it
+// names); combos.json (every race's `meleeDatabase` must name one of its databases).
 ContentModule FightersContentModule();

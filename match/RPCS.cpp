@@ -21,6 +21,14 @@ void RPCS::SynchronizeAnimation(const std::string& name) {
     SendOnlyWhileConnected("SynchronizeAnimation", {name});
 }
 
+void RPCS::OnFlip(int direction) {
+    SendOnlyWhileConnected("Flip", {direction});
+}
+
+void RPCS::FlipRenderer(int direction) {
+    SendOnlyWhileConnected("FlipRenderer", {direction});
+}
+
 void RPCS::EnableCollider(const std::string& hash) {
     SendOnlyWhileConnected("EnableCollider", {hash});
 }

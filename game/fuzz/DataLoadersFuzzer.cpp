@@ -22,6 +22,7 @@
 #include "core/OrvaneLoader.h"
 #include "core/Others.h"
 #include "fighters/ComboDatabaseLoader.h"
+#include "fighters/FighterMovementLoader.h"
 #include "game/Content.h"
 #include "game/EngineContent.h"
 #include "platform/content/AssetManifest.h"
@@ -49,6 +50,7 @@ const char* const kFiles[] = {
     "render.json",
     "physics.json",
     "races.json",
+    "fighter_movement.json",
     "effects.json",
     "combos.json",
 };
@@ -96,8 +98,10 @@ std::string Load(size_t which, const fs::path& file) {
                                           g_sample->Get<TechniquesContent>().techniqueSettings,
                                           core.colorDatabase.size()));
         case 14:
-            return error(LoadEffects(file, assets));
+            return error(LoadFighterMovement(file, core.characterAttributes));
         case 15:
+            return error(LoadEffects(file, assets));
+        case 16:
             return error(LoadComboDatabases(file, assets));
         default:
             return error(LoadGameContent(g_dataDir));

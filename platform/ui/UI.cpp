@@ -91,13 +91,21 @@ void UISystem::Register(Canvas* canvas) {
 
 std::vector<Canvas*> UISystem::Canvases() const {
     std::vector<Canvas*> out;
+    CollectCanvases(out);
+    return out;
+}
+
+void UISystem::CollectCanvases(std::vector<Canvas*>& out) const {
+    out.clear();
     for (const auto& handle : canvases_) {
         Canvas* c = handle.Get();
-        if (c && c->IsActiveAndEnabled() && c->IsRootCanvas()) out.push_back(c);
+        if (!c || !c->IsActiveAndEnabled() || !c->IsRootCanvas()) continue;
+        // A stable insertion: few canvases, and the window draws with this every frame without
+        // the temporary buffer a library stable sort takes.
+        out.push_back(c);
+        for (size_t i = out.size() - 1; i > 0 && out[i - 1]->sortingOrder > c->sortingOrder; --i)
+            std::swap(out[i - 1], out[i]);
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    return out;
 }
 
 void UISystem::LayoutAll() {
@@ -275,6 +283,95 @@ bool UI::SetSlider(GameObject* target, float value) {
     PointerEventData data = At({area.x + area.width * t, area.Center().y});
     slider->OnPointerDown(data);
     slider->OnPointerUp(data);
+    return true;
+}
+
+// ---- the live pointer ---------------------------------------------------------------------------
+
+bool UI::PointerDown(Vector2 screenPoint) {
+    UISystem& ui = UISystem::Get();
+    ui.pointer = At(screenPoint);
+    ui.pointerHeld = true;
+    ui.pointerDragging = false;
+    ui.pressed.Reset();
+    GameObject* target = Raycast(screenPoint);
+    if (!target) return Refuse(nullptr, "nothing at that point");
+    Behaviour* owner = nullptr;
+    auto* down = FindHandler<IPointerDownHandler>(target, &owner);
+    if (!down && !FindHandler<IPointerClickHandler>(target) && !FindHandler<IDragHandler>(target))
+        return Refuse(target, "nothing there reacts to the pointer");
+    ui.pressed = target;
+    if (down && Usable(owner, target)) down->OnPointerDown(ui.pointer);
+    return true;
+}
+
+namespace {
+// The live pointer moved to `screenPoint`.
+PointerEventData& MovePointer(UISystem& ui, Vector2 screenPoint) {
+    PointerEventData& data = ui.pointer;
+    data.delta = screenPoint - data.position;
+    data.position = screenPoint;
+    return data;
+}
+}  // namespace
+
+bool UI::PointerMove(Vector2 screenPoint) {
+    UISystem& ui = UISystem::Get();
+    PointerEventData& data = MovePointer(ui, screenPoint);
+    GameObject* pressed = ui.pressed.Get();
+    if (!ui.pointerHeld || !pressed || !pressed->ActiveInHierarchy()) return false;
+    Behaviour* owner = nullptr;
+    auto* drag = FindHandler<IDragHandler>(pressed, &owner);
+    if (!drag || !Usable(owner, pressed)) return false;
+    if (!ui.pointerDragging) {
+        if ((screenPoint - data.pressPosition).Magnitude() < kDragThreshold) return true;
+        ui.pointerDragging = true;
+        data.dragging = true;
+        // The drag begins where the press was, so what is dragged follows the pointer exactly.
+        if (auto* begin = FindHandler<IBeginDragHandler>(pressed)) {
+            PointerEventData start = data;
+            start.position = data.pressPosition;
+            start.delta = {};
+            begin->OnBeginDrag(start);
+        }
+        data.delta = screenPoint - data.pressPosition;
+    }
+    drag->OnDrag(data);
+    return true;
+}
+
+bool UI::PointerUp(Vector2 screenPoint) {
+    UISystem& ui = UISystem::Get();
+    PointerEventData& data = MovePointer(ui, screenPoint);
+    bool wasHeld = ui.pointerHeld;
+    bool dragged = ui.pointerDragging;
+    ui.pointerHeld = false;
+    ui.pointerDragging = false;
+    GameObject* pressed = ui.pressed.Get();
+    ui.pressed.Reset();
+    if (!wasHeld || !pressed) return Refuse(pressed, "nothing is pressed");
+    if (dragged) {
+        if (auto* end = FindHandler<IEndDragHandler>(pressed)) end->OnEndDrag(data);
+        data.dragging = false;
+    }
+    if (auto* up = FindHandler<IPointerUpHandler>(pressed)) up->OnPointerUp(data);
+    if (dragged || !pressed->ActiveInHierarchy()) return true;
+    Behaviour* owner = nullptr;
+    auto* click = FindHandler<IPointerClickHandler>(pressed, &owner);
+    GameObject* over = Raycast(screenPoint);
+    if (click && over && FindHandler<IPointerClickHandler>(over) == click && Usable(owner, pressed))
+        click->OnPointerClick(data);
+    return true;
+}
+
+bool UI::ScrollAt(Vector2 screenPoint, Vector2 delta) {
+    GameObject* target = Raycast(screenPoint);
+    if (!target) return Refuse(nullptr, "nothing at that point");
+    auto* scroll = FindHandler<IScrollHandler>(target);
+    if (!scroll) return Refuse(target, "nothing there scrolls");
+    PointerEventData data = At(screenPoint);
+    data.scrollDelta = delta;
+    scroll->OnScroll(data);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
+#include "platform/input/PointerEvents.h"
 
 namespace platform {
 
@@ -26,10 +27,16 @@ public:
     void Register(Canvas* canvas);
     // Active canvases in drawing order (ascending sorting order, then registration order).
     std::vector<Canvas*> Canvases() const;
+    // The same into `out` (cleared first), without allocating once `out` has grown.
+    void CollectCanvases(std::vector<Canvas*>& out) const;
     void LayoutAll();
     void Draw() override { LayoutAll(); }
 
     Handle<GameObject> pressed;
+    // The pointer a mouse or finger moves (see UI::PointerDown).
+    PointerEventData pointer;
+    bool pointerHeld = false;
+    bool pointerDragging = false;
 
 private:
     std::vector<Handle<Canvas>> canvases_;
@@ -74,6 +81,17 @@ public:
     static bool Scroll(GameObject* target, Vector2 delta);
     // Presses a slider where `value` lies and lets go.
     static bool SetSlider(GameObject* target, float value);
+
+    // The pointer as a mouse or a finger moves it, at screen points. Down presses whatever is on
+    // top there; a move while down by more than kDragThreshold pixels starts a drag of the
+    // pressed object (or the nearest draggable ancestor); up lets go, and a release over the
+    // pressed object without a drag is a click.
+    static constexpr float kDragThreshold = 5;
+    static bool PointerDown(Vector2 screenPoint);
+    static bool PointerMove(Vector2 screenPoint);
+    static bool PointerUp(Vector2 screenPoint);
+    // The wheel at a screen point, on whatever is on top there; y > 0 is away from the user.
+    static bool ScrollAt(Vector2 screenPoint, Vector2 delta);
 };
 
 }  // namespace platform

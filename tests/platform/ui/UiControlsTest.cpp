@@ -199,6 +199,52 @@ TEST_F(UiControlsTest, ToggleFlipsOnClickAndSliderReportsValueAndRelease) {
     EXPECT_FLOAT_EQ(slider->Value(), 4);
 }
 
+// The live pointer of a mouse or finger, as the window feeds it.
+TEST_F(UiControlsTest, ThePointerClicksOnlyWhenReleasedOverWhatItPressedAndDragsSliders) {
+    auto* button = Control<Button>("Button");
+    button->GetComponent<RectTransform>()->anchoredPosition = {-200, 0};
+    int clicks = 0, ups = 0;
+    button->onClick.Add([&] { ++clicks; });
+    button->onPointerUp.Add([&] { ++ups; });
+    engine().Tick();
+    Vector2 at = UI::ScreenPoint(button->gameObject);
+    EXPECT_TRUE(UI::PointerDown(at));
+    EXPECT_TRUE(button->IsPressed());
+    EXPECT_TRUE(UI::PointerUp(at));
+    EXPECT_EQ(clicks, 1);
+    // Pressed, moved off and let go elsewhere: released, no click.
+    EXPECT_TRUE(UI::PointerDown(at));
+    UI::PointerMove(at + Vector2{400, 0});
+    EXPECT_TRUE(UI::PointerUp(at + Vector2{400, 0}));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(ups, 2);
+    EXPECT_FALSE(button->IsPressed());
+    // Nothing there, or nothing pressed.
+    EXPECT_FALSE(UI::PointerDown({5, 5}));
+    EXPECT_FALSE(UI::PointerUp({5, 5}));
+    button->interactable = false;
+    UI::PointerDown(at);
+    UI::PointerUp(at);
+    EXPECT_EQ(clicks, 1);
+
+    auto* slider = Control<Slider>("Slider", {200, 20});
+    slider->maxValue = 10;
+    std::vector<float> released;
+    slider->onRelease.Add([&](float v) { released.push_back(v); });
+    engine().Tick();
+    Rect area = slider->GetComponent<RectTransform>()->WorldRect();
+    EXPECT_TRUE(UI::PointerDown({area.x + area.width * 0.2f, area.Center().y}));
+    EXPECT_NEAR(slider->Value(), 2, 1e-3);
+    // Within the drag threshold nothing follows; past it the value does.
+    UI::PointerMove({area.x + area.width * 0.2f + 2, area.Center().y});
+    EXPECT_NEAR(slider->Value(), 2, 1e-3);
+    UI::PointerMove({area.x + area.width * 0.75f, area.Center().y});
+    EXPECT_NEAR(slider->Value(), 7.5f, 1e-3);
+    UI::PointerUp({area.x + area.width * 0.75f, area.Center().y});
+    ASSERT_EQ(released.size(), 1u);
+    EXPECT_NEAR(released[0], 7.5f, 1e-3);
+}
+
 class ScrollRectTest : public UiControlsTest {
 protected:
     ScrollRectTest() {
@@ -266,6 +312,20 @@ TEST_F(ScrollRectTest, DragAndWheelMoveTheContentWithinItsEnds) {
     scroll->StopMovement();
     engine().Tick();
     EXPECT_NEAR(content->anchoredPosition.y, 250, 1e-3);
+}
+
+TEST_F(ScrollRectTest, ThePointerDragsTheContentAndTheWheelScrollsWhereItPoints) {
+    engine().Tick();
+    Vector2 at = UI::ScreenPoint(scroll->gameObject);
+    ASSERT_TRUE(UI::PointerDown(at));
+    for (int i = 1; i <= 3; ++i) UI::PointerMove(at + Vector2{0, 20.f * i});
+    UI::PointerUp(at + Vector2{0, 60});
+    EXPECT_NEAR(content->anchoredPosition.y, 60, 1e-3);
+    scroll->StopMovement();
+    scroll->scrollSensitivity = 10;
+    EXPECT_TRUE(UI::ScrollAt(at, {0, 5}));
+    EXPECT_NEAR(content->anchoredPosition.y, 10, 1e-3);
+    EXPECT_FALSE(UI::ScrollAt({5, 5}, {0, 5}));
 }
 
 }  // namespace

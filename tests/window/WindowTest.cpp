@@ -1,0 +1,417 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UI.h"
+#include "platform/window/Window.h"
+#include "tests/ui/DialogFixture.h"
+#include "ui/FlexibleWindow.h"
+
+// Calls of operator new so far (OperatorNewCount.cpp).
+long OperatorNewCount();
+
+using namespace platform;
+using testing_support::DialogTest;
+
+namespace {
+
+constexpr Color kPanel{0.2f, 0.4f, 0.8f, 1};
+
+bool Near(Color a, Color b, float tolerance = 0.02f) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+Color Over(Color below, Color above) {
+    float a = above.a;
+    return {below.r * (1 - a) + above.r * a, below.g * (1 - a) + above.g * a,
+            below.b * (1 - a) + above.b * a, 1};
+}
+
+std::string Show(Color c) {
+    return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b);
+}
+
+// Pixels of about that colour inside a screen rectangle.
+int Count(const WindowPixels& p, Rect r, Color color) {
+    int n = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x)
+            if (Near(p.AtScreenPoint({x + 0.5f, y + 0.5f}), color, 0.06f)) ++n;
+    return n;
+}
+
+// The main scene with its hub and a real window on a virtual display, in software so colours
+// are exact.
+class WindowTest : public DialogTest {
+protected:
+    void SetUp() override {
+        if (!WindowSystem::DisplayAvailable())
+            GTEST_SKIP() << "no display: the window tests run under `xvfb-run -a` (Debian xvfb); "
+                            "install it with scripts/setup";
+        WindowOptions options;
+        options.width = 800;
+        options.height = 600;
+        options.software = true;
+        options.vsync = false;
+        options.spriteDir = testing_support::SourceDataDir() / "sprites";
+        auto opened = WindowSystem::Open(engine(), options);
+        ASSERT_TRUE(opened) << opened.ErrorMessage();
+        window = opened.Value();
+        engine().Tick();
+    }
+
+    // A canvas under the dialog with a panel on the left and a title on the panel.
+    void BuildPanel() {
+        GameObject* object = GameObject::Create("Backdrop");
+        RectTransform* root = object->AddComponent<RectTransform>();
+        object->AddComponent<Canvas>()->sortingOrder = -10;
+        panel = RectTransform::Create("Panel", root);
+        panel->SetAnchors({0, 0}, {0, 1});
+        panel->pivot = {0, 0.5f};
+        panel->sizeDelta = {150, -40};
+        panel->anchoredPosition = {20, 0};
+        panel->gameObject->AddComponent<Image>()->color = kPanel;
+        label = RectTransform::Create("Label", panel);
+        label->SetAnchors({0, 1}, {1, 1});
+        label->pivot = {0.5f, 1};
+        label->sizeDelta = {0, 60};
+        auto* text = label->gameObject->AddComponent<Text>();
+        text->text = "<b>ARENA</b>";
+        text->fontSize = 36;
+        text->alignment = TextAlignment::Center;
+        text->color = Color::White();
+    }
+
+    // Through a camera showing 10 units of height at (0, 0): 60 pixels a unit on 600 pixels, the
+    // world's origin at the window's centre. A ground of tiles, a fighter, a shot and its beam.
+    void BuildWorld() {
+        GameObject* eye = GameObject::Create("Camera");
+        eye->SetTag("MainCamera");
+        eye->transform.SetPosition({0, 0, -10});
+        auto* camera = eye->AddComponent<Camera>();
+        camera->orthographicSize = 5;
+        camera->backgroundColor = kSky;
+        for (int x = -6; x <= 6; ++x) {
+            GameObject* tile = GameObject::Create("Tile");
+            tile->transform.SetPosition({static_cast<float>(x), -4, 0});
+            tile->transform.SetLocalScale({0.95f, 0.95f, 1});
+            tile->AddComponent<SpriteRenderer>()->sprite = "maps/training";
+        }
+        GameObject* fighter = GameObject::Create("Fighter");
+        fighter->transform.SetPosition({-2, -2.5f, 0});
+        fighter->transform.SetLocalScale({1, 2, 1});
+        auto* body = fighter->AddComponent<SpriteRenderer>();
+        body->sprite = "icons/preset-aiko";
+        body->color = kFighter;
+        body->sortingOrder = 2;
+        GameObject* shot = GameObject::Create("Shot");
+        shot->transform.SetPosition({1, -2.5f, 0});
+        auto* orb = shot->AddComponent<SpriteRenderer>();
+        orb->sprite = "techniques/charged-orb-core";
+        orb->sortingOrder = 3;
+        GameObject* beam = GameObject::Create("Beam");
+        auto* line = beam->AddComponent<LineRenderer>();
+        line->SetPositions({{1.5f, -2.5f, 0}, {5, -2.5f, 0}});
+        line->SetWidth(0.2f, 0.2f);
+        line->SetColors(kBeam, kBeam);
+        line->sortingOrder = 1;
+    }
+
+    static constexpr Color kSky{0.3f, 0.5f, 0.7f, 1};
+    static constexpr Color kFighter{1, 0.5f, 0.5f, 1};
+    static constexpr Color kBeam{0.2f, 1, 1, 1};
+    WindowSystem* window = nullptr;
+    RectTransform* panel = nullptr;
+    RectTransform* label = nullptr;
+};
+
+TEST_F(WindowTest,
+       DrawsTheWorldThenTheCanvasesAndTheDialogWhereTheyArePlacedAndKeepsTheScreenshot) {
+    BuildWorld();
+    BuildPanel();
+    Dialog()->OnNotice("Arena", "Ready to fight. <color=#ffd040>Good luck!</color>", {}, {});
+    Animate();
+    ASSERT_TRUE(DialogShown());
+    EXPECT_EQ(Screen::Width(), 800);
+    EXPECT_EQ(Screen::Height(), 600);
+
+    auto pixels = window->ReadPixels();
+    ASSERT_TRUE(pixels) << pixels.ErrorMessage();
+    const WindowPixels& p = pixels.Value();
+    ASSERT_EQ(p.width, 800);
+    ASSERT_EQ(p.height, 600);
+
+    // The panel under the dialog's dimming overlay: its colour with the overlay's over it.
+    Rect panelRect = panel->WorldRect();
+    GameObject* overlay = UI::Raycast(panelRect.Center());
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_NE(overlay, panel->gameObject);
+    Color dim = overlay->GetComponent<Image>()->color;
+    Color atPanel = p.AtScreenPoint({panelRect.Center().x, panelRect.y + 20});
+    EXPECT_TRUE(Near(atPanel, Over(kPanel, dim)))
+        << Show(atPanel) << " want " << Show(Over(kPanel, dim));
+    // The panel's title: its white glyphs (dimmed) inside its rectangle, none lower on the panel.
+    Rect labelRect = label->WorldRect();
+    Color ink = Over(Color::White(), dim);
+    EXPECT_GT(Count(p, labelRect, ink), 100);
+    EXPECT_EQ(
+        Count(p, {panelRect.x, panelRect.y, panelRect.width, panelRect.height - labelRect.height},
+              ink),
+        0);
+
+    // The world under the same overlay: the sky, a tile, the fighter (tinted), the shot as a disc
+    // (its bounding square's corner is sky), the beam; world (x, y) is at (400 + 60x, 300 + 60y).
+    auto world = [](float x, float y) { return Vector2{400 + 60 * x, 300 + 60 * y}; };
+    auto tinted = [](const char* sprite, Color tint) {
+        Color tone = WindowSystem::PlaceholderColor(sprite);
+        return Color{tone.r * tint.r, tone.g * tint.g, tone.b * tint.b, 1};
+    };
+    struct Probe {
+        const char* what;
+        Vector2 at;
+        Color want;
+    };
+    for (const Probe& probe : {
+             Probe{"sky", world(3, 2.5f), kSky},
+             Probe{"tile", world(0, -4), tinted("maps/training", Color::White())},
+             Probe{"fighter", world(-2, -2.5f + 0.8f), tinted("icons/preset-aiko", kFighter)},
+             Probe{"shot", world(1, -2.5f), tinted("techniques/charged-orb-core", Color::White())},
+             Probe{"beside the disc", world(1.45f, -2.05f), kSky},
+             Probe{"beam", world(3, -2.5f), kBeam},
+             Probe{"above the beam", world(3, -2.3f), kSky},
+         }) {
+        Color at = p.AtScreenPoint(probe.at);
+        EXPECT_TRUE(Near(at, Over(probe.want, dim)))
+            << probe.what << ": " << Show(at) << " want " << Show(Over(probe.want, dim));
+    }
+
+    // The dialog's body: the stand-in colour of its sprite under its tint, where the canvas put it.
+    GameObject* body = Part("Window/Background");
+    ASSERT_NE(body, nullptr);
+    auto* bodyImage = body->GetComponent<Image>();
+    Rect bodyRect = body->GetComponent<RectTransform>()->WorldRect();
+    Color want = bodyImage->color;
+    if (!bodyImage->sprite.IsNone()) {
+        Color tone = WindowSystem::PlaceholderColor(bodyImage->sprite.name);
+        want = {tone.r * want.r, tone.g * want.g, tone.b * want.b, want.a};
+    }
+    Color atBody = p.AtScreenPoint({bodyRect.x + 8, bodyRect.y + 8});
+    EXPECT_TRUE(Near(atBody, want)) << Show(atBody) << " want " << Show(want);
+    // Its title and message in their colours inside the body; the coloured run in its own.
+    GameObject* title = Part("Window/Background/Tittle/Text");
+    ASSERT_NE(title, nullptr);
+    EXPECT_GT(Count(p, title->GetComponent<RectTransform>()->WorldRect(),
+                    title->GetComponent<Text>()->color),
+              20);
+    EXPECT_GT(Count(p, bodyRect, Color{1, 0xd0 / 255.f, 0x40 / 255.f, 1}), 20);
+
+    // Kept as the README's picture; written whole, then moved in place.
+    std::filesystem::path docs = std::filesystem::path(ARENA_SOURCE_DIR) / "docs";
+    std::filesystem::path part = docs / ("screenshot.png." + std::to_string(::getpid()));
+    auto saved = window->SavePng(part);
+    ASSERT_TRUE(saved) << saved.ErrorMessage();
+    std::filesystem::rename(part, docs / "screenshot.png");
+}
+
+TEST_F(WindowTest, AScrollViewMasksItsContentAndFilledImagesShowTheirShare) {
+    GameObject* object = GameObject::Create("Canvas");
+    RectTransform* root = object->AddComponent<RectTransform>();
+    object->AddComponent<Canvas>();
+    // A view of 200 x 100 at the centre (300..500, 250..350) on content 400 high hanging from its
+    // top, so most of the content lies below the view.
+    RectTransform* area = RectTransform::Create("Scroll", root);
+    area->sizeDelta = {200, 100};
+    auto* scroll = area->gameObject->AddComponent<ScrollRect>();
+    RectTransform* viewport = RectTransform::Create("Viewport", area);
+    viewport->Stretch();
+    RectTransform* content = RectTransform::Create("Content", viewport);
+    content->SetAnchors({0, 1}, {1, 1});
+    content->pivot = {0.5f, 1};
+    content->sizeDelta = {0, 400};
+    content->gameObject->AddComponent<Image>()->color = kFighter;
+    scroll->viewport = viewport;
+    scroll->content = content;
+    // Bars filled to a share: half from the left, a quarter turn from the top clockwise.
+    auto filled = [&](const char* name, Vector2 at, Image::FillMethod method, int origin,
+                      float amount) {
+        RectTransform* rect = RectTransform::Create(name, root);
+        rect->sizeDelta = {100, 100};
+        rect->anchoredPosition = at;
+        auto* image = rect->gameObject->AddComponent<Image>();
+        image->color = kBeam;
+        image->type = Image::Type::Filled;
+        image->fillMethod = method;
+        image->fillOrigin = origin;
+        image->SetFillAmount(amount);
+    };
+    filled("Half", {-300, 0}, Image::FillMethod::Horizontal, 0, 0.5f);
+    filled("Quarter", {300, 0}, Image::FillMethod::Radial360, 2, 0.25f);
+    engine().Tick();
+
+    auto pixels = window->ReadPixels();
+    ASSERT_TRUE(pixels) << pixels.ErrorMessage();
+    const WindowPixels& p = pixels.Value();
+    Color background = p.AtScreenPoint({2, 2});
+    struct Probe {
+        const char* what;
+        Vector2 at;
+        Color want;
+    };
+    for (const Probe& probe : {
+             Probe{"content in the view", {400, 300}, kFighter},
+             Probe{"content below the view", {400, 240}, background},
+             Probe{"filled half", {75, 300}, kBeam},
+             Probe{"empty half", {125, 300}, background},
+             Probe{"the quarter from the top, clockwise", {725, 325}, kBeam},
+             Probe{"before the top", {675, 325}, background},
+             Probe{"past the quarter", {725, 275}, background},
+         }) {
+        Color at = p.AtScreenPoint(probe.at);
+        EXPECT_TRUE(Near(at, probe.want))
+            << probe.what << ": " << Show(at) << " want " << Show(probe.want);
+    }
+}
+
+TEST_F(WindowTest, AWarmFrameDrawsWithoutTheWindowAllocating) {
+    BuildWorld();
+    BuildPanel();
+    Dialog()->OnNotice("Arena", "Ready to fight", {}, {});
+    Animate();
+    long before = 0;
+    for (int i = 0; i < 3; ++i) window->Draw();
+    DrawStats warm = window->Stats();
+    before = OperatorNewCount();
+    constexpr int kFrames = 60;
+    for (int i = 0; i < kFrames; ++i) window->Draw();
+    EXPECT_EQ(OperatorNewCount() - before, 0);
+    double mean = (window->Stats().totalMilliseconds - warm.totalMilliseconds) / kFrames;
+    std::printf(
+        "draw: %.3f ms a frame (800 x 600, software renderer: 13 tiles, a fighter, a shot, "
+        "a beam, the hub, a panel, the dialog)\n",
+        mean);
+    RecordProperty("draw_ms", std::to_string(mean));
+}
+
+TEST_F(WindowTest, ASpriteWithItsImageFileIsDrawnFromIt) {
+    // A frame of the empty scene, saved as PNG, becomes the picture of a full-screen image: drawn
+    // from the file it shows the same colour, where the stand-in would show its tone.
+    testing_support::TempDir sprites;
+    std::filesystem::create_directories(sprites.Path() / "ui");
+    ASSERT_TRUE(window->SavePng(sprites.Path() / "ui" / "frame.png"));
+    auto empty = window->ReadPixels();
+    ASSERT_TRUE(empty);
+    Color background = empty.Value().AtScreenPoint({400, 300});
+    window = nullptr;
+    RestartEngine();
+    WindowOptions options;
+    options.width = 800;
+    options.height = 600;
+    options.software = true;
+    options.vsync = false;
+    options.spriteDir = sprites.Path();
+    auto opened = WindowSystem::Open(engine(), options);
+    ASSERT_TRUE(opened) << opened.ErrorMessage();
+    GameObject* object = GameObject::Create("Canvas");
+    RectTransform* root = object->AddComponent<RectTransform>();
+    object->AddComponent<Canvas>();
+    RectTransform* picture = RectTransform::Create("Picture", root);
+    picture->sizeDelta = {200, 200};
+    picture->gameObject->AddComponent<Image>()->sprite = "ui/frame";
+    engine().Tick();
+    auto pixels = opened.Value()->ReadPixels();
+    ASSERT_TRUE(pixels);
+    EXPECT_TRUE(Near(pixels.Value().AtScreenPoint({400, 300}), background));
+    EXPECT_FALSE(Near(WindowSystem::PlaceholderColor("ui/frame"), background));
+}
+
+TEST_F(WindowTest, AnSdlClickOnTheDialogsCloseButtonClosesIt) {
+    Dialog()->OnNotice("Arena", "Ready to fight", {}, {});
+    Animate();
+    ASSERT_TRUE(DialogShown());
+    GameObject* close = CloseButton();
+    ASSERT_TRUE(Shown(close));
+    Vector2 at = UI::ScreenPoint(close);
+    ASSERT_EQ(UI::Raycast(at) != nullptr, true);
+    ASSERT_TRUE(window->PushMouseButton(at, true));
+    ASSERT_TRUE(window->PushMouseButton(at, false));
+    engine().Tick();
+    Animate();
+    EXPECT_FALSE(DialogShown());
+}
+
+TEST_F(WindowTest, AnSdlPressElsewhereThanItsReleaseIsNoClick) {
+    Dialog()->OnNotice("Arena", "Ready to fight", {}, {});
+    Animate();
+    Vector2 at = UI::ScreenPoint(CloseButton());
+    ASSERT_TRUE(window->PushMouseButton(at, true));
+    ASSERT_TRUE(window->PushMouseMotion({at.x + 300, at.y}));
+    ASSERT_TRUE(window->PushMouseButton({at.x + 300, at.y}, false));
+    engine().Tick();
+    Animate();
+    EXPECT_TRUE(DialogShown());
+}
+
+TEST_F(WindowTest, SdlKeysReachTheKeyStateAndTextReachesTheFocusedField) {
+    ASSERT_TRUE(window->PushKey(KeyCode::A, true));
+    ASSERT_TRUE(window->PushKey(KeyCode::LeftArrow, true));
+    engine().Tick();
+    engine().Tick();
+    EXPECT_TRUE(Input::GetKey(KeyCode::A));
+    EXPECT_TRUE(Input::GetKey(KeyCode::LeftArrow));
+    ASSERT_TRUE(window->PushKey(KeyCode::A, false));
+    engine().Tick();
+    engine().Tick();
+    EXPECT_FALSE(Input::GetKey(KeyCode::A));
+    EXPECT_TRUE(Input::GetKey(KeyCode::LeftArrow));
+
+    // A field clicked with the mouse takes SDL's text (UTF-8) and its editing keys.
+    GameObject* object = GameObject::Create("Entry");
+    RectTransform* root = object->AddComponent<RectTransform>();
+    object->AddComponent<Canvas>()->sortingOrder = 100;
+    RectTransform* rect = RectTransform::Create("Field", root);
+    rect->sizeDelta = {300, 40};
+    rect->gameObject->AddComponent<Image>();
+    auto* field = rect->gameObject->AddComponent<InputField>();
+    RectTransform* labelRect = RectTransform::Create("Text", rect);
+    labelRect->Stretch();
+    field->textComponent = labelRect->gameObject->AddComponent<Text>();
+    engine().Tick();
+    Vector2 at = UI::ScreenPoint(rect->gameObject);
+    ASSERT_TRUE(window->PushMouseButton(at, true));
+    ASSERT_TRUE(window->PushMouseButton(at, false));
+    ASSERT_TRUE(window->PushText("Grüße, ジョン and a text longer than one SDL event holds"));
+    ASSERT_TRUE(window->PushKey(KeyCode::Backspace, true));
+    engine().Tick();
+    EXPECT_TRUE(field->IsFocused());
+    EXPECT_EQ(field->GetText(), "Grüße, ジョン and a text longer than one SDL event hold");
+}
+
+TEST_F(WindowTest, ResizingTheWindowResizesTheScreenTheCanvasesFollow) {
+    window->SetSize(640, 480);
+    bool resized =
+        engine().RunUntil([] { return Screen::Width() == 640 && Screen::Height() == 480; }, 5.0);
+    ASSERT_TRUE(resized) << Screen::Width() << " x " << Screen::Height();
+    auto pixels = window->ReadPixels();
+    ASSERT_TRUE(pixels) << pixels.ErrorMessage();
+    EXPECT_EQ(pixels.Value().width, 640);
+    EXPECT_EQ(pixels.Value().height, 480);
+}
+
+}  // namespace

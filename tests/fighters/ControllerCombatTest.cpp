@@ -6,10 +6,18 @@
 #include "core/StaticComponents.h"
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerAttributes.h"
+#include "fighters/ControllerBlock.h"
+#include "fighters/ControllerCharging.h"
 #include "fighters/ControllerCombat.h"
+#include "fighters/ControllerFly.h"
+#include "fighters/ControllerJump.h"
+#include "fighters/ControllerMovement.h"
 #include "fighters/ControllerRigidbody.h"
+#include "fighters/ControllerST.h"
+#include "fighters/ControllerStamina.h"
 #include "fighters/ControllerTransform.h"
 #include "fighters/ControllerUpdate.h"
+#include "fighters/FighterMovement.h"
 #include "fighters/FightersContent.h"
 #include "fighters/PlayerInstance.h"
 #include "match/GameplayComponents.h"
@@ -17,7 +25,9 @@
 #include "match/RPCS.h"
 #include "platform/engine/Engine.h"
 #include "platform/net/NetworkView.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/services/Audio.h"
@@ -46,56 +56,90 @@ constexpr int kCopyLayer = 16;
 class ControllerCombatTest : public GameTest {
 protected:
     ControllerCombatTest() {
+        engine().SetFixedDeltaTime(kFrame);
         server = engine().AddSystem<LoopbackGameServer>();
         server->OnWelcome([](LoopbackGameServer& s) { s.SendCall(1, "ConectadoComSucesso", {3}); });
         LoadScene("Main");
 
         GameObject* floor = GameObject::Create("floor");
-        floor->transform.SetPosition({0, -0.75f, 0});
-        floor->AddComponent<BoxCollider2D>()->SetSize({20, 0.5f});
+        floor->SetTag("Ground");
+        floor->transform.SetPosition({0, -0.5f, 0});
+        floor->AddComponent<BoxCollider2D>()->SetSize({20, 1});
 
         pool = GameObject::Create("effects")->AddComponent<EffectPooling>();
         pool->effectDatabase = content->Get<TechniquesContent>().effects.effectDatabase;
 
+        // The sample fighter, its feet at y 0: a round foot under a box.
         root = GameObject::Create("fighter");
         root->SetLayer(10);
+        root->transform.SetPosition({0, 0.05f, 0});
         fighter = root->AddComponent<PlayerInstance>();
+        fighter->isNetworkClient = true;
         fighter->combatLayer = 1u << kCopyLayer;
-        fighter->Grounded = true;
-        body = root->AddComponent<Rigidbody2D>();
-        body->SetFreezeRotation(true);
-        body->SetMass(1);
-        root->AddComponent<BoxCollider2D>()->SetSize({0.5f, 1});
         view = root->AddComponent<platform::NetworkView>();
         fighter->_networkPlayer = root->AddComponent<RPCS>();
+        fighter->_networkPlayer->_instance = fighter;
+        fighter->_networkPlayer->_playerInstance = fighter;
         fighter->_controllerUpgrade = root->AddComponent<ControllerUpdate>();
-        auto* facing = root->AddComponent<ControllerTransform>();
-        facing->_instance = fighter;
-        facing->animationObject = &GameObject::Create("animation", &root->transform)->transform;
-        fighter->_controllerTransform = facing;
+        body = root->AddComponent<Rigidbody2D>();
+        body->SetFreezeRotation(true);
+        body->SetGravityScale(2);
+        body->SetMass(1);
+        auto* foot = root->AddComponent<platform::CircleCollider2D>();
+        foot->SetRadius(0.25f);
+        foot->SetOffset({0, 0.25f});
+        auto* box = root->AddComponent<BoxCollider2D>();
+        box->SetSize({0.5f, 0.75f});
+        box->SetOffset({0, 0.625f});
         auto* physics = root->AddComponent<ControllerRigidbody>();
         physics->_instance = fighter;
         physics->rb = body;
         fighter->_controllerRigidbody = physics;
-        physics->ForceKinemactic();
+        auto* facing = root->AddComponent<ControllerTransform>();
+        facing->_instance = fighter;
+        facing->animationObject = &GameObject::Create("animation", &root->transform)->transform;
+        facing->rendererObject =
+            &GameObject::Create("renderer", facing->animationObject)->transform;
+        fighter->_controllerTransform = facing;
         animation = root->AddComponent<ControllerAnimation>();
         animation->_instance = fighter;
+        animation->idleAnimation = "I";
+        animation->runAnimation = "R";
         fighter->_animation = animation;
         GameObject* piece = GameObject::Create("piece", facing->animationObject);
         piece->AddComponent<platform::SpriteRenderer>();
         auto* animator = piece->AddComponent<platform::Animator>();
         animator->SetController(platform::AnimatorController("animators/fighter-body"));
         animation->Register(animator);
-        animation->idleAnimation = "I";
-        GameObject* wallProbe = GameObject::Create("wall probe", &root->transform);
-        fighter->wallRaycast.raycastObject = &wallProbe->transform;
-        fighter->wallRaycast.raycastRadius = 0.3f;
-        fighter->wallRaycast.raycastLayer = 1u << 0;
+
+        fighter->attributes = root->AddComponent<ControllerAttributes>();
+        fighter->attributes->_intance = fighter;
+        const AttributeData& data =
+            content->Get<FightersContent>().fighterMovement.characters.at("HumanAttributes");
+        fighter->attributes->ConfigureAttribute(data);
+        fighter->attributes->OverrideAttribute(data.attributeData);
+        fighter->attributes->ResetSpeed();
+        fighter->_controllerJump = root->AddComponent<ControllerJump>();
+        fighter->_controllerJump->_instance = fighter;
+        fighter->_controllerMovement = root->AddComponent<ControllerMovement>();
+        fighter->_controllerMovement->_instance = fighter;
+        fighter->_controllerFly = root->AddComponent<ControllerFly>();
+        fighter->_controllerFly->_instance = fighter;
+        fighter->_controllerCharging = root->AddComponent<ControllerCharging>();
+        fighter->_controllerCharging->_instance = fighter;
+        fighter->_controllerBlock = root->AddComponent<ControllerBlock>();
+        fighter->_controllerBlock->_instance = fighter;
+        fighter->_stamina = root->AddComponent<ControllerStamina>();
+        fighter->_stamina->_instance = fighter;
+        fighter->_ST = root->AddComponent<ControllerST>();
+        fighter->_ST->_instance = fighter;
+        ApplyMovementTemplate(*fighter,
+                              content->Get<FightersContent>().fighterMovement.localTemplate);
 
         combat = root->AddComponent<ControllerCombat>();
         combat->_instance = fighter;
         combat->raycastObject = &GameObject::Create("melee probe", &root->transform)->transform;
-        combat->raycastObject->SetLocalPosition({0, 0.15f, 0});
+        combat->raycastObject->SetLocalPosition({0, 0.65f, 0});
         const auto& steps =
             content->Get<FightersContent>().comboDatabases.at("SampleCombos")->database;
         combat->MeleeData = steps;
@@ -108,11 +152,16 @@ protected:
         dummy->SetTag("Proxy");
         dummy->AddComponent<BoxCollider2D>()->SetSize({0.5f, 1});
         Place(0.6f);
-        engine().Tick(kFrame);
+        Play(0.2, false);  // settles on the ground
+        EXPECT_TRUE(fighter->Grounded);
+        // The landing's sound and dust are not the melee's.
+        engine().GetOrAddSystem<platform::AudioSystem>()->events.clear();
+        for (const auto& effect : pool->objectData)
+            if (effect && effect->Enable()) effect->Disable();
     }
 
     void Place(float x) {
-        dummy->transform.SetPosition({x, 0, 0});
+        dummy->transform.SetPosition({x, 0.5f, 0});
         engine().Tick(kFrame);
     }
 
@@ -310,6 +359,27 @@ TEST_F(ControllerCombatTest, TheHitEffectShowsAtTheStepsOffsetMirroredByTheFacin
     }
 }
 
+TEST_F(ControllerCombatTest, AtTheEndTheFighterWalksOnOrGuardsWithTheInputHeld) {
+    float walk = fighter->Attributes()->AttributeSpeed();
+    ASSERT_GT(walk, 0);
+    fighter->RightButtonPressed = true;
+    combat->DoCombat();
+    Play(0.2, false);
+    EXPECT_EQ(body->Velocity().x, 0);  // still in the step
+    Play(0.3, false);
+    EXPECT_FALSE(fighter->OnCombat);
+    EXPECT_EQ(animation->LastAnimation(), "R");
+    EXPECT_FLOAT_EQ(body->Velocity().x, walk);
+    fighter->RightButtonPressed = false;
+    fighter->ControllerMovement()->StopMovement();
+
+    fighter->IsBlockButtonPressed = true;
+    combat->DoCombat();
+    Play(0.5, false);
+    EXPECT_TRUE(fighter->OnBlock);
+    EXPECT_EQ(animation->LastAnimation(), "B2");
+}
+
 TEST_F(ControllerCombatTest, AnImmediateStopSendsNothingAndLeavesTheFighterAlone) {
     Connect();
     server->ClearRecords();
@@ -342,8 +412,6 @@ TEST_F(ControllerCombatTest, ACompanionsStepsAndReachGoBackWithIt) {
 TEST_F(ControllerCombatTest, LegacyModeHitsAtTheStartAndResetsWhenNothingIsQueued) {
     auto* arena = GameObject::Create("arena")->AddComponent<GameplayComponents>();
     arena->GameStyle.legacyCombat = true;
-    auto* attributes = root->AddComponent<ControllerAttributes>();
-    fighter->attributes = attributes;
     Connect();
     server->ClearRecords();
     combat->DoCombat();

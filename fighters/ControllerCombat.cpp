@@ -170,6 +170,11 @@ void ControllerCombat::ExecuteLegacyCombo() {
 
 void ControllerCombat::EasyUpdate() {
     if (!_instance) return;
+    // A dead fighter's combo ends where it stands; the death takes the fighter over.
+    if (_instance->Dead) {
+        StopCombatImmediatly();
+        return;
+    }
     if (UseCombo())
         UpdateCombo();
     else

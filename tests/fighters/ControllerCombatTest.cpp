@@ -166,11 +166,7 @@ protected:
     }
 
     void Connect() {
-        int done = 0;
-        StaticComponents::instance->networkClient->Connect(
-            LoopbackGameServer::kAddress, server->Port(), [&] { ++done; }, [&] { ++done; });
-        ASSERT_TRUE(engine().RunUntil([&] { return done > 0; }, 5.0));
-        ASSERT_TRUE(StaticComponents::instance->networkClient->IsConnected());
+        ASSERT_TRUE(ConnectHub(server->Port()));
         ASSERT_TRUE(view->SetStaticViewId(40));
     }
 
@@ -391,6 +387,16 @@ TEST_F(ControllerCombatTest, AnImmediateStopSendsNothingAndLeavesTheFighterAlone
     Play(0.5, false);
     EXPECT_EQ(MeleeCalls(), (Names{"CO1"}));
     EXPECT_EQ(animation->LastAnimation(), "CO1");
+
+    // Death stops a combo the same way, before its hit moment.
+    combat->DoCombat();
+    Play(0.1, false);
+    fighter->Dead = true;
+    Play(0.5, false);
+    EXPECT_FALSE(fighter->OnCombat);
+    EXPECT_TRUE(fighter->ControllerUpdate()->updateData.empty());
+    EXPECT_TRUE(OneShots().empty());
+    EXPECT_EQ(MeleeCalls(), (Names{"CO1", "CO1"}));
 }
 
 TEST_F(ControllerCombatTest, ACompanionsStepsAndReachGoBackWithIt) {

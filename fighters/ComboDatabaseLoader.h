@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "fighters/ComboProperty.h"
+#include "fighters/ComboDatabase.h"
 #include "platform/engine/Result.h"
 
 namespace platform {

@@ -106,20 +106,3 @@ struct ComboProperty {
         v("soundEffect", soundEffect);
     }
 };
-
-// A race's melee steps in order; the victim also finds here the knock-back of the step that hit.
-struct ComboDatabase {
-    std::vector<ComboProperty> database;
-
-    // The first step with exactly that animation name, or none.
-    const ComboProperty* GetProperty(const std::string& hash) const {
-        for (const auto& step : database)
-            if (step.animationHash == hash) return &step;
-        return nullptr;
-    }
-
-    template <class V>
-    void Fields(V& v) {
-        v("database", database);
-    }
-};

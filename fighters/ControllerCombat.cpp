@@ -18,6 +18,7 @@
 #include "platform/engine/Log.h"
 #include "platform/physics/Physics2D.h"
 #include "techniques/EffectPooling.h"
+#include "world/MapController.h"
 #include "world/MobController.h"
 
 using platform::Vector2;
@@ -33,6 +34,7 @@ constexpr int kMissAtHitMomentSound = 8;
 constexpr float kProbeDrop = 0.15f;
 constexpr float kProbeHeight = 0.4f;
 constexpr float kProbeWidth = 0.25f;
+constexpr float kHuntAreaProbeWidth = 0.2f;
 constexpr float kLungeImpulse = 2;
 
 SoundManager* Sounds() {
@@ -57,7 +59,8 @@ bool ControllerCombat::UseCombo() const {
 }
 
 void ControllerCombat::Init(bool /*legacyMode*/) {
-    distanceToHitOpponent = kProbeWidth;
+    MapController* map = MapController::instance.Get();
+    distanceToHitOpponent = map && map->huntArea ? kHuntAreaProbeWidth : kProbeWidth;
 }
 
 std::optional<RaycastData> ControllerCombat::GetHitInfo() const {

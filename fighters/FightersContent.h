@@ -13,5 +13,5 @@ struct FightersContent {
 };
 
 // Data files: fighter_movement.json (after the core's character_attributes.json, whose races it
-// names); combos.json (every race's `meleeDatabase` must name one of its databases).
+// names); combos.json, which the races (loaded after this module) name as their melee databases.
 ContentModule FightersContentModule();

@@ -2,6 +2,7 @@
 
 #include "core/GameStyle.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/EngineHandle.h"
 #include "platform/engine/Object.h"
 
 class ControllerUpdate;
@@ -18,7 +19,7 @@ public:
     ::GameStyle GameStyle;
 
     // Set when the registry object is created.
-    static platform::Handle<GameplayComponents> instance;
+    static platform::EngineHandle<GameplayComponents> instance;
 
 protected:
     void Awake() override;

@@ -3,6 +3,7 @@
 #include "core/CoreContent.h"
 #include "match/GameplayConfiguration.h"
 #include "match/GameplayManager.h"
+#include "match/MatchTemplates.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "techniques/EffectPooling.h"
@@ -20,6 +21,7 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
             ->AddComponent<EffectPooling>()
             ->effectDatabase = content->Get<TechniquesContent>().effects.effectDatabase;
     });
+    MatchTemplates::Register();
     return {};
 }
 

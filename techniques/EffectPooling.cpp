@@ -14,7 +14,7 @@
 using platform::GameObject;
 using platform::Vector2;
 
-platform::Handle<EffectPooling> EffectPooling::cached_;
+platform::EngineHandle<EffectPooling> EffectPooling::cached_;
 
 void EffectConfigurationUI::Configure(const EffectRendererData& data) {
     if (spriteRenderer) spriteRenderer->sprite = data.icon;

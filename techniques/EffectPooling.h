@@ -6,6 +6,7 @@
 
 #include "core/GameEnums.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/EngineHandle.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "techniques/EffectProperty.h"
@@ -115,5 +116,5 @@ private:
     const EffectProperty* Record(EffectType type, int number) const;
     EffectConfiguration* Configure(const EffectProperty& property, platform::Vector2 position,
                                    float direction, int index, std::function<void()> onEvent);
-    static platform::Handle<EffectPooling> cached_;
+    static platform::EngineHandle<EffectPooling> cached_;
 };

@@ -23,6 +23,7 @@
 #include "core/Others.h"
 #include "fighters/ComboDatabaseLoader.h"
 #include "fighters/FighterMovementLoader.h"
+#include "fighters/FightersContent.h"
 #include "game/Content.h"
 #include "game/EngineContent.h"
 #include "platform/content/AssetManifest.h"
@@ -94,9 +95,9 @@ std::string Load(size_t which, const fs::path& file) {
         case 12:
             return error(platform::LoadPhysicsSettings(file));
         case 13:
-            return error(LoadRaceDatabase(file, assets,
-                                          g_sample->Get<TechniquesContent>().techniqueSettings,
-                                          core.colorDatabase.size()));
+            return error(LoadRaceDatabase(
+                file, assets, g_sample->Get<TechniquesContent>().techniqueSettings,
+                core.colorDatabase.size(), g_sample->Get<FightersContent>().comboDatabases));
         case 14:
             return error(LoadFighterMovement(file, core.characterAttributes));
         case 15:

@@ -35,6 +35,7 @@
 #include "techniques/TechniquesContent.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/LoopbackGameServer.h"
+#include "world/MapController.h"
 #include "world/MobController.h"
 
 using platform::BoxCollider2D;
@@ -228,6 +229,14 @@ protected:
 using Names = std::vector<std::string>;
 
 TEST_F(ControllerCombatTest, TheProbeFindsWhatIsInReachAheadOnTheCombatLayers) {
+    EXPECT_FLOAT_EQ(combat->distanceToHitOpponent, 0.25f);
+    auto* map = GameObject::Create("map")->AddComponent<MapController>();
+    map->huntArea = true;
+    combat->Init(false);
+    EXPECT_FLOAT_EQ(combat->distanceToHitOpponent, 0.2f);  // narrower in a hunt area
+    GameObject::Destroy(map->gameObject);
+    engine().Tick(kFrame);
+    combat->Init(false);
     EXPECT_FLOAT_EQ(combat->distanceToHitOpponent, 0.25f);
     auto hit = combat->GetHitInfo();
     ASSERT_TRUE(hit);

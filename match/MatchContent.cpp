@@ -1,6 +1,9 @@
 #include "match/MatchContent.h"
 
 #include "core/CoreContent.h"
+#include "fighters/ControllerUpdate.h"
+#include "fighters/PlayerManager.h"
+#include "match/GameplayComponents.h"
 #include "match/GameplayConfiguration.h"
 #include "match/GameplayManager.h"
 #include "match/MatchTemplates.h"
@@ -14,12 +17,16 @@ namespace {
 platform::Result<void> Register(const std::shared_ptr<const GameContent>& content) {
     platform::SceneManager::RegisterScene(kArenaScene, [content] {
         EnterSceneWithHub(true);
-        platform::GameObject::Create("Gameplay Configuration")
-            ->AddComponent<GameplayConfiguration>();
-        platform::GameObject::Create("Gameplay Manager")->AddComponent<GameplayManager>();
+        platform::GameObject* registryObject = platform::GameObject::Create("Gameplay Components");
+        auto* registry = registryObject->AddComponent<GameplayComponents>();
+        registry->PlayerManager = registryObject->AddComponent<PlayerManager>();
+        registry->Update = registryObject->AddComponent<ControllerUpdate>();
         platform::GameObject::Create("Effect Pooling")
             ->AddComponent<EffectPooling>()
             ->effectDatabase = content->Get<TechniquesContent>().effects.effectDatabase;
+        registry->arenaConfig = platform::GameObject::Create("Gameplay Configuration")
+                                    ->AddComponent<GameplayConfiguration>();
+        platform::GameObject::Create("Gameplay Manager")->AddComponent<GameplayManager>();
     });
     MatchTemplates::Register();
     return {};

@@ -151,6 +151,11 @@ EffectConfiguration* EffectPooling::RequestEffect(const EffectProperty& property
     return RequestEffect(property, position, direction, index, nullptr, property.coolDown);
 }
 
+EffectConfiguration* EffectPooling::RequestEffect(const EffectProperty& property, float x, float y,
+                                                  float direction, int index) {
+    return RequestEffect(property, Vector2{x, y}, direction, index);
+}
+
 EffectConfiguration* EffectPooling::RequestRandomEffect(EffectType type, Vector2 position,
                                                         float direction) {
     const EffectData* kind = GetData(type);

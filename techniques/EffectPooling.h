@@ -108,6 +108,9 @@ public:
     EffectConfiguration* RequestEffect(const EffectProperty& property, platform::Vector2 position,
                                        float direction, int index, std::function<void()> onEvent,
                                        float time);
+    // The same with the record itself, at (x, y).
+    EffectConfiguration* RequestEffect(const EffectProperty& property, float x, float y,
+                                       float direction, int index);
     // The first entry of that kind, or none.
     const EffectData* GetData(EffectType type) const;
 

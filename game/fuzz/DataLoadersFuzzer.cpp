@@ -30,6 +30,7 @@
 #include "techniques/EffectsLoader.h"
 #include "techniques/TechniqueSettingsLoader.h"
 #include "techniques/TechniquesContent.h"
+#include "world/MapTemplate.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ const char* const kFiles[] = {
     "physics.json",
     "races.json",
     "fighter_movement.json",
+    "maps/training-grounds.json",
     "effects.json",
     "combos.json",
 };
@@ -101,8 +103,10 @@ std::string Load(size_t which, const fs::path& file) {
         case 14:
             return error(LoadFighterMovement(file, core.characterAttributes));
         case 15:
-            return error(LoadEffects(file, assets));
+            return error(LoadMapTemplates(file.parent_path(), assets));
         case 16:
+            return error(LoadEffects(file, assets));
+        case 17:
             return error(LoadComboDatabases(file, assets));
         default:
             return error(LoadGameContent(g_dataDir));

@@ -21,6 +21,7 @@ struct RaceFile {
     RaceObject race;
     Json outfitDatabase = Json::object();
     std::string techniqueData;
+    std::string meleeDatabase;
 
     template <class V>
     void Fields(V& v) {
@@ -35,6 +36,7 @@ struct RaceFile {
         v("permission", race.permission);
         v("notRemovableElement", race.notRemovableElement);
         v("techniqueData", techniqueData);
+        v("meleeDatabase", meleeDatabase);
     }
 };
 
@@ -185,7 +187,7 @@ Result<void> ReadDatabase(const Json& node, const std::string& source, const std
 Result<RaceDatabase> LoadRaceDatabase(
     const std::filesystem::path& file, const platform::AssetManifest* assets,
     const std::map<std::string, std::shared_ptr<const TechniqueSettingsDatabase>>& techniques,
-    size_t paletteSize) {
+    size_t paletteSize, const std::map<std::string, std::shared_ptr<const ComboDatabase>>& combos) {
     const std::string source = file.string();
     auto json = platform::LoadJsonFile(file);
     if (!json) return Error{json.ErrorMessage()};
@@ -250,6 +252,13 @@ Result<RaceDatabase> LoadRaceDatabase(
                     source, path + ".techniqueData",
                     "'" + read.techniqueData + "' names no database of technique_settings.json");
             race->techniqueData = found->second;
+        }
+        if (!read.meleeDatabase.empty()) {
+            auto found = combos.find(read.meleeDatabase);
+            if (found == combos.end())
+                return DataError(source, path + ".meleeDatabase",
+                                 "'" + read.meleeDatabase + "' names no database of combos.json");
+            race->meleeDatabase = found->second;
         }
         races.push_back(std::move(race));
     }

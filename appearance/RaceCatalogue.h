@@ -11,6 +11,7 @@
 #include "platform/engine/Result.h"
 
 class TechniqueSettingsDatabase;
+struct ComboDatabase;
 
 using RaceDatabase = std::vector<std::shared_ptr<const RaceObject>>;
 
@@ -19,10 +20,11 @@ using RaceDatabase = std::vector<std::shared_ptr<const RaceObject>>;
 // has the type of its group and at least one variant, that every fragment's colour slot is one of
 // its piece's colour slots, that every colour is a position of the palette of `paletteSize`
 // entries, that every default element names a piece of the catalogue, and that `techniqueData`
-// names a database of `techniques`. The first problem is reported with the file and JSON path.
+// names a database of `techniques` and `meleeDatabase` one of `combos`. The first problem is
+// reported with the file and JSON path.
 platform::Result<RaceDatabase> LoadRaceDatabase(
     const std::filesystem::path& file, const platform::AssetManifest* assets,
     const std::map<std::string, std::shared_ptr<const TechniqueSettingsDatabase>>& techniques,
-    size_t paletteSize);
+    size_t paletteSize, const std::map<std::string, std::shared_ptr<const ComboDatabase>>& combos);
 
 inline constexpr const char* kRacesFile = "races.json";

@@ -131,3 +131,8 @@ void SoundManager::SetFXSoundVolume(float volume) {
     FxVolume = Clamped(volume);
     if (fxSource) fxSource->volume = FxVolume;
 }
+
+void SoundManager::PlaySound(const platform::AudioClip& clip) {
+    if (!FxSoundEnabled || !fxSource || clip.IsNone()) return;
+    fxSource->PlayOneShot(clip);
+}

@@ -48,4 +48,7 @@ public:
     void SetGeneralSoundVolume(float volume);
     void SetAmbienceSoundVolume(float volume);
     void SetFXSoundVolume(float volume);
+
+    // A one-shot of that clip; silent while effects are off or for no clip.
+    void PlaySound(const platform::AudioClip& clip);
 };

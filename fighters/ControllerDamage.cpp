@@ -3,6 +3,7 @@
 #include "fighters/ComboProperty.h"
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerCollider.h"
+#include "fighters/ControllerCombat.h"
 #include "fighters/ControllerRigidbody.h"
 #include "fighters/PlayerInstance.h"
 #include "match/GameplayComponents.h"
@@ -70,6 +71,7 @@ void ControllerDamage::Knock(const ::DamageSettings& settings) {
 void ControllerDamage::ExecuteDamage(const ::DamageSettings& settings) {
     _instance->OnDamage(true);
     StopDisposeOnFloor();
+    if (::ControllerCombat* combat = _instance->ControllerCombat()) combat->StopCombatImmediatly();
     if (_instance->ControllerRigidbody()) _instance->ControllerRigidbody()->AddForce(settings);
     _instance->OnDamageEffect(true);
 }

@@ -8,6 +8,7 @@
 #include "fighters/ControllerAttributes.h"
 #include "fighters/ControllerBlock.h"
 #include "fighters/ControllerCharging.h"
+#include "fighters/ControllerCombat.h"
 #include "fighters/ControllerFly.h"
 #include "fighters/ControllerMovement.h"
 #include "fighters/ControllerRigidbody.h"
@@ -187,6 +188,7 @@ void ControllerJump::OnTouchingWall() {
     } else {
         wallSlidingStarted = true;
     }
+    if (::ControllerCombat* combat = _instance->ControllerCombat()) combat->StopCombatImmediatly();
     _instance->OnBlock = false;
     _instance->isWallSliding = true;
     _instance->ControllerMovement()->DeRegisterMovement();

@@ -6,12 +6,15 @@
 namespace {
 
 constexpr const char* kFighterMovementFile = "fighter_movement.json";
+constexpr const char* kCombosFile = "combos.json";
 
 platform::Result<void> Load(GameContent& content) {
     auto movement = LoadFighterMovement(content.dataDir / kFighterMovementFile,
                                         content.Get<CoreContent>().characterAttributes);
     if (!movement) return platform::Error{movement.ErrorMessage()};
-    content.Set(FightersContent{std::move(movement.Value())});
+    auto combos = LoadComboDatabases(content.dataDir / kCombosFile, content.assets.get());
+    if (!combos) return platform::Error{combos.ErrorMessage()};
+    content.Set(FightersContent{std::move(movement.Value()), std::move(combos.Value())});
     return {};
 }
 

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "core/GameContent.h"
+#include "fighters/ComboDatabaseLoader.h"
 #include "fighters/FighterMovement.h"
 
 // The fighters subsystem's part.
 struct FightersContent {
     // The local fighter template's movement numbers and the sample characters' base attributes.
     FighterMovement fighterMovement;
+    // The races' melee databases, by asset name.
+    ComboDatabases comboDatabases;
 };
 
 // Data files: fighter_movement.json (after the core's character_attributes.json, whose races it
-// names).
+// names); combos.json, which the races (loaded after this module) name as their melee databases.
 ContentModule FightersContentModule();

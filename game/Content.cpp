@@ -22,12 +22,13 @@ namespace {
 constexpr const char* kAssetsFile = "assets.json";
 
 // A module may read the parts of the modules before it. Scenes take build indices in the order
-// they are registered, so core (Start, Main) comes before match (Multiplayer).
+// they are registered, so core (Start, Main) comes before match (Multiplayer). The races name the
+// fighters' melee databases, so fighters come before appearance.
 const std::vector<ContentModule>& Modules() {
     static const std::vector<ContentModule> modules = {
-        EngineContentModule(),     CoreContentModule(),     TechniquesContentModule(),
-        AppearanceContentModule(), FightersContentModule(), WorldContentModule(),
-        EconomyContentModule(),    SocialContentModule(),   UiContentModule(),
+        EngineContentModule(),   CoreContentModule(),       TechniquesContentModule(),
+        FightersContentModule(), AppearanceContentModule(), WorldContentModule(),
+        EconomyContentModule(),  SocialContentModule(),     UiContentModule(),
         MatchContentModule(),
     };
     return modules;

@@ -10,17 +10,20 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "techniques/EffectPooling.h"
+#include "techniques/TechniquesContent.h"
 
 namespace {
 
-platform::Result<void> Register(const std::shared_ptr<const GameContent>&) {
-    platform::SceneManager::RegisterScene(kArenaScene, [] {
+platform::Result<void> Register(const std::shared_ptr<const GameContent>& content) {
+    platform::SceneManager::RegisterScene(kArenaScene, [content] {
         EnterSceneWithHub(true);
         platform::GameObject* registryObject = platform::GameObject::Create("Gameplay Components");
         auto* registry = registryObject->AddComponent<GameplayComponents>();
         registry->PlayerManager = registryObject->AddComponent<PlayerManager>();
         registry->Update = registryObject->AddComponent<ControllerUpdate>();
-        platform::GameObject::Create("Effect Pooling")->AddComponent<EffectPooling>();
+        platform::GameObject::Create("Effect Pooling")
+            ->AddComponent<EffectPooling>()
+            ->effectDatabase = content->Get<TechniquesContent>().effects.effectDatabase;
         registry->arenaConfig = platform::GameObject::Create("Gameplay Configuration")
                                     ->AddComponent<GameplayConfiguration>();
         platform::GameObject::Create("Gameplay Manager")->AddComponent<GameplayManager>();

@@ -53,6 +53,10 @@ void RPCS::FlipRenderer(int direction) {
     SendOnlyWhileConnected("FlipRenderer", {direction});
 }
 
+void RPCS::EnableCollider(const std::string& hash) {
+    SendOnlyWhileConnected("EnableCollider", {hash});
+}
+
 void RPCS::DisableCollider() {
     SendOnlyWhileConnected("DisableCollider", {0});
 }

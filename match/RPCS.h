@@ -39,6 +39,8 @@ public:
     void SyncHealth(float value);
     // "OnDead"(0).
     void PlayerDeath();
+    // "EnableCollider"(a melee step's animation name); only while connected.
+    void EnableCollider(const std::string& hash);
 
     // The cast's calls (docs/protocol.md): "SyncAnimation" goes out only while connected, the
     // others always.

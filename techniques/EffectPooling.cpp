@@ -1,7 +1,10 @@
 #include "techniques/EffectPooling.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "core/SoundManager.h"
+#include "core/StaticComponents.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -13,6 +16,18 @@ using platform::Vector2;
 
 platform::EngineHandle<EffectPooling> EffectPooling::cached_;
 
+void EffectConfigurationUI::Configure(const EffectRendererData& data) {
+    if (spriteRenderer) spriteRenderer->sprite = data.icon;
+    if (animator) {
+        animator->SetController(data.animation);
+        animator->SetEnabled(true);
+    }
+}
+
+void EffectConfigurationUI::Disable() {
+    if (animator) animator->SetEnabled(false);
+}
+
 void EffectConfiguration::Disable() {
     if (OnDisableEvent) {
         // A copy: the callback may replace itself.
@@ -21,8 +36,17 @@ void EffectConfiguration::Disable() {
     }
     StopAllWaits();
     enable = false;
+    ui.Disable();
     transform->SetParent(nullptr, true);
     gameObject->SetActive(false);
+}
+
+void EffectConfiguration::ChangeSortingLayer(const std::string& layer) {
+    if (spriteRenderer) spriteRenderer->SetSortingLayerName(layer);
+}
+
+void EffectConfiguration::ResetSortingLayer() {
+    ChangeSortingLayer(defaultSortingLayer);
 }
 
 void EffectConfiguration::SetParent(platform::Transform* parent) {
@@ -33,8 +57,27 @@ void EffectConfiguration::SetScale(Vector2 scale) {
     transform->SetLocalScale({scale.x, scale.y, 1});
 }
 
+void EffectConfiguration::SetLocalPosition(Vector2 position) {
+    transform->SetLocalPosition({position.x, position.y, 0});
+}
+
+void EffectConfiguration::Rotate(platform::Vector3 angle) {
+    // A flat scene turns about z only.
+    transform->SetLocalRotationZ(angle.z);
+}
+
 void EffectConfiguration::StartDiableTimer(float cooldown) {
     StartWait(cooldown, [this] { Disable(); });
+}
+
+const EffectProperty* EffectData::GetData(int index) const {
+    if (index < 0 || static_cast<size_t>(index) >= data.size()) return nullptr;
+    return &data[static_cast<size_t>(index)];
+}
+
+const EffectProperty* EffectData::GetRandomData() const {
+    if (data.empty()) return nullptr;
+    return &data[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(data.size())))];
 }
 
 EffectPooling* EffectPooling::instance() {
@@ -42,71 +85,124 @@ EffectPooling* EffectPooling::instance() {
     return cached_.Get();
 }
 
+const EffectData* EffectPooling::GetData(EffectType type) const {
+    for (const auto& kind : effectDatabase)
+        if (kind.type == type) return &kind;
+    return nullptr;
+}
+
+const EffectProperty* EffectPooling::Record(EffectType type, int number) const {
+    const EffectData* kind = GetData(type);
+    const EffectProperty* property = kind ? kind->GetData(number) : nullptr;
+    if (!property) platform::Log::Error("no effect ", static_cast<int>(type), "/", number);
+    return property;
+}
+
 EffectConfiguration* EffectPooling::Take() {
     for (const auto& effect : objectData)
         if (effect && !effect->enable) return effect.Get();
+    // The effect object: its sprite and animator, and a second sprite with its own animator.
     GameObject* object = GameObject::Create("Effect");
     auto* effect = object->AddComponent<EffectConfiguration>();
     effect->spriteRenderer = object->AddComponent<platform::SpriteRenderer>();
     effect->spriteRenderer->SetSortingLayerName(effect->defaultSortingLayer);
     effect->animator = object->AddComponent<platform::Animator>();
+    effect->renderer = effect->spriteRenderer;
+    GameObject* second = GameObject::Create("Effect UI", &object->transform);
+    effect->ui.spriteRenderer = second->AddComponent<platform::SpriteRenderer>();
+    effect->ui.spriteRenderer->SetSortingLayerName(effect->defaultSortingLayer);
+    effect->ui.animator = second->AddComponent<platform::Animator>();
+    effect->ui.animator->SetEnabled(false);
     objectData.emplace_back(effect);
     return effect;
 }
 
-EffectConfiguration* EffectPooling::RequestEffect(EffectType type, int number, Vector2 position,
-                                                  float direction, int dataIndex) {
-    auto kind = std::find_if(effectDatabase.begin(), effectDatabase.end(),
-                             [type](const EffectData& d) { return d.type == type; });
-    if (kind == effectDatabase.end() || number < 0 ||
-        number >= static_cast<int>(kind->data.size()) || dataIndex < 0) {
-        platform::Log::Error("no effect ", static_cast<int>(type), "/", number, " variant ",
-                             dataIndex);
-        return nullptr;
+EffectConfiguration* EffectPooling::Configure(const EffectProperty& property, Vector2 position,
+                                              float direction, int index,
+                                              std::function<void()> onEvent) {
+    EffectConfiguration* effect = Take();
+    // A callback of an earlier use must not run when this one ends.
+    effect->OnDisableEvent = std::move(onEvent);
+    if (const EffectRendererData* variant = property.GetRendererData(index)) {
+        // Our animations carry no frames, so the variant's icon is what is drawn.
+        effect->spriteRenderer->sprite = variant->icon;
+        effect->animator->SetController(variant->animation);
+    } else {
+        effect->spriteRenderer->sprite = {};
     }
-    return Play(kind->data[static_cast<size_t>(number)], position, direction, dataIndex);
+    effect->spriteRenderer->sortingOrder = property.rendererOrder;
+    effect->animator->SetEnabled(true);
+    effect->gameObject->SetActive(true);
+    if (effect->needResetColor && effect->renderer)
+        effect->renderer->color = platform::Color::White();
+    effect->needResetColor = property.resetColorAfterEffect;
+    if (!property.soundEffect.IsNone())
+        if (StaticComponents* hub = StaticComponents::instance.Get(); hub && hub->soundManager)
+            hub->soundManager->PlaySound(property.soundEffect);
+    effect->enable = true;
+    Vector2 at = position + Vector2{property.offset.x * direction, property.offset.y};
+    effect->transform->SetPosition({at.x, at.y, 0});
+    effect->SetScale(direction > 0 ? rightVector : leftVector);
+    return effect;
+}
+
+EffectConfiguration* EffectPooling::RequestEffect(const EffectProperty& property, Vector2 position,
+                                                  float direction, int index) {
+    return RequestEffect(property, position, direction, index, nullptr, property.coolDown);
 }
 
 EffectConfiguration* EffectPooling::RequestEffect(const EffectProperty& property, float x, float y,
                                                   float direction, int index) {
-    if (index < 0) {
-        platform::Log::Error("no effect ", property.id, " variant ", index);
-        return nullptr;
-    }
-    return Play(property, {x, y}, direction, index);
-}
-
-EffectConfiguration* EffectPooling::Play(const EffectProperty& property, Vector2 position,
-                                         float direction, int dataIndex) {
-    EffectConfiguration* effect = Take();
-    // An action left by an earlier use must not run when this one switches off.
-    effect->OnDisableEvent = nullptr;
-    effect->gameObject->SetActive(true);
-    if (!property.data.empty()) {
-        const EffectRendererData& variant =
-            property.data[std::min(static_cast<size_t>(dataIndex), property.data.size() - 1)];
-        effect->spriteRenderer->sprite = variant.icon;
-        effect->animator->SetController(variant.animation);
-    }
-    effect->spriteRenderer->sortingOrder = property.rendererOrder;
-    effect->enable = true;
-    float facing = direction > 0 ? 1.f : -1.f;
-    Vector2 at = position + Vector2{property.offset.x * direction, property.offset.y};
-    effect->transform->SetPosition({at.x, at.y, 0});
-    effect->SetScale(facing > 0 ? rightVector : leftVector);
-    effect->StartDiableTimer(property.coolDown);
-    return effect;
+    return RequestEffect(property, Vector2{x, y}, direction, index);
 }
 
 EffectConfiguration* EffectPooling::RequestRandomEffect(EffectType type, Vector2 position,
                                                         float direction) {
-    auto kind = std::find_if(effectDatabase.begin(), effectDatabase.end(),
-                             [type](const EffectData& d) { return d.type == type; });
-    if (kind == effectDatabase.end() || kind->data.empty()) {
+    const EffectData* kind = GetData(type);
+    const EffectProperty* property = kind ? kind->GetRandomData() : nullptr;
+    if (!property) {
         platform::Log::Error("no effect of kind ", static_cast<int>(type));
         return nullptr;
     }
-    int number = platform::Random::Range(0, static_cast<int>(kind->data.size()));
-    return RequestEffect(kind->data[static_cast<size_t>(number)], position.x, position.y, direction,
-                         0);
+    return RequestEffect(*property, position, direction, 0);
+}
+
+EffectConfiguration* EffectPooling::RequestEffect(EffectType type, int number, Vector2 position,
+                                                  float direction) {
+    return RequestEffect(type, number, position, direction, 0);
+}
+
+EffectConfiguration* EffectPooling::RequestEffect(EffectType type, int number, Vector2 position,
+                                                  float direction, int dataIndex) {
+    const EffectProperty* property = Record(type, number);
+    return property ? RequestEffect(*property, position, direction, dataIndex) : nullptr;
+}
+
+EffectConfiguration* EffectPooling::GetEffect(EffectType type, int number, Vector2 position,
+                                              float direction, std::function<void()> onEvent) {
+    const EffectProperty* property = Record(type, number);
+    return property ? CreateAndConfigure(*property, position, direction, number, std::move(onEvent))
+                    : nullptr;
+}
+
+EffectConfiguration* EffectPooling::CreateAndConfigure(const EffectProperty& property,
+                                                       Vector2 position, float direction, int index,
+                                                       std::function<void()> onEvent) {
+    return Configure(property, position, direction, index, std::move(onEvent));
+}
+
+EffectConfiguration* EffectPooling::RequestEffect(const EffectProperty& property, Vector2 position,
+                                                  float direction, int index,
+                                                  std::function<void()> onEvent) {
+    return RequestEffect(property, position, direction, index, std::move(onEvent),
+                         property.coolDown);
+}
+
+EffectConfiguration* EffectPooling::RequestEffect(const EffectProperty& property, Vector2 position,
+                                                  float direction, int index,
+                                                  std::function<void()> onEvent, float time) {
+    EffectConfiguration* effect =
+        Configure(property, position, direction, index, std::move(onEvent));
+    effect->StartDiableTimer(time);
+    return effect;
 }

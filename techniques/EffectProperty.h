@@ -32,6 +32,15 @@ struct EffectProperty {
     int rendererOrder = 0;
     bool resetColorAfterEffect = false;
 
+    // The variant at `index`; past the last (or below the first) the nearest end; none when the
+    // record has no variants.
+    const EffectRendererData* GetRendererData(int index) const {
+        if (data.empty()) return nullptr;
+        if (index < 0) return &data.front();
+        return static_cast<size_t>(index) < data.size() ? &data[static_cast<size_t>(index)]
+                                                        : &data.back();
+    }
+
     template <class V>
     void Fields(V& v) {
         v("id", id);

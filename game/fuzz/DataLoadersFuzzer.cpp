@@ -21,10 +21,13 @@
 #include "core/GameTables.h"
 #include "core/OrvaneLoader.h"
 #include "core/Others.h"
+#include "fighters/ComboDatabaseLoader.h"
 #include "fighters/FighterMovementLoader.h"
+#include "fighters/FightersContent.h"
 #include "game/Content.h"
 #include "game/EngineContent.h"
 #include "platform/content/AssetManifest.h"
+#include "techniques/EffectsLoader.h"
 #include "techniques/TechniqueSettingsLoader.h"
 #include "techniques/TechniquesContent.h"
 #include "world/MapTemplate.h"
@@ -51,6 +54,8 @@ const char* const kFiles[] = {
     "races.json",
     "fighter_movement.json",
     "maps/training-grounds.json",
+    "effects.json",
+    "combos.json",
 };
 constexpr size_t kFileCount = sizeof(kFiles) / sizeof(kFiles[0]);
 // Paths are built from keys cut to a readable length, so a refusal stays well under this.
@@ -92,13 +97,17 @@ std::string Load(size_t which, const fs::path& file) {
         case 12:
             return error(platform::LoadPhysicsSettings(file));
         case 13:
-            return error(LoadRaceDatabase(file, assets,
-                                          g_sample->Get<TechniquesContent>().techniqueSettings,
-                                          core.colorDatabase.size()));
+            return error(LoadRaceDatabase(
+                file, assets, g_sample->Get<TechniquesContent>().techniqueSettings,
+                core.colorDatabase.size(), g_sample->Get<FightersContent>().comboDatabases));
         case 14:
             return error(LoadFighterMovement(file, core.characterAttributes));
         case 15:
             return error(LoadMapTemplates(file.parent_path(), assets));
+        case 16:
+            return error(LoadEffects(file, assets));
+        case 17:
+            return error(LoadComboDatabases(file, assets));
         default:
             return error(LoadGameContent(g_dataDir));
     }

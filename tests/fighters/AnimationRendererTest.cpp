@@ -65,11 +65,7 @@ protected:
     }
 
     void Connect() {
-        int done = 0;
-        StaticComponents::instance->networkClient->Connect(
-            LoopbackGameServer::kAddress, server->Port(), [&] { ++done; }, [&] { ++done; });
-        ASSERT_TRUE(engine().RunUntil([&] { return done > 0; }, 5.0));
-        ASSERT_TRUE(StaticComponents::instance->networkClient->IsConnected());
+        ASSERT_TRUE(ConnectHub(server->Port()));
         ASSERT_TRUE(view->SetStaticViewId(40));
     }
 

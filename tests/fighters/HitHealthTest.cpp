@@ -115,8 +115,10 @@ public:
         GameObject* roomObject = GameObject::Create("room");
         roomObject->AddComponent<platform::NetworkView>()->SetStaticViewId(kRoomView);
         roomObject->AddComponent<Room>();
-        race.meleeDatabase =
-            std::make_shared<ComboDatabase>(ComboDatabase{{ComboProperty{"CO1", KnockBack()}}});
+        ComboProperty step;
+        step.animationHash = "CO1";
+        step.damageProperty = KnockBack();
+        race.meleeDatabase = std::make_shared<ComboDatabase>(ComboDatabase{{step}});
         MakeFighter(40);
         engine().Tick(kStep);
     }

@@ -1,6 +1,9 @@
 #include "tests/support/GameTest.h"
 
+#include "core/StaticComponents.h"
+#include "match/NetworkClient.h"
 #include "platform/engine/Engine.h"
+#include "tests/support/LoopbackGameServer.h"
 
 namespace testing_support {
 
@@ -18,6 +21,16 @@ GameTest::GameTest() {
 void GameTest::LoadScene(const char* name) {
     platform::SceneManager::LoadScene(name);
     engine().Tick();
+}
+
+bool GameTest::ConnectHub(int port) {
+    NetworkClient* client =
+        StaticComponents::instance ? StaticComponents::instance->networkClient : nullptr;
+    if (!client) return false;
+    int done = 0;
+    client->Connect(
+        LoopbackGameServer::kAddress, port, [&] { ++done; }, [&] { ++done; });
+    return engine().RunUntil([&] { return done > 0; }, 5.0) && client->IsConnected();
 }
 
 }  // namespace testing_support

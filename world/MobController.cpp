@@ -1,0 +1,9 @@
+#include "world/MobController.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/net/NetworkView.h"
+
+void MobController::DoDamage(float amount) {
+    if (dead) return;
+    if (auto* view = GetComponent<platform::NetworkView>()) view->RPC("OnDamage", {amount});
+}

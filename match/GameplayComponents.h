@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/EngineHandle.h"
 #include "platform/engine/Object.h"
 
 class ControllerUpdate;
@@ -16,7 +17,7 @@ public:
     platform::Handle<ControllerUpdate> Update;
 
     // Set when the registry object is created.
-    static platform::Handle<GameplayComponents> instance;
+    static platform::EngineHandle<GameplayComponents> instance;
 
 protected:
     void Awake() override;

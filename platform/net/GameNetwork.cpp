@@ -544,7 +544,7 @@ void GameNetwork::Dispatch() {
                 // What arrived before the server ended the session is still delivered; a local
                 // disconnect has dropped the rest already.
                 std::visit(
-                    [&](const auto& m) {
+                    [&](auto& m) {
                         using M = std::decay_t<decltype(m)>;
                         if constexpr (std::is_same_v<M, net::Call>)
                             DispatchCall(m, in.bytes);
@@ -651,7 +651,7 @@ void GameNetwork::DispatchDestroy(const net::Destroy& destroy, std::span<const u
     GameObject::Destroy(root);
 }
 
-void GameNetwork::DispatchState(const net::State& state, std::span<const uint8_t> bytes) {
+void GameNetwork::DispatchState(net::State& state, std::span<const uint8_t> bytes) {
     NetworkView* view = LiveView(state.viewId);
     if (!view) {
         if (retired_.count(state.viewId)) return;
@@ -659,7 +659,8 @@ void GameNetwork::DispatchState(const net::State& state, std::span<const uint8_t
     }
     if (view->IsMine())
         return Bad("state for view " + std::to_string(state.viewId) + ", which we own", bytes);
-    NetStream stream = NetStream::ForReading(state.values);
+    // The stream takes the decoded values over: a received state costs no copy of them.
+    NetStream stream = NetStream::ForReading(std::move(state.values));
     NetMessageInfo info{state.timestamp, state.viewId};
     Handle<GameObject> alive(view->gameObject);
     for (size_t i = 0; alive && i < alive->Behaviours().size(); ++i) {
@@ -668,7 +669,7 @@ void GameNetwork::DispatchState(const net::State& state, std::span<const uint8_t
     }
     if (stream.Failed())
         Bad("state for view " + std::to_string(state.viewId) + " with values " +
-                DescribeTypes(state.values) + " that its object cannot read",
+                DescribeTypes(stream.Values()) + " that its object cannot read",
             bytes);
 }
 

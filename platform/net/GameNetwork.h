@@ -146,7 +146,7 @@ private:
     void DispatchCall(const net::Call& call, std::span<const uint8_t> bytes);
     void DispatchCreate(const net::Create& create, std::span<const uint8_t> bytes);
     void DispatchDestroy(const net::Destroy& destroy, std::span<const uint8_t> bytes);
-    void DispatchState(const net::State& state, std::span<const uint8_t> bytes);
+    void DispatchState(net::State& state, std::span<const uint8_t> bytes);
     bool SendMessage(const net::Message& message);
     void Bad(std::string_view reason, std::span<const uint8_t> bytes);
     void Fail(int code);

@@ -2,6 +2,7 @@
 
 #include "core/Orvane.h"
 #include "core/StaticComponents.h"
+#include "match/GameplayManager.h"
 #include "match/NetworkClient.h"
 #include "match/RoomProps.h"
 #include "platform/engine/GameObject.h"
@@ -33,4 +34,12 @@ void GameplayConfiguration::Configure(const RoomProps& data,
                    "' is missing");
     }
     hub->networkClient->JoinPlayerGroup();
+}
+
+void GameplayConfiguration::OnPlayerJoinedGroup() {
+    StaticComponents* hub = StaticComponents::instance.Get();
+    NetworkClient* client = hub ? hub->networkClient : nullptr;
+    GameplayManager* manager = GameplayManager::Instance();
+    if (!client || !manager) return;
+    manager->Initialize(client->OnLobby, client->IsRankedMatch, nullptr);
 }

@@ -20,4 +20,6 @@ public:
     // Called by the connection when the match group is joined, before the match flow starts.
     // No step of the arena set-up belongs to it.
     void OnUserReady() {}
+    // Called by the connection when the match group is joined: the match flow starts.
+    void OnPlayerJoinedGroup();
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/GameStyle.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/Object.h"
@@ -15,6 +16,7 @@ public:
     // The arena's own update scheduler (position sync, shots, NPC walkers, parallax layers). The
     // field hides Behaviour::Update, which the registry does not take.
     platform::Handle<ControllerUpdate> Update;
+    ::GameStyle GameStyle;
 
     // Set when the registry object is created.
     static platform::EngineHandle<GameplayComponents> instance;

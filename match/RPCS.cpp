@@ -5,12 +5,17 @@
 #include "core/StaticComponents.h"
 #include "fighters/BasePlayerInstance.h"
 #include "fighters/ControllerAttributes.h"
+#include "fighters/ControllerDeath.h"
+#include "fighters/ControllerHealth.h"
 #include "fighters/ControllerRenderer.h"
 #include "fighters/ControllerTransform.h"
 #include "fighters/OpponentController.h"
 #include "fighters/PlayerConfiguration.h"
+#include "fighters/PlayerInstance.h"
+#include "match/GameplayComponents.h"
 #include "match/NetworkClient.h"
 #include "match/NetworkSync.h"
+#include "match/Room.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
@@ -20,6 +25,11 @@ using platform::NetMessageInfo;
 using platform::Vector2;
 
 namespace {
+
+bool LegacyCombat() {
+    GameplayComponents* arena = GameplayComponents::instance.Get();
+    return arena && arena->GameStyle.legacyCombat;
+}
 
 template <class F, class... Args>
 void Run(const F& reaction, Args&&... args) {
@@ -268,7 +278,8 @@ void RPCS::RegisterCalls(platform::NetworkView& view) {
                           ->OnSpawnComplete());
     });
     view.On<float>("OnSyncHealth", [me](float value) {
-        RPCS_SELF(Run(self->reactions.updateOpponentHealth, value));
+        RPCS_SELF(if (ControllerHealth* health = self->Health())
+                      health->UpdateOpponentHealth(value));
     });
 
     RegisterCopyCalls(view);
@@ -348,17 +359,17 @@ void RPCS::RegisterOwnerCalls(platform::NetworkView& view) {
     view.On<float>("ExternalST", [me](float value) {
         RPCS_OWNER(Run(self->reactions.externalSoulPoint, value));
     });
-    view.On<float>("ExternalLife",
-                   [me](float value) { RPCS_OWNER(Run(self->reactions.externalIncrease, value)); });
-    view.On<float>("OverrideLife",
-                   [me](float value) { RPCS_OWNER(Run(self->reactions.overrideLife, value)); });
+    view.On<float>("ExternalLife", [me](float value) {
+        RPCS_OWNER(if (ControllerHealth* health = self->Health()) health->ExternalIncrease(value));
+    });
+    view.On<float>("OverrideLife", [me](float value) {
+        RPCS_OWNER(if (ControllerHealth* health = self->Health()) health->OverrideLife(value));
+    });
     view.On<bool>("ResetInstance", [me](bool) { RPCS_OWNER(self->DestroyInstance()); });
     view.On<bool>("RequestDestroyInstance", [me](bool) {
         RPCS_OWNER({
-            // The destroy may take this part with it; the room's report goes regardless.
-            auto report = self->reactions.onUserDestroyed;
             self->DestroyInstance();
-            Run(report);
+            if (Room* room = Room::instance.Get()) room->OnUserDestroyed();
         });
     });
 #undef RPCS_OWNER
@@ -371,8 +382,13 @@ void RPCS::ApplyAttributes(const std::string& attributeData) {
         _instance->Attributes()->OverrideAttribute(attributeData);
 }
 
+ControllerHealth* RPCS::Health() const {
+    return _instance ? _instance->Health() : nullptr;
+}
+
 void RPCS::OnDamage(float damage, int attackerId) {
-    Run(reactions.onMeleeDamage, damage, attackerId);
+    if (ControllerHealth* health = Health())
+        health->OnMeleeDamage(damage, attackerId, LegacyCombat());
 }
 
 void RPCS::OnDefeatOpponent(int defeatIndex) {
@@ -387,7 +403,8 @@ void RPCS::OnDefeatOpponent(int defeatIndex) {
 }
 
 void RPCS::DestroyInstance() {
-    Run(reactions.destroyInstance);
+    if (_playerInstance && _playerInstance->ControllerDeath())
+        _playerInstance->ControllerDeath()->DestroyInstance();
     if (_instance && _instance->NetworkSync()) {
         platform::GameObject::Destroy(_instance->NetworkSync());
         _instance->_networkSync = nullptr;

@@ -12,6 +12,7 @@ namespace platform {
 class NetworkView;
 }
 class BasePlayerInstance;
+class ControllerHealth;
 class OpponentController;
 class PlayerInstance;
 
@@ -69,16 +70,6 @@ struct RPCSReactions {
     std::function<void(float)> overrideEnergy;
     std::function<void(float)> externalEnergy;
     std::function<void(float)> externalSoulPoint;
-    // ControllerHealth: damage intake with the attacker's network id (-5 for a mob), the heal,
-    // the override and the copy's fraction.
-    std::function<void(float damage, int attackerId)> onMeleeDamage;
-    std::function<void(float)> externalIncrease;
-    std::function<void(float)> overrideLife;
-    std::function<void(float)> updateOpponentHealth;
-    // ControllerDeath.DestroyInstance, on the owner.
-    std::function<void()> destroyInstance;
-    // Room.OnUserDestroyed.
-    std::function<void()> onUserDestroyed;
 };
 
 // A fighter's remote-call table: every visible action of the owner's fighter goes out through it,
@@ -164,6 +155,7 @@ private:
     // The walkable lobby: copies keep their hitbox when told to drop it there.
     static bool OnLobby();
     void ApplyAttributes(const std::string& attributeData);
+    ControllerHealth* Health() const;
     void OnDamage(float damage, int attackerId);
     void OnDefeatOpponent(int defeatIndex);
     // "ResetInstance" and "RequestDestroyInstance": the owner's death-and-destroy sequence, and

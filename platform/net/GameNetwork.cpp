@@ -447,7 +447,7 @@ void GameNetwork::OnWelcome(const net::Welcome& welcome) {
     nextTimeSync_ = 0;
     nextStateSend_ = 0;
     Log::Info("game server: connected");
-    inbound_.push_back({Inbound::What::Connected, 0, {}, {}});
+    inbound_.push_back({Inbound::What::Connected, welcome.playerId, {}, {}});
 }
 
 void GameNetwork::CheckTimers() {
@@ -529,6 +529,7 @@ void GameNetwork::Dispatch() {
         inbound_.pop_front();
         switch (in.what) {
             case Inbound::What::Connected:
+                localPlayerId_ = in.code;
                 connected_.Invoke();
                 break;
             case Inbound::What::ConnectFailed:
@@ -538,6 +539,7 @@ void GameNetwork::Dispatch() {
                 // The session's objects go with it, before the game hears of the end, so that
                 // none of their handlers runs afterwards.
                 RemoveSessionObjects();
+                localPlayerId_ = -1;
                 disconnected_.Invoke(in.code);
                 break;
             case Inbound::What::Message:

@@ -10,6 +10,8 @@
 #include "appearance/CharacterOutfit.h"
 #include "core/StaticComponents.h"
 #include "fighters/ControllerAttributes.h"
+#include "fighters/ControllerDeath.h"
+#include "fighters/ControllerHealth.h"
 #include "fighters/ControllerRenderer.h"
 #include "fighters/ControllerTransform.h"
 #include "fighters/OpponentController.h"
@@ -102,6 +104,8 @@ public:
         root->_renderer = f.object->AddComponent<ControllerRenderer>();
         root->_renderer->_instance = root;
         root->_networkSync = f.object->AddComponent<NetworkSync>();
+        root->_health = f.object->AddComponent<ControllerHealth>();
+        root->_health->_instance = root;
         root->_controllerTransform = f.object->AddComponent<ControllerTransform>();
         root->_controllerTransform->_instance = root;
         f.animationObject = &GameObject::Create("animation", &f.object->transform)->transform;
@@ -116,6 +120,8 @@ public:
             player->_configuration = root->configuration;
             root->configuration->_playerInstance = Handle<PlayerInstance>(player);
             f.rpcs->_playerInstance = player;
+            player->_controllerDeath = f.object->AddComponent<ControllerDeath>();
+            player->_controllerDeath->_instance = player;
         } else {
             auto* controller = f.object->AddComponent<OpponentController>();
             static_cast<OpponentInstance*>(root)->_controller = controller;
@@ -165,12 +171,6 @@ public:
         r.overrideEnergy = f.Record<float>("OverrideEnergy");
         r.externalEnergy = f.Record<float>("ExternalEnergy");
         r.externalSoulPoint = f.Record<float>("ExternalSoulPoint");
-        r.onMeleeDamage = f.Record<float, int>("OnMeleeDamage");
-        r.externalIncrease = f.Record<float>("ExternalIncrease");
-        r.overrideLife = f.Record<float>("OverrideLife");
-        r.updateOpponentHealth = f.Record<float>("UpdateOpponentHealth");
-        r.destroyInstance = f.Record<>("DestroyInstance");
-        r.onUserDestroyed = f.Record<>("OnUserDestroyed");
     }
 
     bool RunUntil(const std::function<bool()>& done) { return engine().RunUntil(done, 5.0); }
@@ -181,7 +181,8 @@ public:
         server->SendCall(view, method, args);
         server->SendCall(1, "ObjectCount", {++markers});
         LogCapture log;
-        ASSERT_TRUE(RunUntil([&] { return log.Contains("Object Count: " + std::to_string(markers)); }));
+        ASSERT_TRUE(
+            RunUntil([&] { return log.Contains("Object Count: " + std::to_string(markers)); }));
     }
 
     // Lets a round trip through the server happen, to check that a call did not arrive.
@@ -403,13 +404,6 @@ std::vector<Received> Handlers() {
         {"Energy", {4.0f}, {"OverrideEnergy(4)"}, {}},
         {"NetworkEnergy", {0.5f}, {"ExternalEnergy(0.5)"}, {}},
         {"ExternalST", {1.5f}, {"ExternalSoulPoint(1.5)"}, {}},
-        {"ExternalLife", {0.25f}, {"ExternalIncrease(0.25)"}, {}},
-        {"OverrideLife", {0.5f}, {"OverrideLife(0.5)"}, {}},
-        {"OnDamage", {0.2f, 17}, {"OnMeleeDamage(0.2,17)"}, {"OnMeleeDamage(0.2,17)"}},
-        {"OnMobDamage", {0.2f}, {"OnMeleeDamage(0.2,-5)"}, {"OnMeleeDamage(0.2,-5)"}},
-        {"OnSyncHealth", {0.6f}, {"UpdateOpponentHealth(0.6)"}, {"UpdateOpponentHealth(0.6)"}},
-        {"ResetInstance", {true}, {"DestroyInstance()"}, {}},
-        {"RequestDestroyInstance", {true}, {"DestroyInstance()", "OnUserDestroyed()"}, {}},
     };
 }
 
@@ -457,6 +451,40 @@ TEST_F(FighterCallsTest, TheCallsOfPartsOnTheFighterChangeThem) {
     EXPECT_NE(copy.root->NetworkSync(), nullptr);
 }
 
+TEST_F(FighterCallsTest, TheServersDamageAndLifeReachTheHealthOfTheFightersTheyActOn) {
+    ControllerHealth* mine = owner.root->Health();
+    ControllerHealth* theirs = copy.root->Health();
+    // Before the spawn is complete the fighter takes nothing.
+    Deliver(kOwnerView, "OnMobDamage", {0.2f});
+    EXPECT_FLOAT_EQ(mine->Life(), 1.0f);
+    Deliver(kOwnerView, "OnSpawnComplete", {true});
+    Deliver(kOwnerView, "OnMobDamage", {0.2f});
+    EXPECT_NEAR(mine->Life(), 0.8f, 1e-5);
+    ASSERT_TRUE(RunUntil([&] { return server->CountCalls("SyncHealth") == 1; }));
+    EXPECT_EQ(server->CallsNamed("SyncHealth")[0].args, (NetArgs{0.8f}));
+    Deliver(kOwnerView, "OnDamage", {0.3f, 17});
+    EXPECT_NEAR(mine->Life(), 0.5f, 1e-5);
+    Deliver(kOwnerView, "ExternalLife", {0.25f});
+    EXPECT_NEAR(mine->Life(), 0.75f, 1e-5);
+    Deliver(kOwnerView, "OverrideLife", {0.4f});
+    EXPECT_NEAR(mine->Life(), 0.4f, 1e-5);
+    // The owner's decisions are not a copy's to apply; its shown health comes from the owner.
+    Deliver(kCopyView, "ExternalLife", {0.25f});
+    Deliver(kCopyView, "OverrideLife", {0.1f});
+    EXPECT_FLOAT_EQ(theirs->Life(), 1.0f);
+    Deliver(kCopyView, "OnSyncHealth", {0.6f});
+    EXPECT_FLOAT_EQ(theirs->HealthReference(), 0.6f);
+
+    // The server ends the owner's fighter: it stops and reports its death, the stream goes.
+    Deliver(kOwnerView, "RequestDestroyInstance", {true});
+    EXPECT_TRUE(owner.root->Dead);
+    EXPECT_EQ(owner.root->NetworkSync(), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return server->CountCalls("OnDead") == 1; }));
+    Deliver(kCopyView, "ResetInstance", {true});
+    EXPECT_FALSE(copy.root->Dead);
+    EXPECT_NE(copy.root->NetworkSync(), nullptr);
+}
+
 TEST_F(FighterCallsTest, ACopyKeepsItsHitboxWhenToldToDropItInTheWalkableLobby) {
     client->OnLobby = true;
     Deliver(kCopyView, "OnDisableCollider", {0});
@@ -489,6 +517,12 @@ TEST_F(FighterCallsTest, CallsWhileDisconnectedOrForARemovedViewAreDropped) {
     Deliver(kCopyView, "OnFlipNetwork", {-1});
     EXPECT_EQ(copy.root->ControllerTransform()->Direction(), 1);
     EXPECT_TRUE(owner.root->IgnoreDamage());
+    owner.root->ignoreDamage = false;
+    Deliver(kOwnerView, "OnDamage", {0.3f, 17});
+    Deliver(kOwnerView, "OverrideLife", {0.1f});
+    Deliver(kOwnerView, "RequestDestroyInstance", {true});
+    EXPECT_FLOAT_EQ(owner.root->Health()->Life(), 1.0f);
+    EXPECT_FALSE(owner.root->Dead);
 
     // The copy is gone: its calls find no view.
     client->isConnected = true;

@@ -316,7 +316,7 @@ void LoopbackGameServer::HandlePacket(ENetPeer* peer, const std::vector<uint8_t>
         clients_.push_back(peer);
         // This server implements no capability flag: the session uses none.
         Send(net::Welcome{welcomeVersion_, welcomeCapabilities_.value_or(hello->capabilities & 0u),
-                          Now()});
+                          Now(), welcomePlayerId_});
         if (onWelcome_) onWelcome_(*this);
         return;
     }

@@ -79,6 +79,9 @@ public:
     // Seconds a connected peer has to send its HELLO before it is disconnected with data 5.
     void SetHelloTimeout(double seconds) { helloTimeout_ = seconds; }
     void WelcomeWithVersion(uint16_t version) { welcomeVersion_ = version; }
+    // The player id the next welcomes carry (the client's own network id).
+    void WelcomeWithPlayerId(int32_t id) { welcomePlayerId_ = id; }
+    int32_t WelcomePlayerId() const { return welcomePlayerId_; }
     // Welcomes with these flags whatever the HELLO offered (a faulty server).
     void WelcomeWithCapabilities(uint32_t flags) { welcomeCapabilities_ = flags; }
     // Runs right after each welcome (the game's greeting call goes here).
@@ -173,6 +176,7 @@ private:
     std::string refuseReason_;
     uint16_t welcomeVersion_ = platform::net::kProtocolVersion;
     std::optional<uint32_t> welcomeCapabilities_;
+    int32_t welcomePlayerId_ = 1;
     std::optional<std::pair<uint32_t, uint32_t>> peerTimeout_;
     double helloTimeout_ = 5;
     struct PeerState {

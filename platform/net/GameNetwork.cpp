@@ -710,7 +710,10 @@ bool GameNetwork::Send(uint32_t viewId, std::string_view method, NetArgs args) {
 void GameNetwork::SendStates() {
     double now = Clock();
     if (now < nextStateSend_) return;
-    nextStateSend_ = now + 1.0 / std::max(0.1, settings.stateSendRate);
+    // Due times follow each other by the interval, so the rate holds although the loop polls
+    // only once a frame; after a stall the next state is one interval away.
+    double interval = 1.0 / std::max(0.1, settings.stateSendRate);
+    nextStateSend_ = nextStateSend_ + interval > now ? nextStateSend_ + interval : now + interval;
     std::vector<uint32_t> ids;
     for (auto& [id, handle] : views_)
         if (NetworkView* view = handle.Get(); view && view->IsMine()) ids.push_back(id);

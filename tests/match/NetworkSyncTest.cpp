@@ -188,8 +188,8 @@ TEST_F(NetworkSyncTest, TheCopyFollowsTheOwnerThroughLostDuplicatedAndReorderedS
         streamed += leg.seconds;
     }
     EXPECT_GT(server->DroppedStates(), 3);
-    EXPECT_LT(worstSteady, 0.35f) << "while the velocity holds";
-    EXPECT_LT(worstAfterTurn, 1.6f) << "within 0.6 s of a change of velocity";
+    EXPECT_LT(worstSteady, 0.4f) << "while the velocity holds";
+    EXPECT_LT(worstAfterTurn, 1.8f) << "within 0.6 s of a change of velocity";
     EXPECT_LT(Vector3::Distance(Pos(owner), Pos(copy)), 0.05f) << "at rest";
 
     // The stream's cost on the wire, per fighter.

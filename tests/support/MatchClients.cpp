@@ -76,7 +76,7 @@ void MatchClientsTest::RunPaced(double seconds, const std::function<void(double)
             server->WaitForIO(std::max(1, static_cast<int>((dt - elapsed(last)) * 1000)));
             server->Poll();
         }
-        double step = std::min({elapsed(last), 0.05, seconds - gameTime});
+        double step = std::min({elapsed(last), 0.25, seconds - gameTime});
         last = Clock::now();
         if (each) each(step);
         Tick(step);

@@ -5,6 +5,7 @@
 
 #include "core/StaticComponents.h"
 #include "fighters/BasePlayerInstance.h"
+#include "fighters/ControllerHealth.h"
 #include "fighters/PlayerConfiguration.h"
 #include "match/GameplayManager.h"
 #include "match/NetworkClient.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
 #include "tests/support/MatchClients.h"
+#include "ui/FlexibleText.h"
 #include "ui/FlexibleWindow.h"
 
 using namespace platform;
@@ -29,6 +31,8 @@ constexpr uint32_t kViewB = 2001;
 constexpr int kIdA = 7;
 constexpr int kIdB = 8;
 
+constexpr const char* kRankedRoom =
+    R"({"N":"Ranked","P":"","M":1,"ID":43,"MP":2,"CP":2,"IA":false,"R":true,"TM":false,"GM":1,"UG":true,"MV":0})";
 constexpr const char* kFreeRoom =
     R"({"N":"Arena","P":"","M":1,"ID":42,"MP":10,"CP":2,"IA":false,"R":false,"TM":false,"GM":0,"UG":true,"MV":0})";
 
@@ -100,11 +104,19 @@ protected:
         return n;
     }
 
-    // Both enter the free room, the server creates the match room and both join its group.
-    void JoinRoom() {
+    // Both enter the room, the server creates the match room and both join its group.
+    void JoinRoom(bool ranked = false) {
+        if (ranked) {
+            // A ranked room is entered through the queue, whose answer loads the arena.
+            for (Client* c : {&a, &b})
+                In(*c, [] {
+                    StaticComponents::instance->networkClient->RequestRankedMatch(
+                        [] { SceneManager::LoadScene("Multiplayer"); });
+                });
+        }
         for (Client* c : {&a, &b})
             server->SendCallTo(c->number, 1, "Vesk_ConnectedToRoom",
-                               {kFreeRoom, false, false, Vector2{1, 2}});
+                               {ranked ? kRankedRoom : kFreeRoom, ranked, false, Vector2{1, 2}});
         ASSERT_TRUE(
             RunUntil([&] { return Scene(a) == "Multiplayer" && Scene(b) == "Multiplayer"; }));
         MakeArenas();
@@ -142,6 +154,23 @@ TEST_F(MatchFlowTest, TwoPlayersJoinSpawnFightRespawnAndLeaveToTheMenu) {
     }));
     EXPECT_FALSE(Fighter(b, kViewB)->IgnoreDamage());
 
+    // A hits B: the server's damage lowers B's health, and B's report reaches A's copy of B.
+    server->Relay("SyncHealth", "OnSyncHealth");
+    server->SendCallTo(b.number, kViewB, "OnDamage", {0.4f, kIdA});
+    ASSERT_TRUE(RunUntil([&] {
+        return In(a, [&] { return Fighter(a, kViewB)->Health()->HealthReference() < 1; });
+    }));
+    EXPECT_NEAR(Fighter(b, kViewB)->Health()->Life(), 0.6f, 1e-5);
+    EXPECT_FLOAT_EQ(Fighter(a, kViewB)->Health()->HealthReference(), 0.6f);
+    EXPECT_FLOAT_EQ(Fighter(a, kViewA)->Health()->Life(), 1.0f);
+
+    // The next hit kills B, whose client reports the death with A's id as the killer.
+    server->SendCallTo(b.number, kViewB, "OnDamage", {0.6f, kIdA});
+    ASSERT_TRUE(RunUntil([&] { return server->CountCalls("Death") == 1; }));
+    EXPECT_TRUE(Fighter(b, kViewB)->Dead);
+    EXPECT_EQ(server->CallsNamed("Death")[0].client, b.number);
+    EXPECT_EQ(server->CallsNamed("Death")[0].args, (NetArgs{kIdA}));
+
     // B is defeated: the server offers the respawn, which comes 1 s later as the spawn window.
     server->SendCallTo(b.number, kRoomView, "SetRespawEnabled", {R"([{"item_id":85,"amount":2}])"});
     ASSERT_TRUE(RunUntil([&] {
@@ -152,7 +181,17 @@ TEST_F(MatchFlowTest, TwoPlayersJoinSpawnFightRespawnAndLeaveToTheMenu) {
     ASSERT_TRUE(Click(b, "Spawn"));
     ASSERT_TRUE(RunUntil([&] { return Respawns(b.number) == 2; }));
 
-    // Both leave through the pause window; the server confirms and both go back to the menu.
+    // Both leave through the pause window; the server confirms and both go back to the menu,
+    // without an advert in a free match.
+    int adverts = 0;
+    for (Client* c : {&a, &b})
+        In(*c, [&] {
+            GameplayManager::Instance()->reactions.requestInterstitial =
+                [&adverts](std::function<void()> done) {
+                    ++adverts;
+                    done();
+                };
+        });
     server->OnCall("AbandonarPartida",
                    [](LoopbackGameServer& s, const LoopbackGameServer::Call& c) {
                        s.SendCallTo(c.client, 1, "AbandonarPartidaCallback", {0});
@@ -165,6 +204,7 @@ TEST_F(MatchFlowTest, TwoPlayersJoinSpawnFightRespawnAndLeaveToTheMenu) {
     }
     ASSERT_TRUE(RunUntil([&] { return Scene(a) == "Main" && Scene(b) == "Main"; }));
     EXPECT_EQ(server->CountCalls("AbandonarPartida"), 2u);
+    EXPECT_EQ(adverts, 0);
 
     // Nothing of the match is left: no manager, no room, no fighter, nothing more on the wire.
     RunUntil([] { return false; }, 0.5);
@@ -180,6 +220,84 @@ TEST_F(MatchFlowTest, TwoPlayersJoinSpawnFightRespawnAndLeaveToTheMenu) {
     RunUntil([] { return false; }, 1.0);
     EXPECT_EQ(server->Calls().size(), calls);
     EXPECT_EQ(Scene(a), "Main");
+}
+
+std::vector<std::string> Texts(FlexibleWindow* dialog) {
+    std::vector<std::string> out;
+    for (auto* element : dialog->gameObject->GetComponentsInChildren<FlexibleText>())
+        if (element->gameObject->ActiveInHierarchy()) out.push_back(element->text->PlainText());
+    return out;
+}
+
+TEST_F(MatchFlowTest, ARankedMatchRunsItsRoundsToTheScoreRequestAndLeavesThroughAnAdvert) {
+    JoinRoom(true);
+    if (HasFatalFailure()) return;
+    int adverts = 0;
+    std::vector<std::string> results;
+    In(a, [&] {
+        GameplayManager::Instance()->reactions.requestInterstitial =
+            [&adverts](std::function<void()> done) {
+                ++adverts;
+                done();
+            };
+        StaticComponents::instance->networkClient->onRoomResult =
+            [&results](const std::string& data, bool ranked) {
+                results.push_back(data + (ranked ? " ranked" : " free"));
+            };
+    });
+    auto sentByA = [&](const char* method) {
+        size_t n = 0;
+        for (const auto& call : server->CallsNamed(method))
+            if (call.client == a.number) ++n;
+        return n;
+    };
+
+    // The ready window, and readiness reported.
+    ASSERT_TRUE(
+        RunUntil([&] { return Showing(a, "loading") && sentByA("ReadyToRankedMode") == 1; }));
+    EXPECT_EQ(In(a, [&] { return Texts(Dialog(a)); }),
+              std::vector<std::string>{"Waiting for your opponent..."});
+    // The round starts: the window closes and the fighter is asked for.
+    server->SendCallTo(a.number, kRoomView, "OnReadyToRankedMode", {0});
+    ASSERT_TRUE(RunUntil([&] { return Respawns(a.number) == 1; }));
+    EXPECT_FALSE(In(a, [&] { return Dialog(a)->IsOpenned; }));
+
+    // A won round shows the winner; 1 s later the next round is asked for.
+    server->SendCallTo(a.number, kRoomView, "OnUserWinRound", {"Ann", false});
+    ASSERT_TRUE(RunUntil([&] { return Showing(a, "result"); }));
+    EXPECT_EQ(In(a, [&] { return Texts(Dialog(a)); }),
+              std::vector<std::string>{"Ann wins the round!"});
+    ASSERT_TRUE(RunUntil([&] { return sentByA("ReadyToRankedMode") == 2; }));
+    server->SendCallTo(a.number, kRoomView, "OnReadyToRankedMode", {1});
+    ASSERT_TRUE(RunUntil([&] { return Respawns(a.number) == 2; }));
+
+    // A tie shows no name; the opponent left meanwhile, so the wait ends with the winner check.
+    server->SendCallTo(a.number, kRoomView, "OnUserWinRound", {"", true});
+    ASSERT_TRUE(RunUntil([&] { return Showing(a, "result"); }));
+    EXPECT_EQ(In(a, [&] { return Texts(Dialog(a)); }),
+              std::vector<std::string>{"This round is a tie!"});
+    server->SendCallTo(a.number, kRoomView, "OnOpponentLeftRankedMatch", {true});
+    ASSERT_TRUE(RunUntil([&] { return sentByA("CheckForWinner") >= 1; }));
+    RunUntil([] { return false; }, 1.5);
+    EXPECT_EQ(sentByA("ReadyToRankedMode"), 2u);
+
+    // The match result closes the round window first; closing it asks for the score, without
+    // the double reward.
+    server->SendCallTo(a.number, kRoomView, "OnUserWinMatch", {"Ann"});
+    ASSERT_TRUE(RunUntil([&] { return Showing(a, "Result"); }));
+    EXPECT_EQ(In(a, [&] { return Texts(Dialog(a)); }),
+              std::vector<std::string>{"Ann wins the match!"});
+    ASSERT_TRUE(ClickClose(a));
+    ASSERT_TRUE(RunUntil([&] { return sentByA("RequestScoreOnServer") == 1; }));
+    EXPECT_EQ(server->CallsNamed("RequestScoreOnServer")[0].args, (NetArgs{false}));
+
+    // The result goes to the game-over step; leaving a ranked match tries an advert first.
+    server->SendCallTo(a.number, 1, "OnRoomResult", {R"({"kill":1})", "[]"});
+    ASSERT_TRUE(RunUntil([&] { return results.size() == 1; }));
+    EXPECT_EQ(results[0], R"({"kill":1} ranked)");
+    In(a, [] { GameplayManager::Instance()->RequestLoadMainScene(); });
+    ASSERT_TRUE(RunUntil([&] { return Scene(a) == "Main"; }));
+    EXPECT_EQ(adverts, 1);
 }
 
 TEST_F(MatchFlowTest, TheScoreFailureBoxAnswersTheServerEitherWay) {

@@ -138,6 +138,8 @@ void GameplayManager::ListenToRoom() {
     auto before = room->reactions.onOwnerSpawn;
     room->reactions.onOwnerSpawn = [self, before](PlayerInstance* player, PlayerCommand* command) {
         if (before) before(player, command);
+        if (auto* configuration = platform::GameObject::FindObjectOfType<GameplayConfiguration>())
+            configuration->OnPlayerSpawn(player);
         if (GameplayManager* m = self.Get()) m->OnPlayerSpawn();
     };
 }
@@ -382,6 +384,8 @@ void GameplayManager::OpenAnimation(std::function<void()> onOpen) {
 }
 
 void GameplayManager::RequestLoadMainScene() {
+    if (auto* configuration = platform::GameObject::FindObjectOfType<GameplayConfiguration>())
+        configuration->onPlayerSpawn.Clear();
     Run(reactions.destroyBanner);
     NetworkClient* client = Client();
     const bool ranked = client && client->IsRankedMatch;

@@ -1,5 +1,8 @@
 #include "match/MatchContent.h"
 
+#include <functional>
+#include <utility>
+
 #include "core/CoreContent.h"
 #include "fighters/ControllerUpdate.h"
 #include "fighters/PlayerManager.h"
@@ -8,6 +11,7 @@
 #include "match/GameplayManager.h"
 #include "match/MatchTemplates.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Object.h"
 #include "platform/engine/SceneManager.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/TechniquesContent.h"
@@ -26,7 +30,14 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
             ->effectDatabase = content->Get<TechniquesContent>().effects.effectDatabase;
         registry->arenaConfig = platform::GameObject::Create("Gameplay Configuration")
                                     ->AddComponent<GameplayConfiguration>();
-        platform::GameObject::Create("Gameplay Manager")->AddComponent<GameplayManager>();
+        auto* manager =
+            platform::GameObject::Create("Gameplay Manager")->AddComponent<GameplayManager>();
+        platform::Handle<GameplayManager> flow(manager);
+        registry->arenaConfig->steps.initializeMatch =
+            [flow](bool onLobby, bool isRankedMatch, std::function<void()> onCloseAnimation) {
+                if (GameplayManager* m = flow.Get())
+                    m->Initialize(onLobby, isRankedMatch, std::move(onCloseAnimation));
+            };
     });
     MatchTemplates::Register();
     return {};

@@ -3,6 +3,8 @@
 #include "appearance/CharacterOutfit.h"
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerAttributes.h"
+#include "fighters/ControllerDeath.h"
+#include "fighters/ControllerHealth.h"
 #include "fighters/ControllerRigidbody.h"
 #include "fighters/ControllerTransform.h"
 #include "fighters/OpponentController.h"
@@ -52,6 +54,9 @@ void BuildFighter(platform::GameObject& root, BasePlayerInstance& instance) {
     attributes->_intance = &instance;
     auto* animation = root.AddComponent<ControllerAnimation>();
     animation->_instance = &instance;
+    auto* health = root.AddComponent<ControllerHealth>();
+    health->_instance = &instance;
+    instance._health = health;
     auto* created = root.AddComponent<OnInstantiate>();
     created->_instance = &instance;
     instance._userBar = bar;
@@ -80,6 +85,9 @@ void Register() {
         BuildFighter(root, *instance);
         instance->_configuration = instance->configuration;
         instance->_networkPlayer->_playerInstance = instance;
+        auto* death = root.AddComponent<ControllerDeath>();
+        death->_instance = instance;
+        instance->_controllerDeath = death;
     });
     platform::Resources::Register(kPlayerCopy, [](platform::GameObject& root) {
         root.AddComponent<platform::NetworkView>();

@@ -383,13 +383,15 @@ void NetworkClient::RegisterCalls(platform::NetworkView& view) {
     view.On<int32_t>("AbandonarPartidaCallback", [this](int32_t) { LeaveMatch(); });
     view.On<>("AbandonarPartida", [this] { AbandonarPartida(); });
     view.On<std::string, std::string>(
-        "OnRoomResult", [](const std::string& /*data*/, const std::string& itemData) {
+        "OnRoomResult", [this](const std::string& data, const std::string& itemData) {
             const StaticComponents* hub = StaticComponents::instance.Get();
             if (hub && hub->UserInventory())
                 hub->UserInventory()->UpdateInventoryElements(itemData);
+            if (onRoomResult) onRoomResult(data, IsRankedMatch);
         });
     view.On<int32_t>("OnRequestFail", [](int32_t errorId) {
         Log::Warning("the server could not store the match score (error ", errorId, ")");
+        if (GameplayManager* manager = GameplayManager::Instance()) manager->OnRequestFail(errorId);
     });
     view.On<bool>("OnCancelRankedMatch", [this](bool) { RunOldest(onCancelFindMatch); });
     view.On<int32_t>("OnSyncInventory", [this](int32_t) { RunOldest(OnSyncInventorySucess); });

@@ -58,6 +58,9 @@ public:
     // A room request and a host for the developer keys (configured data).
     CreateRoomData fakeRoom;
     Host fakeHost;
+    // The match result opens the game-over window (GameOverManager.Configure) with the result
+    // and the ranked flag.
+    std::function<void(const std::string& data, bool isRankedMatch)> onRoomResult;
     // Answered by "OnSyncScore" and "OnSyncScoreFail" alike; a queue as above.
     std::deque<Callback> onSyncScore;
 

@@ -4,25 +4,36 @@
 
 #include "core/StaticComponents.h"
 #include "fighters/BasePlayerInstance.h"
+#include "fighters/ControllerAttributes.h"
 #include "fighters/ControllerDeath.h"
 #include "fighters/ControllerHealth.h"
+#include "fighters/ControllerRenderer.h"
+#include "fighters/ControllerTransform.h"
+#include "fighters/OpponentController.h"
+#include "fighters/PlayerConfiguration.h"
 #include "fighters/PlayerInstance.h"
 #include "match/GameplayComponents.h"
 #include "match/NetworkClient.h"
 #include "match/NetworkSync.h"
 #include "match/Room.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
 #include "platform/net/NetworkView.h"
 
-namespace {
+using platform::NetMessageInfo;
+using platform::Vector2;
 
-// Mob and map damage has no player behind it.
-constexpr int kMobAttacker = -5;
+namespace {
 
 bool LegacyCombat() {
     GameplayComponents* arena = GameplayComponents::instance.Get();
     return arena && arena->GameStyle.legacyCombat;
+}
+
+template <class F, class... Args>
+void Run(const F& reaction, Args&&... args) {
+    if (reaction) reaction(std::forward<Args>(args)...);
 }
 
 }  // namespace
@@ -31,6 +42,21 @@ bool RPCS::ConnectedToGameServer() {
     StaticComponents* hub = StaticComponents::instance.Get();
     return hub && hub->networkClient && hub->networkClient->IsConnected();
 }
+
+bool RPCS::OnLobby() {
+    StaticComponents* hub = StaticComponents::instance.Get();
+    return hub && hub->networkClient && hub->networkClient->OnLobby;
+}
+
+bool RPCS::IsOwner() const {
+    return _playerInstance != nullptr;
+}
+
+bool RPCS::IsCopy() const {
+    return _opponentController != nullptr;
+}
+
+// ---- senders ------------------------------------------------------------------------------------
 
 void RPCS::Send(std::string_view method, platform::NetArgs args) {
     if (auto* view = GetComponent<platform::NetworkView>()) view->RPC(method, std::move(args));
@@ -41,16 +67,48 @@ void RPCS::SendOnlyWhileConnected(std::string_view method, platform::NetArgs arg
     Send(method, std::move(args));
 }
 
-void RPCS::SynchronizeAnimation(const std::string& name) {
-    SendOnlyWhileConnected("SynchronizeAnimation", {name});
+void RPCS::RequestStand(int standId) {
+    Send("RequestStand", {standId});
 }
 
-void RPCS::OnFlip(int direction) {
-    SendOnlyWhileConnected("Flip", {direction});
+void RPCS::DisposeStand() {
+    Send("DisposeStand", {false});
 }
 
-void RPCS::FlipRenderer(int direction) {
-    SendOnlyWhileConnected("FlipRenderer", {direction});
+void RPCS::SetStandPos(Vector2 pos) {
+    Send("SetStandPos", {pos});
+}
+
+void RPCS::PipeTeleport(Vector2 targetPos) {
+    Send("PipeTeleport", {targetPos});
+}
+
+void RPCS::UseInventoryItem(int itemId) {
+    Send("UseItem", {itemId});
+}
+
+void RPCS::ResetRotation() {
+    Send("ResetRotation", {true});
+}
+
+void RPCS::OverrireTechniqueDirection(int techniqueNetworkId, int direction) {
+    Send("OverrireTechniqueDirection", {techniqueNetworkId, direction});
+}
+
+void RPCS::SyncRotation(Vector2 rotatePointPosition, float angle, int direction) {
+    Send("SyncRotation", {rotatePointPosition, angle, direction});
+}
+
+void RPCS::ForceDisposeHelper() {
+    Send("ForceDisposeHelper", {true});
+}
+
+void RPCS::FinishTechniqueImmediatly(bool useCompensation, int networkTechniqueIndex) {
+    Send("FinishTechniqueImmediatly", {useCompensation, networkTechniqueIndex});
+}
+
+void RPCS::SyncTeleportEffect(int id, bool fadeIn) {
+    Send("SyncTeleportEffect", {id, fadeIn});
 }
 
 void RPCS::EnableCollider(const std::string& hash) {
@@ -61,6 +119,34 @@ void RPCS::DisableCollider() {
     SendOnlyWhileConnected("DisableCollider", {0});
 }
 
+void RPCS::SynchronizeAnimation(const std::string& name) {
+    SendOnlyWhileConnected("SynchronizeAnimation", {name});
+}
+
+void RPCS::SyncAnimation(const std::string& hash, int effectId, bool enableAura,
+                         const std::string& colors, int helper) {
+    SendOnlyWhileConnected("SyncAnimation", {hash, effectId, enableAura, colors, helper});
+}
+
+void RPCS::CancelTechnique() {
+    Send("CancelTechnique", {true});
+}
+
+void RPCS::SyncTechnique(int settingsId, int launchCounter, Vector2 position, Vector2 moveDirection,
+                         int propertyIndex, int colorIndex, int direction, float angle,
+                         const std::string& colors, int helper) {
+    Send("SyncTechnique", {settingsId, launchCounter, position, moveDirection, propertyIndex,
+                           colorIndex, direction, angle, colors, helper});
+}
+
+void RPCS::OnFlip(int direction) {
+    SendOnlyWhileConnected("Flip", {direction});
+}
+
+void RPCS::FlipRenderer(int direction) {
+    SendOnlyWhileConnected("FlipRenderer", {direction});
+}
+
 void RPCS::SyncHealth(float value) {
     Send("SyncHealth", {value});
 }
@@ -69,81 +155,258 @@ void RPCS::PlayerDeath() {
     Send("OnDead", {0});
 }
 
+void RPCS::OnEnableAura(bool enable) {
+    Send("EnableAura", {enable});
+}
+
+void RPCS::EnableAuraOnly(bool enable) {
+    Send("EnableAuraOnly", {enable});
+}
+
+void RPCS::EnableFloorFX(bool enable) {
+    Send("EnableFloorFX", {enable});
+}
+
+void RPCS::OnEnableDashAura(bool enable) {
+    Send("EnableDashAura", {enable});
+}
+
+void RPCS::RequestTransformation(bool increase) {
+    SendOnlyWhileConnected("UpdateTransformation", {increase});
+}
+
+void RPCS::RequestPropertyTransformation(int id) {
+    Send("RequestPropertyTransformation", {id});
+}
+
+void RPCS::ResetPropertyTransformation() {
+    Send("ResetPropertyTransformation", {true});
+}
+
+void RPCS::TeleportToPosition(Vector2 position) {
+    SendOnlyWhileConnected("TeleportToPosition", {position});
+}
+
+// ---- handlers -----------------------------------------------------------------------------------
+
 void RPCS::Awake() {
-    if (auto* view = GetComponent<platform::NetworkView>()) RegisterHealthCalls(*view);
+    if (auto* view = GetComponent<platform::NetworkView>()) RegisterCalls(*view);
 }
 
-void RPCS::RegisterHealthCalls(platform::NetworkView& view) {
-    platform::Handle<RPCS> self(this);
-    auto health = [self]() -> ControllerHealth* {
-        return self && self->_instance ? self->_instance->Health() : nullptr;
-    };
-    view.On<float, int>("OnDamage", [health](float damage, int attackerId) {
-        if (auto* h = health()) h->OnMeleeDamage(damage, attackerId, LegacyCombat());
+// Every handler goes through a handle: the view may outlive this part by a few lines of the
+// object's destruction, and a call is then dropped. A fighter exists only within a session, so
+// what still arrives once the game's connection is down is dropped too.
+#define RPCS_SELF(...)                                            \
+    if (RPCS* self = me.Get(); self && ConnectedToGameServer()) { \
+        __VA_ARGS__;                                              \
+    }
+
+void RPCS::RegisterCalls(platform::NetworkView& view) {
+    platform::Handle<RPCS> me(this);
+
+    view.On<int32_t>("OnRequestStand", [me](int32_t standId) {
+        RPCS_SELF(Run(self->reactions.requestStand, standId));
     });
-    view.On<float>("OnMobDamage", [health](float damage) {
-        if (auto* h = health()) h->OnMeleeDamage(damage, kMobAttacker, LegacyCombat());
+    view.On<bool>("OnDisposeStand", [me](bool) { RPCS_SELF(Run(self->reactions.disposeStand)); });
+    view.On<Vector2>("OnSetStandPos",
+                     [me](Vector2 pos) { RPCS_SELF(Run(self->reactions.setStandPos, pos)); });
+    view.On<Vector2>("OnPipeTeleport", [me](Vector2 pos, const NetMessageInfo& info) {
+        RPCS_SELF({
+            Run(self->reactions.teleport, pos, info.timestamp);
+            if (self->IsOwner()) {
+                Run(self->reactions.onPipeTeleportComplete);
+                Run(self->reactions.placeCamera, pos);
+            }
+        });
     });
-    view.On<float>("ExternalLife", [health](float amount) {
-        if (auto* h = health()) h->ExternalIncrease(amount);
+    view.On<Vector2>("TeleportToPos", [me](Vector2 pos, const NetMessageInfo& info) {
+        RPCS_SELF(Run(self->reactions.teleport, pos, info.timestamp));
     });
-    view.On<float>("OverrideLife", [health](float amount) {
-        if (auto* h = health()) h->OverrideLife(amount);
+    view.On<int32_t, bool>("OnSyncTeleportEffect", [me](int32_t id, bool fadeIn) {
+        RPCS_SELF(if (fadeIn) Run(self->reactions.playTeleportFadeIn, id));
     });
-    view.On<float>("OnSyncHealth", [health](float value) {
-        if (auto* h = health()) h->UpdateOpponentHealth(value);
+    view.On<int32_t>("OnFlipNetwork", [me](int32_t direction) {
+        RPCS_SELF(if (self->_instance && self->_instance->ControllerTransform())
+                      self->_instance->ControllerTransform()
+                          ->Flip(direction));
     });
-    view.On<bool>("ResetInstance", [self](bool) {
-        if (self) self->FreezeInstance();
+    view.On<int32_t>("OnFlipRenderer", [me](int32_t direction) {
+        RPCS_SELF(if (self->_instance && self->_instance->ControllerTransform())
+                      self->_instance->ControllerTransform()
+                          ->FlipRendererObject(direction));
     });
-    view.On<bool>("RequestDestroyInstance", [self](bool) {
-        if (!self) return;
-        self->FreezeInstance();
-        if (Room* room = Room::instance.Get()) room->OnUserDestroyed();
+    view.On<int32_t, std::string>(
+        "OnRequestTransformation", [me](int32_t value, const std::string& attributeData) {
+            RPCS_SELF(Run(self->reactions.configureOnTransformation, value, attributeData));
+        });
+    view.On<int32_t, std::string>("RequestPropertyTransformationOnClient",
+                                  [me](int32_t id, const std::string& attributes) {
+                                      RPCS_SELF({
+                                          self->ApplyAttributes(attributes);
+                                          Run(self->reactions.transformationByProperty, id);
+                                      });
+                                  });
+    view.On<int32_t, std::string>("OnRequestPropertyTransformation",
+                                  [me](int32_t id, const std::string& attributes) {
+                                      RPCS_SELF({
+                                          self->ApplyAttributes(attributes);
+                                          Run(self->reactions.directProxyTransformation, true, id);
+                                      });
+                                  });
+    view.On<std::string>("OnResetPropertyTransformation", [me](const std::string& attributes) {
+        RPCS_SELF({
+            self->ApplyAttributes(attributes);
+            if (self->IsOwner())
+                Run(self->reactions.resetTransformation);
+            else
+                Run(self->reactions.directProxyTransformation, false, -1);
+        });
     });
+    view.On<int32_t>("OnDefeatOpponent",
+                     [me](int32_t index) { RPCS_SELF(self->OnDefeatOpponent(index)); });
+    view.On<float, int32_t>("OnDamage", [me](float damage, int32_t attackerId) {
+        RPCS_SELF(self->OnDamage(damage, attackerId));
+    });
+    view.On<float>("OnMobDamage",
+                   [me](float damage) { RPCS_SELF(self->OnDamage(damage, kMobAttacker)); });
+    view.On<std::string>("UpdateAttributes", [me](const std::string& attributes) {
+        RPCS_SELF(self->ApplyAttributes(attributes));
+    });
+    view.On<bool>("OnSpawnComplete", [me](bool) {
+        RPCS_SELF(if (self->_instance && self->_instance->Configuration())
+                      self->_instance->Configuration()
+                          ->OnSpawnComplete());
+    });
+    view.On<float>("OnSyncHealth", [me](float value) {
+        RPCS_SELF(if (ControllerHealth* health = self->Health())
+                      health->UpdateOpponentHealth(value));
+    });
+
+    RegisterCopyCalls(view);
+    RegisterOwnerCalls(view);
 }
 
-void RPCS::FreezeInstance() {
+void RPCS::RegisterCopyCalls(platform::NetworkView& view) {
+    platform::Handle<RPCS> me(this);
+    // Replays of the owner's actions: only a copy has an owner elsewhere to replay.
+#define RPCS_COPY(...) RPCS_SELF(if (self->IsCopy()) { __VA_ARGS__; })
+    view.On<bool>("OnResetRotation", [me](bool) { RPCS_COPY(Run(self->reactions.disablePivot)); });
+    view.On<int32_t, int32_t>("OnOverrideTechniqueDirection", [me](int32_t id, int32_t direction) {
+        RPCS_COPY(Run(self->reactions.overrideTechniqueDirection, id, direction));
+    });
+    view.On<Vector2, float, int32_t>(
+        "OnSyncRotation", [me](Vector2 point, float angle, int32_t direction) {
+            RPCS_COPY(Run(self->reactions.rotate, point, angle, direction));
+        });
+    view.On<bool>("OnForceDisposeHelper",
+                  [me](bool) { RPCS_COPY(Run(self->reactions.disposeHelper)); });
+    view.On<bool, int32_t>("OnFinishTechniqueImmediatly", [me](bool compensation, int32_t index) {
+        RPCS_COPY(Run(self->reactions.finishTechniqueImmediatly, compensation, index));
+    });
+    view.On<bool>("OnEnableLegacyCollider", [me](bool enable) {
+        RPCS_COPY(Run(self->reactions.enableLegacyCollider, enable));
+    });
+    view.On<std::string>("OnEnableCollider", [me](const std::string& hash) {
+        RPCS_COPY(Run(self->reactions.enableCollider, hash));
+    });
+    view.On<int32_t>("OnDisableCollider", [me](int32_t) {
+        RPCS_COPY(if (!OnLobby()) Run(self->reactions.disableCollider));
+    });
+    view.On<std::string>("OnSynchronizeAnimation", [me](const std::string& hash) {
+        RPCS_COPY(Run(self->reactions.updateAnimation, hash));
+    });
+    view.On<std::string, int32_t, bool, std::string, int32_t>(
+        "OnSyncAnimation", [me](const std::string& hash, int32_t effectId, bool enableAura,
+                                const std::string& colors, int32_t helper) {
+            RPCS_COPY(
+                Run(self->reactions.syncAnimation, hash, effectId, enableAura, colors, helper));
+        });
+    view.On<bool>("OnCancelTechnique",
+                  [me](bool) { RPCS_COPY(Run(self->reactions.requestCancelTechnique)); });
+    view.On<int32_t, int32_t, Vector2, Vector2, int32_t, int32_t, int32_t, float, std::string,
+            int32_t>("OnSyncTechnique",
+                     [me](int32_t techniqueId, int32_t index, Vector2 target, Vector2 move,
+                          int32_t property, int32_t color, int32_t direction, float angle,
+                          const std::string& colors, int32_t helper) {
+                         RPCS_COPY(Run(self->reactions.requestTechnique, techniqueId, index, target,
+                                       move, property, color, direction, angle, colors, helper));
+                     });
+    view.On<>("OnStopTechnique", [me] { RPCS_COPY(Run(self->reactions.disableTechniques)); });
+    view.On<int32_t>("OnDead", [me](int32_t) { RPCS_COPY(Run(self->reactions.onDeath)); });
+    view.On<bool>("EnableAura",
+                  [me](bool enable) { RPCS_COPY(self->_opponentController->ActiveAura(enable)); });
+    view.On<bool>("OnEnableAuraOnly",
+                  [me](bool enable) { RPCS_COPY(Run(self->reactions.enableAuraOnly, enable)); });
+    view.On<bool>("OnEnableFloorFX",
+                  [me](bool enable) { RPCS_COPY(Run(self->reactions.enableFloorEffect, enable)); });
+    view.On<bool>("EnableDashAura",
+                  [me](bool enable) { RPCS_COPY(Run(self->reactions.activeDashAura, enable)); });
+#undef RPCS_COPY
+}
+
+void RPCS::RegisterOwnerCalls(platform::NetworkView& view) {
+    platform::Handle<RPCS> me(this);
+    // The server's decisions about the fighter this client plays; a copy's own client applies
+    // them, so here they are dropped.
+#define RPCS_OWNER(...) RPCS_SELF(if (self->IsOwner()) { __VA_ARGS__; })
+    view.On<int32_t, int32_t>("OnUseInventoryItem", [me](int32_t itemId, int32_t amount) {
+        RPCS_OWNER(Run(self->reactions.overrideItemAmount, itemId, amount));
+    });
+    view.On<float>("Energy",
+                   [me](float value) { RPCS_OWNER(Run(self->reactions.overrideEnergy, value)); });
+    view.On<float>("NetworkEnergy",
+                   [me](float value) { RPCS_OWNER(Run(self->reactions.externalEnergy, value)); });
+    view.On<float>("ExternalST", [me](float value) {
+        RPCS_OWNER(Run(self->reactions.externalSoulPoint, value));
+    });
+    view.On<float>("ExternalLife", [me](float value) {
+        RPCS_OWNER(if (ControllerHealth* health = self->Health()) health->ExternalIncrease(value));
+    });
+    view.On<float>("OverrideLife", [me](float value) {
+        RPCS_OWNER(if (ControllerHealth* health = self->Health()) health->OverrideLife(value));
+    });
+    view.On<bool>("ResetInstance", [me](bool) { RPCS_OWNER(self->DestroyInstance()); });
+    view.On<bool>("RequestDestroyInstance", [me](bool) {
+        RPCS_OWNER({
+            self->DestroyInstance();
+            if (Room* room = Room::instance.Get()) room->OnUserDestroyed();
+        });
+    });
+#undef RPCS_OWNER
+}
+
+#undef RPCS_SELF
+
+void RPCS::ApplyAttributes(const std::string& attributeData) {
+    if (_instance && _instance->Attributes())
+        _instance->Attributes()->OverrideAttribute(attributeData);
+}
+
+ControllerHealth* RPCS::Health() const {
+    return _instance ? _instance->Health() : nullptr;
+}
+
+void RPCS::OnDamage(float damage, int attackerId) {
+    if (ControllerHealth* health = Health())
+        health->OnMeleeDamage(damage, attackerId, LegacyCombat());
+}
+
+void RPCS::OnDefeatOpponent(int defeatIndex) {
+    if (IsOwner()) Run(reactions.requestDefeatWindow, defeatIndex);
+    // The server counts defeats from 1; there is no emblem before the first.
+    if (defeatIndex < 1) {
+        platform::Log::Warning("defeat index ", defeatIndex, " has no emblem");
+        return;
+    }
+    if (_instance && _instance->Renderer())
+        _instance->Renderer()->RequestDefeatEmblem(defeatIndex - 1);
+}
+
+void RPCS::DestroyInstance() {
     if (_playerInstance && _playerInstance->ControllerDeath())
         _playerInstance->ControllerDeath()->DestroyInstance();
     if (_instance && _instance->NetworkSync()) {
         platform::GameObject::Destroy(_instance->NetworkSync());
         _instance->_networkSync = nullptr;
     }
-}
-
-void RPCS::SyncTechnique(int settingsId, int launchCounter, platform::Vector2 position,
-                         platform::Vector2 moveDirection, int propertyIndex, int colorIndex,
-                         int direction, float angle, const std::string& colors, int helper) {
-    Send("SyncTechnique", {settingsId, launchCounter, position, moveDirection, propertyIndex,
-                           colorIndex, direction, angle, colors, helper});
-}
-
-void RPCS::SyncAnimation(const std::string& hash, int effectId, bool enableAura,
-                         const std::string& colors, int helper) {
-    SendOnlyWhileConnected("SyncAnimation", {hash, effectId, enableAura, colors, helper});
-}
-
-void RPCS::SyncRotation(platform::Vector2 pivotPosition, float angle, int direction) {
-    Send("SyncRotation", {pivotPosition, angle, direction});
-}
-
-void RPCS::ResetRotation() {
-    Send("ResetRotation", {true});
-}
-
-void RPCS::FinishTechniqueImmediatly(bool useCompensation, int launchCounter) {
-    Send("FinishTechniqueImmediatly", {useCompensation, launchCounter});
-}
-
-void RPCS::CancelTechnique() {
-    Send("CancelTechnique", {true});
-}
-
-void RPCS::ForceDisposeHelper() {
-    Send("ForceDisposeHelper", {true});
-}
-
-void RPCS::OverrireTechniqueDirection(int shotNetworkId, int direction) {
-    Send("OverrireTechniqueDirection", {shotNetworkId, direction});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -11,13 +12,70 @@ namespace platform {
 class NetworkView;
 }
 class BasePlayerInstance;
+class ControllerHealth;
 class OpponentController;
 class PlayerInstance;
 
+// Where a fighter call takes effect in fighter parts that are set on the fighter later than its
+// call table: each entry is named for the part's operation it stands for, is filled in when that
+// part exists on the fighter, and is skipped while empty.
+struct RPCSReactions {
+    // PlayerConfiguration
+    std::function<void(int standId)> requestStand;
+    std::function<void()> disposeStand;
+    std::function<void()> onPipeTeleportComplete;
+    std::function<void(int value, const std::string& attributeData)> configureOnTransformation;
+    std::function<void(int id)> transformationByProperty;
+    // StandController.SetPos and its "I1" animation, when the fighter has a stand.
+    std::function<void(platform::Vector2)> setStandPos;
+    // NetworkSync.Teleport: the position stream snaps there at that server time.
+    std::function<void(platform::Vector2, double serverTime)> teleport;
+    // PlayerCamera.SetPosition(position, false) on the owner.
+    std::function<void(platform::Vector2)> placeCamera;
+    // UserInventory.OverrideAmount.
+    std::function<void(int itemId, int amount)> overrideItemAmount;
+    // The teleport record's fade-in effect at the fighter's position, facing right.
+    std::function<void(int teleportId)> playTeleportFadeIn;
+    // OpponentTechnique, on copies.
+    std::function<void()> disablePivot;
+    std::function<void(int techniqueNetworkId, int direction)> overrideTechniqueDirection;
+    std::function<void(platform::Vector2 rotatePoint, float angle, int direction)> rotate;
+    std::function<void()> disposeHelper;
+    std::function<void(bool useCompensation, int networkTechniqueIndex)> finishTechniqueImmediatly;
+    std::function<void(const std::string& hash, int effectId, bool enableAura,
+                       const std::string& colors, int characterHelperId)>
+        syncAnimation;
+    std::function<void()> requestCancelTechnique;
+    std::function<void(int techniqueId, int networkTechniqueIndex, platform::Vector2 targetPosition,
+                       platform::Vector2 moveDirection, int propertyIndex, int colorIndex,
+                       int direction, float rotateAngle, const std::string& colors,
+                       int characterHelperId)>
+        requestTechnique;
+    std::function<void()> disableTechniques;
+    // OpponentController, on copies.
+    std::function<void(bool)> enableLegacyCollider;
+    std::function<void(const std::string& hash)> enableCollider;
+    std::function<void()> disableCollider;
+    std::function<void(const std::string& hash)> updateAnimation;
+    std::function<void()> onDeath;
+    std::function<void(bool)> enableAuraOnly;
+    std::function<void(bool)> enableFloorEffect;
+    std::function<void(bool)> activeDashAura;
+    // ControllerTransformation
+    std::function<void(bool enable, int id)> directProxyTransformation;
+    std::function<void()> resetTransformation;
+    // GameplayAnnouncer.RequestWindow, on the owner.
+    std::function<void(int defeatIndex)> requestDefeatWindow;
+    // ControllerCharging, on the owner.
+    std::function<void(float)> overrideEnergy;
+    std::function<void(float)> externalEnergy;
+    std::function<void(float)> externalSoulPoint;
+};
+
 // A fighter's remote-call table: every visible action of the owner's fighter goes out through it,
 // and the server's relays and decisions come in through it. Its parts are set on the fighter's
-// template; the calls come with the fighter remote calls. The view must be on the object before
-// this part, so that the server's calls find their handlers from the creation on.
+// template. The view must be on the object before this part, so that the server's calls find
+// their handlers from the creation on.
 class RPCS : public platform::Behaviour {
 public:
     BasePlayerInstance* _instance = nullptr;
@@ -26,35 +84,58 @@ public:
     // Only on copies.
     OpponentController* _opponentController = nullptr;
 
-    // Each sends only while the game-server connection is up.
-    // "SynchronizeAnimation"(name).
-    void SynchronizeAnimation(const std::string& name);
-    // "Flip"(direction): the fighter's facing.
-    void OnFlip(int direction);
-    // "FlipRenderer"(direction): the drawn figure faces the wall while it slides (-1) or forward.
-    void FlipRenderer(int direction);
-    // "DisableCollider"(0); only while connected.
-    void DisableCollider();
-    // "SyncHealth"(the rounded health fraction).
-    void SyncHealth(float value);
-    // "OnDead"(0).
-    void PlayerDeath();
-    // "EnableCollider"(a melee step's animation name); only while connected.
-    void EnableCollider(const std::string& hash);
+    RPCSReactions reactions;
 
-    // The cast's calls (docs/protocol.md): "SyncAnimation" goes out only while connected, the
-    // others always.
+    // The mob's attacker id in damage intake and the death report.
+    static constexpr int kMobAttacker = -5;
+
+    // Senders, all to the server. Those marked "connected" drop the call while the game-server
+    // connection is not up (NetworkClient.IsConnected).
+    void RequestStand(int standId);
+    void DisposeStand();
+    void SetStandPos(platform::Vector2 pos);
+    void PipeTeleport(platform::Vector2 targetPos);
+    // "UseItem"(itemId).
+    void UseInventoryItem(int itemId);
+    void ResetRotation();
+    void OverrireTechniqueDirection(int techniqueNetworkId, int direction);
+    void SyncRotation(platform::Vector2 rotatePointPosition, float angle, int direction);
+    void ForceDisposeHelper();
+    void FinishTechniqueImmediatly(bool useCompensation, int networkTechniqueIndex);
+    void SyncTeleportEffect(int id, bool fadeIn);
+    // Connected.
+    void EnableCollider(const std::string& hash);
+    // Connected: "DisableCollider"(0).
+    void DisableCollider();
+    // Connected.
+    void SynchronizeAnimation(const std::string& name);
+    // Connected. `colors` is the technique's palette indices as a JSON array ("[3,0,7]").
+    void SyncAnimation(const std::string& hash, int effectId, bool enableAura,
+                       const std::string& colors, int helper);
+    void CancelTechnique();
     void SyncTechnique(int settingsId, int launchCounter, platform::Vector2 position,
                        platform::Vector2 moveDirection, int propertyIndex, int colorIndex,
                        int direction, float angle, const std::string& colors, int helper);
-    void SyncAnimation(const std::string& hash, int effectId, bool enableAura,
-                       const std::string& colors, int helper);
-    void SyncRotation(platform::Vector2 pivotPosition, float angle, int direction);
-    void ResetRotation();
-    void FinishTechniqueImmediatly(bool useCompensation, int launchCounter);
-    void CancelTechnique();
-    void ForceDisposeHelper();
-    void OverrireTechniqueDirection(int shotNetworkId, int direction);
+    // Connected: "Flip"(direction), the fighter's facing.
+    void OnFlip(int direction);
+    // Connected: the drawn figure faces the wall while it slides (-1) or forward.
+    void FlipRenderer(int direction);
+    void SyncHealth(float value);
+    // "OnDead"(0).
+    void PlayerDeath();
+    // "EnableAura"(enable).
+    void OnEnableAura(bool enable);
+    void EnableAuraOnly(bool enable);
+    void EnableFloorFX(bool enable);
+    // "EnableDashAura"(enable).
+    void OnEnableDashAura(bool enable);
+    // Connected: "UpdateTransformation"(increase).
+    void RequestTransformation(bool increase);
+    // 0 ends the property transformation.
+    void RequestPropertyTransformation(int id);
+    void ResetPropertyTransformation();
+    // Connected.
+    void TeleportToPosition(platform::Vector2 position);
 
     static bool ConnectedToGameServer();
 
@@ -62,11 +143,22 @@ protected:
     void Awake() override;
 
 private:
+    void Send(std::string_view method, platform::NetArgs args);
     // Calls of frequent visual state go out only while connected; otherwise nothing happens.
     void SendOnlyWhileConnected(std::string_view method, platform::NetArgs args);
-    void Send(std::string_view method, platform::NetArgs args);
-    void RegisterHealthCalls(platform::NetworkView& view);
-    // "ResetInstance" and "RequestDestroyInstance": the fighter freezes and its position stream
-    // goes.
-    void FreezeInstance();
+
+    void RegisterCalls(platform::NetworkView& view);
+    void RegisterCopyCalls(platform::NetworkView& view);
+    void RegisterOwnerCalls(platform::NetworkView& view);
+    bool IsOwner() const;
+    bool IsCopy() const;
+    // The walkable lobby: copies keep their hitbox when told to drop it there.
+    static bool OnLobby();
+    void ApplyAttributes(const std::string& attributeData);
+    ControllerHealth* Health() const;
+    void OnDamage(float damage, int attackerId);
+    void OnDefeatOpponent(int defeatIndex);
+    // "ResetInstance" and "RequestDestroyInstance": the owner's death-and-destroy sequence, and
+    // the position stream goes.
+    void DestroyInstance();
 };

@@ -1,0 +1,540 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "appearance/CharacterOutfit.h"
+#include "core/StaticComponents.h"
+#include "fighters/ControllerAttributes.h"
+#include "fighters/ControllerDeath.h"
+#include "fighters/ControllerHealth.h"
+#include "fighters/ControllerRenderer.h"
+#include "fighters/ControllerTransform.h"
+#include "fighters/OpponentController.h"
+#include "fighters/OpponentInstance.h"
+#include "fighters/PlayerConfiguration.h"
+#include "fighters/PlayerInstance.h"
+#include "match/NetworkClient.h"
+#include "match/NetworkSync.h"
+#include "match/RPCS.h"
+#include "platform/engine/GameObject.h"
+#include "platform/net/GameNetwork.h"
+#include "platform/net/NetworkView.h"
+#include "tests/support/GameTest.h"
+#include "tests/support/LoopbackGameServer.h"
+
+using namespace platform;
+using testing_support::GameTest;
+using testing_support::LoopbackGameServer;
+
+namespace {
+
+constexpr uint32_t kOwnerView = 50;
+constexpr uint32_t kCopyView = 51;
+
+std::string Show(const NetArgs& args) {
+    std::ostringstream out;
+    out << std::boolalpha;
+    bool first = true;
+    for (const NetValue& value : args) {
+        if (!first) out << ",";
+        first = false;
+        std::visit(
+            [&out](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, Vector2>)
+                    out << "(" << v.x << ", " << v.y << ")";
+                else if constexpr (std::is_same_v<T, std::string> || std::is_arithmetic_v<T>)
+                    out << v;
+                else
+                    out << "?";
+            },
+            value.Raw());
+    }
+    return out.str();
+}
+
+// One fighter with the parts the calls reach today; every other part's entry records what it was
+// asked to do as "name(args)".
+struct Fighter {
+    GameObject* object = nullptr;
+    BasePlayerInstance* root = nullptr;
+    RPCS* rpcs = nullptr;
+    Transform* animationObject = nullptr;
+    Transform* rendererObject = nullptr;
+    std::vector<std::string> seen;
+
+    template <class... A>
+    std::function<void(A...)> Record(const char* name) {
+        return [this, name](A... args) { seen.push_back(name + ("(" + Show({args...}) + ")")); };
+    }
+};
+
+class FighterCallsTest : public GameTest {
+public:
+    FighterCallsTest() {
+        server = engine().AddSystem<LoopbackGameServer>();
+        server->OnWelcome([](LoopbackGameServer& s) { s.SendCall(1, "ConectadoComSucesso", {3}); });
+        LoadScene("Main");
+        client = StaticComponents::instance.Get()->networkClient;
+        client->Connect(LoopbackGameServer::kAddress, server->Port(), nullptr, nullptr);
+        EXPECT_TRUE(RunUntil([&] { return client->IsConnected(); }));
+        MakeFighter(owner, true, kOwnerView);
+        MakeFighter(copy, false, kCopyView);
+    }
+
+    void MakeFighter(Fighter& f, bool mine, uint32_t viewId) {
+        f.object = GameObject::Create(mine ? "owner" : "copy");
+        f.object->AddComponent<NetworkView>()->SetStaticViewId(viewId);
+        BasePlayerInstance* root;
+        if (mine)
+            root = f.object->AddComponent<PlayerInstance>();
+        else
+            root = f.object->AddComponent<OpponentInstance>();
+        f.root = root;
+        root->isNetworkClient = mine;
+        root->_characterOutfit = f.object->AddComponent<CharacterOutfit>();
+        root->configuration = f.object->AddComponent<PlayerConfiguration>();
+        root->configuration->_instance = root;
+        root->attributes = f.object->AddComponent<ControllerAttributes>();
+        root->_renderer = f.object->AddComponent<ControllerRenderer>();
+        root->_renderer->_instance = root;
+        root->_networkSync = f.object->AddComponent<NetworkSync>();
+        root->_health = f.object->AddComponent<ControllerHealth>();
+        root->_health->_instance = root;
+        root->_controllerTransform = f.object->AddComponent<ControllerTransform>();
+        root->_controllerTransform->_instance = root;
+        f.animationObject = &GameObject::Create("animation", &f.object->transform)->transform;
+        f.rendererObject = &GameObject::Create("renderer", &f.object->transform)->transform;
+        root->_controllerTransform->animationObject = f.animationObject;
+        root->_controllerTransform->rendererObject = f.rendererObject;
+        f.rpcs = f.object->AddComponent<RPCS>();
+        root->_networkPlayer = f.rpcs;
+        f.rpcs->_instance = root;
+        if (mine) {
+            auto* player = static_cast<PlayerInstance*>(root);
+            player->_configuration = root->configuration;
+            root->configuration->_playerInstance = Handle<PlayerInstance>(player);
+            f.rpcs->_playerInstance = player;
+            player->_controllerDeath = f.object->AddComponent<ControllerDeath>();
+            player->_controllerDeath->_instance = player;
+        } else {
+            auto* controller = f.object->AddComponent<OpponentController>();
+            static_cast<OpponentInstance*>(root)->_controller = controller;
+            root->configuration->_opponentInstance = Handle<OpponentController>(controller);
+            f.rpcs->_opponentController = controller;
+        }
+        root->ignoreDamage = true;
+        RecordEverything(f);
+    }
+
+    void RecordEverything(Fighter& f) {
+        RPCSReactions& r = f.rpcs->reactions;
+        r.requestStand = f.Record<int>("RequestStand");
+        r.disposeStand = f.Record<>("DisposeStand");
+        r.onPipeTeleportComplete = f.Record<>("OnPipeTeleportComplete");
+        r.configureOnTransformation = f.Record<int, std::string>("ConfigureOnTransformation");
+        r.transformationByProperty = f.Record<int>("TransformationByProperty");
+        r.setStandPos = f.Record<Vector2>("SetStandPos");
+        r.teleport = [&f](Vector2 pos, double time) {
+            f.seen.push_back("Teleport(" + Show({pos}) + (time > 0 ? ",stamped)" : ",unstamped)"));
+        };
+        r.placeCamera = f.Record<Vector2>("PlaceCamera");
+        r.overrideItemAmount = f.Record<int, int>("OverrideAmount");
+        r.playTeleportFadeIn = f.Record<int>("TeleportFadeIn");
+        r.disablePivot = f.Record<>("DisablePivot");
+        r.overrideTechniqueDirection = f.Record<int, int>("OverrideTechniqueDirection");
+        r.rotate = f.Record<Vector2, float, int>("Rotate");
+        r.disposeHelper = f.Record<>("DisposeHelper");
+        r.finishTechniqueImmediatly = f.Record<bool, int>("FinishTechniqueImmediatly");
+        r.syncAnimation = f.Record<std::string, int, bool, std::string, int>("SyncAnimation");
+        r.requestCancelTechnique = f.Record<>("RequestCancelTechnique");
+        r.requestTechnique =
+            f.Record<int, int, Vector2, Vector2, int, int, int, float, std::string, int>(
+                "RequestTechnique");
+        r.disableTechniques = f.Record<>("DisableTechniques");
+        r.enableLegacyCollider = f.Record<bool>("EnableLegacyCollider");
+        r.enableCollider = f.Record<std::string>("EnableCollider");
+        r.disableCollider = f.Record<>("DisableCollider");
+        r.updateAnimation = f.Record<std::string>("UpdateAnimation");
+        r.onDeath = f.Record<>("OnDeath");
+        r.enableAuraOnly = f.Record<bool>("EnableAuraOnly");
+        r.enableFloorEffect = f.Record<bool>("EnableFloorEffect");
+        r.activeDashAura = f.Record<bool>("ActiveDashAura");
+        r.directProxyTransformation = f.Record<bool, int>("DirectProxyTransformation");
+        r.resetTransformation = f.Record<>("ResetTransformation");
+        r.requestDefeatWindow = f.Record<int>("DefeatWindow");
+        r.overrideEnergy = f.Record<float>("OverrideEnergy");
+        r.externalEnergy = f.Record<float>("ExternalEnergy");
+        r.externalSoulPoint = f.Record<float>("ExternalSoulPoint");
+    }
+
+    bool RunUntil(const std::function<bool()>& done) { return engine().RunUntil(done, 5.0); }
+
+    // Sends the call to the view, then a marker call to the connection, and waits for the
+    // marker: everything sent before it has been handled.
+    void Deliver(uint32_t view, const std::string& method, const NetArgs& args) {
+        server->SendCall(view, method, args);
+        server->SendCall(1, "ObjectCount", {++markers});
+        LogCapture log;
+        ASSERT_TRUE(
+            RunUntil([&] { return log.Contains("Object Count: " + std::to_string(markers)); }));
+    }
+
+    // Lets a round trip through the server happen, to check that a call did not arrive.
+    void Settle() {
+        size_t marker = server->CountCalls("Marker") + 1;
+        GameNetwork::Instance().Send(1, "Marker", {});
+        ASSERT_TRUE(RunUntil([&] { return server->CountCalls("Marker") >= marker; }));
+    }
+
+    LoopbackGameServer* server = nullptr;
+    NetworkClient* client = nullptr;
+    Fighter owner;
+    Fighter copy;
+    int markers = 0;
+};
+
+const AttributeFactor* FindAttribute(const ControllerAttributes& attributes, AttributeType type) {
+    for (const auto& entry : attributes.attributeData)
+        if (entry.Type == type) return &entry;
+    return nullptr;
+}
+
+// ---- senders ------------------------------------------------------------------------------------
+
+struct Sent {
+    const char* name;
+    std::function<void(RPCS&)> send;
+    const char* call;
+    NetArgs args;
+    bool onlyWhileConnected;
+};
+
+std::vector<Sent> Senders() {
+    const Vector2 p{1.5f, -2};
+    const Vector2 q{0, 1};
+    return {
+        {"RequestStand", [](RPCS& r) { r.RequestStand(7); }, "RequestStand", {7}, false},
+        {"DisposeStand", [](RPCS& r) { r.DisposeStand(); }, "DisposeStand", {false}, false},
+        {"SetStandPos", [p](RPCS& r) { r.SetStandPos(p); }, "SetStandPos", {p}, false},
+        {"PipeTeleport", [p](RPCS& r) { r.PipeTeleport(p); }, "PipeTeleport", {p}, false},
+        {"UseInventoryItem", [](RPCS& r) { r.UseInventoryItem(85); }, "UseItem", {85}, false},
+        {"ResetRotation", [](RPCS& r) { r.ResetRotation(); }, "ResetRotation", {true}, false},
+        {"OverrireTechniqueDirection",
+         [](RPCS& r) { r.OverrireTechniqueDirection(4, -1); },
+         "OverrireTechniqueDirection",
+         {4, -1},
+         false},
+        {"SyncRotation",
+         [p](RPCS& r) { r.SyncRotation(p, 45.5f, 1); },
+         "SyncRotation",
+         {p, 45.5f, 1},
+         false},
+        {"ForceDisposeHelper",
+         [](RPCS& r) { r.ForceDisposeHelper(); },
+         "ForceDisposeHelper",
+         {true},
+         false},
+        {"FinishTechniqueImmediatly",
+         [](RPCS& r) { r.FinishTechniqueImmediatly(true, 3); },
+         "FinishTechniqueImmediatly",
+         {true, 3},
+         false},
+        {"SyncTeleportEffect",
+         [](RPCS& r) { r.SyncTeleportEffect(2, true); },
+         "SyncTeleportEffect",
+         {2, true},
+         false},
+        {"EnableCollider",
+         [](RPCS& r) { r.EnableCollider("combo-1"); },
+         "EnableCollider",
+         {"combo-1"},
+         true},
+        {"DisableCollider", [](RPCS& r) { r.DisableCollider(); }, "DisableCollider", {0}, true},
+        {"SynchronizeAnimation",
+         [](RPCS& r) { r.SynchronizeAnimation("Hit"); },
+         "SynchronizeAnimation",
+         {"Hit"},
+         true},
+        {"SyncAnimation",
+         [](RPCS& r) { r.SyncAnimation("Wind", 5, true, "[3,0,7]", 2); },
+         "SyncAnimation",
+         {"Wind", 5, true, "[3,0,7]", 2},
+         true},
+        {"CancelTechnique", [](RPCS& r) { r.CancelTechnique(); }, "CancelTechnique", {true}, false},
+        {"SyncTechnique",
+         [p, q](RPCS& r) { r.SyncTechnique(12, 9, p, q, 1, 2, -1, 30.0f, "[1,2]", 0); },
+         "SyncTechnique",
+         {12, 9, p, q, 1, 2, -1, 30.0f, "[1,2]", 0},
+         false},
+        {"OnFlip", [](RPCS& r) { r.OnFlip(-1); }, "Flip", {-1}, true},
+        {"FlipRenderer", [](RPCS& r) { r.FlipRenderer(1); }, "FlipRenderer", {1}, true},
+        {"SyncHealth", [](RPCS& r) { r.SyncHealth(0.75f); }, "SyncHealth", {0.75f}, false},
+        {"PlayerDeath", [](RPCS& r) { r.PlayerDeath(); }, "OnDead", {0}, false},
+        {"OnEnableAura", [](RPCS& r) { r.OnEnableAura(true); }, "EnableAura", {true}, false},
+        {"EnableAuraOnly",
+         [](RPCS& r) { r.EnableAuraOnly(false); },
+         "EnableAuraOnly",
+         {false},
+         false},
+        {"EnableFloorFX", [](RPCS& r) { r.EnableFloorFX(true); }, "EnableFloorFX", {true}, false},
+        {"OnEnableDashAura",
+         [](RPCS& r) { r.OnEnableDashAura(true); },
+         "EnableDashAura",
+         {true},
+         false},
+        {"RequestTransformation",
+         [](RPCS& r) { r.RequestTransformation(true); },
+         "UpdateTransformation",
+         {true},
+         true},
+        {"RequestPropertyTransformation",
+         [](RPCS& r) { r.RequestPropertyTransformation(0); },
+         "RequestPropertyTransformation",
+         {0},
+         false},
+        {"ResetPropertyTransformation",
+         [](RPCS& r) { r.ResetPropertyTransformation(); },
+         "ResetPropertyTransformation",
+         {true},
+         false},
+        {"TeleportToPosition",
+         [p](RPCS& r) { r.TeleportToPosition(p); },
+         "TeleportToPosition",
+         {p},
+         true},
+    };
+}
+
+TEST_F(FighterCallsTest, EverySenderReachesTheServerWithItsArguments) {
+    for (const Sent& s : Senders()) {
+        SCOPED_TRACE(s.name);
+        server->ClearRecords();
+        s.send(*owner.rpcs);
+        ASSERT_TRUE(RunUntil([&] { return server->CountCalls(s.call) == 1; }));
+        const auto call = server->CallsNamed(s.call)[0];
+        EXPECT_EQ(call.viewId, kOwnerView);
+        EXPECT_EQ(call.args, s.args) << Show(call.args);
+    }
+}
+
+TEST_F(FighterCallsTest, WhileTheGameConnectionIsDownOnlyTheUngatedCallsGoOut) {
+    // The transport stays up; the game's own flag is what the gate reads.
+    client->isConnected = false;
+    server->ClearRecords();
+    for (const Sent& s : Senders()) s.send(*owner.rpcs);
+    Settle();
+    for (const Sent& s : Senders()) {
+        SCOPED_TRACE(s.name);
+        EXPECT_EQ(server->CountCalls(s.call), s.onlyWhileConnected ? 0u : 1u);
+    }
+}
+
+// ---- handlers -----------------------------------------------------------------------------------
+
+struct Received {
+    const char* call;
+    NetArgs args;
+    // What each fighter's parts were asked, in order; the copy-only and owner-only calls leave
+    // the other kind alone.
+    std::vector<std::string> onOwner;
+    std::vector<std::string> onCopy;
+};
+
+std::vector<Received> Handlers() {
+    const Vector2 p{2, 3};
+    const Vector2 q{-1, 0};
+    return {
+        {"OnRequestStand", {4}, {"RequestStand(4)"}, {"RequestStand(4)"}},
+        {"OnDisposeStand", {true}, {"DisposeStand()"}, {"DisposeStand()"}},
+        {"OnSetStandPos", {p}, {"SetStandPos((2, 3))"}, {"SetStandPos((2, 3))"}},
+        {"OnPipeTeleport",
+         {p},
+         {"Teleport((2, 3),stamped)", "OnPipeTeleportComplete()", "PlaceCamera((2, 3))"},
+         {"Teleport((2, 3),stamped)"}},
+        {"TeleportToPos", {p}, {"Teleport((2, 3),stamped)"}, {"Teleport((2, 3),stamped)"}},
+        {"OnUseInventoryItem", {85, 2}, {"OverrideAmount(85,2)"}, {}},
+        {"OnResetRotation", {true}, {}, {"DisablePivot()"}},
+        {"OnOverrideTechniqueDirection", {6, -1}, {}, {"OverrideTechniqueDirection(6,-1)"}},
+        {"OnSyncRotation", {p, 90.0f, 1}, {}, {"Rotate((2, 3),90,1)"}},
+        {"OnForceDisposeHelper", {true}, {}, {"DisposeHelper()"}},
+        {"OnFinishTechniqueImmediatly", {true, 8}, {}, {"FinishTechniqueImmediatly(true,8)"}},
+        {"OnSyncTeleportEffect", {3, true}, {"TeleportFadeIn(3)"}, {"TeleportFadeIn(3)"}},
+        {"OnSyncTeleportEffect", {3, false}, {}, {}},
+        {"OnEnableLegacyCollider", {true}, {}, {"EnableLegacyCollider(true)"}},
+        {"OnEnableCollider", {"combo-2"}, {}, {"EnableCollider(combo-2)"}},
+        {"OnDisableCollider", {0}, {}, {"DisableCollider()"}},
+        {"OnSynchronizeAnimation", {"Hit"}, {}, {"UpdateAnimation(Hit)"}},
+        {"OnSyncAnimation",
+         {"Wind", 5, true, "[3,0,7]", 2},
+         {},
+         {"SyncAnimation(Wind,5,true,[3,0,7],2)"}},
+        {"OnCancelTechnique", {true}, {}, {"RequestCancelTechnique()"}},
+        {"OnSyncTechnique",
+         {12, 9, p, q, 1, 2, -1, 30.0f, "[1,2]", 0},
+         {},
+         {"RequestTechnique(12,9,(2, 3),(-1, 0),1,2,-1,30,[1,2],0)"}},
+        {"OnStopTechnique", {}, {}, {"DisableTechniques()"}},
+        {"OnDead", {0}, {}, {"OnDeath()"}},
+        {"OnEnableAuraOnly", {true}, {}, {"EnableAuraOnly(true)"}},
+        {"OnEnableFloorFX", {false}, {}, {"EnableFloorEffect(false)"}},
+        {"EnableDashAura", {true}, {}, {"ActiveDashAura(true)"}},
+        {"OnRequestTransformation",
+         {2, "[]"},
+         {"ConfigureOnTransformation(2,[])"},
+         {"ConfigureOnTransformation(2,[])"}},
+        {"RequestPropertyTransformationOnClient",
+         {5, "[]"},
+         {"TransformationByProperty(5)"},
+         {"TransformationByProperty(5)"}},
+        {"OnRequestPropertyTransformation",
+         {5, "[]"},
+         {"DirectProxyTransformation(true,5)"},
+         {"DirectProxyTransformation(true,5)"}},
+        {"OnResetPropertyTransformation",
+         {"[]"},
+         {"ResetTransformation()"},
+         {"DirectProxyTransformation(false,-1)"}},
+        {"OnDefeatOpponent", {3}, {"DefeatWindow(3)"}, {}},
+        {"Energy", {4.0f}, {"OverrideEnergy(4)"}, {}},
+        {"NetworkEnergy", {0.5f}, {"ExternalEnergy(0.5)"}, {}},
+        {"ExternalST", {1.5f}, {"ExternalSoulPoint(1.5)"}, {}},
+    };
+}
+
+TEST_F(FighterCallsTest, EachServerCallReachesThePartsOfTheFightersItActsOn) {
+    for (const Received& r : Handlers()) {
+        SCOPED_TRACE(r.call);
+        owner.seen.clear();
+        copy.seen.clear();
+        Deliver(kOwnerView, r.call, r.args);
+        Deliver(kCopyView, r.call, r.args);
+        EXPECT_EQ(owner.seen, r.onOwner);
+        EXPECT_EQ(copy.seen, r.onCopy);
+    }
+}
+
+TEST_F(FighterCallsTest, TheCallsOfPartsOnTheFighterChangeThem) {
+    // Facing and sprite root.
+    Deliver(kCopyView, "OnFlipNetwork", {-1});
+    EXPECT_EQ(copy.root->ControllerTransform()->Direction(), -1);
+    EXPECT_FLOAT_EQ(copy.animationObject->LocalScale().x, -1);
+    Deliver(kCopyView, "OnFlipRenderer", {-1});
+    EXPECT_FLOAT_EQ(copy.rendererObject->LocalScale().x, -1);
+    EXPECT_EQ(copy.root->ControllerTransform()->Direction(), -1);
+
+    // Attributes: the listed types take the listed values, the others stay.
+    const float defense = FindAttribute(*owner.root->Attributes(), AttributeType::Defense)->value;
+    Deliver(kOwnerView, "UpdateAttributes", {R"([{"Type":1,"value":9.5}])"});
+    EXPECT_FLOAT_EQ(FindAttribute(*owner.root->Attributes(), AttributeType::Power)->value, 9.5f);
+    EXPECT_FLOAT_EQ(FindAttribute(*owner.root->Attributes(), AttributeType::Defense)->value,
+                    defense);
+    // A transformation's attributes are applied before the transformation.
+    Deliver(kCopyView, "OnRequestPropertyTransformation", {2, R"([{"Type":2,"value":3}])"});
+    EXPECT_FLOAT_EQ(FindAttribute(*copy.root->Attributes(), AttributeType::Defense)->value, 3.0f);
+
+    // Spawn completion: the fighter can be hurt and counts as spawned.
+    ASSERT_TRUE(owner.root->IgnoreDamage());
+    Deliver(kOwnerView, "OnSpawnComplete", {true});
+    EXPECT_FALSE(owner.root->IgnoreDamage());
+    EXPECT_TRUE(owner.root->Configuration()->SpawnComplete);
+    EXPECT_TRUE(copy.root->IgnoreDamage());
+
+    // The server's destruction takes the position stream away.
+    Deliver(kOwnerView, "ResetInstance", {true});
+    EXPECT_EQ(owner.root->NetworkSync(), nullptr);
+    EXPECT_NE(copy.root->NetworkSync(), nullptr);
+}
+
+TEST_F(FighterCallsTest, TheServersDamageAndLifeReachTheHealthOfTheFightersTheyActOn) {
+    ControllerHealth* mine = owner.root->Health();
+    ControllerHealth* theirs = copy.root->Health();
+    // Before the spawn is complete the fighter takes nothing.
+    Deliver(kOwnerView, "OnMobDamage", {0.2f});
+    EXPECT_FLOAT_EQ(mine->Life(), 1.0f);
+    Deliver(kOwnerView, "OnSpawnComplete", {true});
+    Deliver(kOwnerView, "OnMobDamage", {0.2f});
+    EXPECT_NEAR(mine->Life(), 0.8f, 1e-5);
+    ASSERT_TRUE(RunUntil([&] { return server->CountCalls("SyncHealth") == 1; }));
+    EXPECT_EQ(server->CallsNamed("SyncHealth")[0].args, (NetArgs{0.8f}));
+    Deliver(kOwnerView, "OnDamage", {0.3f, 17});
+    EXPECT_NEAR(mine->Life(), 0.5f, 1e-5);
+    Deliver(kOwnerView, "ExternalLife", {0.25f});
+    EXPECT_NEAR(mine->Life(), 0.75f, 1e-5);
+    Deliver(kOwnerView, "OverrideLife", {0.4f});
+    EXPECT_NEAR(mine->Life(), 0.4f, 1e-5);
+    // The owner's decisions are not a copy's to apply; its shown health comes from the owner.
+    Deliver(kCopyView, "ExternalLife", {0.25f});
+    Deliver(kCopyView, "OverrideLife", {0.1f});
+    EXPECT_FLOAT_EQ(theirs->Life(), 1.0f);
+    Deliver(kCopyView, "OnSyncHealth", {0.6f});
+    EXPECT_FLOAT_EQ(theirs->HealthReference(), 0.6f);
+
+    // The server ends the owner's fighter: it stops and reports its death, the stream goes.
+    Deliver(kOwnerView, "RequestDestroyInstance", {true});
+    EXPECT_TRUE(owner.root->Dead);
+    EXPECT_EQ(owner.root->NetworkSync(), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return server->CountCalls("OnDead") == 1; }));
+    Deliver(kCopyView, "ResetInstance", {true});
+    EXPECT_FALSE(copy.root->Dead);
+    EXPECT_NE(copy.root->NetworkSync(), nullptr);
+}
+
+TEST_F(FighterCallsTest, ACopyKeepsItsHitboxWhenToldToDropItInTheWalkableLobby) {
+    client->OnLobby = true;
+    Deliver(kCopyView, "OnDisableCollider", {0});
+    EXPECT_TRUE(copy.seen.empty());
+    client->OnLobby = false;
+    Deliver(kCopyView, "OnDisableCollider", {0});
+    EXPECT_EQ(copy.seen, std::vector<std::string>{"DisableCollider()"});
+}
+
+TEST_F(FighterCallsTest, ADefeatIndexBelowOneShowsNoEmblem) {
+    LogCapture log;
+    server->SendCall(kCopyView, "OnDefeatOpponent", {0});
+    EXPECT_TRUE(RunUntil([&] { return log.Contains("defeat index 0 has no emblem"); }));
+    EXPECT_FALSE(log.Contains("defeat emblem -1"));
+}
+
+// ---- dropped calls ------------------------------------------------------------------------------
+
+TEST_F(FighterCallsTest, CallsWhileDisconnectedOrForARemovedViewAreDropped) {
+    // The game's connection flag is down (the server lost the session): fighters ignore what
+    // still arrives for them.
+    client->isConnected = false;
+    for (const Received& r : Handlers()) {
+        SCOPED_TRACE(r.call);
+        Deliver(kOwnerView, r.call, r.args);
+        Deliver(kCopyView, r.call, r.args);
+    }
+    EXPECT_TRUE(owner.seen.empty());
+    EXPECT_TRUE(copy.seen.empty());
+    Deliver(kCopyView, "OnFlipNetwork", {-1});
+    EXPECT_EQ(copy.root->ControllerTransform()->Direction(), 1);
+    EXPECT_TRUE(owner.root->IgnoreDamage());
+    owner.root->ignoreDamage = false;
+    Deliver(kOwnerView, "OnDamage", {0.3f, 17});
+    Deliver(kOwnerView, "OverrideLife", {0.1f});
+    Deliver(kOwnerView, "RequestDestroyInstance", {true});
+    EXPECT_FLOAT_EQ(owner.root->Health()->Life(), 1.0f);
+    EXPECT_FALSE(owner.root->Dead);
+
+    // The copy is gone: its calls find no view.
+    client->isConnected = true;
+    std::vector<std::string>* copySeen = &copy.seen;
+    GameObject::Destroy(copy.object);
+    engine().Tick();
+    for (const Received& r : Handlers()) {
+        SCOPED_TRACE(r.call);
+        Deliver(kCopyView, r.call, r.args);
+    }
+    EXPECT_TRUE(copySeen->empty());
+    EXPECT_TRUE(owner.seen.empty());
+}
+
+}  // namespace

@@ -72,6 +72,18 @@ void SoundManager::PlayButtonSound() {
     fxSource->PlayOneShot(hub->Orvane()->SoundSettings().ButtonSound());
 }
 
+void SoundManager::PlaySound(int index) {
+    if (!FxSoundEnabled || !fxSource) return;
+    StaticComponents* hub = StaticComponents::instance.Get();
+    if (!hub || !hub->Orvane()) return;
+    const auto& effects = hub->Orvane()->SoundSettings().SoundDatabase().GenericFX();
+    if (index < 0 || index >= static_cast<int>(effects.size())) {
+        platform::Log::Error("no sound effect in slot ", index, " of ", effects.size());
+        return;
+    }
+    fxSource->PlayOneShot(effects[static_cast<size_t>(index)]);
+}
+
 void SoundManager::SetGeneralSoundVolume(float volume) {
     ThemeVolume = Clamped(volume);
     if (audioSourceLoop) audioSourceLoop->volume = ThemeVolume;

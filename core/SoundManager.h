@@ -30,6 +30,10 @@ public:
     // The master configuration's button click, on the effects source; silent while effects are off.
     void PlayButtonSound();
 
+    // Slot `index` of the authored effect list (genericFX); silent while effects are off or for a
+    // slot the list lacks (logged).
+    void PlaySound(int index);
+
     // Volumes are kept within 0..1 (not a number is 0).
     void SetGeneralSoundVolume(float volume);
     void SetAmbienceSoundVolume(float volume);

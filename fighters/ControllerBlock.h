@@ -2,5 +2,14 @@
 
 #include "platform/engine/Behaviour.h"
 
-// Block and guard break; filled in with blocking.
-class ControllerBlock : public platform::Behaviour {};
+class PlayerInstance;
+
+// Block and guard break. Today it holds the guard's animation on landing; guarding itself joins
+// with blocking.
+class ControllerBlock : public platform::Behaviour {
+public:
+    PlayerInstance* _instance = nullptr;
+
+    // A fighter that lands while guarding shows the guard again.
+    void SetGroundedAnimation();
+};

@@ -1,6 +1,17 @@
 #pragma once
 
-#include "platform/engine/Behaviour.h"
+#include "fighters/StaminaGauge.h"
 
-// The soul gauge; filled in with the stamina gauges.
-class ControllerST : public platform::Behaviour {};
+// The transformation gauge that a character's own transformation drains while it lasts; shown on
+// the match HUD's soul bar, ten times its value.
+class ControllerST : public StaminaGauge {
+public:
+    // On the fighter's per-frame list.
+    bool registred = false;
+
+    void Configure(float amount);
+
+protected:
+    bool& RegisteredFlag() override { return registred; }
+    void RefreshDisplay() override;
+};

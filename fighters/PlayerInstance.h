@@ -7,6 +7,7 @@
 #include "core/GameEnums.h"
 #include "fighters/BasePlayerInstance.h"
 #include "fighters/GroundRaycast.h"
+#include "platform/engine/CallbackSlot.h"
 #include "platform/engine/Object.h"
 
 class BaseInteractableHandler;
@@ -38,8 +39,8 @@ public:
     // The hotspot the fighter stands in, or none.
     platform::Handle<BaseInteractableHandler> InteractableHandler;
     std::vector<::InputType> inputData;
-    // Wall-jump release hook.
-    std::function<void()> OnJumpEvent;
+    // Wall-hang release hook; the hang's own callback clears it while it runs.
+    platform::CallbackSlot<> OnJumpEvent;
     // Shared with the casting controller that made them, which may still change them.
     std::vector<std::shared_ptr<TechniqueInputCallback>> InputCallbackData;
 

@@ -20,3 +20,11 @@ void RPCS::SendOnlyWhileConnected(std::string_view method, platform::NetArgs arg
 void RPCS::SynchronizeAnimation(const std::string& name) {
     SendOnlyWhileConnected("SynchronizeAnimation", {name});
 }
+
+void RPCS::OnFlip(int direction) {
+    SendOnlyWhileConnected("Flip", {direction});
+}
+
+void RPCS::FlipRenderer(int direction) {
+    SendOnlyWhileConnected("FlipRenderer", {direction});
+}

@@ -21,8 +21,13 @@ public:
     // Only on copies.
     OpponentController* _opponentController = nullptr;
 
-    // Sends "SynchronizeAnimation"(name); only while the game-server connection is up.
+    // Each sends only while the game-server connection is up.
+    // "SynchronizeAnimation"(name).
     void SynchronizeAnimation(const std::string& name);
+    // "Flip"(direction): the fighter's facing.
+    void OnFlip(int direction);
+    // "FlipRenderer"(direction): the drawn figure faces the wall while it slides (-1) or forward.
+    void FlipRenderer(int direction);
 
     static bool ConnectedToGameServer();
 

@@ -21,6 +21,7 @@
 #include "core/GameTables.h"
 #include "core/OrvaneLoader.h"
 #include "core/Others.h"
+#include "fighters/FighterMovementLoader.h"
 #include "game/Content.h"
 #include "game/EngineContent.h"
 #include "platform/content/AssetManifest.h"
@@ -47,6 +48,7 @@ const char* const kFiles[] = {
     "render.json",
     "physics.json",
     "races.json",
+    "fighter_movement.json",
 };
 constexpr size_t kFileCount = sizeof(kFiles) / sizeof(kFiles[0]);
 // Paths are built from keys cut to a readable length, so a refusal stays well under this.
@@ -91,6 +93,8 @@ std::string Load(size_t which, const fs::path& file) {
             return error(LoadRaceDatabase(file, assets,
                                           g_sample->Get<TechniquesContent>().techniqueSettings,
                                           core.colorDatabase.size()));
+        case 14:
+            return error(LoadFighterMovement(file, core.characterAttributes));
         default:
             return error(LoadGameContent(g_dataDir));
     }

@@ -1,0 +1,7 @@
+#include "match/GameplayHUD.h"
+
+platform::Handle<GameplayHUD> GameplayHUD::instance;
+
+void GameplayHUD::Awake() {
+    instance = this;
+}

@@ -23,6 +23,12 @@ constexpr double kRespawnDelay = 1;        // a player takes a moment on the res
 constexpr float kShotReach = 8, kMeleeReach = 1.5f, kHeightReach = 1.5f;
 constexpr int32_t kTechniqueId = 1;  // the sample data's first technique
 
+std::string Shown(float x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(x));
+    return text;
+}
+
 }  // namespace
 
 Bot::Bot(Accounts& accounts, EventLog& log, int index, uint32_t seed)
@@ -93,7 +99,7 @@ void Bot::Poll(double now) {
     if (ownView_ && alive_ && now_ >= nextStep_) {
         nextStep_ = now_ + kStepSeconds;
         Walk();
-        if (now_ >= nextCast_) Cast();
+        if (--stepsToCast_ <= 0) Cast();
     }
 }
 
@@ -114,7 +120,7 @@ void Bot::HandleCreate(const net::Create& create) {
         health_ = 1;
         position_ = {create.position.x, kGroundY};
         targetX_ = position_.x;
-        nextCast_ = now_ + std::uniform_real_distribution<double>(1.5, 3)(random_);
+        stepsToCast_ = std::uniform_int_distribution<int>(15, 30)(random_);
         Say("fighter created as " + std::to_string(ownView_));
         return;
     }
@@ -167,7 +173,7 @@ void Bot::HandleCall(const net::Call& call) {
     }
     if (ownView_ && call.viewId == ownView_) {
         if (call.method == "OnSpawnComplete") {
-            Say("spawned at x " + std::to_string(static_cast<int>(std::lround(position_.x))));
+            Say("spawned at x " + Shown(position_.x));
         } else if (call.method == "OnDamage" && a.size() == 2 && a[0].Type() == NetType::Float &&
                    a[1].Type() == NetType::Int && alive_) {
             health_ = std::max(0.0f, health_ - a[0].Float());
@@ -240,18 +246,21 @@ void Bot::RequestSpawn() {
 
 void Bot::Walk() {
     float velocity = 0;
-    if (now_ >= pauseUntil_) {
+    if (pauseSteps_ > 0) {
+        --pauseSteps_;
+    } else {
         float dx = targetX_ - position_.x;
         if (std::fabs(dx) < 0.05f) {
             // Arrived: stand a moment, then pick the next spot.
-            pauseUntil_ = now_ + std::uniform_real_distribution<double>(0.5, 2)(random_);
+            pauseSteps_ = std::uniform_int_distribution<int>(5, 20)(random_);
             targetX_ = std::uniform_real_distribution<float>(kMinX, kMaxX)(random_);
         } else {
             int direction = dx < 0 ? -1 : 1;
             if (direction != facing_) {
                 facing_ = direction;
                 client_.SendCall(ownView_, "Flip", {int32_t{facing_}});
-                Say(std::string("turns ") + (facing_ < 0 ? "left" : "right"));
+                Say(std::string("turns ") + (facing_ < 0 ? "left" : "right") + " at x " +
+                    Shown(position_.x));
             }
             float step = std::min(std::fabs(dx), kWalkSpeed * static_cast<float>(kStepSeconds));
             position_.x += static_cast<float>(direction) * step;
@@ -262,7 +271,7 @@ void Bot::Walk() {
 }
 
 void Bot::Cast() {
-    nextCast_ = now_ + std::uniform_real_distribution<double>(2, 5)(random_);
+    stepsToCast_ = std::uniform_int_distribution<int>(20, 50)(random_);
     // Face the nearest opponent first, as a player would.
     const Opponent* nearest = nullptr;
     for (const auto& [view, opponent] : opponents_)
@@ -282,7 +291,7 @@ void Bot::Cast() {
         {kTechniqueId, int32_t{casts_++}, Vector2{position_.x + f * kShotReach, position_.y},
          Vector2{f, 0}, int32_t{0}, int32_t{0}, int32_t{facing_}, 0.0f, "[]", int32_t{0}});
     Say(std::string("casts technique ") + std::to_string(kTechniqueId) + " facing " +
-        (facing_ < 0 ? "left" : "right"));
+        (facing_ < 0 ? "left" : "right") + " at x " + Shown(position_.x));
 }
 
 }  // namespace standin

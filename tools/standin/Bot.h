@@ -66,8 +66,9 @@ private:
     float targetX_ = 0;
     int facing_ = 1;
     double nextStep_ = 0;
-    double pauseUntil_ = 0;
-    double nextCast_ = 0;
+    // Counted in steps, so that the choices do not depend on how the clock falls.
+    int pauseSteps_ = 0;
+    int stepsToCast_ = 0;
     int casts_ = 0;
     std::map<uint32_t, Opponent> opponents_;
 };

@@ -6,7 +6,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 
-platform::Handle<OutfitAnalyser> OutfitAnalyser::instance;
+platform::EngineHandle<OutfitAnalyser> OutfitAnalyser::instance;
 
 OutfitAnalyser* OutfitAnalyser::Instance() {
     if (!instance) instance = platform::GameObject::FindObjectOfType<OutfitAnalyser>();

@@ -4,6 +4,7 @@
 
 #include "appearance/InventoryElement.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/EngineHandle.h"
 #include "platform/engine/Object.h"
 
 struct RaceObject;
@@ -12,7 +13,7 @@ struct RaceObject;
 class OutfitAnalyser : public platform::Behaviour {
 public:
     // The scene's check, cached; found in the scene on first use, none when it has none.
-    static platform::Handle<OutfitAnalyser> instance;
+    static platform::EngineHandle<OutfitAnalyser> instance;
     static OutfitAnalyser* Instance();
 
     // Examines every element of `outfit`; for each whose piece the race's catalogue lacks (by type

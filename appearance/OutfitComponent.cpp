@@ -58,7 +58,7 @@ void OutfitComponent::OverrideSize(int level, float factor) {
     transform->SetLocalScale({scale, scale, scale});
 }
 
-platform::Handle<OutfitPooling> OutfitPooling::instance;
+platform::EngineHandle<OutfitPooling> OutfitPooling::instance;
 
 OutfitPooling* OutfitPooling::Instance() {
     if (!instance) instance = platform::GameObject::FindObjectOfType<OutfitPooling>();

@@ -6,6 +6,7 @@
 #include "core/GameEnums.h"
 #include "platform/content/Assets.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/EngineHandle.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 
@@ -65,7 +66,7 @@ public:
     std::vector<platform::Handle<OutfitComponent>> idle;
 
     // The scene's pool, cached; found in the scene on first use, none when it has none.
-    static platform::Handle<OutfitPooling> instance;
+    static platform::EngineHandle<OutfitPooling> instance;
     static OutfitPooling* Instance();
 
     // An idle piece with `childCount` sprite children (searched from the last), or a new one;

@@ -10,6 +10,7 @@
 #include "ui/CustomRectData.h"
 
 class TechniqueSettingsDatabase;
+struct ComboDatabase;
 
 // A choice row of the slot wizard: icon, name, description and placement.
 class IGenericData {
@@ -137,6 +138,8 @@ struct RaceObject : IGenericData {
     std::vector<OutfitPermission> notRemovableElement;
     // The race's technique settings; none only for a race built by hand without them.
     std::shared_ptr<const ::TechniqueSettingsDatabase> techniqueData;
+    // The race's melee steps; the victim finds the step that hit it here.
+    std::shared_ptr<const ComboDatabase> meleeDatabase;
 
     const std::vector<AlignmentProperty>& AlignmentDatabase() const { return alignmentDatabase; }
     int Id() const { return id; }

@@ -2,7 +2,7 @@
 
 #include "platform/engine/GameObject.h"
 
-platform::Handle<GameMasterHandler> GameMasterHandler::instance;
+platform::EngineHandle<GameMasterHandler> GameMasterHandler::instance;
 
 GameMasterHandler* GameMasterHandler::Instance() {
     if (!instance) instance = platform::GameObject::FindObjectOfType<GameMasterHandler>();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/EngineHandle.h"
 #include "platform/engine/Object.h"
 
 // A privilege tag shown in brackets, coloured, before a staff member's name.
@@ -33,7 +34,7 @@ public:
     std::vector<PrivilegiesData> tags;
 
     // The cached table; found in the scene on first use, none when the scene has none.
-    static platform::Handle<GameMasterHandler> instance;
+    static platform::EngineHandle<GameMasterHandler> instance;
     static GameMasterHandler* Instance();
 
     // The first tag with that privilege, or none. Callers ask only for a non-zero privilege.

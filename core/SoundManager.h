@@ -29,7 +29,6 @@ public:
 
     // The master configuration's button click, on the effects source; silent while effects are off.
     void PlayButtonSound();
-
     // Slot `index` of the authored effect list (genericFX); silent while effects are off or for a
     // slot the list lacks (logged).
     void PlaySound(int index);

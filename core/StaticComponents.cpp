@@ -8,7 +8,7 @@
 using platform::GameObject;
 using platform::Log;
 
-platform::Handle<StaticComponents> StaticComponents::instance;
+platform::EngineHandle<StaticComponents> StaticComponents::instance;
 
 StaticComponents* StaticComponents::Instance() {
     if (!instance) {

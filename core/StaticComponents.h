@@ -10,6 +10,7 @@
 #include "core/GameDatabase.h"
 #include "core/UserCharacter.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/EngineHandle.h"
 #include "platform/engine/Object.h"
 #include "techniques/TechniqueDatabase.h"
 
@@ -66,7 +67,7 @@ public:
     // (reading it never searches or creates), and `Instance()` is the accessor that fills that
     // cache on first use, by finding the object in the scene or, for the hub and the dialogs,
     // making it. The live hub, or none before it exists.
-    static platform::Handle<StaticComponents> instance;
+    static platform::EngineHandle<StaticComponents> instance;
     // The hub, created from its template on first access; none when the template is missing.
     static StaticComponents* Instance();
     // Does nothing; calling it through Instance() forces the creation.

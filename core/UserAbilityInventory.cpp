@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-platform::Handle<UserAbilityInventory> UserAbilityInventory::instance;
+platform::EngineHandle<UserAbilityInventory> UserAbilityInventory::instance;
 
 bool UserAbilityInventory::AlreadyEquipped(int id) const {
     return std::any_of(inventory.begin(), inventory.end(),

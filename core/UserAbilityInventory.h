@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/EngineHandle.h"
 #include "platform/engine/Object.h"
 
 // An equipped ability of a slot: its id in the ability table and its kind (one per kind).
@@ -28,7 +29,7 @@ public:
     std::vector<LocalAbility> inventory;
 
     // The live store, or none.
-    static platform::Handle<UserAbilityInventory> instance;
+    static platform::EngineHandle<UserAbilityInventory> instance;
 
     bool AlreadyEquipped(int id) const;
 

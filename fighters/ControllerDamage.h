@@ -1,6 +1,51 @@
 #pragma once
 
+#include "fighters/DamageProperty.h"
 #include "platform/engine/Behaviour.h"
 
-// Hurt reaction and knock-back; filled in with the hurt reaction.
-class ControllerDamage : public platform::Behaviour {};
+class PlayerInstance;
+struct ComboProperty;
+
+// The local fighter's reaction to a hit: the hurt animation, the knock-back through the body's
+// forces, the hurt state that locks most commands, and the return to normal. Health is not its
+// business: the server sends it.
+class ControllerDamage : public platform::Behaviour {
+public:
+    // After landing from a knock-back, the fighter stays hurt this long.
+    static constexpr double kLandingSettle = 0.3;
+
+    ::PlayerInstance* _instance = nullptr;
+    // Played by the developer key.
+    ::DamageProperty damageProperty;
+    // The cooldown of the reaction being played.
+    float damageCooldown = 0;
+    // The end-on-landing timer (the shared scheduler's), kept so that a new hit can cancel it.
+    platform::WaitHandle disposeOnFloorCoroutine;
+
+    ControllerDamage();
+
+    void Damage(const ::DamageProperty& property);
+    // None: logged, nothing happens.
+    void Damage(const ComboProperty* comboProperty);
+    // Landing while knocked back: the hurt state ends 0.3 s later, the fighter standing still.
+    void DisposeOnFloor();
+    // Ends the hurt state without the return to normal (a movement command, death). Its timers
+    // go with it, so none of them moves the fighter afterwards.
+    void Dispose();
+    void ResetDamage();
+    void NextMovement();
+
+protected:
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void Knock(const ::DamageSettings& settings);
+    void ExecuteDamage(const ::DamageSettings& settings);
+    void StartDamageCooldown();
+    void StopDamageCooldown();
+    void StopDisposeOnFloor();
+
+    // The "OnDamageCooldown" routine.
+    platform::WaitHandle onDamageCooldown_;
+};

@@ -2,7 +2,7 @@
 
 #include "platform/engine/GameObject.h"
 
-platform::Handle<JoystickController> JoystickController::instance;
+platform::EngineHandle<JoystickController> JoystickController::instance;
 
 JoystickController* JoystickController::Instance() {
     if (!instance) instance = platform::GameObject::FindObjectOfType<JoystickController>();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/EngineHandle.h"
 #include "platform/engine/Object.h"
 
 // The on-screen joystick's controller: it turns the pad into walking commands of the local
@@ -19,5 +20,5 @@ public:
 private:
     // The cache `Instance()` fills (as everywhere in the game: `instance` caches, `Instance()`
     // finds).
-    static platform::Handle<JoystickController> instance;
+    static platform::EngineHandle<JoystickController> instance;
 };

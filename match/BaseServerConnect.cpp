@@ -1,10 +1,11 @@
 #include "match/BaseServerConnect.h"
 
 #include "core/Orvane.h"
+#include "platform/engine/EngineHandle.h"
 #include "platform/engine/GameObject.h"
 
 namespace {
-platform::Handle<BaseServerConnect> gInstance;
+platform::EngineHandle<BaseServerConnect> gInstance;
 }
 
 BaseServerConnect* BaseServerConnect::Instance() {

@@ -1,6 +1,6 @@
 #include "match/GameplayComponents.h"
 
-platform::Handle<GameplayComponents> GameplayComponents::instance;
+platform::EngineHandle<GameplayComponents> GameplayComponents::instance;
 
 void GameplayComponents::Awake() {
     instance = this;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/GameStyle.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/EngineHandle.h"
 #include "platform/engine/Object.h"
 
 class ControllerUpdate;
@@ -14,9 +16,10 @@ public:
     // The arena's own update scheduler (position sync, shots, NPC walkers, parallax layers). The
     // field hides Behaviour::Update, which the registry does not take.
     platform::Handle<ControllerUpdate> Update;
+    ::GameStyle GameStyle;
 
     // Set when the registry object is created.
-    static platform::Handle<GameplayComponents> instance;
+    static platform::EngineHandle<GameplayComponents> instance;
 
 protected:
     void Awake() override;

@@ -2,7 +2,7 @@
 
 #include "platform/engine/Log.h"
 
-platform::Handle<GameplayDatabase> GameplayDatabase::instance;
+platform::EngineHandle<GameplayDatabase> GameplayDatabase::instance;
 
 std::string GameplayDatabase::GetAnimation(int type, int id) const {
     for (const auto& group : animationData) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/EngineHandle.h"
 #include "platform/engine/Object.h"
 
 // Kinds of the arena's animation groups.
@@ -41,7 +42,7 @@ public:
     std::vector<AnimationGroup> animationData;
 
     // The live arena's database, or none.
-    static platform::Handle<GameplayDatabase> instance;
+    static platform::EngineHandle<GameplayDatabase> instance;
 
     // The name of variant `id` in the first group of that type; the group's default when the
     // variant is missing or has no name; empty when the arena has no such group (logged).

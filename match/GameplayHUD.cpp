@@ -1,6 +1,6 @@
 #include "match/GameplayHUD.h"
 
-platform::Handle<GameplayHUD> GameplayHUD::instance;
+platform::EngineHandle<GameplayHUD> GameplayHUD::instance;
 
 void GameplayHUD::Awake() {
     instance = this;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/EngineHandle.h"
 #include "platform/engine/Object.h"
 
 // The local fighter's bars on the match HUD, reached through `instance` while the HUD exists. Its
@@ -18,7 +19,7 @@ public:
     void OnChangeSoul(float value) { soul = value; }
 
     // Set when the HUD object is created.
-    static platform::Handle<GameplayHUD> instance;
+    static platform::EngineHandle<GameplayHUD> instance;
 
 protected:
     void Awake() override;

@@ -3,12 +3,13 @@
 #include "core/Orvane.h"
 #include "core/StaticComponents.h"
 #include "platform/content/Json.h"
+#include "platform/engine/EngineHandle.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
 
 namespace {
-platform::Handle<GameplayManager> gInstance;
+platform::EngineHandle<GameplayManager> gInstance;
 }
 
 GameplayManager* GameplayManager::Instance() {

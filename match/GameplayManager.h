@@ -21,4 +21,6 @@ public:
     void ConfigureItemInventory(const std::string& data);
     // Leaves the arena for the menu scene named by the master configuration, after 0.2 s.
     void RequestLoadMainScene();
+    // Called by the local fighter when it dies; the match has nothing to do then.
+    void OnPlayerDeath() {}
 };

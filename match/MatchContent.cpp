@@ -3,6 +3,7 @@
 #include "core/CoreContent.h"
 #include "match/GameplayConfiguration.h"
 #include "match/GameplayManager.h"
+#include "match/MatchTemplates.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 
@@ -15,6 +16,7 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>&) {
             ->AddComponent<GameplayConfiguration>();
         platform::GameObject::Create("Gameplay Manager")->AddComponent<GameplayManager>();
     });
+    MatchTemplates::Register();
     return {};
 }
 

@@ -10,7 +10,7 @@
 using platform::GameObject;
 using platform::Vector2;
 
-platform::Handle<EffectPooling> EffectPooling::cached_;
+platform::EngineHandle<EffectPooling> EffectPooling::cached_;
 
 void EffectConfiguration::Disable() {
     if (OnDisableEvent) {

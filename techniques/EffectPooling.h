@@ -6,6 +6,7 @@
 
 #include "core/GameEnums.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/EngineHandle.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "techniques/EffectProperty.h"
@@ -71,5 +72,5 @@ public:
 
 private:
     EffectConfiguration* Take();
-    static platform::Handle<EffectPooling> cached_;
+    static platform::EngineHandle<EffectPooling> cached_;
 };

@@ -33,7 +33,7 @@ void PlayButtonSound() {
 
 }  // namespace
 
-Handle<FlexibleWindow> FlexibleWindow::instance;
+platform::EngineHandle<FlexibleWindow> FlexibleWindow::instance;
 
 FlexibleWindow* FlexibleWindow::Instance() {
     if (instance) return instance.Get();

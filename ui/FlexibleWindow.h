@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/content/Assets.h"
+#include "platform/engine/EngineHandle.h"
 #include "platform/engine/Object.h"
 #include "ui/BaseFlexibleWindow.h"
 #include "ui/FlexibleButtonData.h"
@@ -31,7 +32,7 @@ public:
     // As everywhere in the game, `instance` is the cache (read it, it never searches) and
     // `Instance()` the accessor that fills it. The cached dialog; none until `Instance()` finds or
     // makes one.
-    static platform::Handle<FlexibleWindow> instance;
+    static platform::EngineHandle<FlexibleWindow> instance;
     // The scene's dialog, searched for when the cache is empty (or its object is gone); a scene
     // without one gets one made from the template "Flexible Window" under the popup canvas.
     static FlexibleWindow* Instance();

@@ -10,7 +10,7 @@
 using platform::GameObject;
 using platform::Log;
 
-platform::Handle<MenuAnimation> MenuAnimation::instance;
+platform::EngineHandle<MenuAnimation> MenuAnimation::instance;
 
 MenuAnimation* MenuAnimation::Instance() {
     if (instance) return instance.Get();

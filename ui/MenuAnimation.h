@@ -5,6 +5,7 @@
 
 #include "core/GameEnums.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/EngineHandle.h"
 #include "platform/engine/Object.h"
 
 namespace platform {
@@ -35,7 +36,7 @@ public:
     // As everywhere in the game, `instance` is the cache (read it, it never searches) and
     // `Instance()` the accessor that fills it. The cached registry; none until `Instance()` finds
     // or makes one.
-    static platform::Handle<MenuAnimation> instance;
+    static platform::EngineHandle<MenuAnimation> instance;
     // The scene's registry, searched for when the cache is empty (or its object is gone); a scene
     // without one gets one made from the template "Menu Animation".
     static MenuAnimation* Instance();

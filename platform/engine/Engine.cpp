@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/engine/EngineHandle.h"
 #include "platform/engine/Log.h"
 
 namespace platform {
@@ -26,6 +27,10 @@ Engine::Engine(EngineOptions options)
 }
 
 Engine::~Engine() {
+    // Its objects' destroy callbacks run with this engine current; afterwards the engine that was
+    // current stays so, unless it was this one.
+    Engine* before = gCurrent;
+    gCurrent = this;
     pendingScene_ = -1;
     // Everything goes, kept objects included, with its destroy callbacks; a destroy callback may
     // make or destroy more, so repeat a bounded number of times.
@@ -44,11 +49,23 @@ Engine::~Engine() {
     waits_.Clear();
     while (!systems_.empty()) systems_.pop_back();
     objects_.clear();
-    gCurrent = previous_;
+    gCurrent = before == this ? previous_ : before;
 }
 
 Engine* Engine::Current() {
     return gCurrent;
+}
+
+const void* CurrentEngineKey() {
+    return gCurrent;
+}
+
+Engine::Scope::Scope(Engine& engine) : previous_(gCurrent) {
+    gCurrent = &engine;
+}
+
+Engine::Scope::~Scope() {
+    gCurrent = previous_;
 }
 
 Engine& Engine::Require() {
@@ -69,6 +86,7 @@ size_t Engine::LiveObjectCount() const {
 }
 
 void Engine::Tick(double dt) {
+    Scope current(*this);
     if (dt < 0) dt = 0;
     ++frameCount_;
     unscaledDeltaTime_ = static_cast<float>(dt);
@@ -103,12 +121,14 @@ void Engine::Tick(double dt) {
 }
 
 void Engine::RunFor(double seconds, double dt) {
+    Scope current(*this);
     if (dt <= 0) return;
     int frames = static_cast<int>(std::ceil(seconds / dt - kTimeEpsilon));
     for (int i = 0; i < frames; ++i) Tick(dt);
 }
 
 bool Engine::RunUntil(const std::function<bool()>& done, double realSecondsLimit, double dt) {
+    Scope current(*this);
     auto deadline = std::chrono::steady_clock::now() +
                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                         std::chrono::duration<double>(realSecondsLimit));

@@ -61,6 +61,21 @@ public:
     // The live engine; a call without one is a programming error and aborts with a message.
     static Engine& Require();
 
+    // Makes an engine the current one while it lives, then restores the one before. Ticking an
+    // engine makes it current for the tick, so several engines (two clients of one match in a
+    // test) run side by side in one process; calls into one of them from outside a tick go
+    // through a scope.
+    class Scope {
+    public:
+        explicit Scope(Engine& engine);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        Engine* previous_;
+    };
+
     const EngineOptions& Options() const { return options_; }
 
     void Tick(double dt = kDefaultFrameTime);

@@ -447,7 +447,7 @@ void GameNetwork::OnWelcome(const net::Welcome& welcome) {
     nextTimeSync_ = 0;
     nextStateSend_ = 0;
     Log::Info("game server: connected");
-    inbound_.push_back({Inbound::What::Connected, 0, {}, {}});
+    inbound_.push_back({Inbound::What::Connected, welcome.playerId, {}, {}});
 }
 
 void GameNetwork::CheckTimers() {
@@ -529,6 +529,7 @@ void GameNetwork::Dispatch() {
         inbound_.pop_front();
         switch (in.what) {
             case Inbound::What::Connected:
+                localPlayerId_ = in.code;
                 connected_.Invoke();
                 break;
             case Inbound::What::ConnectFailed:
@@ -538,13 +539,14 @@ void GameNetwork::Dispatch() {
                 // The session's objects go with it, before the game hears of the end, so that
                 // none of their handlers runs afterwards.
                 RemoveSessionObjects();
+                localPlayerId_ = -1;
                 disconnected_.Invoke(in.code);
                 break;
             case Inbound::What::Message:
                 // What arrived before the server ended the session is still delivered; a local
                 // disconnect has dropped the rest already.
                 std::visit(
-                    [&](const auto& m) {
+                    [&](auto& m) {
                         using M = std::decay_t<decltype(m)>;
                         if constexpr (std::is_same_v<M, net::Call>)
                             DispatchCall(m, in.bytes);
@@ -651,7 +653,7 @@ void GameNetwork::DispatchDestroy(const net::Destroy& destroy, std::span<const u
     GameObject::Destroy(root);
 }
 
-void GameNetwork::DispatchState(const net::State& state, std::span<const uint8_t> bytes) {
+void GameNetwork::DispatchState(net::State& state, std::span<const uint8_t> bytes) {
     NetworkView* view = LiveView(state.viewId);
     if (!view) {
         if (retired_.count(state.viewId)) return;
@@ -659,7 +661,8 @@ void GameNetwork::DispatchState(const net::State& state, std::span<const uint8_t
     }
     if (view->IsMine())
         return Bad("state for view " + std::to_string(state.viewId) + ", which we own", bytes);
-    NetStream stream = NetStream::ForReading(state.values);
+    // The stream takes the decoded values over: a received state costs no copy of them.
+    NetStream stream = NetStream::ForReading(std::move(state.values));
     NetMessageInfo info{state.timestamp, state.viewId};
     Handle<GameObject> alive(view->gameObject);
     for (size_t i = 0; alive && i < alive->Behaviours().size(); ++i) {
@@ -668,7 +671,7 @@ void GameNetwork::DispatchState(const net::State& state, std::span<const uint8_t
     }
     if (stream.Failed())
         Bad("state for view " + std::to_string(state.viewId) + " with values " +
-                DescribeTypes(state.values) + " that its object cannot read",
+                DescribeTypes(stream.Values()) + " that its object cannot read",
             bytes);
 }
 
@@ -707,7 +710,10 @@ bool GameNetwork::Send(uint32_t viewId, std::string_view method, NetArgs args) {
 void GameNetwork::SendStates() {
     double now = Clock();
     if (now < nextStateSend_) return;
-    nextStateSend_ = now + 1.0 / std::max(0.1, settings.stateSendRate);
+    // Due times follow each other by the interval, so the rate holds although the loop polls
+    // only once a frame; after a stall the next state is one interval away.
+    double interval = 1.0 / std::max(0.1, settings.stateSendRate);
+    nextStateSend_ = nextStateSend_ + interval > now ? nextStateSend_ + interval : now + interval;
     std::vector<uint32_t> ids;
     for (auto& [id, handle] : views_)
         if (NetworkView* view = handle.Get(); view && view->IsMine()) ids.push_back(id);

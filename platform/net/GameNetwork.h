@@ -99,6 +99,9 @@ public:
     bool IsConnected() const { return status_ == Status::Connected; }
     // The estimated server clock now, in seconds; 0 before the first session's welcome.
     double ServerTime() const;
+    // The id the server gave this client's player in its welcome: set from the Connected callback
+    // on, -1 again from the Disconnected callback on (and while no session is open).
+    int LocalPlayerId() const { return localPlayerId_; }
 
     // Sends a call of a view to the server. False (logged, nothing sent) when not connected or
     // when the call breaks a limit of the format.
@@ -146,7 +149,7 @@ private:
     void DispatchCall(const net::Call& call, std::span<const uint8_t> bytes);
     void DispatchCreate(const net::Create& create, std::span<const uint8_t> bytes);
     void DispatchDestroy(const net::Destroy& destroy, std::span<const uint8_t> bytes);
-    void DispatchState(const net::State& state, std::span<const uint8_t> bytes);
+    void DispatchState(net::State& state, std::span<const uint8_t> bytes);
     bool SendMessage(const net::Message& message);
     void Bad(std::string_view reason, std::span<const uint8_t> bytes);
     void Fail(int code);
@@ -168,6 +171,7 @@ private:
     NetArgs loginValues_;
     std::shared_ptr<HostLookUp> lookUp_;  // the pending look-up of the host name, if any
     uint32_t offeredCapabilities_ = 0;
+    int localPlayerId_ = -1;
 
     bool timeKnown_ = false;
     double serverTimeOffset_ = 0;

@@ -189,7 +189,11 @@ public:
         U8(static_cast<uint8_t>(Kind::Welcome));
         U16(m.protocolVersion);
         U32(m.capabilities);
-        return F64(m.serverTime, "the server time");
+        if (!F64(m.serverTime, "the server time")) return false;
+        if (m.protocolVersion != kProtocolVersion) return true;
+        if (m.playerId < 0) return Fail("player id " + std::to_string(m.playerId) + " is negative");
+        I32(m.playerId);
+        return true;
     }
     bool Write(const Refuse& m) {
         U8(static_cast<uint8_t>(Kind::Refuse));
@@ -459,6 +463,12 @@ public:
         return true;
     }
 
+    // The fields after the version of a HELLO or WELCOME of another version are not ours to read.
+    bool SkipRest() {
+        at_ = bytes_.size();
+        return true;
+    }
+
     bool End() {
         if (Left() != 0) return Fail(std::to_string(Left()) + " bytes left after the last field");
         return true;
@@ -568,15 +578,21 @@ Result<Message> Decode(std::span<const uint8_t> bytes) {
     switch (static_cast<Kind>(kind)) {
         case Kind::Hello:
             return Finish(r, Hello{}, [&](Hello& m) {
-                return r.U16(m.protocolVersion, "the protocol version") &&
-                       r.U32(m.capabilities, "the capabilities") &&
+                if (!r.U16(m.protocolVersion, "the protocol version")) return false;
+                if (m.protocolVersion != kProtocolVersion) return r.SkipRest();
+                return r.U32(m.capabilities, "the capabilities") &&
                        r.Str(m.password, "the password") && r.List(m.loginValues, "login values");
             });
         case Kind::Welcome:
             return Finish(r, Welcome{}, [&](Welcome& m) {
-                return r.U16(m.protocolVersion, "the protocol version") &&
-                       r.U32(m.capabilities, "the capabilities") &&
-                       r.F64(m.serverTime, "the server time");
+                if (!r.U16(m.protocolVersion, "the protocol version")) return false;
+                if (m.protocolVersion != kProtocolVersion) return r.SkipRest();
+                if (!r.U32(m.capabilities, "the capabilities") ||
+                    !r.F64(m.serverTime, "the server time") || !r.I32(m.playerId, "the player id"))
+                    return false;
+                if (m.playerId < 0)
+                    return r.Fail("player id " + std::to_string(m.playerId) + " is negative");
+                return true;
             });
         case Kind::Refuse:
             return Finish(r, Refuse{}, [&](Refuse& m) {

@@ -17,8 +17,11 @@ namespace platform {
 // sockets, no state, so that it can be tested and fuzzed alone.
 namespace net {
 
-inline constexpr uint16_t kProtocolVersion = 1;
-inline constexpr uint32_t kCapabilityEncryptedSession = 0x1;  // reserved, never set in version 1
+// Version 2 adds the player's own id to the welcome. The first field of HELLO and WELCOME is the
+// version in every version; what follows it is that version's, so a peer of another version is
+// told apart by that field alone.
+inline constexpr uint16_t kProtocolVersion = 2;
+inline constexpr uint32_t kCapabilityEncryptedSession = 0x1;  // reserved, never set in version 2
 
 inline constexpr size_t kMaxMessageBytes = 131072;
 inline constexpr size_t kMaxStringBytes = 65535;
@@ -72,10 +75,15 @@ struct Hello {
     bool operator==(const Hello&) const = default;
 };
 
+// A HELLO or WELCOME of another version decodes to its version alone (the other fields keep their
+// defaults): its layout is that version's. Of another version the encoder writes the fields that
+// versions 1 and 2 share (a HELLO whole; a WELCOME without the player id), for tests of old peers.
 struct Welcome {
     uint16_t protocolVersion = kProtocolVersion;
     uint32_t capabilities = 0;
     double serverTime = 0;
+    // The id the server knows this client's player by in this session; never negative.
+    int32_t playerId = 0;
     bool operator==(const Welcome&) const = default;
 };
 

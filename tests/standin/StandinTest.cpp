@@ -177,10 +177,12 @@ public:
         network->FindView(roomView)->RPC("RespawPlayer", Respawn("Ann's slot"));
         ASSERT_TRUE(RunUntil([&] { return bob.Creates().size() == 2; }));
         annFighter = bob.Creates()[1].viewId;
+        annId = bob.Creates()[1].initialValues[1].Int();
         bob.SendCall(roomView, "RespawPlayer", Respawn("Bob's slot"));
         ASSERT_TRUE(
             RunUntil([&] { return bob.Creates().size() == 3 && Networked::live.size() == 3; }));
         bobFighter = bob.Creates()[2].viewId;
+        bobId = bob.Creates()[2].initialValues[1].Int();
     }
 
     standin::EventLog log{false};
@@ -195,6 +197,8 @@ public:
     std::string annToken, bobToken;
     int roomId = 0;
     uint32_t roomView = 0, annFighter = 0, bobFighter = 0;
+    // The players' ids: what creations carry as the network id and hits name.
+    int32_t annId = 0, bobId = 0;
 };
 
 TEST_F(StandinTest, WebLoginGivesTheAccountAndBearerCheckedCallsRefuseOthers) {
@@ -288,7 +292,10 @@ TEST_F(StandinTest, TwoPlayersInARoomEachGetTheirOwnFighterAndTheOthersCopy) {
     ASSERT_EQ(bobCopy->InstantiationData().size(), 25u);
     const NetArgs& b = bobCopy->InstantiationData();
     EXPECT_EQ(b[0].String(), "Bob") << "the account's name";
-    EXPECT_EQ(b[1].Int(), static_cast<int32_t>(bobFighter)) << "network id";
+    EXPECT_EQ(b[1].Int(), bobId) << "network id";
+    EXPECT_EQ(network->LocalPlayerId(), annOwn->InstantiationData()[1].Int())
+        << "the welcome's id is the one the server's creations carry";
+    EXPECT_NE(annId, bobId);
     EXPECT_EQ(b[2].String(), "NT");
     EXPECT_EQ(b[5].String(), "[{\"ItemId\":3}]") << "outfit";
     EXPECT_EQ(b[7].String(), "[1]") << "transformations";
@@ -382,11 +389,11 @@ TEST_F(StandinTest, CallsAndStatesGoFromTheOwnerToTheCopiesOnly) {
 TEST_F(StandinTest, ReportedHitsAreAnsweredWithDamageUntilDeathAndARespawnOffer) {
     BothInARoomWithFighters();
     // Bob reports Ann's melee hit; the server prices it.
-    bob.SendCall(roomView, "NetworkMeleeDamage", {int32_t(annFighter), false, Vector2{1, 2}});
+    bob.SendCall(roomView, "NetworkMeleeDamage", {annId, false, Vector2{1, 2}});
     ASSERT_TRUE(RunUntil([&] { return !bob.CallsNamed("OnDamage").empty(); }));
     auto damage = bob.CallsNamed("OnDamage")[0];
     EXPECT_EQ(damage.viewId, bobFighter);
-    EXPECT_EQ(damage.args, (NetArgs{0.1f, int32_t(annFighter)}));
+    EXPECT_EQ(damage.args, (NetArgs{0.1f, annId}));
     ASSERT_TRUE(RunUntil([&] { return Count(roomView, "OnNetworkMeleeDamage") == 1; }));
     EXPECT_EQ(inbox.Named(roomView, "OnNetworkMeleeDamage")[0].args,
               (NetArgs{0.1f, Vector2{1, 2}, false}));
@@ -394,15 +401,14 @@ TEST_F(StandinTest, ReportedHitsAreAnsweredWithDamageUntilDeathAndARespawnOffer)
     EXPECT_TRUE(log.Contains("damage sent: 0.1 to Bob, health 0.9"));
 
     // Hits that no live opponent made are refused: one's own, an unknown id, a blocked-as-anything.
-    network->FindView(roomView)->RPC("NetworkMeleeDamage", {int32_t(annFighter), false, Vector2{}});
+    network->FindView(roomView)->RPC("NetworkMeleeDamage", {annId, false, Vector2{}});
     bob.SendCall(roomView, "NetworkTechniqueDamage",
                  {int32_t{99999}, false, Vector2{}, int32_t{0}});
     ASSERT_TRUE(RunUntil([&] { return log.Contains("that is not a live opponent"); }));
 
     // Four blasts (0.25 each) and a melee take the rest: death, then the respawn offer.
     for (int i = 0; i < 4; ++i)
-        bob.SendCall(roomView, "NetworkTechniqueDamage",
-                     {int32_t(annFighter), false, Vector2{}, int32_t{1}});
+        bob.SendCall(roomView, "NetworkTechniqueDamage", {annId, false, Vector2{}, int32_t{1}});
     ASSERT_TRUE(RunUntil([&] { return log.Contains("death: Bob defeated by Ann"); }));
     ASSERT_TRUE(RunUntil([&] {
         return Count(roomView, "UpdateLogPVP") == 1 && Count(annFighter, "OnDefeatOpponent") == 1;
@@ -412,7 +418,7 @@ TEST_F(StandinTest, ReportedHitsAreAnsweredWithDamageUntilDeathAndARespawnOffer)
     EXPECT_EQ(inbox.Named(annFighter, "OnDefeatOpponent")[0].args, (NetArgs{int32_t{1}}));
     size_t hitsBeforeDeath = bob.CallsNamed("OnDamage").size();
     EXPECT_EQ(hitsBeforeDeath, 5u);
-    bob.SendCall(roomView, "NetworkMeleeDamage", {int32_t(annFighter), false, Vector2{}});
+    bob.SendCall(roomView, "NetworkMeleeDamage", {annId, false, Vector2{}});
     EXPECT_TRUE(bob.CallsNamed("SetRespawEnabled").empty());
     // The offer comes after the delay, in game time.
     engine().RunFor(options.respawnDelay + 0.2);
@@ -425,7 +431,7 @@ TEST_F(StandinTest, ReportedHitsAreAnsweredWithDamageUntilDeathAndARespawnOffer)
     EXPECT_NE(bob.Creates()[3].viewId, bobFighter) << "view ids are never reused";
 
     // A death the victim reports names a killer who never hit this life: no one is credited.
-    bob.SendCall(roomView, "Death", {int32_t(annFighter)});
+    bob.SendCall(roomView, "Death", {annId});
     ASSERT_TRUE(RunUntil([&] { return Count(roomView, "Log_OnDefeatHimself") == 1; }));
     EXPECT_EQ(Count(roomView, "UpdateLogPVP"), 1u);
     EXPECT_EQ(Count(annFighter, "OnDefeatOpponent"), 1u);

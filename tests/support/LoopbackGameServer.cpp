@@ -2,6 +2,7 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +70,7 @@ void LoopbackGameServer::ClearRecords() {
     hellos_.clear();
     calls_.clear();
     states_.clear();
+    stateSenders_.clear();
     timeRequests_ = 0;
     badMessages_ = 0;
 }
@@ -123,6 +125,97 @@ void LoopbackGameServer::SendState(uint32_t viewId, NetArgs values,
     Send(net::State{viewId, timestamp.value_or(Now()), std::move(values)});
 }
 
+// ---- the room -----------------------------------------------------------------------------------
+
+bool LoopbackGameServer::HasClient(int client) const {
+    return client >= 0 && client < ClientCount();
+}
+
+int LoopbackGameServer::ClientOf(ENetPeer* peer) const {
+    for (int i = 0; i < ClientCount(); ++i)
+        if (clients_[i] == peer) return i;
+    return kNoClient;
+}
+
+void LoopbackGameServer::SendTo(int client, const net::Message& message) {
+    if (!HasClient(client)) return;
+    ENetPeer* previous = client_;
+    client_ = clients_[client];
+    Send(message);
+    client_ = previous;
+}
+
+void LoopbackGameServer::CreateForAll(uint32_t viewId, int owner, std::string templateName,
+                                      NetArgs initialValues, Vector3 position) {
+    owners_[viewId] = owner;
+    for (int i = 0; i < ClientCount(); ++i)
+        SendTo(i, net::Create{viewId, i == owner ? net::Ownership::Owner : net::Ownership::Copy,
+                              templateName, Now(), position, initialValues});
+}
+
+void LoopbackGameServer::SendCallTo(int client, uint32_t viewId, std::string method, NetArgs args,
+                                    std::optional<double> timestamp) {
+    SendTo(client,
+           net::Call{viewId, std::move(method), timestamp.value_or(Now()), std::move(args)});
+}
+
+void LoopbackGameServer::SendCallToAll(uint32_t viewId, std::string method, NetArgs args,
+                                       int except, std::optional<double> timestamp) {
+    for (int i = 0; i < ClientCount(); ++i)
+        if (i != except) SendCallTo(i, viewId, method, args, timestamp);
+}
+
+void LoopbackGameServer::SendStateTo(int client, uint32_t viewId, NetArgs values,
+                                     std::optional<double> timestamp) {
+    SendTo(client, net::State{viewId, timestamp.value_or(Now()), std::move(values)});
+}
+
+void LoopbackGameServer::Relay(std::string method, std::string relayedAs, bool toSenderToo) {
+    OnCall(std::move(method), [relayedAs, toSenderToo](LoopbackGameServer& s, const Call& call) {
+        double stamp = std::min(call.timestamp, s.Now());
+        s.SendCallToAll(call.viewId, relayedAs, call.args, toSenderToo ? kNoClient : call.client,
+                        stamp);
+    });
+}
+
+std::vector<net::State> LoopbackGameServer::StatesFrom(int client) const {
+    std::vector<net::State> out;
+    for (size_t i = 0; i < states_.size(); ++i)
+        if (stateSenders_[i] == client) out.push_back(states_[i]);
+    return out;
+}
+
+void LoopbackGameServer::Forward(int from, const net::State& received) {
+    if (!forwardStates_) return;
+    net::State state = received;
+    state.timestamp = std::min(state.timestamp, Now());
+    ++stateCount_;
+    if (faults_.dropEvery > 0 && stateCount_ % faults_.dropEvery == 0) {
+        ++dropped_;
+        return;
+    }
+    auto deliver = [this](int sender, const net::State& s, int times) {
+        for (int i = 0; i < ClientCount(); ++i) {
+            if (i == sender) continue;
+            for (int n = 0; n < times; ++n) {
+                SendTo(i, s);
+                ++forwarded_;
+            }
+        }
+    };
+    int times = faults_.duplicateEvery > 0 && stateCount_ % faults_.duplicateEvery == 0 ? 2 : 1;
+    if (faults_.reorderEvery > 0 && stateCount_ % faults_.reorderEvery == 0 && !heldBack_) {
+        heldBack_ = std::make_pair(from, state);
+        return;
+    }
+    deliver(from, state, times);
+    if (heldBack_) {
+        auto held = std::move(*heldBack_);
+        heldBack_.reset();
+        deliver(held.first, held.second, 1);
+    }
+}
+
 void LoopbackGameServer::Disconnect(uint32_t data) {
     if (!client_) return;
     // "Later" lets what was sent before arrive first; a plain disconnect drops it.
@@ -132,6 +225,7 @@ void LoopbackGameServer::Disconnect(uint32_t data) {
 
 void LoopbackGameServer::Drop() {
     if (!client_) return;
+    std::erase(clients_, client_);
     enet_peer_reset(client_);
     client_ = nullptr;
 }
@@ -155,6 +249,7 @@ void LoopbackGameServer::Poll() {
             }
             case ENET_EVENT_TYPE_DISCONNECT:
                 if (event.peer == client_) client_ = nullptr;
+                std::erase(clients_, event.peer);
                 peers_.erase(event.peer);
                 lastDisconnectData_ = event.data;
                 break;
@@ -218,9 +313,10 @@ void LoopbackGameServer::HandlePacket(ENetPeer* peer, const std::vector<uint8_t>
             return;
         }
         state.welcomed = true;
+        clients_.push_back(peer);
         // This server implements no capability flag: the session uses none.
         Send(net::Welcome{welcomeVersion_, welcomeCapabilities_.value_or(hello->capabilities & 0u),
-                          Now()});
+                          Now(), welcomePlayerId_});
         if (onWelcome_) onWelcome_(*this);
         return;
     }
@@ -238,10 +334,13 @@ void LoopbackGameServer::HandlePacket(ENetPeer* peer, const std::vector<uint8_t>
     }
     if (auto* state = std::get_if<net::State>(&message)) {
         states_.push_back(*state);
+        stateSenders_.push_back(ClientOf(peer));
+        stateBytes_ += bytes.size();
+        Forward(ClientOf(peer), *state);
         return;
     }
     if (auto* call = std::get_if<net::Call>(&message)) {
-        calls_.push_back({call->viewId, call->method, call->args, call->timestamp});
+        calls_.push_back({call->viewId, call->method, call->args, call->timestamp, ClientOf(peer)});
         if (auto it = scripts_.find(call->method); it != scripts_.end()) {
             CallScript script = it->second;
             Call recorded = calls_.back();

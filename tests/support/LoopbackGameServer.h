@@ -20,8 +20,11 @@ namespace testing_support {
 
 // A game server on 127.0.0.1 with an ephemeral port, speaking docs/protocol.md, for tests. It is
 // an engine system: the engine services its socket every tick, next to the client's, so a test
-// drives both with Tick and RunUntil. It serves one client at a time (the last one welcomed),
-// records what arrives and sends what the test scripts.
+// drives both with Tick and RunUntil (or a test polls it itself, next to several engines). It
+// records what arrives and sends what the test scripts. The plain senders address the last
+// client welcomed; the room senders address the clients of one room by their number (0 for the
+// first welcomed): objects created for all, each with its owner, calls relayed to the others, and
+// the owners' states forwarded to the others, with losses, duplicates and reordering on request.
 class LoopbackGameServer : public platform::System {
 public:
     struct Hello {
@@ -35,7 +38,18 @@ public:
         std::string method;
         platform::NetArgs args;
         double timestamp = 0;
+        // The sender's number, in welcome order.
+        int client = -1;
     };
+    // What happens to the owners' states on their way to the other clients, by their count:
+    // every dropEvery-th is lost, every duplicateEvery-th goes twice, and every reorderEvery-th
+    // is held back and goes after the next one. 0 turns a fault off.
+    struct StateFaults {
+        int dropEvery = 0;
+        int duplicateEvery = 0;
+        int reorderEvery = 0;
+    };
+    static constexpr int kNoClient = -1;
     using CallScript = std::function<void(LoopbackGameServer&, const Call&)>;
 
     static constexpr const char* kAddress = "127.0.0.1";
@@ -65,6 +79,9 @@ public:
     // Seconds a connected peer has to send its HELLO before it is disconnected with data 5.
     void SetHelloTimeout(double seconds) { helloTimeout_ = seconds; }
     void WelcomeWithVersion(uint16_t version) { welcomeVersion_ = version; }
+    // The player id the next welcomes carry (the client's own network id).
+    void WelcomeWithPlayerId(int32_t id) { welcomePlayerId_ = id; }
+    int32_t WelcomePlayerId() const { return welcomePlayerId_; }
     // Welcomes with these flags whatever the HELLO offered (a faulty server).
     void WelcomeWithCapabilities(uint32_t flags) { welcomeCapabilities_ = flags; }
     // Runs right after each welcome (the game's greeting call goes here).
@@ -111,11 +128,42 @@ public:
     // Forgets the client without a word: it sees the connection as lost once it times out.
     void Drop();
 
+    // The room: every client welcomed and still connected, by number.
+    int ClientCount() const { return static_cast<int>(clients_.size()); }
+    bool HasClient(int client) const;
+    // Creates an object on every client: from the owner's template on `owner` and as a copy on
+    // the others (kNoClient: the server drives it, a copy everywhere).
+    void CreateForAll(uint32_t viewId, int owner, std::string templateName,
+                      platform::NetArgs initialValues, platform::Vector3 position = {});
+    void SendCallTo(int client, uint32_t viewId, std::string method, platform::NetArgs args,
+                    std::optional<double> timestamp = {});
+    // To every client but `except`.
+    void SendCallToAll(uint32_t viewId, std::string method, platform::NetArgs args,
+                       int except = kNoClient, std::optional<double> timestamp = {});
+    void SendStateTo(int client, uint32_t viewId, platform::NetArgs values,
+                     std::optional<double> timestamp = {});
+    // Relays a client's call on its view to the other clients under `relayedAs`, with its
+    // arguments and the sender's timestamp (never later than the server clock); with
+    // `toSenderToo` the sender gets it as well.
+    void Relay(std::string method, std::string relayedAs, bool toSenderToo = false);
+    // Owners' states are forwarded to the other clients (on by default).
+    void ForwardStates(bool forward) { forwardStates_ = forward; }
+    void SetStateFaults(StateFaults faults) { faults_ = faults; }
+    // States forwarded so far, each copy counted; the lost ones are not.
+    int ForwardedStates() const { return forwarded_; }
+    int DroppedStates() const { return dropped_; }
+    // Bytes of the states the clients sent, as they were on the wire.
+    size_t StateBytes() const { return stateBytes_; }
+    std::vector<platform::net::State> StatesFrom(int client) const;
+
     void Poll() override;
     void WaitForIO(int milliseconds) override;
 
 private:
     void Send(const platform::net::Message& message);
+    void SendTo(int client, const platform::net::Message& message);
+    int ClientOf(ENetPeer* peer) const;
+    void Forward(int from, const platform::net::State& state);
     void HandlePacket(ENetPeer* peer, const std::vector<uint8_t>& bytes, uint8_t channel);
 
     ENetHost* host_ = nullptr;
@@ -128,6 +176,7 @@ private:
     std::string refuseReason_;
     uint16_t welcomeVersion_ = platform::net::kProtocolVersion;
     std::optional<uint32_t> welcomeCapabilities_;
+    int32_t welcomePlayerId_ = 1;
     std::optional<std::pair<uint32_t, uint32_t>> peerTimeout_;
     double helloTimeout_ = 5;
     struct PeerState {
@@ -139,9 +188,20 @@ private:
     std::function<void(LoopbackGameServer&)> onWelcome_;
     std::map<std::string, CallScript, std::less<>> scripts_;
 
+    std::vector<ENetPeer*> clients_;
+    std::map<uint32_t, int> owners_;
+    bool forwardStates_ = true;
+    StateFaults faults_;
+    int stateCount_ = 0;
+    int forwarded_ = 0;
+    int dropped_ = 0;
+    size_t stateBytes_ = 0;
+    std::optional<std::pair<int, platform::net::State>> heldBack_;
+
     std::vector<Hello> hellos_;
     std::vector<Call> calls_;
     std::vector<platform::net::State> states_;
+    std::vector<int> stateSenders_;
     int timeRequests_ = 0;
     int badMessages_ = 0;
     std::optional<uint32_t> lastDisconnectData_;

@@ -283,10 +283,11 @@ void GameServer::HandleHello(Session& session, const net::Hello& hello) {
     if (welcomed >= static_cast<size_t>(options_.maxPlayers))
         return refuse(net::kRefuseServerFull, "server full");
     session.welcomed = true;
+    session.playerId = nextPlayerId_++;
     // The account's name, not the one the client claims.
     session.nickname = account->nickname;
     session.guild = ValidText(v[6].String(), 0, 32) ? v[6].String() : "";
-    Send(session, net::Welcome{net::kProtocolVersion, 0, now_});
+    Send(session, net::Welcome{net::kProtocolVersion, 0, now_, session.playerId});
     SendCall(session, net::kConnectionViewId, "ConectadoComSucesso", {int32_t{1}});
     log_.Write("login: " + session.nickname);
 }
@@ -577,8 +578,8 @@ void GameServer::Spawn(Session& session, Room& room, const NetArgs& r) {
     fighter->position = Vector3{-4.0f + 2.0f * static_cast<float>(index % 5), 1.0f, 0.0f};
     // The creation values, from the respawn request in their own order.
     fighter->initialValues = {
-        session.nickname,                       // user name
-        static_cast<int32_t>(fighter->viewId),  // network id
+        session.nickname,  // user name
+        session.playerId,  // network id
         team,
         r[1],                         // upgrades
         static_cast<int32_t>(index),  // renderer layer
@@ -702,9 +703,7 @@ GameServer::Room* GameServer::RoomOf(const Session& session) {
 
 GameServer::Session* GameServer::FighterOwner(Room& room, int networkId) {
     for (Session* member : room.members)
-        if (member->inGroup && member->fighter &&
-            static_cast<int64_t>(member->fighter->viewId) == networkId)
-            return member;
+        if (member->inGroup && member->fighter && member->playerId == networkId) return member;
     return nullptr;
 }
 

@@ -75,6 +75,8 @@ private:
         ENetPeer* peer = nullptr;
         double connectedAt = 0;
         bool welcomed = false;
+        // The player's id for this session: the WELCOME's and every fighter's network id.
+        int32_t playerId = -1;
         std::string nickname;
         std::string guild;
         int roomId = 0;  // 0: in the lobby
@@ -140,6 +142,7 @@ private:
     std::map<int, Room> rooms_;
     int nextRoomId_ = 1;
     uint32_t nextViewId_ = platform::net::kFirstCreatedViewId;
+    int32_t nextPlayerId_ = 1;
     int badMessages_ = 0;
 };
 

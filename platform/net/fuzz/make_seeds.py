@@ -32,9 +32,10 @@ def v_v3s(*xs): return b"\x86" + struct.pack("<H", len(xs)) + b"".join(struct.pa
 
 
 seeds = {
-    "hello": b"\x01" + struct.pack("<HI", 1, 0) + s("") + values(
+    "hello": b"\x01" + struct.pack("<HI", 2, 0) + s("") + values(
         v_str("1"), v_str("Nick"), v_int(120), v_str(""), v_int(0), v_str("Bearer x"), v_str("Guild")),
-    "welcome": b"\x02" + struct.pack("<HId", 1, 0, 1000.25),
+    "welcome": b"\x02" + struct.pack("<HIdi", 2, 0, 1000.25, 7),
+    "welcome_other_version": b"\x02" + struct.pack("<HId", 1, 0, 1000.25),
     "refuse": b"\x03" + struct.pack("<H", 71) + s("full"),
     "call": b"\x10" + struct.pack("<I", 1) + name("Vesk_ConnectedToRoom") + struct.pack("<d", 12.5) + values(
         v_str('{"N":"room","ID":7}'), v_bool(False), v_bool(True), v_vec2(1.5, -2.0)),

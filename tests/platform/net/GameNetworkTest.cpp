@@ -108,6 +108,28 @@ TEST_F(GameNetworkTest, HandshakeCarriesVersionPasswordAndTypedLoginValuesInOrde
     EXPECT_FALSE(log.Contains("Nick"));
 }
 
+// The welcome names the player; each session has its own id, and none is known between sessions.
+TEST_F(GameNetworkTest, TheWelcomeGivesThePlayersOwnIdForItsSession) {
+    EXPECT_EQ(network->LocalPlayerId(), -1);
+    std::vector<int> idsSeen;
+    network->Connected().Add([&] { idsSeen.push_back(network->LocalPlayerId()); });
+    network->Disconnected().Add([&](int) { idsSeen.push_back(network->LocalPlayerId()); });
+    server->WelcomeWithPlayerId(42);
+    network->Connect(LoopbackGameServer::kAddress, server->Port(), "", {"1"});
+    EXPECT_EQ(network->LocalPlayerId(), -1) << "known only from the connected callback on";
+    ASSERT_TRUE(RunUntil([&] { return connected == 1; }));
+    EXPECT_EQ(network->LocalPlayerId(), 42);
+    network->Disconnect();
+    ASSERT_TRUE(RunUntil([&] { return !disconnects.empty(); }));
+    server->WelcomeWithPlayerId(0);
+    network->Connect(LoopbackGameServer::kAddress, server->Port(), "", {"1"});
+    ASSERT_TRUE(RunUntil([&] { return connected == 2; }));
+    server->Disconnect();
+    ASSERT_TRUE(RunUntil([&] { return disconnects.size() == 2; }));
+    EXPECT_EQ(idsSeen, (std::vector<int>{42, -1, 0, -1}));
+    EXPECT_EQ(network->LocalPlayerId(), -1);
+}
+
 TEST_F(GameNetworkTest, ServerTimeFollowsTheServerClock) {
     Connect();
     ASSERT_TRUE(RunUntil([&] { return server->TimeRequests() > 0; }));
@@ -143,7 +165,8 @@ TEST_F(GameNetworkTest, EachWayOfFailingToConnectReportsItsCode) {
          [](GameNetworkTest& t) { t.server->RefuseLogins(net::kRefuseApprovalDenied); }, 81},
         {"version refused",
          [](GameNetworkTest& t) { t.server->RefuseLogins(net::kRefuseIncompatibleVersion); }, 64},
-        {"welcome of another version", [](GameNetworkTest& t) { t.server->WelcomeWithVersion(2); },
+        {"welcome of version 1", [](GameNetworkTest& t) { t.server->WelcomeWithVersion(1); }, 64},
+        {"welcome of a later version", [](GameNetworkTest& t) { t.server->WelcomeWithVersion(3); },
          64},
         {"no answer to the login", [](GameNetworkTest& t) { t.server->IgnoreLogins(); }, 70},
         // Bit 0 would promise an encrypted session that is not there.
@@ -260,7 +283,7 @@ TEST_F(GameNetworkTest, BadMessagesAreDroppedWithALogLineAndTheSessionGoesOn) {
         {"wrong argument types", call(1, "Typed", {1, "x"}), 0, "expected (s, i)"},
         {"call on the state channel", valid, 1, "CALL on channel 1"},
         {"client-only kind", net::Encode(net::TimeRequest{1}).Value(), 0, "not sent by a server"},
-        {"second welcome", net::Encode(net::Welcome{1, 0, 1}).Value(), 0,
+        {"second welcome", net::Encode(net::Welcome{net::kProtocolVersion, 0, 1, 1}).Value(), 0,
          "WELCOME after the welcome"},
         {"refuse after the welcome", net::Encode(net::Refuse{71, "full"}).Value(), 0,
          "REFUSE after the welcome"},
@@ -465,8 +488,18 @@ TEST_F(GameNetworkTest, TheServerAnswersOneHelloByItsRules) {
     std::vector<Case> cases = {
         {"no hello", {}, {}, net::kDisconnectHandshakeTimeout, 0},
         {"a call before the hello", {call}, {}, net::kDisconnectHandshakeTimeout, 1},
-        {"another version", {hello(2, 0)}, {net::Kind::Refuse}, net::kDisconnectRefused, 0},
-        {"a second hello", {hello(1, 0), hello(1, 0)}, {net::Kind::Welcome}, std::nullopt, 1},
+        {"version 1", {hello(1, 0)}, {net::Kind::Refuse}, net::kDisconnectRefused, 0},
+        // Its fields after the version are that version's: refused on the version alone.
+        {"a later version",
+         {{0x01, 0x03, 0x00, 0xde, 0xad}},
+         {net::Kind::Refuse},
+         net::kDisconnectRefused,
+         0},
+        {"a second hello",
+         {hello(net::kProtocolVersion, 0), hello(net::kProtocolVersion, 0)},
+         {net::Kind::Welcome},
+         std::nullopt,
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -494,7 +527,7 @@ TEST_F(GameNetworkTest, TheServerAnswersOneHelloByItsRules) {
     Restart();
     auto* peer = engine().AddSystem<LoopbackRawPeer>(server->Port());
     ASSERT_TRUE(RunUntil([&] { return peer->Connected(); }));
-    peer->Send(hello(1, net::kCapabilityEncryptedSession));
+    peer->Send(hello(net::kProtocolVersion, net::kCapabilityEncryptedSession));
     ASSERT_TRUE(RunUntil([&] { return !peer->Received().empty(); }));
     ASSERT_EQ(net::KindOf(peer->Received()[0]), net::Kind::Welcome);
     EXPECT_EQ(std::get<net::Welcome>(peer->Received()[0]).capabilities, 0u);

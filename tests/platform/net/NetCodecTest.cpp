@@ -80,8 +80,8 @@ TEST(NetCodecTest, EveryKindAndEveryValueTypeRoundTrips) {
         std::vector<Vector3>{},
     };
     std::vector<Message> messages = {
-        Hello{1, 0, "", {"1", "Nick", 120, "", 0, "Bearer token", ""}},
-        Welcome{1, 0, 1234.5},
+        Hello{kProtocolVersion, 0, "", {"1", "Nick", 120, "", 0, "Bearer token", ""}},
+        Welcome{kProtocolVersion, 0, 1234.5, 7},
         Refuse{71, "full"},
         Call{1, "OnlyArgs", 3.25, allTypes},
         Call{1000, "NoArgs", 0, {}},
@@ -100,6 +100,25 @@ TEST(NetCodecTest, EveryKindAndEveryValueTypeRoundTrips) {
         EXPECT_EQ(decoded.Value(), message);
         EXPECT_EQ(Encoded(decoded.Value()), bytes);
     }
+}
+
+// What follows the version of a HELLO or WELCOME of another version is that version's layout:
+// the message reads as its version alone, so the peer can be refused as incompatible.
+TEST(NetCodecTest, AHandshakeOfAnotherVersionReadsAsItsVersionAlone) {
+    Bytes v1Welcome = Encoded(Welcome{1, 0, 1234.5, 7});
+    EXPECT_EQ(v1Welcome.size(), 1u + 2 + 4 + 8) << "a version-1 welcome has no player id";
+    std::vector<Bytes> inputs = {
+        v1Welcome, {0x02, 0x03, 0x00, 0xde, 0xad}, {0x01, 0x09, 0x00}, {0x01, 0x01, 0x00, 0x01}};
+    std::vector<Message> expected = {Welcome{1, 0, 0, 0}, Welcome{3, 0, 0, 0}, Hello{9, 0, "", {}},
+                                     Hello{1, 0, "", {}}};
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        SCOPED_TRACE(i);
+        auto decoded = Decode(inputs[i]);
+        ASSERT_TRUE(decoded.Ok()) << decoded.ErrorMessage();
+        EXPECT_EQ(decoded.Value(), expected[i]);
+    }
+    // Its own version is read whole.
+    EXPECT_FALSE(Decode(Bytes{0x02, 0x02, 0x00, 0xde, 0xad}).Ok());
 }
 
 TEST(NetCodecTest, EveryTruncationOfAValidMessageIsRejected) {
@@ -236,6 +255,23 @@ std::vector<BadCase> BadMessages() {
         cases.push_back({"state for a static view", b, "state for static view 999"});
     }
     {
+        Bytes b;
+        U8(b, 0x02);
+        U16(b, kProtocolVersion);
+        U32(b, 0);
+        F64(b, 1);
+        U32(b, 0xffffffffu);
+        cases.push_back({"negative player id", b, "player id -1 is negative"});
+    }
+    {
+        Bytes b;
+        U8(b, 0x02);
+        U16(b, kProtocolVersion);
+        U32(b, 0);
+        F64(b, 1);
+        cases.push_back({"welcome without the player id", b, "the player id"});
+    }
+    {
         Bytes b = CallHead();
         U8(b, 1);
         U8(b, 0x01);
@@ -272,6 +308,7 @@ TEST(NetCodecTest, EncodingRefusesWhatTheFormatCannotCarry) {
         {"created view below 1000", Create{5, Ownership::Copy, "Room", 0, {}, {}}},
         {"destroy of a static view", Destroy{1, 0}},
         {"state for a static view", State{999, 0, {}}},
+        {"negative player id", Welcome{kProtocolVersion, 0, 1, -1}},
         {"message over 128 KiB",
          Call{1, "Test", 0, {std::string(65535, 'a'), std::string(65535, 'b')}}},
     };

@@ -1,0 +1,131 @@
+#include "fighters/ControllerDamage.h"
+
+#include "fighters/ComboProperty.h"
+#include "fighters/ControllerAnimation.h"
+#include "fighters/ControllerCollider.h"
+#include "fighters/ControllerRigidbody.h"
+#include "fighters/PlayerInstance.h"
+#include "match/GameplayComponents.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Waits.h"
+#include "platform/input/Input.h"
+#include "world/DelegateHandler.h"
+
+namespace {
+
+bool LegacyCombat() {
+    GameplayComponents* arena = GameplayComponents::instance.Get();
+    return arena && arena->GameStyle.legacyCombat;
+}
+
+}  // namespace
+
+#ifdef NDEBUG
+ControllerDamage::ControllerDamage() = default;
+#else
+// The developer key needs the per-frame callback; release builds have no key.
+ControllerDamage::ControllerDamage() : platform::Behaviour(kUpdate) {}
+#endif
+
+void ControllerDamage::Update() {
+#ifndef NDEBUG
+    if (platform::Input::GetKey(platform::KeyCode::Z)) Damage(damageProperty);
+#endif
+}
+
+void ControllerDamage::OnDestroy() {
+    // The landing timer is the shared scheduler's; it must not outlive the fighter.
+    StopDisposeOnFloor();
+}
+
+void ControllerDamage::Damage(const ComboProperty* comboProperty) {
+    if (!comboProperty) {
+        platform::Log::Warning("ComboProperty is null");
+        return;
+    }
+    Damage(comboProperty->damageProperty);
+}
+
+void ControllerDamage::Damage(const ::DamageProperty& property) {
+    if (!_instance || _instance->Dead) return;
+    // A casting fighter shows knock-backs only, not light hits.
+    if (!(_instance->OnTechnique && !property.DamageSettings.active)) {
+        if (_instance->Animation()) _instance->Animation()->SyncedAnimation(property.AnimationHash);
+        DelegateHandler::ExecuteMovementDelagate(Movement::Damage);
+    }
+    if (LegacyCombat()) return;
+    damageCooldown = property.DamageSettings.cooldown;
+    Knock(property.DamageSettings);
+}
+
+void ControllerDamage::Knock(const ::DamageSettings& settings) {
+    StopDamageCooldown();
+    if (!settings.active) {
+        StartDamageCooldown();
+        return;
+    }
+    ExecuteDamage(settings);
+}
+
+void ControllerDamage::ExecuteDamage(const ::DamageSettings& settings) {
+    _instance->OnDamage(true);
+    StopDisposeOnFloor();
+    if (_instance->ControllerRigidbody()) _instance->ControllerRigidbody()->AddForce(settings);
+    _instance->OnDamageEffect(true);
+}
+
+void ControllerDamage::StartDamageCooldown() {
+    onDamageCooldown_ = StartWait(damageCooldown, [this] {
+        onDamageCooldown_ = {};
+        ResetDamage();
+        if (!_instance->OnBlock) NextMovement();
+    });
+}
+
+void ControllerDamage::StopDamageCooldown() {
+    if (onDamageCooldown_.Valid()) StopWait(onDamageCooldown_);
+    onDamageCooldown_ = {};
+}
+
+void ControllerDamage::StopDisposeOnFloor() {
+    if (disposeOnFloorCoroutine.Valid()) platform::Timing::Cancel(disposeOnFloorCoroutine);
+    disposeOnFloorCoroutine = {};
+}
+
+void ControllerDamage::DisposeOnFloor() {
+    StopDisposeOnFloor();
+    platform::Handle<ControllerDamage> self(this);
+    disposeOnFloorCoroutine = platform::Timing::Start(kLandingSettle, [self] {
+        if (!self) return;
+        self->disposeOnFloorCoroutine = {};
+        self->ResetDamage();
+        self->NextMovement();
+        if (self->_instance->ControllerRigidbody())
+            self->_instance->ControllerRigidbody()->ResetVelocity();
+    });
+}
+
+void ControllerDamage::Dispose() {
+    if (!_instance) return;
+    _instance->OnDamage(false);
+    StopDamageCooldown();
+    StopDisposeOnFloor();
+}
+
+void ControllerDamage::ResetDamage() {
+    if (!_instance) return;
+    if (_instance->ControllerCollider()) _instance->ControllerCollider()->ResetOpponentReference();
+    _instance->OnDamageEffect(false);
+    _instance->OnDamage(false);
+}
+
+void ControllerDamage::NextMovement() {
+    if (!_instance) return;
+    DelegateHandler::ExecuteMovementDelagate(Movement::Idle);
+    const PlayerInstance& f = *_instance;
+    if (f.OnBlock || f.OnCombat || f.Charging || f.onTeleport || f.OnTechnique) return;
+    // Walking on from held input comes with ground movement; without input the fighter stands.
+    if (f.IsDirectionPressed()) return;
+    if (f.Animation())
+        f.Animation()->SyncedAnimation(f.Grounded ? f.Animation()->IdleAnimation() : "J2");
+}

@@ -1,0 +1,63 @@
+#include "fighters/ControllerDeath.h"
+
+#include <utility>
+
+#include "core/SoundManager.h"
+#include "core/StaticComponents.h"
+#include "fighters/ControllerAnimation.h"
+#include "fighters/ControllerDamage.h"
+#include "fighters/ControllerRenderer.h"
+#include "fighters/ControllerRigidbody.h"
+#include "fighters/PlayerInstance.h"
+#include "match/GameplayManager.h"
+#include "match/NetworkSync.h"
+#include "match/RPCS.h"
+#include "match/Room.h"
+#include "platform/engine/GameObject.h"
+
+void ControllerDeath::Initialize(bool useEffect, bool hideHUD) {
+    useDeathEffect = useEffect;
+    hideHUDonDeath = hideHUD;
+}
+
+void ControllerDeath::ExternalDeath(int opponentId) {
+    if (!_instance || _instance->Dead) return;
+    platform::Handle<ControllerDeath> self(this);
+    if (auto listener = std::move(OnDeath)) {
+        OnDeath = nullptr;
+        listener();
+        // The listener may have ended the fighter, or killed it already.
+        if (!self || _instance->Dead) return;
+    }
+    DestroyInstance();
+    if (_instance->Animation()) _instance->Animation()->SyncedAnimation("D");
+    StaticComponents* hub = StaticComponents::instance.Get();
+    if (hub && hub->soundManager) hub->soundManager->PlaySound(kDeathSound);
+    if (GameplayManager* match = GameplayManager::Instance()) match->OnPlayerDeath();
+    DeathOnNetwork([opponentId] {
+        if (Room* room = Room::instance.Get()) room->Death(opponentId);
+    });
+}
+
+void ControllerDeath::DeathOnNetwork(std::function<void()> callback) {
+    // Bound to this part: a fighter that goes mid-way reports nothing.
+    StartWait(kStreamEndDelay, [this, callback = std::move(callback)]() mutable {
+        if (_instance && _instance->NetworkSync()) {
+            platform::GameObject::Destroy(_instance->NetworkSync());
+            _instance->_networkSync = nullptr;
+        }
+        StartWait(kReportDelay, std::move(callback));
+    });
+}
+
+void ControllerDeath::DestroyInstance() {
+    if (!_instance) return;
+    if (_instance->ControllerRigidbody()) _instance->ControllerRigidbody()->ForceKinemactic();
+    if (_instance->NetworkPlayer()) _instance->NetworkPlayer()->PlayerDeath();
+    for (platform::Behaviour* part : _instance->gameObject->GetComponents<platform::Behaviour>())
+        part->StopAllWaits();
+    _instance->Dead = true;
+    if (_instance->ControllerDamage()) _instance->ControllerDamage()->Dispose();
+    if (_instance->Renderer()) _instance->Renderer()->Dispose();
+    _instance->gameObject->SetLayer(kDeadLayer);
+}

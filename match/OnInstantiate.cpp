@@ -1,0 +1,86 @@
+#include "match/OnInstantiate.h"
+
+#include "core/StaticComponents.h"
+#include "fighters/BasePlayerInstance.h"
+#include "fighters/PlayerConfiguration.h"
+#include "fighters/PlayerInstance.h"
+#include "fighters/PlayerManager.h"
+#include "fighters/PlayerSpawnData.h"
+#include "match/GameplayComponents.h"
+#include "match/NetworkClient.h"
+#include "match/Room.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+
+namespace {
+
+bool IsRankedMatch() {
+    const StaticComponents* hub = StaticComponents::instance.Get();
+    return hub && hub->networkClient && hub->networkClient->IsRankedMatch;
+}
+
+}  // namespace
+
+void OnInstantiate::OnNetworkInstantiate(const platform::NetMessageInfo& info) {
+    if (!_instance) {
+        platform::Log::Error("fighter ", info.viewId, " created without its root");
+        return;
+    }
+    const platform::NetworkView* view = GetNetworkView();
+    PlayerSpawnData data =
+        PlayerSpawnData::Read(view ? view->InstantiationData() : platform::NetArgs{});
+    gameObject->SetName(data.userName);
+
+    Room* room = Room::instance.Get();
+    if (room) {
+        room->RegisterPlayer(gameObject, data.networkId);
+        registered_ = true;
+        networkId_ = data.networkId;
+    } else {
+        platform::Log::Warning("fighter '", data.userName, "' created outside a match room");
+    }
+    // The arena learns of the owner's fighter before the fighter is configured.
+    RoomReactions* reactions = room ? &room->reactions : nullptr;
+    bool ranked = IsRankedMatch();
+    if (_instance->IsNetworkClient()) {
+        auto* player = dynamic_cast<PlayerInstance*>(_instance);
+        if (reactions && reactions->onOwnerSpawn) reactions->onOwnerSpawn(player, _controller);
+        if (!ranked) {
+            if (reactions && reactions->enableGameplayWindow) reactions->enableGameplayWindow(true);
+        } else if (reactions && reactions->initializeRound) {
+            reactions->initializeRound(room->CurrentRound());
+        }
+    } else if (ranked && reactions && reactions->connectOpponentHUD) {
+        reactions->connectOpponentHUD(_instance);
+    }
+    _instance->networkId = data.networkId;
+
+    if (PlayerConfiguration* configuration = _instance->Configuration()) {
+        configuration->Configure(data.userName, data.clanName, data.slotName, data.userTeam,
+                                 data.networkId, data.rendererLayer, data.privilege);
+        configuration->ConfigureCustomization(
+            data.techniqueData, data.outfitData, data.raceId, data.alignmentId, data.vocationId,
+            data.upgradeData, data.idleAnimation, data.chargeAnimation, data.runAnimation,
+            data.transformationData, data.targetTransformation, data.transformationId);
+        configuration->ConfigureAttribute(data.attributeData, data.characterAttribute);
+    } else {
+        platform::Log::Error("fighter '", data.userName, "' has no configuration part");
+    }
+    if (reactions) {
+        auto& initialize =
+            _instance->IsNetworkClient() ? reactions->initializeClient : reactions->initializeProxy;
+        if (initialize) initialize(_instance);
+    }
+
+    GameplayComponents* arena = GameplayComponents::instance.Get();
+    if (::PlayerManager* players = arena ? arena->PlayerManager.Get() : nullptr)
+        players->Register(_instance);
+    else
+        platform::Log::Warning("fighter '", data.userName, "' created without a fighter registry");
+}
+
+void OnInstantiate::OnDestroy() {
+    if (!registered_) return;
+    registered_ = false;
+    if (Room* room = Room::instance.Get()) room->DeRegisterPlayer(networkId_);
+}

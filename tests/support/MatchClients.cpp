@@ -1,0 +1,129 @@
+#include "tests/support/MatchClients.h"
+
+#include <chrono>
+
+#include "core/StaticComponents.h"
+#include "fighters/ControllerUpdate.h"
+#include "fighters/PlayerManager.h"
+#include "match/GameplayComponents.h"
+#include "match/NetworkClient.h"
+#include "match/Room.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
+
+namespace testing_support {
+
+MatchClientsTest::MatchClientsTest() : server(std::make_unique<LoopbackGameServer>()) {
+    server->OnWelcome([](LoopbackGameServer& s) { s.SendCall(1, "ConectadoComSucesso", {3}); });
+    auto loaded = LoadGameContent(SourceDataDir());
+    if (!loaded) {
+        ADD_FAILURE() << loaded.ErrorMessage();
+        return;
+    }
+    content = loaded.Value();
+    Start(a);
+    Start(b);
+}
+
+MatchClientsTest::~MatchClientsTest() {
+    b.engine.reset();
+    a.engine.reset();
+    server.reset();
+}
+
+void MatchClientsTest::Start(Client& client) {
+    platform::EngineOptions options;
+    options.userDir = client.userDir.Path();
+    options.dataDir = SourceDataDir();
+    client.engine = std::make_unique<platform::Engine>(options);
+    In(client, [&] {
+        auto registered = RegisterGameContent(content);
+        if (!registered) ADD_FAILURE() << registered.ErrorMessage();
+    });
+}
+
+void MatchClientsTest::Tick(double dt) {
+    server->Poll();
+    a.engine->Tick(dt);
+    server->Poll();
+    b.engine->Tick(dt);
+}
+
+bool MatchClientsTest::RunUntil(const std::function<bool()>& done, double realSeconds) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        Tick();
+        if (done()) return true;
+        server->WaitForIO(1);
+    }
+    return true;
+}
+
+void MatchClientsTest::RunPaced(double seconds, const std::function<void(double)>& each,
+                                double dt) {
+    using Clock = std::chrono::steady_clock;
+    auto elapsed = [](Clock::time_point since) {
+        return std::chrono::duration<double>(Clock::now() - since).count();
+    };
+    auto start = Clock::now();
+    auto last = start;
+    double gameTime = 0;
+    while (gameTime < seconds - 1e-9) {
+        // Wait on the sockets for the rest of the frame, then tick by the wall time that passed,
+        // so that game time keeps with the clocks the network measures by even on a slow machine.
+        while (elapsed(last) < dt) {
+            server->WaitForIO(std::max(1, static_cast<int>((dt - elapsed(last)) * 1000)));
+            server->Poll();
+        }
+        double step = std::min({elapsed(last), 0.25, seconds - gameTime});
+        last = Clock::now();
+        if (each) each(step);
+        Tick(step);
+        gameTime += step;
+    }
+}
+
+void MatchClientsTest::Connect(Client& client) {
+    int before = server->ClientCount();
+    // The connection keeps its success callback, so it holds its own flag.
+    auto greeted = std::make_shared<bool>(false);
+    In(client, [&] {
+        platform::SceneManager::LoadScene("Main");
+        client.engine->Tick();
+        client.hub = StaticComponents::instance.Get();
+        client.networkClient = client.hub ? client.hub->networkClient : nullptr;
+        ASSERT_NE(client.networkClient, nullptr);
+        client.networkClient->Connect(
+            LoopbackGameServer::kAddress, server->Port(), [greeted] { *greeted = true; }, nullptr);
+    });
+    ASSERT_TRUE(RunUntil([&] { return *greeted; }));
+    ASSERT_EQ(server->ClientCount(), before + 1);
+    client.number = before;
+}
+
+void MatchClientsTest::MakeArenas() {
+    for (Client* client : {&a, &b})
+        In(*client, [] {
+            platform::GameObject* arena = platform::GameObject::Create("Gameplay Components");
+            auto* registry = arena->AddComponent<GameplayComponents>();
+            registry->PlayerManager = arena->AddComponent<PlayerManager>();
+            registry->Update = arena->AddComponent<ControllerUpdate>();
+        });
+}
+
+void MatchClientsTest::CreateRoom(uint32_t view) {
+    server->CreateForAll(view, LoopbackGameServer::kNoClient, "Room", {42});
+    ASSERT_TRUE(RunUntil([&] { return RoomOf(a) && RoomOf(b); }));
+}
+
+Room* MatchClientsTest::RoomOf(Client& client) {
+    return In(client, [] { return Room::instance.Get(); });
+}
+
+void MatchClientsTest::ConnectBoth() {
+    Connect(a);
+    Connect(b);
+}
+
+}  // namespace testing_support

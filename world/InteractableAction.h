@@ -1,0 +1,13 @@
+#pragma once
+
+#include <functional>
+
+#include "core/GameEnums.h"
+#include "ui/CustomRectData.h"
+
+// One button of the hotspot panel; no click callback means the action is not offered.
+struct InteractableAction {
+    InteractableType type = InteractableType::Talk;
+    IconData icon;
+    std::function<void()> onClick;
+};

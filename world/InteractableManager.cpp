@@ -1,0 +1,28 @@
+#include "world/InteractableManager.h"
+
+#include "platform/engine/GameObject.h"
+#include "world/BaseInteractableHandler.h"
+
+platform::Handle<InteractableManager> InteractableManager::instance;
+
+void InteractableManager::OnTrigger(BaseInteractableHandler* handler, PlayerInstance* fighter) {
+    if (!handler || !fighter) return;
+    if (auto* object = handler->gameObject->GetComponent<BaseInteractableObject>())
+        object->Interact(fighter);
+}
+
+void InteractableManager::Awake() {
+    instance = this;
+}
+
+const IconData* InteractableManager::GetIconData(InteractableType type) const {
+    for (const auto& entry : iconData)
+        if (entry.type == type) return &entry.icon;
+    return nullptr;
+}
+
+void InteractableManager::RequestInteractablePanel(const std::vector<InteractableAction>& actions) {
+    panelActions.clear();
+    for (const auto& action : actions)
+        if (action.onClick) panelActions.push_back(action);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <vector>
+
+#include "core/GameEnums.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Object.h"
+#include "world/InteractableAction.h"
+
+class BaseInteractableHandler;
+class PlayerInstance;
+
+// The arena's hotspot dispatcher: the icons of the action kinds and the HUD's hotspot buttons.
+class InteractableManager : public platform::Behaviour {
+public:
+    struct IconEntry {
+        InteractableType type = InteractableType::Talk;
+        IconData icon;
+    };
+    std::vector<IconEntry> iconData;
+    // The hotspot buttons the HUD shows now.
+    std::vector<InteractableAction> panelActions;
+
+    // Set when the arena's manager is created.
+    static platform::Handle<InteractableManager> instance;
+
+    // The icon of the first entry of that kind, or none.
+    const IconData* GetIconData(InteractableType type) const;
+    // Runs the action of the hotspot the fighter stands in: here a hotspot object's own action;
+    // the talk, teleport, room, training and heal hotspots bring theirs with them.
+    void OnTrigger(BaseInteractableHandler* handler, PlayerInstance* fighter);
+    // Shows the actions that have a click callback.
+    void RequestInteractablePanel(const std::vector<InteractableAction>& actions);
+
+protected:
+    void Awake() override;
+};

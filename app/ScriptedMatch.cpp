@@ -3,16 +3,20 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/LocalTechniqueData.h"
 #include "core/Orvane.h"
 #include "core/PHPService.h"
 #include "core/StaticComponents.h"
 #include "core/UserProfile.h"
+#include "fighters/BasePlayerInstance.h"
 #include "match/CreateRoomData.h"
 #include "match/NetworkClient.h"
+#include "match/Room.h"
 #include "match/RoomProps.h"
 #include "platform/content/Json.h"
 #include "platform/content/ShownText.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 
 namespace {
@@ -35,6 +39,10 @@ const char* ScriptedMatch::Name(Step step) {
             return "join";
         case Step::JoinGroup:
             return "enter the match";
+        case Step::Spawn:
+            return "spawn";
+        case Step::SeeOpponents:
+            return "see the opponents";
         case Step::Leave:
             return "leave";
         case Step::Disconnect:
@@ -83,9 +91,27 @@ void ScriptedMatch::Update() {
             if (network->IsPlaying) {
                 Pass("in the match of room " + std::to_string(network->roomData.groupID) +
                      " (joined its group)");
+                Spawn();
+            }
+            break;
+        case Step::Spawn:
+            if (OwnFighterCreated()) {
+                Pass("spawned: the own fighter is created");
+                Begin(Step::SeeOpponents);
+            }
+            break;
+        case Step::SeeOpponents: {
+            auto names = OpponentNames();
+            if (static_cast<int>(names.size()) >= expectedOpponents_) {
+                std::string list;
+                for (const auto& name : names)
+                    list += (list.empty() ? "" : ", ") + platform::ShownText(name);
+                Pass(names.empty() ? "no opponent in the room"
+                                   : "sees the opponents' fighters: " + list);
                 Leave();
             }
             break;
+        }
         case Step::Leave:
             if (!network->IsPlaying && platform::SceneManager::GetActiveScene().name ==
                                            hub->Orvane()->SceneSettings().MainScene()) {
@@ -209,6 +235,7 @@ void ScriptedMatch::OnRoomList(const std::string& list) {
             Pass("joining room " + std::to_string(room.groupID) + " \"" + kRoomName + "\" (" +
                  std::to_string(room.roomCurrentPlayers) + "/" +
                  std::to_string(room.roomMaxPlayers) + ")");
+            expectedOpponents_ = room.roomCurrentPlayers;
             network->ConnectRoom(room.groupID, "", refused);
             Begin(Step::JoinGroup);
             return;
@@ -225,6 +252,47 @@ void ScriptedMatch::OnRoomList(const std::string& list) {
     network->onConnectRoomFail = refused;
     network->CreateRoom(room);
     Begin(Step::JoinGroup);
+}
+
+void ScriptedMatch::Spawn() {
+    Begin(Step::Spawn);
+    Room* room = Room::instance.Get();
+    if (!room) return Fail("the match room was not created");
+    // The stock fighter of slot 1 with the first technique: the scripted player has no slots of
+    // its own to choose from.
+    RespawnData data;
+    data.characterName = nickname;
+    data.slotId = 1;
+    LocalTechniqueData technique;
+    technique.slotIndex = 0;
+    technique.Id = 1;
+    data.techniques.push_back(technique);
+    room->Respaw(data);
+}
+
+// Every fighter the server created on this client, whether or not the room has registered it.
+template <class F>
+void ForEachFighter(F&& visit) {
+    for (const auto& object : platform::Engine::Require().Objects())
+        if (object->IsAlive())
+            if (auto* fighter = object->GetComponent<BasePlayerInstance>())
+                visit(*object, *fighter);
+}
+
+bool ScriptedMatch::OwnFighterCreated() const {
+    bool created = false;
+    ForEachFighter([&](const platform::GameObject&, const BasePlayerInstance& fighter) {
+        created |= fighter.IsNetworkClient();
+    });
+    return created;
+}
+
+std::vector<std::string> ScriptedMatch::OpponentNames() const {
+    std::vector<std::string> names;
+    ForEachFighter([&](const platform::GameObject& object, const BasePlayerInstance& fighter) {
+        if (!fighter.IsNetworkClient()) names.push_back(object.Name());
+    });
+    return names;
 }
 
 void ScriptedMatch::Leave() {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/engine/Behaviour.h"
 
 // The program's job without a window: a scripted player that signs in over the web backend,
 // connects to the game server, lists the open rooms, joins the room "Arena" (or opens it), enters
-// the match and leaves it again, through the same services a player's screens use. It prints one
+// the match, spawns its fighter, waits to see the fighters that were in the room before it, and
+// leaves again, through the same services a player's screens use. It prints one
 // line per step to standard output and finishes with exit code 0, or 1 with a line naming the
 // step that failed or ran out of time.
 class ScriptedMatch : public platform::Behaviour {
@@ -35,6 +37,8 @@ private:
         ListRooms,
         JoinRoom,
         JoinGroup,
+        Spawn,
+        SeeOpponents,
         Leave,
         Disconnect,
         Done,
@@ -52,8 +56,14 @@ private:
     void Connect();
     void ListRooms();
     void OnRoomList(const std::string& list);
+    void Spawn();
+    // The fighters the room holds: the own one (when created) and the names of the others.
+    bool OwnFighterCreated() const;
+    std::vector<std::string> OpponentNames() const;
     void Leave();
 
     Step step_ = Step::SignIn;
     double stepStarted_ = 0;
+    // Players in the room when it was joined: their fighters are waited for.
+    int expectedOpponents_ = 0;
 };

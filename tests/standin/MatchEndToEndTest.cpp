@@ -74,20 +74,26 @@ TEST(MatchEndToEnd, TheScriptedPlayerSignsInJoinsTheBotsRoomEntersTheMatchAndLea
                     {"match: registered and signed in as alice",
                      "match: connected to the game server at " + at.game,
                      "match: room list: 1 open room(s)", "match: joining room 1 \"Arena\" (1/4)",
-                     "match: in the match of room 1", "match: left the match",
+                     "match: in the match of room 1", "match: spawned: the own fighter is created",
+                     "match: sees the opponents' fighters: Bot1", "match: left the match",
                      "match: disconnected; the scripted match is complete"}));
     }
     EXPECT_TRUE(standin.WaitFor("standin: left: alice disconnected")) << standin.Output();
-    EXPECT_TRUE(
-        InOrder(standin.Output(),
-                {"standin: bot Bot1: opens the room \"Arena\"",
-                 "standin: room created: 1 \"Arena\" by Bot1",
-                 "standin: fighter created: Bot1 as 1001 in room 1",
-                 "standin: web: login of an unregistered player (401)",
-                 "standin: web: registered alice", "standin: login: alice",
-                 "standin: joined: alice entered room 1", "standin: joined group: alice in room 1",
-                 "standin: left: alice left room 1", "standin: left: alice disconnected"}));
-    EXPECT_EQ(standin.Output().find("dropped a bad message"), std::string::npos)
+    EXPECT_TRUE(InOrder(
+        standin.Output(),
+        {"standin: bot Bot1: opens the room \"Arena\"",
+         "standin: room created: 1 \"Arena\" by Bot1",
+         "standin: fighter created: Bot1 as 1001 in room 1",
+         "standin: web: login of an unregistered player (401)", "standin: web: registered alice",
+         "standin: login: alice", "standin: joined: alice entered room 1",
+         "standin: joined group: alice in room 1",
+         "standin: fighter created: alice as 1002 in room 1",
+         "standin: bot Bot1: sees alice's fighter 1002", "standin: left: alice left room 1",
+         "standin: bot Bot1: sees alice's fighter go", "standin: left: alice disconnected"}));
+    // States still in flight when the server has taken the fighter away are dropped; nothing
+    // the client sent before it left is.
+    EXPECT_GT(standin.Output().find("dropped a bad message"),
+              standin.Output().find("left: alice left room 1"))
         << standin.Output();
     EXPECT_EQ(standin.Output().find("room closed: 1"), std::string::npos)
         << "the bot keeps its room open";

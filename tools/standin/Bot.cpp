@@ -124,7 +124,11 @@ void Bot::HandleCreate(const net::Create& create) {
         Say("fighter created as " + std::to_string(ownView_));
         return;
     }
-    opponents_[create.viewId] = {name, {create.position.x, create.position.y}, 1};
+    int networkId =
+        create.initialValues.size() > 1 && create.initialValues[1].Type() == NetType::Int
+            ? create.initialValues[1].Int()
+            : 0;
+    opponents_[create.viewId] = {name, networkId, {create.position.x, create.position.y}, 1};
     Say("sees " + name + "'s fighter " + std::to_string(create.viewId));
 }
 
@@ -194,10 +198,10 @@ void Bot::HandleCall(const net::Call& call) {
         return;
     }
     if (auto it = opponents_.find(call.viewId); it != opponents_.end())
-        HandleOpponentCall(it->second, static_cast<int>(call.viewId), call);
+        HandleOpponentCall(it->second, call);
 }
 
-void Bot::HandleOpponentCall(Opponent& opponent, int networkId, const net::Call& call) {
+void Bot::HandleOpponentCall(Opponent& opponent, const net::Call& call) {
     const NetArgs& a = call.args;
     if (call.method == "OnFlipNetwork" && a.size() == 1 && a[0].Type() == NetType::Int) {
         opponent.facing = a[0].Int() < 0 ? -1 : 1;
@@ -212,15 +216,16 @@ void Bot::HandleOpponentCall(Opponent& opponent, int networkId, const net::Call&
         int direction = a[6].Int() < 0 ? -1 : 1;
         if (dx * static_cast<float>(direction) > 0 && std::fabs(dx) <= kShotReach &&
             dy <= kHeightReach)
-            ReportHit(networkId, opponent, false);
+            ReportHit(opponent, false);
     } else if (call.method == "OnEnableCollider") {
         if (dx * static_cast<float>(opponent.facing) >= 0 && std::fabs(dx) <= kMeleeReach &&
             dy <= kHeightReach)
-            ReportHit(networkId, opponent, true);
+            ReportHit(opponent, true);
     }
 }
 
-void Bot::ReportHit(int attackerId, const Opponent& attacker, bool melee) {
+void Bot::ReportHit(const Opponent& attacker, bool melee) {
+    int32_t attackerId = attacker.networkId;
     Vector2 at{position_.x, position_.y + 0.6f};
     if (melee)
         client_.SendCall(roomView_, "NetworkMeleeDamage", {int32_t{attackerId}, false, at});
@@ -233,14 +238,14 @@ void Bot::ReportHit(int attackerId, const Opponent& attacker, bool melee) {
 void Bot::RequestSpawn() {
     if (!roomView_ || ownView_) return;
     // The stock fighter of slot 1: no upgrades, attributes, outfit or transformations; the first
-    // technique in slot 0.
+    // technique in slot 0; race, alignment and vocation 1.
     std::string techniques = "[{\"slotIndex\":0,\"Id\":" + std::to_string(kTechniqueId) +
                              ",\"colorData\":[],\"helperId\":0}]";
     client_.SendCall(
         roomView_, "RespawPlayer",
         {nickname_,  "[]",       "[]",       int32_t{1}, "[]",       int32_t{1}, techniques,
          "[]",       int32_t{0}, int32_t{0}, int32_t{0}, int32_t{1}, int32_t{1}, int32_t{0},
-         int32_t{0}, int32_t{0}, int32_t{0}, int32_t{0}, int32_t{0}, "",         int32_t{0}});
+         int32_t{0}, int32_t{1}, int32_t{1}, int32_t{1}, int32_t{0}, "",         int32_t{0}});
     Say("requests its spawn");
 }
 

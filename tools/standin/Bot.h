@@ -33,17 +33,18 @@ public:
 private:
     struct Opponent {
         std::string name;
+        int networkId = 0;  // the owner's player number, which hit reports name
         platform::Vector2 position;
         int facing = 1;
     };
 
     void HandleCall(const platform::net::Call& call);
     void HandleCreate(const platform::net::Create& create);
-    void HandleOpponentCall(Opponent& opponent, int networkId, const platform::net::Call& call);
+    void HandleOpponentCall(Opponent& opponent, const platform::net::Call& call);
     void RequestSpawn();
     void Walk();
     void Cast();
-    void ReportHit(int attackerId, const Opponent& attacker, bool melee);
+    void ReportHit(const Opponent& attacker, bool melee);
     void Say(const std::string& event);
 
     Accounts& accounts_;

@@ -4,9 +4,11 @@
 
 #include "core/Orvane.h"
 #include "core/StaticComponents.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Math.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "world/Map.h"
 
 using platform::PlayerPrefs;
 
@@ -63,6 +65,37 @@ void SoundManager::EnableAmbience(bool on) {
 }
 void SoundManager::EnableFX(bool on) {
     Switch(FxSoundEnabled, on, fxSource);
+}
+
+void SoundManager::ConfigureSound(const MapSound& data) {
+    StaticComponents* hub = StaticComponents::instance.Get();
+    const OrvaneSoundSettings* settings =
+        hub && hub->Orvane() ? &hub->Orvane()->SoundSettings() : nullptr;
+    ConfigureTheme(settings && !settings->UseMapGameplayTheme() ? settings->DefaultGameplayTheme()
+                                                                : data.ThemeSound());
+    SetAmbienceSound(data.AmbienceSound());
+}
+
+void SoundManager::ConfigureTheme(const AudioData& data) {
+    isPlayingMenuSound = false;
+    if (!audioSourceLoop || audioSourceLoop->clip == data.Clip()) return;
+    audioSourceLoop->Stop();
+    audioSourceLoop->clip = data.Clip();
+    audioSourceLoop->Play();
+    mainAudioMixer.SetFloat("RoomTheme", data.Volume());
+}
+
+void SoundManager::SetAmbienceSound(const AudioData& data) {
+    if (!ambienceSource) return;
+    platform::GameObject* object = ambienceSource->gameObject;
+    if (!data.Clip()) {
+        if (object->ActiveSelf()) object->SetActive(false);
+        return;
+    }
+    if (!object->ActiveSelf()) object->SetActive(true);
+    ambienceSource->clip = data.Clip();
+    ambienceSource->Play();
+    mainAudioMixer.SetFloat("Ambience", data.Volume());
 }
 
 void SoundManager::PlayButtonSound() {

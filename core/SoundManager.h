@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/SoundSettings.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/services/Audio.h"
+
+struct MapSound;
 
 // Music, ambience and effect sources under one mixer.
 class SoundManager : public platform::Behaviour {
@@ -26,6 +29,14 @@ public:
     void EnableGeneralSound(bool on);
     void EnableAmbience(bool on);
     void EnableFX(bool on);
+
+    // The arena's music and ambience for a map: its own theme when the sound settings say so,
+    // else the default match theme.
+    void ConfigureSound(const MapSound& data);
+    // The theme on the music source; the same clip again is not restarted.
+    void ConfigureTheme(const AudioData& data);
+    // The ambience on its source, or the ambience off when the map has none.
+    void SetAmbienceSound(const AudioData& data);
 
     // The master configuration's button click, on the effects source; silent while effects are off.
     void PlayButtonSound();

@@ -1,25 +1,38 @@
 #pragma once
 
 #include "core/GameStyle.h"
-#include "platform/engine/Behaviour.h"
 #include "platform/engine/EngineHandle.h"
+#include "platform/engine/Behaviour.h"
 #include "platform/engine/Object.h"
 
 class ControllerUpdate;
+class GameplayConfiguration;
+class GameplayDatabase;
 class PlayerManager;
+namespace platform {
+class GameObject;
+}
 
-// The arena's registry of its single instances, reached through `instance`. Its other entries
-// join as their parts are written.
+// The arena's registry of its single instances, reached through `instance`. The entries of the
+// arena's other parts (chat, hotspots, bubbles, announcer, texts, backgrounds, cameras, pivots,
+// keyboard, game-over window, HUD) join as those parts are written.
 class GameplayComponents : public platform::Behaviour {
 public:
     platform::Handle<::PlayerManager> PlayerManager;
+    platform::Handle<::GameplayDatabase> GameplayDatabase;
+    platform::Handle<GameplayConfiguration> arenaConfig;
+    ::GameStyle GameStyle;
     // The arena's own update scheduler (position sync, shots, NPC walkers, parallax layers). The
     // field hides Behaviour::Update, which the registry does not take.
     platform::Handle<ControllerUpdate> Update;
-    ::GameStyle GameStyle;
+    // The looping aura sound, on while a fighter charges or transforms.
+    platform::Handle<platform::GameObject> auraSound;
 
     // Set when the registry object is created.
     static platform::EngineHandle<GameplayComponents> instance;
+
+    // Shows or hides the aura sound when the arena has one.
+    void EnableAuraSound(bool on);
 
 protected:
     void Awake() override;

@@ -1,36 +1,76 @@
 #include "match/GameplayConfiguration.h"
 
 #include "core/Orvane.h"
+#include "core/SoundManager.h"
 #include "core/StaticComponents.h"
 #include "match/NetworkClient.h"
 #include "match/RoomProps.h"
+#include "platform/content/Localization.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
+#include "platform/ui/Text.h"
 
 using platform::Log;
 
-void GameplayConfiguration::Configure(const RoomProps& data,
-                                      platform::Vector2 /*initialPosition*/) {
+void GameplayConfiguration::Configure(const RoomProps& data, platform::Vector2 initialPosition) {
     StaticComponents* hub = StaticComponents::instance.Get();
     if (!hub || !hub->Orvane() || !hub->networkClient) {
         Log::Error("arena set-up without the service hub");
         return;
     }
+    NetworkClient* client = hub->networkClient;
     map = hub->Orvane()->Maps().GetMapById(data.roomMap, data.mapVariation);
     if (!map) {
-        // The arena cannot run without its map: leave the room, and the server's answer takes the
-        // player back to the menu.
-        Log::Error("arena set-up: map ", data.roomMap, " variant ", data.mapVariation,
-                   " is not in the map catalogue; leaving the room");
-        hub->networkClient->AbandonarPartida();
+        client->RefuseRoom("map " + std::to_string(data.roomMap) + " variant " +
+                           std::to_string(data.mapVariation) + " is not in the map catalogue");
         return;
     }
-    if (const platform::Template* mapObject = platform::Resources::Load(map->MapObject().name)) {
-        platform::GameObject::Instantiate(*mapObject, map->instantiateMapPos, 0);
-    } else {
-        Log::Error("arena set-up: the map object template '", map->MapObject().name,
-                   "' is missing");
+    const platform::Template* mapObject = platform::Resources::Load(map->MapObject().name);
+    if (!mapObject) {
+        const std::string name = map->MapObject().name;
+        map = nullptr;
+        client->RefuseRoom("the map object template '" + name + "' is missing");
+        return;
     }
-    hub->networkClient->JoinPlayerGroup();
+    platform::GameObject::Instantiate(*mapObject, map->instantiateMapPos, 0);
+    client->JoinPlayerGroup();
+    if (steps.configureCamera) steps.configureCamera(*map, initialPosition);
+    if (steps.configureBackground) steps.configureBackground(map->Background(), initialPosition);
+    if (steps.initializeHUD) steps.initializeHUD(client->IsRankedMatch);
+    if (hub->soundManager) hub->soundManager->ConfigureSound(map->Sound());
+}
+
+void GameplayConfiguration::OnPlayerJoinedGroup() {
+    StaticComponents* hub = StaticComponents::instance.Get();
+    NetworkClient* client = hub ? hub->networkClient : nullptr;
+    if (!client || !steps.initializeMatch) return;
+    platform::Handle<GameplayConfiguration> self(this);
+    steps.initializeMatch(client->OnLobby, client->IsRankedMatch, [self] {
+        GameplayConfiguration* configuration = self.Get();
+        if (!configuration || !configuration->map || !configuration->map->ShowMessageOnStart())
+            return;
+        const ::Map& m = *configuration->map;
+        std::string text =
+            m.useTranslate ? platform::Localization::GetText(m.MessageHash()) : m.TittleHash();
+        if (configuration->steps.showMessage) configuration->steps.showMessage(text);
+    });
+}
+
+void GameplayConfiguration::OnPlayerSpawn(PlayerInstance* player) {
+    onPlayerSpawn.Invoke(player);
+}
+
+void GameplayConfiguration::EnableGameplayWindow(bool enable) {
+    if (platform::GameObject* window = gameplayWindow.Get()) window->SetActive(enable);
+}
+
+void GameplayConfiguration::SetTeamPoint(const std::string& team) {
+    if (team == "T1") {
+        ++scoreTeam2;
+        if (platform::Text* text = placarTeam2Text.Get()) text->text = std::to_string(scoreTeam2);
+    } else if (team == "T2") {
+        ++scoreTeam1;
+        if (platform::Text* text = placarTeam1Text.Get()) text->text = std::to_string(scoreTeam1);
+    }
 }

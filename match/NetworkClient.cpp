@@ -152,6 +152,7 @@ void NetworkClient::ShowDisconnectBox(int reason) {
 
 void NetworkClient::LeaveMatch() {
     IsPlaying = false;
+    roomEntered_ = false;
     platform::Timing::CancelAll();
     if (GameplayManager* manager = GameplayManager::Instance()) manager->RequestLoadMainScene();
 }
@@ -163,14 +164,40 @@ void NetworkClient::ClearPendingRequests() {
     onSyncScore.clear();
 }
 
+void NetworkClient::RefuseRoom(const std::string& reason) {
+    Log::Error("refused the room: ", reason);
+    AbandonarPartida();
+    IsPlaying = false;
+    roomEntered_ = false;
+    roomRefused_ = true;
+    if (platform::SceneManager::GetActiveScene().name == kArenaScene) {
+        const StaticComponents* hub = StaticComponents::instance.Get();
+        if (hub && hub->Orvane())
+            platform::SceneManager::LoadScene(hub->Orvane()->SceneSettings().MainScene());
+        return;
+    }
+    ShowRoomRefusal();
+}
+
+void NetworkClient::ShowRoomRefusal() {
+    if (!roomRefused_) return;
+    roomRefused_ = false;
+    if (FlexibleWindow* dialog = FlexibleWindow::Instance())
+        dialog->OnNotice("Room", "This room cannot be played here.", nullptr, nullptr);
+}
+
 void NetworkClient::OnSceneLoaded(const platform::Scene& scene) {
     if (scene.buildIndex == kMenuSceneIndex) {
         if (IsConnected()) Send("OnConnectToLobby", {0});
+        ShowRoomRefusal();
     } else if (scene.buildIndex == kArenaSceneIndex) {
-        if (auto* configuration = platform::GameObject::FindObjectOfType<GameplayConfiguration>())
-            configuration->Configure(roomData, initialSpawnPosition);
-        else
+        auto* configuration = platform::GameObject::FindObjectOfType<GameplayConfiguration>();
+        if (!configuration)
             Log::Error("the arena scene has no arena configuration");
+        else if (!roomEntered_)
+            Log::Warning("the arena scene loaded without a room entered; nothing to set up");
+        else
+            configuration->Configure(roomData, initialSpawnPosition);
     }
 }
 
@@ -286,15 +313,28 @@ void NetworkClient::OnConnectedToRoom(const std::string& data, bool isRankedMatc
     IsRankedMatch = isRankedMatch;
     OnLobby = onLobby;
     initialSpawnPosition = spawn;
-    auto room = platform::FromJsonText<RoomProps>(data, "the entered room");
-    if (room) {
-        roomData = std::move(room.Value());
-    } else {
-        Log::Error(room.ErrorMessage());
-        roomData = RoomProps{};
-    }
     // The join succeeded; a later "Error" is not its answer.
     onConnectRoomFail = nullptr;
+    // The record must name its map: the defaults would pick a map the room never had.
+    auto parsed = platform::ParseJson(data, "the entered room");
+    std::string problem;
+    if (!parsed) {
+        problem = parsed.ErrorMessage();
+    } else if (!parsed.Value().is_object() || !parsed.Value().contains("M") ||
+               !parsed.Value().contains("MV")) {
+        problem = "the entered room: the record lacks its map id (\"M\") or variant (\"MV\")";
+    } else if (auto room = platform::FromJson<RoomProps>(parsed.Value(), "the entered room");
+               !room) {
+        problem = room.ErrorMessage();
+    } else {
+        roomData = std::move(room.Value());
+        roomEntered_ = true;
+    }
+    if (!problem.empty()) {
+        onFindRankedMatch = nullptr;
+        RefuseRoom(problem);
+        return;
+    }
     if (!isRankedMatch) {
         platform::SceneManager::LoadScene(kArenaScene);
         return;
@@ -338,7 +378,7 @@ void NetworkClient::RegisterCalls(platform::NetworkView& view) {
                 manager->ConfigureItemInventory(itemData);
             if (auto* configuration =
                     platform::GameObject::FindObjectOfType<GameplayConfiguration>())
-                configuration->OnUserReady();
+                configuration->OnPlayerJoinedGroup();
         });
     view.On<int32_t>("AbandonarPartidaCallback", [this](int32_t) { LeaveMatch(); });
     view.On<>("AbandonarPartida", [this] { AbandonarPartida(); });

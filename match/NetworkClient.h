@@ -89,6 +89,10 @@ public:
     // Guild announcements go only while connected.
     void OnPlayerJoinClan(const std::string& clanName);
     void OnPlayerLeaveClan();
+    // Refuses the room just entered (its record does not parse, lacks its map, or names a map the
+    // catalogue lacks): leaves it on the server and shows a notice in the menu, going back there
+    // from the arena.
+    void RefuseRoom(const std::string& reason);
 
     template <class V>
     void Fields(V& v) {
@@ -120,10 +124,16 @@ private:
     void LeaveMatch();
     // The dialog's disconnect box, whose close button leaves the match.
     void ShowDisconnectBox(int reason);
+    void ShowRoomRefusal();
     void ClearPendingRequests();
 
     platform::EventToken connectedToken_;
     platform::EventToken failedToken_;
     platform::EventToken disconnectedToken_;
     platform::EventToken sceneToken_;
+    // A refused room's notice waits for the menu scene.
+    bool roomRefused_ = false;
+    // `roomData` holds the room entered last, which the arena is set up for; cleared when the
+    // match is left or the room refused.
+    bool roomEntered_ = false;
 };

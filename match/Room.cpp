@@ -12,6 +12,7 @@
 #include "match/GameplayComponents.h"
 #include "match/GameplayManager.h"
 #include "match/NetworkClient.h"
+#include "world/MapController.h"
 #include "platform/content/Json.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -46,6 +47,14 @@ void Room::Awake() {
     platform::NetworkView* view = GetNetworkView();
     if (!view) view = gameObject->AddComponent<platform::NetworkView>();
     RegisterCalls(*view);
+    // The map's tile calls reach the arena's map; one that is gone by then ignores them.
+    reactions.destroyTileByRPC = [](TileCell cell) {
+        if (MapController* map = MapController::instance.Get())
+            map->DestroyTileByRPC({cell.x, cell.y, cell.z});
+    };
+    reactions.destroyTileAwake = [](const std::string& json) {
+        if (MapController* map = MapController::instance.Get()) map->DestroyTileAwake(json);
+    };
 }
 
 void Room::Start() {

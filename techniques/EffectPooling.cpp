@@ -63,7 +63,20 @@ EffectConfiguration* EffectPooling::RequestEffect(EffectType type, int number, V
                              dataIndex);
         return nullptr;
     }
-    const EffectProperty& property = kind->data[static_cast<size_t>(number)];
+    return Play(kind->data[static_cast<size_t>(number)], position, direction, dataIndex);
+}
+
+EffectConfiguration* EffectPooling::RequestEffect(const EffectProperty& property, float x, float y,
+                                                  float direction, int index) {
+    if (index < 0) {
+        platform::Log::Error("no effect ", property.id, " variant ", index);
+        return nullptr;
+    }
+    return Play(property, {x, y}, direction, index);
+}
+
+EffectConfiguration* EffectPooling::Play(const EffectProperty& property, Vector2 position,
+                                         float direction, int dataIndex) {
     EffectConfiguration* effect = Take();
     effect->gameObject->SetActive(true);
     if (!property.data.empty()) {

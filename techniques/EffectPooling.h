@@ -69,8 +69,13 @@ public:
     // number is not authored, or `dataIndex` is negative (logged).
     EffectConfiguration* RequestEffect(EffectType type, int number, platform::Vector2 position,
                                        float direction, int dataIndex);
+    // The same with the record itself, at (x, y).
+    EffectConfiguration* RequestEffect(const EffectProperty& property, float x, float y,
+                                       float direction, int index);
 
 private:
     EffectConfiguration* Take();
+    EffectConfiguration* Play(const EffectProperty& property, platform::Vector2 position,
+                              float direction, int dataIndex);
     static platform::EngineHandle<EffectPooling> cached_;
 };

@@ -1,26 +1,35 @@
 #pragma once
 
-#include "core/GameEnums.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
-#include "platform/engine/Object.h"
 
 namespace platform {
 class Animator;
-}
+class BoxCollider2D;
+class SpriteRenderer;
+}  // namespace platform
 
-// A hazard of the map that strikes at a fighter who touches it.
+// A hazard of the map (spikes, a trap) that the server raises and lowers for everyone at once; a
+// raised hazard strikes the local fighter that touches it.
 class AnimatedArenaObject : public platform::Behaviour {
 public:
-    static constexpr double kEffectDelay = 0.1;
+    static constexpr double kMoveSeconds = 0.52;
 
-    // Plays the strike; set on the template.
-    platform::Handle<platform::Animator> animator;
-    // The arena effect shown shortly after the strike, at the hazard plus `effectOffset`.
-    EffectType effectType = EffectType::Other;
-    int effectNumber = 0;
-    platform::Vector2 effectOffset;
+    int id = 0;
+    platform::Animator* animator = nullptr;
+    platform::SpriteRenderer* spriteRenderer = nullptr;
+    platform::BoxCollider2D* boxCollider = nullptr;
+    // While set the collider would follow the sprite's drawn size; the render room keeps no
+    // drawn sizes yet, so the collider keeps its authored box.
+    bool syncCollider = false;
+    platform::WaitHandle routine;
+    // Up and striking.
+    bool actived = false;
+    platform::Vector2 effectPos{0, 0.85f};
 
-    // Only while the hazard is active: its "attack" animation and, 0.1 s later, its effect.
+    // The server's raise (true) or lower (false). A new command cancels the pending end of the
+    // last one, so a lower right after a raise is not undone by the raise's end.
+    void EnableAnimation(bool up);
+    // The local fighter touched the hazard: while up, it plays its strike and the strike effect.
     void OnTrigger();
 };

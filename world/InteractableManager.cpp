@@ -3,7 +3,7 @@
 #include "platform/engine/GameObject.h"
 #include "world/BaseInteractableHandler.h"
 
-platform::Handle<InteractableManager> InteractableManager::instance;
+platform::EngineHandle<InteractableManager> InteractableManager::instance;
 
 void InteractableManager::OnTrigger(BaseInteractableHandler* handler, PlayerInstance* fighter) {
     if (!handler || !fighter) return;

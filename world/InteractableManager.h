@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/GameEnums.h"
+#include "platform/engine/EngineHandle.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Object.h"
 #include "world/InteractableAction.h"
@@ -22,7 +23,7 @@ public:
     std::vector<InteractableAction> panelActions;
 
     // Set when the arena's manager is created.
-    static platform::Handle<InteractableManager> instance;
+    static platform::EngineHandle<InteractableManager> instance;
 
     // The icon of the first entry of that kind, or none.
     const IconData* GetIconData(InteractableType type) const;

@@ -1,5 +1,43 @@
 #include "world/WorldContent.h"
 
-ContentModule WorldContentModule() {
+#include "core/CoreContent.h"
+#include "platform/content/Json.h"
+#include "platform/engine/Resources.h"
+#include "world/MapTemplate.h"
+
+namespace {
+
+constexpr const char* kMapsFolder = "maps";
+constexpr const char* kOrvaneFile = "orvane.json";
+
+platform::Result<void> Load(GameContent& content) {
+    auto maps = LoadMapTemplates(content.dataDir / kMapsFolder, content.assets.get());
+    if (!maps) return platform::Error{maps.ErrorMessage()};
+    content.Set(WorldContent{std::move(maps.Value())});
     return {};
+}
+
+platform::Result<void> Register(const std::shared_ptr<const GameContent>& content) {
+    RegisterMapTemplates(content->Get<WorldContent>().mapTemplates);
+    return {};
+}
+
+platform::Result<void> Check(const GameContent& content) {
+    const auto& catalogue = content.Get<CoreContent>().orvane->Maps().Data();
+    for (size_t i = 0; i < catalogue.size(); ++i)
+        for (size_t j = 0; j < catalogue[i].maps.size(); ++j) {
+            const std::string& name = catalogue[i].maps[j].mapObject.name;
+            if (!platform::Resources::Load(name))
+                return platform::Error{
+                    (content.dataDir / kOrvaneFile).string() + ": $.maps.mapList[" +
+                    std::to_string(i) + "].maps[" + std::to_string(j) + "].mapObject: '" +
+                    platform::ShownText(name) + "' is built by no file of " + kMapsFolder + "/"};
+        }
+    return {};
+}
+
+}  // namespace
+
+ContentModule WorldContentModule() {
+    return {Load, Register, Check};
 }

@@ -1,7 +1,17 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "core/GameContent.h"
 
-// This subsystem's data files, checks and templates; it has none of its own yet, so its steps
-// are empty.
+struct MapTemplate;
+
+// The world's part: the maps' scene objects.
+struct WorldContent {
+    std::vector<std::shared_ptr<const MapTemplate>> mapTemplates;
+};
+
+// Data files: maps/*.json, the maps' scene objects. Templates: each map's and the collectable's.
+// Check: every map of the catalogue is built by one of them.
 ContentModule WorldContentModule();

@@ -27,6 +27,7 @@
 #include "platform/content/AssetManifest.h"
 #include "techniques/TechniqueSettingsLoader.h"
 #include "techniques/TechniquesContent.h"
+#include "world/MapTemplate.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ const char* const kFiles[] = {
     "physics.json",
     "races.json",
     "fighter_movement.json",
+    "maps/training-grounds.json",
 };
 constexpr size_t kFileCount = sizeof(kFiles) / sizeof(kFiles[0]);
 // Paths are built from keys cut to a readable length, so a refusal stays well under this.
@@ -95,6 +97,8 @@ std::string Load(size_t which, const fs::path& file) {
                                           core.colorDatabase.size()));
         case 14:
             return error(LoadFighterMovement(file, core.characterAttributes));
+        case 15:
+            return error(LoadMapTemplates(file.parent_path(), assets));
         default:
             return error(LoadGameContent(g_dataDir));
     }

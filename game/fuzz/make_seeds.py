@@ -7,7 +7,8 @@ import sys
 FILES = ["assets.json", "orvane.json", "static_components.json", "game_database.json",
          "characters.json", "privilege_tags.json", "character_attributes.json",
          "technique_settings.json", "elo_database.json", "others.json", "i18n/English.json",
-         "render.json", "physics.json", "races.json", "fighter_movement.json"]
+         "render.json", "physics.json", "races.json", "fighter_movement.json",
+         "maps/training-grounds.json"]
 
 
 def main():

@@ -19,6 +19,7 @@ public:
     std::vector<std::string> animatorControllers;
     std::vector<std::string> templates;
     std::vector<std::string> materials;
+    std::vector<std::string> tiles;
     // The file it came from, named in errors.
     std::string source = "asset manifest";
 
@@ -37,6 +38,7 @@ public:
         v("animatorControllers", animatorControllers);
         v("templates", templates);
         v("materials", materials);
+        v("tiles", tiles);
     }
 
 private:
@@ -52,8 +54,10 @@ private:
             return animatorControllers;
         else if constexpr (std::is_same_v<Kind, TemplateKind>)
             return templates;
-        else
+        else if constexpr (std::is_same_v<Kind, MaterialKind>)
             return materials;
+        else
+            return tiles;
     }
     static bool Contains(const std::vector<std::string>& names, const std::string& name);
 };

@@ -5,7 +5,7 @@
 namespace platform {
 
 // A reference by name to an engine asset (sprite, clip, font, animation controller, template,
-// drawing material). An empty name is none. Data files hold the name as a string.
+// drawing material, tile). An empty name is none. Data files hold the name as a string.
 template <class Kind>
 struct AssetRef {
     static constexpr bool kAssetRef = true;
@@ -25,6 +25,7 @@ struct FontKind {};
 struct AnimatorControllerKind {};
 struct TemplateKind {};
 struct MaterialKind {};
+struct TileKind {};
 
 using Sprite = AssetRef<SpriteKind>;
 using AudioClip = AssetRef<AudioClipKind>;
@@ -32,5 +33,7 @@ using Font = AssetRef<FontKind>;
 using AnimatorController = AssetRef<AnimatorControllerKind>;
 using TemplateRef = AssetRef<TemplateKind>;
 using Material = AssetRef<MaterialKind>;
+// A tile of a tile grid; two cells hold the same tile when they name the same asset.
+using Tile = AssetRef<TileKind>;
 
 }  // namespace platform

@@ -43,6 +43,10 @@ template <>
 struct AssetKindInfo<MaterialKind> {
     static constexpr const char *key = "materials", *name = "material";
 };
+template <>
+struct AssetKindInfo<TileKind> {
+    static constexpr const char *key = "tiles", *name = "tile";
+};
 
 // Walks a record through its Fields declaration and checks what a JSON type check cannot: every
 // asset name is in the manifest, and every enumeration with a closed set of values (one that has

@@ -413,7 +413,7 @@ TEST_F(HitHealthTest, MeleeClashAndDeadFightersAndOwnCastsTakeNoReaction) {
 TEST_F(HitHealthTest, ZonesPickupsAndHotspotsAnswerTheFighterAndADeadOneTakesNoHits) {
     auto* map = Made("map")->AddComponent<MapController>();
     GameObject* coin = Trigger("coin", "CollectableItem");
-    map->items.emplace_back(coin->AddComponent<ItemInteractableHandler>());
+    map->interactableHandler.emplace_back(coin->AddComponent<ItemInteractableHandler>());
     int collected = 0;
     collider->OnCollectItem = [&](int amount) { collected += amount; };
     GameObject* gadget = Trigger("gadget", "Gadget");
@@ -435,7 +435,7 @@ TEST_F(HitHealthTest, ZonesPickupsAndHotspotsAnswerTheFighterAndADeadOneTakesNoH
     Step();
 
     EXPECT_EQ(collected, 1);
-    EXPECT_TRUE(map->items.empty());
+    EXPECT_TRUE(map->interactableHandler.empty());
     EXPECT_FALSE(coinLeft);
     EXPECT_FALSE(gadgetLeft);
     EXPECT_FLOAT_EQ(sprite->color.a, 0.15f);

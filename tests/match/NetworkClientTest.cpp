@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "core/SoundManager.h"
 #include "core/StaticComponents.h"
 #include "core/UserData.h"
 #include "core/UserProfile.h"
 #include "match/BaseServerConnect.h"
+#include "match/GameplayComponents.h"
 #include "match/GameplayConfiguration.h"
 #include "match/GameplayManager.h"
 #include "match/NetworkClient.h"
@@ -18,12 +20,17 @@
 #include "platform/engine/Waits.h"
 #include "platform/input/Input.h"
 #include "platform/net/GameNetwork.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/services/Audio.h"
+#include "platform/tiles/Tilemap.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/LoopbackGameServer.h"
 #include "ui/FlexibleWindow.h"
+#include "world/Map.h"
+#include "world/MapController.h"
 
 using namespace platform;
 using testing_support::GameTest;
@@ -445,7 +452,6 @@ TEST_F(NetworkClientTest, TheMenuSceneSendsOnConnectToLobbyOnlyWhileConnected) {
 }
 
 TEST_F(NetworkClientTest, EnteringARoomStoresItCancelsTimedWaitsLoadsTheArenaAndJoinsTheGroup) {
-    Resources::Register("Map Training Grounds", [](GameObject&) {});
     Connect();
     bool waitRan = false;
     Timing::Start(20, [&] { waitRan = true; });
@@ -517,20 +523,160 @@ TEST_F(NetworkClientTest, JoiningTheGroupAndLeavingTheMatchRunTheArenaFlow) {
     EXPECT_FALSE(waitRan) << "leaving the match cancels the shared timing scheduler";
 }
 
-TEST_F(NetworkClientTest, AMalformedRoomRecordOrAMapOutsideTheCatalogueLeavesTheRoom) {
+TEST_F(NetworkClientTest, TheArenaIsBuiltFromTheRoomRecordWithItsMapAndSound) {
     Connect();
-    LogCapture log;
-    server->SendCall(1, "Vesk_ConnectedToRoom",
-                     {R"({"N":"x","M":99,"ID":5})", false, false, Vector2{}});
-    ASSERT_TRUE(WaitForCalls("AbandonarPartida"));
-    EXPECT_TRUE(log.Contains("map 99 variant 0 is not in the map catalogue"));
-    EXPECT_EQ(server->CountCalls("JoinPlayerToGroup"), 0u);
-    server->SendCall(1, "AbandonarPartidaCallback", {0});
-    ASSERT_TRUE(RunUntil([&] { return SceneManager::GetActiveScene().name == "Main"; }));
+    EnterRoom();
+    ASSERT_TRUE(WaitForCalls("JoinPlayerToGroup"));
+    ASSERT_EQ(server->CountCalls("JoinPlayerToGroup"), 1u);
+    EXPECT_EQ(server->CallsNamed("JoinPlayerToGroup")[0].args, (NetArgs{0}));
+    MapController* map = MapController::instance.Get();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->Hash(), "training_grounds");
+    ASSERT_TRUE(map->destroyTile);
+    EXPECT_EQ(map->destroyTile->TileCount(), 34u);
+    // The spawn the server gave stands on the placed ground.
+    auto ground = Physics2D::Raycast(client->initialSpawnPosition + Vector2{0, 5}, {0, -1}, 20);
+    ASSERT_TRUE(ground);
+    EXPECT_NEAR(ground.point.y, 0, 1e-4);
+    // The map's own theme and ambience, as the sound settings ask.
+    SoundManager* sound = hub->soundManager;
+    EXPECT_EQ(sound->audioSourceLoop->clip, AudioClip{"music/training"});
+    EXPECT_EQ(sound->ambienceSource->clip, AudioClip{"ambience/wind"});
+    EXPECT_TRUE(sound->ambienceSource->gameObject->ActiveSelf());
+    float themeLevel = 0;
+    ASSERT_TRUE(sound->mainAudioMixer.GetFloat("RoomTheme", themeLevel));
+    EXPECT_EQ(themeLevel, -4);
+    EXPECT_FALSE(sound->isPlayingMenuSound);
+    EXPECT_EQ(GameplayComponents::instance->arenaConfig.Get(),
+              GameObject::FindObjectOfType<GameplayConfiguration>());
+}
 
-    server->SendCall(1, "Vesk_ConnectedToRoom", {"not json", false, false, Vector2{}});
-    ASSERT_TRUE(WaitForCalls("AbandonarPartida", 2));
-    EXPECT_TRUE(log.Contains("the entered room"));
+TEST_F(NetworkClientTest, TheArenaSetUpRunsItsStepsInOrderWithTheRoomsValues) {
+    Connect();
+    LoadScene("Multiplayer");  // no room entered: nothing is set up
+    auto* configuration = GameObject::FindObjectOfType<GameplayConfiguration>();
+    ASSERT_NE(configuration, nullptr);
+    EXPECT_EQ(configuration->Map(), nullptr);
+    std::vector<std::string> steps;
+    configuration->steps.configureCamera = [&](const Map& m, Vector2 at) {
+        steps.push_back("camera " + std::to_string(m.id) + " " + std::to_string(int(at.x)));
+    };
+    configuration->steps.configureBackground = [&](const Background&, Vector2 at) {
+        steps.push_back("background " + std::to_string(int(at.x)));
+    };
+    configuration->steps.initializeHUD = [&](bool ranked) {
+        steps.push_back(std::string("hud ") + (ranked ? "ranked" : "free"));
+    };
+    client->IsRankedMatch = true;
+    RoomProps room;
+    room.roomMap = 1;
+    configuration->Configure(room, {3, -1});
+    EXPECT_EQ(steps, (std::vector<std::string>{"camera 1 3", "background 3", "hud ranked"}));
+    ASSERT_TRUE(WaitForCalls("JoinPlayerToGroup"));
+
+    // The group joined: the match flow starts, and the map's start message follows its curtain.
+    struct Case {
+        const char* name;
+        bool show;
+        bool translate;
+        std::vector<std::string> shown;
+    };
+    std::vector<Case> cases = {
+        {"no start message", false, true, {}},
+        {"translated", true, true, {"Welcome to the Training Grounds!"}},
+        {"the title as it is", true, false, {"mapTrainingTittle"}},
+    };
+    ASSERT_NE(configuration->Map(), nullptr);
+    const Map placed = *configuration->Map();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Map record = placed;
+        record.showMessageOnStart = c.show;
+        record.useTranslate = c.translate;
+        configuration->map = &record;
+        std::vector<std::string> shown;
+        std::function<void()> curtainOpened;
+        std::string flags;
+        configuration->steps.initializeMatch = [&](bool lobby, bool ranked,
+                                                   std::function<void()> done) {
+            flags = std::string(lobby ? "lobby" : "arena") + (ranked ? " ranked" : " free");
+            curtainOpened = std::move(done);
+        };
+        configuration->steps.showMessage = [&](const std::string& text) { shown.push_back(text); };
+        configuration->OnPlayerJoinedGroup();
+        EXPECT_EQ(flags, "arena ranked");
+        ASSERT_TRUE(curtainOpened);
+        EXPECT_TRUE(shown.empty()) << "only once the curtain has opened";
+        curtainOpened();
+        EXPECT_EQ(shown, c.shown);
+        configuration->map = nullptr;
+    }
+}
+
+TEST_F(NetworkClientTest, TeamKillsRaiseTheOtherSidesScore) {
+    auto* configuration =
+        GameObject::Create("configuration")->AddComponent<GameplayConfiguration>();
+    auto* first = GameObject::Create("team 1")->AddComponent<platform::Text>();
+    auto* second = GameObject::Create("team 2")->AddComponent<platform::Text>();
+    configuration->placarTeam1Text = first;
+    configuration->placarTeam2Text = second;
+    struct Case {
+        const char* team;
+        int team1, team2;
+    };
+    for (const Case& c :
+         {Case{"T1", 0, 1}, Case{"T2", 1, 1}, Case{"NT", 1, 1}, Case{"T1", 1, 2}, Case{"", 1, 2}}) {
+        SCOPED_TRACE(c.team);
+        configuration->SetTeamPoint(c.team);
+        EXPECT_EQ(configuration->scoreTeam1, c.team1);
+        EXPECT_EQ(configuration->scoreTeam2, c.team2);
+    }
+    EXPECT_EQ(first->text, "1");
+    EXPECT_EQ(second->text, "2");
+}
+
+TEST_F(NetworkClientTest, ARoomWithoutAPlayableMapIsLeftWithANoticeInTheMenu) {
+    Connect();
+    struct Case {
+        const char* name;
+        std::string record;
+        const char* logged;
+    };
+    std::vector<Case> cases = {
+        {"not JSON", "not json", "the entered room"},
+        {"not an object", "[1, 2]", "lacks its map id"},
+        {"no map variant", R"({"N":"x","M":1,"ID":5})", "lacks its map id"},
+        {"no map id", R"({"N":"x","ID":5,"MV":0})", "lacks its map id"},
+        {"a wrong type", R"({"N":"x","M":"one","ID":5,"MV":0})", "$.M"},
+        {"a map outside the catalogue", R"({"N":"x","M":99,"ID":5,"MV":0})",
+         "map 99 variant 0 is not in the map catalogue"},
+        {"a variant outside the catalogue", R"({"N":"x","M":1,"ID":5,"MV":3})",
+         "map 1 variant 3 is not in the map catalogue"},
+    };
+    size_t abandons = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        server->SendCall(1, "Vesk_ConnectedToRoom", {c.record, false, false, Vector2{}});
+        ASSERT_TRUE(WaitForCalls("AbandonarPartida", ++abandons));
+        EXPECT_EQ(server->CallsNamed("AbandonarPartida").back().args, (NetArgs{0}));
+        EXPECT_TRUE(log.Contains(c.logged)) << log.Text();
+        ASSERT_TRUE(RunUntil([&] {
+            if (SceneManager::GetActiveScene().name != "Main") return false;
+            FlexibleWindow* dialog = FlexibleWindow::Instance();
+            if (!dialog) return false;
+            for (auto* t : dialog->gameObject->GetComponentsInChildren<platform::Text>())
+                if (t->PlainText() == "This room cannot be played here.") return true;
+            return false;
+        }));
+        EXPECT_EQ(server->CountCalls("JoinPlayerToGroup"), 0u);
+        EXPECT_EQ(MapController::instance.Get(), nullptr);
+        EXPECT_FALSE(client->IsPlaying);
+        // The server's answer to the abandon changes nothing more.
+        server->SendCall(1, "AbandonarPartidaCallback", {0});
+        Settle();
+        EXPECT_EQ(SceneManager::GetActiveScene().name, "Main");
+    }
 }
 
 TEST_F(NetworkClientTest, ADisconnectionOutsideTheArenaOnlyTellsTheServerChoice) {

@@ -1,5 +1,6 @@
 // arena-client: creates the engine (with a window when there is a display), loads the first scene
-// with the service hub and runs the loop.
+// with the service hub and runs the loop; headless, it plays the scripted match unless told to
+// run a number of frames.
 
 #include <csignal>
 #include <cstdio>
@@ -10,8 +11,12 @@
 #include <string_view>
 #include <thread>
 
+#include "app/ScriptedMatch.h"
+#include "app/ServerOptions.h"
+#include "core/StaticComponents.h"
 #include "game/Content.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/window/Window.h"
@@ -28,16 +33,23 @@ struct Options {
     long frames = 0;  // 0: until stopped
     std::filesystem::path userDir;
     std::filesystem::path dataDir = "data";
+    ServerOptions servers;
+    std::string playerId = "player1";
 };
 
 void PrintUsage(std::FILE* to) {
     std::fprintf(
         to,
         "usage: arena-client [--headless] [--frames N] [--user-dir DIR] [--data DIR]\n"
-        "  --headless      run without a window (also when there is no display)\n"
-        "  --frames N      stop after N frames (default: run until interrupted)\n"
-        "  --user-dir DIR  where settings are kept (default: $XDG_DATA_HOME/arena-client)\n"
-        "  --data DIR      the authored data folder (default: ./data)\n");
+        "                    [--web URL] [--game HOST:PORT] [--player-id ID]\n"
+        "  --headless        run without a window (also when there is no display); plays the\n"
+        "                    scripted match unless --frames is given\n"
+        "  --frames N        stop after N frames (default: run until interrupted)\n"
+        "  --user-dir DIR    where settings are kept (default: $XDG_DATA_HOME/arena-client)\n"
+        "  --data DIR        the authored data folder (default: ./data)\n"
+        "  --web URL         the web backend's base address, in place of the data's\n"
+        "  --game HOST:PORT  the game server, in place of the data's host list\n"
+        "  --player-id ID    the sign-in key of the scripted player (default: player1)\n");
 }
 
 std::filesystem::path DefaultUserDir() {
@@ -80,6 +92,29 @@ int Parse(int argc, char** argv, Options& options) {
             const char* v = value("--data");
             if (!v) return 2;
             options.dataDir = v;
+        } else if (arg == "--web" || arg == "--game") {
+            const char* v = value(argv[i]);
+            if (!v) return 2;
+            std::string error =
+                arg == "--web" ? options.servers.SetWebURL(v) : options.servers.SetGameAddress(v);
+            if (!error.empty()) {
+                std::fprintf(stderr, "arena-client: %s\n", error.c_str());
+                return 2;
+            }
+        } else if (arg == "--player-id") {
+            const char* v = value("--player-id");
+            if (!v) return 2;
+            std::string_view id = v;
+            bool plain = !id.empty() && id.size() <= 14 &&
+                         id.find_first_not_of(
+                             "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                             "0123456789-_") == std::string_view::npos;
+            if (!plain) {
+                std::fprintf(stderr,
+                             "arena-client: --player-id wants 1 to 14 letters, digits, - or _\n");
+                return 2;
+            }
+            options.playerId = v;
         } else if (arg == "--help" || arg == "-h") {
             PrintUsage(stdout);
             return 0;
@@ -109,6 +144,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "arena-client: cannot start: %s\n", content.ErrorMessage().c_str());
         return 1;
     }
+    // The options' servers go into a copy of the content; the loaded data stays as authored.
+    auto edited = std::make_shared<GameContent>(*content.Value());
+    options.servers.ApplyTo(*edited);
+    std::shared_ptr<const GameContent> gameContent = std::move(edited);
+    const bool scripted = options.headless && options.frames == 0;
 
     platform::EngineOptions engineOptions;
     engineOptions.headless = options.headless;
@@ -133,12 +173,25 @@ int main(int argc, char** argv) {
     platform::Log::Info("settings store: ",
                         engine.GetOrAddSystem<platform::SettingsSystem>()->Store().File().string());
 
-    if (auto registered = RegisterGameContent(content.Value()); !registered) {
+    if (auto registered = RegisterGameContent(gameContent); !registered) {
         std::fprintf(stderr, "arena-client: cannot start: %s\n", registered.ErrorMessage().c_str());
         return 1;
     }
-    platform::SceneManager::SceneLoaded().Add([](const platform::Scene& scene) {
+    platform::Handle<ScriptedMatch> match;
+    platform::SceneManager::SceneLoaded().Add([&](const platform::Scene& scene) {
         platform::Log::Info("scene loaded: ", scene.name, " (build index ", scene.buildIndex, ")");
+        StaticComponents* hub = StaticComponents::instance.Get();
+        if (hub) options.servers.ApplyTo(*hub);
+        if (scripted && hub && !match.Get()) {
+            auto* object = platform::GameObject::Create("Scripted Match");
+            platform::GameObject::DontDestroyOnLoad(object);
+            ScriptedMatch* script = object->AddComponent<ScriptedMatch>();
+            script->playerId = options.playerId;
+            // A nickname is 3 to 16 characters: the key, made long enough.
+            script->nickname =
+                options.playerId.size() < 3 ? "P-" + options.playerId : options.playerId;
+            match = script;
+        }
     });
     platform::SceneManager::LoadScene(0);
 
@@ -152,6 +205,7 @@ int main(int argc, char** argv) {
     auto next = Clock::now();
     for (long frame = 0; !gStop && (options.frames == 0 || frame < options.frames); ++frame) {
         if (window && window->QuitRequested()) break;
+        if (match.Get() && match.Get()->Finished()) break;
         int fps = engine.TargetFrameRate() > 0 ? engine.TargetFrameRate() : 60;
         double dt = 1.0 / fps;
         engine.Tick(dt);
@@ -167,5 +221,12 @@ int main(int argc, char** argv) {
         platform::Log::Info("drawing: ", window->Stats().MeanMilliseconds(),
                             " ms a frame on average over ", window->Stats().frames, " frames");
     platform::Log::Info("stopped after ", engine.FrameCount(), " frames");
+    if (scripted) {
+        if (!match.Get() || !match.Get()->Finished()) {
+            std::printf("match: FAILED: stopped before the scripted match was complete\n");
+            return 1;
+        }
+        return match.Get()->ExitCode();
+    }
     return 0;
 }

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <regex>
@@ -10,6 +7,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/net/Http.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestEngine.h"
 #include "tools/standin/WireClient.h"
 
@@ -18,64 +16,10 @@ using namespace platform;
 namespace {
 
 // The real program as a child process, with its standard output read line by line.
-class StandinProcess {
+class StandinProcess : public testing_support::ChildProcess {
 public:
-    explicit StandinProcess(std::vector<std::string> arguments) {
-        int out[2];
-        if (pipe(out) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            close(out[1]);
-            std::vector<char*> argv{const_cast<char*>(ARENA_STANDIN_PROGRAM)};
-            for (auto& a : arguments) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        close(out[1]);
-        fd_ = out[0];
-    }
-    ~StandinProcess() {
-        if (pid_ > 0 && !exited_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (fd_ >= 0) close(fd_);
-    }
-
-    // Reads until a line holds `text` or `seconds` of real time pass; the output so far.
-    bool WaitFor(const std::string& text, double seconds = 5) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (output_.find(text) == std::string::npos) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0) return false;
-            pollfd p{fd_, POLLIN, 0};
-            if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
-            char buffer[512];
-            ssize_t n = read(fd_, buffer, sizeof buffer);
-            if (n <= 0) return false;
-            output_.append(buffer, static_cast<size_t>(n));
-        }
-        return true;
-    }
-    // Sends the signal and waits for the exit; the exit status, or -1.
-    int Stop(int signal) {
-        kill(pid_, signal);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        exited_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    const std::string& Output() const { return output_; }
-
-private:
-    pid_t pid_ = -1;
-    int fd_ = -1;
-    bool exited_ = false;
-    std::string output_;
+    explicit StandinProcess(std::vector<std::string> arguments)
+        : ChildProcess(ARENA_STANDIN_PROGRAM, std::move(arguments)) {}
 };
 
 struct ClientLoop : System {

@@ -66,6 +66,13 @@ std::vector<net::Call> WireClient::CallsNamed(std::string_view method) const {
     return out;
 }
 
+void WireClient::ClearReceived() {
+    calls_.clear();
+    creates_.clear();
+    destroys_.clear();
+    states_.clear();
+}
+
 void WireClient::SendCall(uint32_t viewId, std::string method, NetArgs args) {
     Send(net::Call{viewId, std::move(method), 0, std::move(args)});
 }

@@ -44,6 +44,8 @@ public:
     const std::vector<platform::net::Create>& Creates() const { return creates_; }
     const std::vector<platform::net::Destroy>& Destroys() const { return destroys_; }
     const std::vector<platform::net::State>& States() const { return states_; }
+    // Forgets what has arrived so far (a long-lived client reads and clears after each poll).
+    void ClearReceived();
 
 private:
     void Send(const platform::net::Message& message);

@@ -5,10 +5,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tools/standin/Accounts.h"
+#include "tools/standin/Bot.h"
 #include "tools/standin/EventLog.h"
 #include "tools/standin/GameServer.h"
 #include "tools/standin/WebBackend.h"
@@ -21,7 +24,8 @@ void RequestStop(int) {
     stopRequested = 1;
 }
 
-constexpr const char* kHelp = R"(Usage: arena-standin [--port-web N] [--port-game N]
+constexpr const char* kHelp =
+    R"(Usage: arena-standin [--port-web N] [--port-game N] [--bots N] [--seed N]
 
 Stand-in servers for the game client, on 127.0.0.1 only, with an in-memory world that is lost when
 the program ends. They answer what the client asks; they are not the real services.
@@ -29,11 +33,22 @@ the program ends. They answer what the client asks; they are not the real servic
   --port-web N    port of the web backend (HTTP), 0 picks a free one (default 8080)
   --port-game N   port of the game server (ENet, docs/protocol.md), 0 picks a free one
                   (default 5055)
+  --bots N        N scripted opponents, 0 to 8 (default 0)
+  --seed N        the seed of the opponents' choices (default 1)
   --help          this text
 
 It prints the chosen ports ("web backend: <base URL>", "game server: 127.0.0.1:<port>"), then one
 line per notable event (login, room created, joined, fighter created, hit reported, damage sent,
-death, respawn offered, left, dropped bad messages). Ctrl-C ends it.
+death, respawn offered, left, dropped bad messages; "bot <name>: ..." for the opponents). Ctrl-C
+ends it.
+
+Scripted opponents ("Bot1", "Bot2", ...) are clients of the game server like players, each with
+an account of its own. Each waits in the open room "Arena" (the first one opens it, on map 1 for
+four players; the others join it), spawns, walks the ground between x -6 and 6 sending its
+position ten times a second, turns, casts the first technique every 2 to 5 s toward the nearest
+opponent, reports the hits it suffers (an opponent's technique cast toward it within 8 units, a
+melee step within 1.5), reports its death and takes the respawn offer. Where it walks and when it
+casts follow from the seed; the timing of the rest follows the clock and the players.
 
 What it does:
   web backend, under /api/: login ("token_google"; 401 for an unknown player), register
@@ -52,16 +67,17 @@ What it does:
 
 What it does NOT do:
   no persistence, no TLS or encrypted game session, no purchases, gift codes, guilds, skins,
-  techniques or transformations on the web side; no scripted opponents yet; no ranked queue,
+  techniques or transformations on the web side; no ranked queue,
   rounds, timers, match results or scores; no walkable lobby, dimensions, mobs, tiles, gadgets
-  or loot; no check of movement (states are relayed as the owner writes them).
+  or loot; no check of movement (states are relayed as the owner writes them). Opponents do not
+  jump, block, fight in melee, transform, chat or aim at anyone in particular.
 )";
 
-bool ReadPort(const char* text, int& port) {
+bool ReadNumber(const char* text, long maximum, long& number) {
     char* end = nullptr;
     long value = std::strtol(text, &end, 10);
-    if (!text[0] || *end || value < 0 || value > 65535) return false;
-    port = static_cast<int>(value);
+    if (!text[0] || *end || value < 0 || value > maximum) return false;
+    number = value;
     return true;
 }
 
@@ -73,22 +89,32 @@ double Clock() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int webPort = 8080, gamePort = 5055;
+    long webPort = 8080, gamePort = 5055, botCount = 0, seed = 1;
     for (int i = 1; i < argc; ++i) {
         std::string_view option = argv[i];
         if (option == "--help" || option == "-h") {
             std::fputs(kHelp, stdout);
             return 0;
         }
-        int* target = option == "--port-web"    ? &webPort
-                      : option == "--port-game" ? &gamePort
-                                                : nullptr;
-        if (!target) {
+        struct Number {
+            const char* name;
+            long* target;
+            long maximum;
+            const char* wanted;
+        };
+        const Number numbers[] = {{"--port-web", &webPort, 65535, "a port from 0 to 65535"},
+                                  {"--port-game", &gamePort, 65535, "a port from 0 to 65535"},
+                                  {"--bots", &botCount, 8, "a number from 0 to 8"},
+                                  {"--seed", &seed, 0x7fffffff, "a number from 0 to 2147483647"}};
+        const Number* number = nullptr;
+        for (const Number& n : numbers)
+            if (option == n.name) number = &n;
+        if (!number) {
             std::fprintf(stderr, "arena-standin: unknown option '%s' (see --help)\n", argv[i]);
             return 2;
         }
-        if (i + 1 >= argc || !ReadPort(argv[i + 1], *target)) {
-            std::fprintf(stderr, "arena-standin: %s needs a port from 0 to 65535\n", argv[i]);
+        if (i + 1 >= argc || !ReadNumber(argv[i + 1], number->maximum, *number->target)) {
+            std::fprintf(stderr, "arena-standin: %s needs %s\n", argv[i], number->wanted);
             return 2;
         }
         ++i;
@@ -97,25 +123,33 @@ int main(int argc, char** argv) {
     standin::EventLog log(true);
     standin::Accounts accounts;
     standin::WebBackend web(accounts, log);
-    if (!web.Start(webPort)) {
-        std::fprintf(stderr, "arena-standin: cannot serve the web backend on 127.0.0.1:%d\n",
+    if (!web.Start(static_cast<int>(webPort))) {
+        std::fprintf(stderr, "arena-standin: cannot serve the web backend on 127.0.0.1:%ld\n",
                      webPort);
         return 1;
     }
     standin::GameServer game(accounts, log);
-    if (!game.Start(gamePort)) {
-        std::fprintf(stderr, "arena-standin: cannot serve the game on 127.0.0.1:%d\n", gamePort);
+    if (!game.Start(static_cast<int>(gamePort))) {
+        std::fprintf(stderr, "arena-standin: cannot serve the game on 127.0.0.1:%ld\n", gamePort);
         return 1;
     }
     std::printf("web backend: %s\ngame server: 127.0.0.1:%d\n", web.BaseURL().c_str(), game.Port());
     std::fflush(stdout);
+
+    std::vector<std::unique_ptr<standin::Bot>> bots;
+    for (long i = 0; i < botCount; ++i) {
+        bots.push_back(std::make_unique<standin::Bot>(accounts, log, static_cast<int>(i),
+                                                      static_cast<uint32_t>(seed)));
+        if (!bots.back()->Start(game.Port())) return 1;
+    }
 
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
     const double epoch = Clock();
     while (!stopRequested) {
         game.Poll(Clock() - epoch);
-        game.WaitForIO(10);
+        for (auto& bot : bots) bot->Poll(Clock() - epoch);
+        game.WaitForIO(bots.empty() ? 10 : 5);
     }
     std::printf("stopped\n");
     return 0;

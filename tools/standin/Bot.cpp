@@ -1,0 +1,302 @@
+#include "tools/standin/Bot.h"
+
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "tools/standin/Accounts.h"
+#include "tools/standin/EventLog.h"
+
+namespace standin {
+
+using namespace platform;
+using net::Ownership;
+
+namespace {
+
+constexpr double kStepSeconds = 0.1;  // states at 10 a second
+constexpr float kWalkSpeed = 3;       // units a second
+constexpr float kGroundY = 1;         // where the server spawns fighters on the sample arena
+constexpr float kMinX = -6, kMaxX = 6;
+constexpr double kDeathReportDelay = 1.2;  // a client reports its death this long after it
+constexpr double kRespawnDelay = 1;        // a player takes a moment on the respawn offer
+constexpr float kShotReach = 8, kMeleeReach = 1.5f, kHeightReach = 1.5f;
+constexpr int32_t kTechniqueId = 1;  // the sample data's first technique
+
+std::string Shown(float x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(x));
+    return text;
+}
+
+}  // namespace
+
+Bot::Bot(Accounts& accounts, EventLog& log, int index, uint32_t seed)
+    : accounts_(accounts),
+      log_(log),
+      nickname_("Bot" + std::to_string(index + 1)),
+      random_(seed * 7919u + static_cast<uint32_t>(index)) {}
+
+bool Bot::Start(int gamePort) {
+    Account account;
+    if (accounts_.Register("standin-bot-" + nickname_, nickname_, &account) !=
+        Accounts::RegisterResult::Created) {
+        Say("could not register its account");
+        return false;
+    }
+    accessToken_ = account.accessToken;
+    if (!client_.Connect(
+            gamePort, {"1", nickname_, int32_t{0}, "", int32_t{0}, "Bearer " + accessToken_, ""})) {
+        Say("could not start connecting");
+        return false;
+    }
+    return true;
+}
+
+void Bot::Say(const std::string& event) {
+    log_.Write("bot " + nickname_ + ": " + event);
+}
+
+void Bot::Poll(double now) {
+    now_ = now;
+    client_.Poll();
+    // Creations come before the calls to the views they create, and states only update positions.
+    for (const auto& create : client_.Creates()) HandleCreate(create);
+    for (const auto& destroy : client_.Destroys()) {
+        if (destroy.viewId == ownView_) {
+            ownView_ = 0;
+            alive_ = false;
+        }
+        if (auto it = opponents_.find(destroy.viewId); it != opponents_.end()) {
+            Say("sees " + it->second.name + "'s fighter go");
+            opponents_.erase(it);
+        }
+    }
+    for (const auto& state : client_.States()) {
+        auto it = opponents_.find(state.viewId);
+        if (it == opponents_.end() || state.values.size() != 2 ||
+            state.values[0].Type() != NetType::Vector3)
+            continue;
+        Vector3 p = state.values[0].Vec3();
+        it->second.position = {p.x, p.y};
+    }
+    for (const auto& call : client_.Calls()) HandleCall(call);
+    client_.ClearReceived();
+    if (client_.Disconnected()) {
+        if (loggedIn_) Say("disconnected");
+        loggedIn_ = false;
+        return;
+    }
+
+    if (deathReportAt_ >= 0 && now_ >= deathReportAt_) {
+        deathReportAt_ = -1;
+        if (roomView_) client_.SendCall(roomView_, "Death", {int32_t{killer_}});
+    }
+    if (respawnAt_ >= 0 && now_ >= respawnAt_) {
+        respawnAt_ = -1;
+        RequestSpawn();
+    }
+    if (ownView_ && alive_ && now_ >= nextStep_) {
+        nextStep_ = now_ + kStepSeconds;
+        Walk();
+        if (--stepsToCast_ <= 0) Cast();
+    }
+}
+
+void Bot::HandleCreate(const net::Create& create) {
+    if (create.templateName == "Room") {
+        roomView_ = create.viewId;
+        RequestSpawn();
+        return;
+    }
+    if (create.templateName != "Player") return;
+    std::string name =
+        !create.initialValues.empty() && create.initialValues[0].Type() == NetType::String
+            ? create.initialValues[0].String()
+            : "?";
+    if (create.ownership == Ownership::Owner) {
+        ownView_ = create.viewId;
+        alive_ = true;
+        health_ = 1;
+        position_ = {create.position.x, kGroundY};
+        targetX_ = position_.x;
+        stepsToCast_ = std::uniform_int_distribution<int>(15, 30)(random_);
+        Say("fighter created as " + std::to_string(ownView_));
+        return;
+    }
+    int networkId =
+        create.initialValues.size() > 1 && create.initialValues[1].Type() == NetType::Int
+            ? create.initialValues[1].Int()
+            : 0;
+    opponents_[create.viewId] = {name, networkId, {create.position.x, create.position.y}, 1};
+    Say("sees " + name + "'s fighter " + std::to_string(create.viewId));
+}
+
+void Bot::HandleCall(const net::Call& call) {
+    const NetArgs& a = call.args;
+    if (call.viewId == net::kConnectionViewId) {
+        if (call.method == "ConectadoComSucesso") {
+            loggedIn_ = true;
+            Say("logged in");
+            client_.SendCall(net::kConnectionViewId, "OpenServerList", {""});
+        } else if (call.method == "ServerList" && a.size() == 1 && a[0].Type() == NetType::String) {
+            auto rooms = nlohmann::json::parse(a[0].String(), nullptr, false);
+            if (rooms.is_array()) {
+                for (const auto& room : rooms) {
+                    if (room.value("N", "") == kRoomName &&
+                        room.value("CP", 0) < room.value("MP", 0)) {
+                        Say("joins room " + std::to_string(room.value("ID", 0)) + " \"" +
+                            kRoomName + "\"");
+                        client_.SendCall(net::kConnectionViewId, "ConnectRoom",
+                                         {int32_t{room.value("ID", 0)}, ""});
+                        return;
+                    }
+                }
+            }
+            Say(std::string("opens the room \"") + kRoomName + "\"");
+            // Map 1 (the sample arena), four players, free for all, no gadgets.
+            client_.SendCall(net::kConnectionViewId, "CreateRoom",
+                             {kRoomName, "", int32_t{1}, int32_t{4}, false, false, false, false,
+                              int32_t{0}, int32_t{0}});
+        } else if (call.method == "Vesk_ConnectedToRoom") {
+            client_.SendCall(net::kConnectionViewId, "JoinPlayerToGroup", {int32_t{0}});
+        } else if (call.method == "Error" && a.size() == 1 && a[0].Type() == NetType::String) {
+            Say("refused: " + a[0].String());
+        }
+        return;
+    }
+    if (call.viewId == roomView_) {
+        if (call.method == "SetRespawEnabled") {
+            Say("respawn offered");
+            respawnAt_ = now_ + kRespawnDelay;
+        } else if (call.method == "UpdateLogPVP" && a.size() == 7 &&
+                   a[0].Type() == NetType::String && a[3].Type() == NetType::String) {
+            Say("saw " + a[0].String() + " defeat " + a[3].String());
+        }
+        return;
+    }
+    if (ownView_ && call.viewId == ownView_) {
+        if (call.method == "OnSpawnComplete") {
+            Say("spawned at x " + Shown(position_.x));
+        } else if (call.method == "OnDamage" && a.size() == 2 && a[0].Type() == NetType::Float &&
+                   a[1].Type() == NetType::Int && alive_) {
+            health_ = std::max(0.0f, health_ - a[0].Float());
+            client_.SendCall(ownView_, "SyncHealth", {health_});
+            char line[96];
+            std::snprintf(line, sizeof line, "took %g damage, health %g", a[0].Float(), health_);
+            Say(line);
+            if (health_ <= 0) {
+                alive_ = false;
+                killer_ = a[1].Int();
+                client_.SendCall(ownView_, "OnDead", {int32_t{0}});
+                deathReportAt_ = now_ + kDeathReportDelay;
+                Say("defeated");
+            }
+        } else if (call.method == "OnDefeatOpponent") {
+            Say("defeated an opponent");
+        }
+        return;
+    }
+    if (auto it = opponents_.find(call.viewId); it != opponents_.end())
+        HandleOpponentCall(it->second, call);
+}
+
+void Bot::HandleOpponentCall(Opponent& opponent, const net::Call& call) {
+    const NetArgs& a = call.args;
+    if (call.method == "OnFlipNetwork" && a.size() == 1 && a[0].Type() == NetType::Int) {
+        opponent.facing = a[0].Int() < 0 ? -1 : 1;
+        return;
+    }
+    if (!ownView_ || !alive_) return;
+    float dx = position_.x - opponent.position.x;
+    float dy = std::fabs(position_.y - opponent.position.y);
+    if (call.method == "OnSyncTechnique" && a.size() == 10 && a[6].Type() == NetType::Int) {
+        // The shot flies along the caster's direction; it meets the bot when the bot stands in
+        // its path within its reach.
+        int direction = a[6].Int() < 0 ? -1 : 1;
+        if (dx * static_cast<float>(direction) > 0 && std::fabs(dx) <= kShotReach &&
+            dy <= kHeightReach)
+            ReportHit(opponent, false);
+    } else if (call.method == "OnEnableCollider") {
+        if (dx * static_cast<float>(opponent.facing) >= 0 && std::fabs(dx) <= kMeleeReach &&
+            dy <= kHeightReach)
+            ReportHit(opponent, true);
+    }
+}
+
+void Bot::ReportHit(const Opponent& attacker, bool melee) {
+    int32_t attackerId = attacker.networkId;
+    Vector2 at{position_.x, position_.y + 0.6f};
+    if (melee)
+        client_.SendCall(roomView_, "NetworkMeleeDamage", {int32_t{attackerId}, false, at});
+    else
+        client_.SendCall(roomView_, "NetworkTechniqueDamage",
+                         {int32_t{attackerId}, false, at, int32_t{0}});
+    Say("reports a " + std::string(melee ? "melee" : "technique") + " hit by " + attacker.name);
+}
+
+void Bot::RequestSpawn() {
+    if (!roomView_ || ownView_) return;
+    // The stock fighter of slot 1: no upgrades, attributes, outfit or transformations; the first
+    // technique in slot 0; race, alignment and vocation 1.
+    std::string techniques = "[{\"slotIndex\":0,\"Id\":" + std::to_string(kTechniqueId) +
+                             ",\"colorData\":[],\"helperId\":0}]";
+    client_.SendCall(
+        roomView_, "RespawPlayer",
+        {nickname_,  "[]",       "[]",       int32_t{1}, "[]",       int32_t{1}, techniques,
+         "[]",       int32_t{0}, int32_t{0}, int32_t{0}, int32_t{1}, int32_t{1}, int32_t{0},
+         int32_t{0}, int32_t{1}, int32_t{1}, int32_t{1}, int32_t{0}, "",         int32_t{0}});
+    Say("requests its spawn");
+}
+
+void Bot::Walk() {
+    float velocity = 0;
+    if (pauseSteps_ > 0) {
+        --pauseSteps_;
+    } else {
+        float dx = targetX_ - position_.x;
+        if (std::fabs(dx) < 0.05f) {
+            // Arrived: stand a moment, then pick the next spot.
+            pauseSteps_ = std::uniform_int_distribution<int>(5, 20)(random_);
+            targetX_ = std::uniform_real_distribution<float>(kMinX, kMaxX)(random_);
+        } else {
+            int direction = dx < 0 ? -1 : 1;
+            if (direction != facing_) {
+                facing_ = direction;
+                client_.SendCall(ownView_, "Flip", {int32_t{facing_}});
+                Say(std::string("turns ") + (facing_ < 0 ? "left" : "right") + " at x " +
+                    Shown(position_.x));
+            }
+            float step = std::min(std::fabs(dx), kWalkSpeed * static_cast<float>(kStepSeconds));
+            position_.x += static_cast<float>(direction) * step;
+            velocity = static_cast<float>(direction) * kWalkSpeed;
+        }
+    }
+    client_.SendState(ownView_, {Vector3{position_.x, position_.y, 0}, Vector3{velocity, 0, 0}});
+}
+
+void Bot::Cast() {
+    stepsToCast_ = std::uniform_int_distribution<int>(20, 50)(random_);
+    // Face the nearest opponent first, as a player would.
+    const Opponent* nearest = nullptr;
+    for (const auto& [view, opponent] : opponents_)
+        if (!nearest || std::fabs(opponent.position.x - position_.x) <
+                            std::fabs(nearest->position.x - position_.x))
+            nearest = &opponent;
+    if (nearest) {
+        int direction = nearest->position.x < position_.x ? -1 : 1;
+        if (direction != facing_) {
+            facing_ = direction;
+            client_.SendCall(ownView_, "Flip", {int32_t{facing_}});
+        }
+    }
+    float f = static_cast<float>(facing_);
+    client_.SendCall(
+        ownView_, "SyncTechnique",
+        {kTechniqueId, int32_t{casts_++}, Vector2{position_.x + f * kShotReach, position_.y},
+         Vector2{f, 0}, int32_t{0}, int32_t{0}, int32_t{facing_}, 0.0f, "[]", int32_t{0}});
+    Say(std::string("casts technique ") + std::to_string(kTechniqueId) + " facing " +
+        (facing_ < 0 ? "left" : "right") + " at x " + Shown(position_.x));
+}
+
+}  // namespace standin

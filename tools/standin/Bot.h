@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+
+#include "platform/engine/Math.h"
+#include "tools/standin/WireClient.h"
+
+namespace standin {
+
+class Accounts;
+class EventLog;
+
+// A scripted opponent: one more client session of the game server, with an account of its own.
+// It waits in the open room "Arena" (it joins it, or opens it when there is none), spawns, walks
+// the sample arena's ground, turns and casts now and then, and reports the hits it suffers as a
+// player's client would. Its choices (where to walk, when to cast) follow from the seed alone.
+class Bot {
+public:
+    static constexpr const char* kRoomName = "Arena";
+
+    Bot(Accounts& accounts, EventLog& log, int index, uint32_t seed);
+
+    // Registers the bot's account and starts connecting to the game server on 127.0.0.1:port.
+    bool Start(int gamePort);
+    // `now` is the stand-in's clock in seconds.
+    void Poll(double now);
+
+    const std::string& Nickname() const { return nickname_; }
+
+private:
+    struct Opponent {
+        std::string name;
+        int networkId = 0;  // the owner's player number, which hit reports name
+        platform::Vector2 position;
+        int facing = 1;
+    };
+
+    void HandleCall(const platform::net::Call& call);
+    void HandleCreate(const platform::net::Create& create);
+    void HandleOpponentCall(Opponent& opponent, const platform::net::Call& call);
+    void RequestSpawn();
+    void Walk();
+    void Cast();
+    void ReportHit(const Opponent& attacker, bool melee);
+    void Say(const std::string& event);
+
+    Accounts& accounts_;
+    EventLog& log_;
+    std::string nickname_;
+    std::string accessToken_;
+    std::mt19937 random_;
+    WireClient client_;
+    double now_ = 0;
+
+    bool loggedIn_ = false;
+    uint32_t roomView_ = 0;
+    uint32_t ownView_ = 0;
+    bool alive_ = false;
+    float health_ = 1;
+    double deathReportAt_ = -1;
+    int killer_ = 0;
+    double respawnAt_ = -1;
+    platform::Vector2 position_{0, 1};
+    float targetX_ = 0;
+    int facing_ = 1;
+    double nextStep_ = 0;
+    // Counted in steps, so that the choices do not depend on how the clock falls.
+    int pauseSteps_ = 0;
+    int stepsToCast_ = 0;
+    int casts_ = 0;
+    std::map<uint32_t, Opponent> opponents_;
+};
+
+}  // namespace standin

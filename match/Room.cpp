@@ -44,6 +44,9 @@ int TruncateCell(float v) {
 // ---- lifecycle ----------------------------------------------------------------------------------
 
 void Room::Awake() {
+    // The server creates the room and the fighters already in it together: the fighters'
+    // creation looks for the room at once, before its start.
+    if (!instance) instance = this;
     platform::NetworkView* view = GetNetworkView();
     if (!view) view = gameObject->AddComponent<platform::NetworkView>();
     RegisterCalls(*view);

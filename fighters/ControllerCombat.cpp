@@ -5,6 +5,7 @@
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerAttributes.h"
 #include "fighters/ControllerBlock.h"
+#include "fighters/ControllerCharging.h"
 #include "fighters/ControllerMovement.h"
 #include "fighters/ControllerRigidbody.h"
 #include "fighters/ControllerTransform.h"
@@ -225,6 +226,7 @@ void ControllerCombat::HitMoment() {
     if (SoundManager* sounds = Sounds()) sounds->PlaySound(step.soundEffect);
     if (EffectPooling* pool = EffectPooling::instance())
         pool->RequestRandomEffect(EffectType::Combat, position, direction);
+    if (::ControllerCharging* charging = _instance->ControllerCharging()) charging->OnMelee();
 }
 
 void ControllerCombat::CheckCombatSequence() {

@@ -283,6 +283,8 @@ TEST_F(ControllerCombatTest, AComboHeldInReachPlaysTheStepsInTurnAndWrapsAround)
     // Every hit moment reached the dummy: its step's sound and a combat effect each.
     EXPECT_EQ(OneShots(), (Names{"fx/punch-1", "fx/punch-2", "fx/punch-3", "fx/punch-1",
                                  "fx/punch-2", "fx/punch-3"}));
+    // And each gave the melee energy.
+    EXPECT_NEAR(fighter->ChargeEnergy, 6 * fighter->ControllerCharging()->meleeEnergy, 1e-5);
     ASSERT_TRUE(combat->hitInfo);
     EXPECT_EQ(combat->hitInfo->HitObject(), dummy);
     // Standing on the ground, the fighter stayed where it was and ended idle.
@@ -339,6 +341,7 @@ TEST_F(ControllerCombatTest, InTheWalkableLobbyAnotherPlayerIsHitWithoutEffects)
     combat->DoCombat();
     Play(0.3, false);
     EXPECT_TRUE(OneShots().empty());
+    EXPECT_EQ(fighter->ChargeEnergy, 0) << "no energy from a lobby hit";
     EXPECT_EQ(EffectsShown(), 0u);
     ASSERT_TRUE(combat->hitInfo);  // the probe did find the player
 }

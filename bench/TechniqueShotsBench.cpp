@@ -3,7 +3,9 @@
 // frame's physics step finds their contacts with the fighters. A shot that leaves the arena is
 // given back to the pool and another is launched from it, as casts do. Reports time and
 // allocations per frame (counted at malloc) once the pool is warm, the shots' contacts per frame,
-// and the shots the pool made (it must not grow once warm).
+// and the shots the pool made (it must not grow once warm). One casting fighter's charging part
+// runs a technique charge (released and restarted at full) and an automatic energy change every
+// frame, as a chargeable or automatic-charge cast does.
 
 #include <benchmark/benchmark.h>
 
@@ -11,7 +13,9 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "fighters/ControllerCharging.h"
 #include "fighters/ControllerUpdate.h"
+#include "fighters/PlayerInstance.h"
 #include "match/GameplayComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -50,6 +54,8 @@ struct ShotScene {
     int launches = 0;
     // Allocations made while shots were given back and launched again.
     uint64_t relaunchAllocations = 0;
+    ControllerCharging* charging = nullptr;
+    int chargeReleases = 0;
 
     ShotScene() {
         for (const SpecialObjectData& kind : TechniquePooling::DefaultTemplates())
@@ -79,6 +85,22 @@ struct ShotScene {
             o->AddComponent<HitCounter>()->enters = &enters;
             fighters.push_back(rb);
         }
+
+        auto* caster = platform::GameObject::Create("caster");
+        auto* instance = caster->AddComponent<PlayerInstance>();
+        instance->_controllerUpgrade = caster->AddComponent<ControllerUpdate>();
+        charging = caster->AddComponent<ControllerCharging>();
+        charging->_instance = instance;
+        instance->_controllerCharging = charging;
+        instance->ChargeEnergy = 5;
+        charging->StartAutomaticCharging(-0.5f, [this] {
+            // Keeps the change running.
+            charging->_instance->ChargeEnergy = 5;
+        });
+        charging->InitializeChargeTechnique([this] {
+            ++chargeReleases;
+            charging->_instance->ChargeTechnique = 0;
+        });
 
         settings->attributes.moveSpeed = kShotSpeed;
         settings->techniqueRenderer.propertyData.resize(1);
@@ -132,6 +154,7 @@ void BM_TechniqueShotsFrame(benchmark::State& state) {
     state.counters["launches/frame"] = (scene.launches - launchesBefore) / frames;
     state.counters["enters/frame"] = (scene.enters - entersBefore) / frames;
     state.counters["shots_made"] = static_cast<double>(made);
+    state.counters["charge_releases"] = scene.chargeReleases;
     state.counters["pool_grew"] = static_cast<double>(scene.pool->CreatedCount() - made);
 }
 BENCHMARK(BM_TechniqueShotsFrame)->Unit(benchmark::kMillisecond);

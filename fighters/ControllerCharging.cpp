@@ -228,8 +228,13 @@ void ControllerCharging::InsertChargeEvent(std::function<void()> callback) {
     };
 }
 
+// A drain ends at 0 rather than a frame's worth below it: the overshoot depended on the frame
+// time and refused a free step that follows a drained one (energy below its cost of 0). It
+// never raises energy that was already below 0.
 void ControllerCharging::AutomaticCharge() {
-    IncreaseEnergy(automaticChargeValue * platform::Time::DeltaTime());
+    float change = automaticChargeValue * platform::Time::DeltaTime();
+    if (change < 0) change = std::max(change, std::min(0.f, -_instance->ChargeEnergy));
+    IncreaseEnergy(change);
     if (_instance->ChargeEnergy <= 0) onFinishEvent();
 }
 
@@ -272,8 +277,10 @@ void ControllerCharging::ChargeTechniqueStep() {
         _instance->ChargeTechnique += kTechniqueChargeRate * platform::Time::DeltaTime();
         return;
     }
-    onMaxTechniqueReached();
+    // Held at the top before the callback, so that a callback that resets the charge (a
+    // release below the technique's minimum) keeps it reset.
     _instance->ChargeTechnique = kMaxTechnique;
+    onMaxTechniqueReached();
 }
 
 void ControllerCharging::ConsumeTechniqueStep() {

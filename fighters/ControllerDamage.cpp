@@ -2,8 +2,11 @@
 
 #include "fighters/ComboProperty.h"
 #include "fighters/ControllerAnimation.h"
+#include "fighters/ControllerCharging.h"
 #include "fighters/ControllerCollider.h"
 #include "fighters/ControllerCombat.h"
+#include "fighters/ControllerJump.h"
+#include "fighters/ControllerMovement.h"
 #include "fighters/ControllerRigidbody.h"
 #include "fighters/PlayerInstance.h"
 #include "match/GameplayComponents.h"
@@ -69,11 +72,19 @@ void ControllerDamage::Knock(const ::DamageSettings& settings) {
 }
 
 void ControllerDamage::ExecuteDamage(const ::DamageSettings& settings) {
-    _instance->OnDamage(true);
+    PlayerInstance& p = *_instance;
+    if (p.OnDash()) CallLink(p.partLinks.StopDashInstantly, false);
+    p.OnDamage(true);
+    if (::ControllerMovement* movement = p.ControllerMovement()) movement->ExternalStop();
     StopDisposeOnFloor();
-    if (::ControllerCombat* combat = _instance->ControllerCombat()) combat->StopCombatImmediatly();
-    if (_instance->ControllerRigidbody()) _instance->ControllerRigidbody()->AddForce(settings);
-    _instance->OnDamageEffect(true);
+    if (::ControllerCombat* combat = p.ControllerCombat()) combat->StopCombatImmediatly();
+    if (::ControllerCharging* charging = p.ControllerCharging()) charging->ExternalStopCharge();
+    // Pressed against something above or beside it, the fighter takes no impulse.
+    if (::ControllerJump* jump = p.ControllerJump(); jump && jump->CanJump())
+        StartDamageCooldown();
+    else if (p.ControllerRigidbody())
+        p.ControllerRigidbody()->AddForce(settings);
+    p.OnDamageEffect(true);
 }
 
 void ControllerDamage::StartDamageCooldown() {
@@ -126,8 +137,9 @@ void ControllerDamage::NextMovement() {
     DelegateHandler::ExecuteMovementDelagate(Movement::Idle);
     const PlayerInstance& f = *_instance;
     if (f.OnBlock || f.OnCombat || f.Charging || f.onTeleport || f.OnTechnique) return;
-    // Walking on from held input comes with ground movement; without input the fighter stands.
-    if (f.IsDirectionPressed()) return;
+    if (::ControllerMovement* movement = f.ControllerMovement();
+        movement && movement->ResumeFromHeldInput())
+        return;
     if (f.Animation())
         f.Animation()->SyncedAnimation(f.Grounded ? f.Animation()->IdleAnimation() : "J2");
 }

@@ -7,14 +7,20 @@
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerCharging.h"
 #include "fighters/ControllerDamage.h"
+#include "fighters/ControllerFly.h"
+#include "fighters/ControllerJump.h"
+#include "fighters/ControllerMovement.h"
 #include "fighters/ControllerRenderer.h"
 #include "fighters/ControllerRigidbody.h"
 #include "fighters/PlayerInstance.h"
+#include "match/GameplayComponents.h"
+#include "match/GameplayConfiguration.h"
 #include "match/GameplayManager.h"
 #include "match/NetworkSync.h"
 #include "match/RPCS.h"
 #include "match/Room.h"
 #include "platform/engine/GameObject.h"
+#include "techniques/ControllerTechnique.h"
 
 void ControllerDeath::Initialize(bool useEffect, bool hideHUD) {
     useDeathEffect = useEffect;
@@ -53,13 +59,22 @@ void ControllerDeath::DeathOnNetwork(std::function<void()> callback) {
 
 void ControllerDeath::DestroyInstance() {
     if (!_instance) return;
-    if (_instance->ControllerRigidbody()) _instance->ControllerRigidbody()->ForceKinemactic();
-    if (_instance->NetworkPlayer()) _instance->NetworkPlayer()->PlayerDeath();
-    for (platform::Behaviour* part : _instance->gameObject->GetComponents<platform::Behaviour>())
+    PlayerInstance& p = *_instance;
+    CallLink(p.partLinks.EnableCameraMovement, false);
+    if (::ControllerMovement* movement = p.ControllerMovement()) movement->ExternalStop();
+    if (::ControllerFly* flight = p.ControllerFly(); flight && p.Fly()) flight->ExternalStop();
+    if (::ControllerJump* jump = p.ControllerJump()) jump->Dispose();
+    if (p.ControllerRigidbody()) p.ControllerRigidbody()->ForceKinemactic();
+    if (p.NetworkPlayer()) p.NetworkPlayer()->PlayerDeath();
+    for (platform::Behaviour* part : p.gameObject->GetComponents<platform::Behaviour>())
         part->StopAllWaits();
-    _instance->Dead = true;
-    if (_instance->ControllerDamage()) _instance->ControllerDamage()->Dispose();
-    if (_instance->Renderer()) _instance->Renderer()->Dispose();
-    if (_instance->ControllerCharging()) _instance->ControllerCharging()->OnDeath();
-    _instance->gameObject->SetLayer(kDeadLayer);
+    p.Dead = true;
+    if (::ControllerTechnique* casting = p.ControllerTechnique()) casting->OnDeath();
+    if (p.ControllerDamage()) p.ControllerDamage()->Dispose();
+    if (p.Renderer()) p.Renderer()->Dispose();
+    if (GameplayComponents* arena = GameplayComponents::instance.Get())
+        if (GameplayConfiguration* configuration = arena->arenaConfig.Get())
+            configuration->EnableGameplayWindow(false);
+    if (p.ControllerCharging()) p.ControllerCharging()->OnDeath();
+    p.gameObject->SetLayer(kDeadLayer);
 }

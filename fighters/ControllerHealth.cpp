@@ -5,6 +5,7 @@
 #include "fighters/BasePlayerInstance.h"
 #include "fighters/ControllerDeath.h"
 #include "fighters/PlayerInstance.h"
+#include "match/GameplayHUD.h"
 #include "match/RPCS.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Math.h"
@@ -76,6 +77,10 @@ void ControllerHealth::OnSetLife(float value) {
 
 void ControllerHealth::UpdateRenderer(float value) {
     if (_instance && _instance->UserBar()) _instance->UserBar()->OnChangeHealth(value);
+    // The match HUD shows the local fighter's own life only.
+    if (GameplayHUD* hud = GameplayHUD::instance.Get();
+        hud && dynamic_cast<PlayerInstance*>(_instance))
+        hud->OnChangeHealth(value);
 }
 
 void ControllerHealth::SendHealth() {

@@ -66,7 +66,8 @@ void ControllerMovement::StopMovement() {
 void ControllerMovement::ExternalStop() {
     direction = 0;
     // A wall hop carries on: the landing ends it.
-    if (!_instance->ControllerJump()->JumpAfterStackedWall()) ForceStopMovement();
+    const ::ControllerJump* jump = _instance->ControllerJump();
+    if (!jump || !jump->JumpAfterStackedWall()) ForceStopMovement();
     if (_instance->fly)
         _instance->Animation()->SyncedAnimation(
             _instance->ControllerFly()->FlyWithoutMovementAnimation);

@@ -8,12 +8,14 @@
 // other bars join with the match HUD.
 class GameplayHUD : public platform::Behaviour {
 public:
-    // What the bars show: energy and stamina 0 to 1, soul points 0 to 10 (the bar fills
+    // What the bars show: health, energy and stamina 0 to 1, soul points 0 to 10 (the bar fills
     // value / 10).
+    float health = 1;
     float energy = 0;
     float stamina = 0;
     float soul = 0;
 
+    void OnChangeHealth(float value) { health = value; }
     void OnChangeEnergy(float value) { energy = value; }
     void OnChangeStamina(float value) { stamina = value; }
     void OnChangeSoul(float value) { soul = value; }

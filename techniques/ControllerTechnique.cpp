@@ -6,13 +6,13 @@
 
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerAttributes.h"
+#include "fighters/ControllerCharging.h"
 #include "fighters/ControllerFly.h"
 #include "fighters/ControllerJump.h"
 #include "fighters/ControllerMovement.h"
 #include "fighters/ControllerRigidbody.h"
 #include "fighters/ControllerTransform.h"
 #include "fighters/ControllerUpdate.h"
-#include "fighters/CustomEasyUpdate.h"
 #include "fighters/PlayerInstance.h"
 #include "match/RPCS.h"
 #include "platform/engine/Engine.h"
@@ -219,14 +219,10 @@ void ControllerTechnique::ExecuteTechnique() {
         RequestSingleTechnique();
 }
 
-void ControllerTechnique::IncreaseEnergy(float amount) {
-    _instance->ChargeEnergy = std::clamp(_instance->ChargeEnergy + amount, 0.f, kMaxEnergy);
-}
-
 void ControllerTechnique::OnExecuteTechnique() {
     if (::ControllerRigidbody* body = _instance->ControllerRigidbody()) body->ForceKinemactic();
     if (::ControllerMovement* movement = _instance->ControllerMovement()) movement->ExternalStop();
-    IncreaseEnergy(-Settings().mp);
+    if (::ControllerCharging* charging = Charging()) charging->IncreaseEnergy(-Settings().mp);
     _instance->onTechniqueAnimation = true;
 }
 
@@ -1021,47 +1017,27 @@ void ControllerTechnique::OnOutputTechnique(int techniqueId) {
     if (action) action();
 }
 
-void ControllerTechnique::StartStepper(Stepper& stepper, void (ControllerTechnique::*step)()) {
-    if (!stepper.entry)
-        stepper.entry = std::make_unique<CustomEasyUpdate>([this, step] { (this->*step)(); });
-    InsertFighterUpdate(stepper.entry.get(), stepper.registered);
-}
-
-void ControllerTechnique::StopStepper(Stepper& stepper) {
-    if (stepper.entry) RemoveFighterUpdate(stepper.entry.get(), stepper.registered);
+::ControllerCharging* ControllerTechnique::Charging() const {
+    return _instance ? _instance->ControllerCharging() : nullptr;
 }
 
 void ControllerTechnique::InitializeChargeTechnique() {
-    StartStepper(charge_, &ControllerTechnique::ChargeTechniqueStep);
+    // The charge releases the technique itself the first frame it finds it full.
+    if (::ControllerCharging* charging = Charging())
+        charging->InitializeChargeTechnique([this] { OnOutputTechnique(Settings().id); });
 }
 
 void ControllerTechnique::StopChargeTechnique() {
-    StopStepper(charge_);
-}
-
-void ControllerTechnique::ChargeTechniqueStep() {
-    if (_instance->ChargeTechnique >= kMaxCharge) {
-        OnOutputTechnique(Settings().id);
-        return;
-    }
-    _instance->ChargeTechnique = std::min(
-        kMaxCharge, _instance->ChargeTechnique + kChargeRate * platform::Time::DeltaTime());
+    if (::ControllerCharging* charging = Charging()) charging->StopChargeTechnique();
 }
 
 void ControllerTechnique::InitializeTechniqueConsumption() {
-    StartStepper(consumption_, &ControllerTechnique::ConsumptionStep);
+    if (::ControllerCharging* charging = Charging())
+        charging->InitializeTechniqueConsumption([this] { OnTechniqueConsumptionIsOver(); });
 }
 
 void ControllerTechnique::StopTechniqueConsumption() {
-    StopStepper(consumption_);
-}
-
-void ControllerTechnique::ConsumptionStep() {
-    _instance->ChargeTechnique -= kConsumptionRate * platform::Time::DeltaTime();
-    if (_instance->ChargeTechnique > 0) return;
-    _instance->ChargeTechnique = 0;
-    StopTechniqueConsumption();
-    OnTechniqueConsumptionIsOver();
+    if (::ControllerCharging* charging = Charging()) charging->StopTechniqueConsumption();
 }
 
 void ControllerTechnique::OnTechniqueConsumptionIsOver() {
@@ -1076,17 +1052,16 @@ void ControllerTechnique::ResetTechniqueConsumption() {
 }
 
 void ControllerTechnique::StartAutomaticCharge(float rate) {
-    automaticChargeRate_ = rate;
-    StartStepper(automaticCharge_, &ControllerTechnique::AutomaticChargeStep);
+    if (::ControllerCharging* charging = Charging())
+        charging->StartAutomaticCharging(rate, [this] { OnAutomaticChargeEmpty(); });
 }
 
 void ControllerTechnique::StopAutomaticCharge() {
-    StopStepper(automaticCharge_);
+    if (::ControllerCharging* charging = Charging()) charging->StopAutomaticCharging();
 }
 
-void ControllerTechnique::AutomaticChargeStep() {
-    IncreaseEnergy(automaticChargeRate_ * platform::Time::DeltaTime());
-    if (_instance->ChargeEnergy > 0) return;
+// The energy ran out: the step's input callbacks run once, not every frame it stays empty.
+void ControllerTechnique::OnAutomaticChargeEmpty() {
     StopAutomaticCharge();
     Run(onCallback);
 }

@@ -20,7 +20,7 @@ namespace platform {
 class GameObject;
 class Transform;
 }  // namespace platform
-class CustomEasyUpdate;
+class ControllerCharging;
 class PlayerInstance;
 class RPCS;
 class TechniqueComponent;
@@ -39,11 +39,6 @@ public:
     static constexpr float kSyncLead = 0.1f;
     // Automatic movement ends its step after this many seconds.
     static constexpr float kAutomaticMovementSeconds = 2;
-    // The technique charge of a chargeable technique: growth, drain and its top.
-    static constexpr float kChargeRate = 3;
-    static constexpr float kConsumptionRate = 1.5f;
-    static constexpr float kMaxCharge = 10;
-    static constexpr float kMaxEnergy = 10;
 
     // A shot kept for the whole cast, with the launch it was kept for: once the pool has handed
     // the object to another launch the entry no longer refers to it.
@@ -177,7 +172,9 @@ private:
     void FinishSpecial();
     void BuildCallbacks();
     static void Run(std::vector<Action>& actions);
-    // The technique charge and the automatic energy change of a cast.
+    // The technique charge and the automatic energy change of a cast run on the fighter's
+    // charging part; a fighter without one casts without them.
+    ::ControllerCharging* Charging() const;
     void InitializeChargeTechnique();
     void StopChargeTechnique();
     void InitializeTechniqueConsumption();
@@ -186,10 +183,7 @@ private:
     void OnTechniqueConsumptionIsOver();
     void StartAutomaticCharge(float rate);
     void StopAutomaticCharge();
-    void ChargeTechniqueStep();
-    void ConsumptionStep();
-    void AutomaticChargeStep();
-    void IncreaseEnergy(float amount);
+    void OnAutomaticChargeEmpty();
     // A wait of the current cast: dropped when the cast is stopped.
     platform::WaitHandle CastWait(double seconds, Action callback);
     void InsertFighterUpdate(IEasyUpdate* entry, bool& registered);
@@ -206,15 +200,4 @@ private:
     KeptShot automaticMovementShot_;
     bool automaticMovement_ = false;
     platform::GameObject* pivotObject_ = nullptr;
-    // A per-frame step on the fighter's scheduler while it runs.
-    struct Stepper {
-        std::unique_ptr<CustomEasyUpdate> entry;
-        bool registered = false;
-    };
-    void StartStepper(Stepper& stepper, void (ControllerTechnique::*step)());
-    void StopStepper(Stepper& stepper);
-    Stepper charge_;
-    Stepper consumption_;
-    Stepper automaticCharge_;
-    float automaticChargeRate_ = 0;
 };

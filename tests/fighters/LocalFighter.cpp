@@ -10,7 +10,11 @@
 #include "fighters/ControllerAttributes.h"
 #include "fighters/ControllerBlock.h"
 #include "fighters/ControllerCharging.h"
+#include "fighters/ControllerCombat.h"
+#include "fighters/ControllerDamage.h"
+#include "fighters/ControllerDeath.h"
 #include "fighters/ControllerFly.h"
+#include "fighters/ControllerHealth.h"
 #include "fighters/ControllerJump.h"
 #include "fighters/ControllerMovement.h"
 #include "fighters/ControllerRigidbody.h"
@@ -22,6 +26,7 @@
 #include "match/RPCS.h"
 #include "platform/engine/GameObject.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "techniques/ControllerTechnique.h"
 #include "world/DelegateHandler.h"
 
 namespace testing_support {
@@ -148,6 +153,28 @@ LocalFighter::LocalFighter() {
     // The bars keep their last value; recording every frame's refresh would drown the rest.
     l.OnChangeMP = [this](float v) { barMP = v; };
     l.OnChangeST = [this](float v) { barST = v; };
+}
+
+void LocalFighter::AddFightParts(const std::vector<ComboProperty>& steps) {
+    platform::GameObject* object = fighter->gameObject;
+    death = object->AddComponent<ControllerDeath>();
+    death->_instance = fighter;
+    fighter->_controllerDeath = death;
+    damage = object->AddComponent<ControllerDamage>();
+    damage->_instance = fighter;
+    fighter->_controllerDamage = damage;
+    health = object->AddComponent<ControllerHealth>();
+    health->_instance = fighter;
+    fighter->_health = health;
+    combat = object->AddComponent<ControllerCombat>();
+    combat->_instance = fighter;
+    combat->MeleeData = steps;
+    if (!steps.empty()) combat->currentMeleeProperty = steps.front();
+    combat->Init(false);
+    fighter->_controllerCombat = combat;
+    casting = object->AddComponent<ControllerTechnique>();
+    casting->_instance = fighter;
+    fighter->_controllerTechniques = casting;
 }
 
 std::vector<std::string> LocalFighter::Take() {

@@ -8,7 +8,13 @@
 class ControllerAnimation;
 class ControllerAttributes;
 class ControllerCharging;
+class ControllerCombat;
+class ControllerDamage;
+class ControllerDeath;
+class ControllerHealth;
 class ControllerJump;
+class ControllerTechnique;
+struct ComboProperty;
 class ControllerMovement;
 class ControllerStamina;
 class GameplayHUD;
@@ -55,6 +61,17 @@ struct LocalFighter {
     // What the name bar last showed (-1: nothing yet).
     float barMP = -1;
     float barST = -1;
+
+    // Added by AddFightParts.
+    ControllerDeath* death = nullptr;
+    ControllerDamage* damage = nullptr;
+    ControllerHealth* health = nullptr;
+    ControllerCombat* combat = nullptr;
+    ControllerTechnique* casting = nullptr;
+
+    // The parts that death and a hit reach besides the above: the death, the hurt reaction,
+    // health, melee with `steps` and casting (whose shots need the arena's pool and scheduler).
+    void AddFightParts(const std::vector<ComboProperty>& steps);
 
     // The recorded calls since the last look, which empties them.
     std::vector<std::string> Take();

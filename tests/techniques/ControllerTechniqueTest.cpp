@@ -9,6 +9,7 @@
 #include "core/StaticComponents.h"
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerAttributes.h"
+#include "fighters/ControllerCharging.h"
 #include "fighters/ControllerTransform.h"
 #include "fighters/ControllerUpdate.h"
 #include "fighters/PlayerInstance.h"
@@ -98,6 +99,9 @@ protected:
         attributes = object->AddComponent<ControllerAttributes>();
         fighter->attributes = attributes;
         fighter->_controllerUpgrade = object->AddComponent<ControllerUpdate>();
+        charging = object->AddComponent<ControllerCharging>();
+        charging->_instance = fighter;
+        fighter->_controllerCharging = charging;
         casting = object->AddComponent<ControllerTechnique>();
         casting->_instance = fighter;
         casting->chargeBar = &GameObject::Create("bar", &object->transform)->transform;
@@ -173,6 +177,7 @@ protected:
     platform::NetworkView* view = nullptr;
     ControllerTransform* body = nullptr;
     ControllerAttributes* attributes = nullptr;
+    ControllerCharging* charging = nullptr;
     ControllerTechnique* casting = nullptr;
 };
 
@@ -324,6 +329,37 @@ TEST_F(CastTest, AChargedShotReleasesItselfAtFullChargeOrEndsWithoutAShotBelowIt
     // 0.3 s of wind-up and 10 / 3 s of charge, then the release.
     engine().RunFor(0.2);
     EXPECT_EQ(TakenShots().size(), 1u);
+}
+
+// The charge of a chargeable technique is the charging part's: it rises by 3 a second on that
+// part's own per-frame entry, stops at 10 where it releases the technique, then drains by 1.5 a
+// second to 0.
+TEST_F(CastTest, TheTechniqueChargeRisesCapsReleasesAndDrainsOnTheChargingPart) {
+    auto onFighterList = [&](const void* entry) {
+        for (const auto& e : fighter->ControllerUpdate()->updateData)
+            if (e.target == entry) return true;
+        return false;
+    };
+    casting->RequestTechnique(5);
+    for (int i = 0; i < 100 && !charging->OnChargingTechnique; ++i) engine().Tick(0.02);
+    ASSERT_TRUE(charging->OnChargingTechnique);
+    EXPECT_TRUE(onFighterList(charging->techniqueChargeUpdate.get()));
+    const float start = fighter->ChargeTechnique;
+    engine().RunFor(1, 0.02);
+    EXPECT_NEAR(fighter->ChargeTechnique - start, 3, 1e-3);
+    for (int i = 0; i < 400 && charging->OnChargingTechnique; ++i) engine().Tick(0.02);
+    ASSERT_FALSE(charging->OnChargingTechnique) << "released at full charge";
+    EXPECT_FLOAT_EQ(fighter->ChargeTechnique, 10);
+    EXPECT_FALSE(onFighterList(charging->techniqueChargeUpdate.get()));
+    for (int i = 0; i < 100 && !charging->OnConsumptionTechnique; ++i) engine().Tick(0.02);
+    ASSERT_TRUE(charging->OnConsumptionTechnique);
+    const float full = fighter->ChargeTechnique;
+    engine().RunFor(1, 0.02);
+    EXPECT_NEAR(full - fighter->ChargeTechnique, 1.5, 1e-3);
+    for (int i = 0; i < 500 && charging->OnConsumptionTechnique; ++i) engine().Tick(0.02);
+    EXPECT_FALSE(charging->OnConsumptionTechnique);
+    EXPECT_FLOAT_EQ(fighter->ChargeTechnique, 0);
+    EXPECT_FALSE(onFighterList(charging->techniqueConsumptionUpdate.get()));
 }
 
 // ---- checks

@@ -10,9 +10,12 @@
 #include "fighters/ComboDatabase.h"
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerBlock.h"
+#include "fighters/ControllerCharging.h"
 #include "fighters/ControllerDamage.h"
 #include "fighters/ControllerDeath.h"
+#include "fighters/ControllerFly.h"
 #include "fighters/ControllerHealth.h"
+#include "fighters/ControllerMovement.h"
 #include "fighters/ControllerTransform.h"
 #include "fighters/OpponentAttributes.h"
 #include "fighters/OpponentCollider.h"
@@ -26,6 +29,7 @@
 #include "platform/net/GameNetwork.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "techniques/ComplexSpecialArt.h"
+#include "techniques/ControllerTechnique.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/TechniqueComponent.h"
 #include "techniques/TechniqueConfiguration.h"
@@ -164,6 +168,7 @@ bool ControllerCollider::TechniqueHit(platform::GameObject& shotObject) {
     if (SignOf(configuration->MoveDirection().x) == Facing()) TurnAround();
     if (_instance->OnCombat && _instance->NetworkPlayer())
         _instance->NetworkPlayer()->DisableCollider();
+    StopCast();
     if (_instance->ControllerDamage()) _instance->ControllerDamage()->Damage(*reaction);
     return true;
 }
@@ -174,6 +179,9 @@ bool ControllerCollider::MeleeHit(platform::GameObject& hitBox) {
         platform::Log::Warning("Opponent acess cant be null");
         return false;
     }
+    if (::ControllerCharging* charging = _instance->ControllerCharging();
+        charging && _instance->Charging)
+        charging->ExternalStopCharge();
     OpponentController* opponent = opponentAcess->Controller();
     lastOpponentId = opponent ? opponent->NetworkId() : 0;
     platform::Vector2 position = At(kHitPoint);
@@ -206,6 +214,7 @@ bool ControllerCollider::MeleeHit(platform::GameObject& hitBox) {
     const OpponentAttributes* attributes = opponent ? opponent->Attributes() : nullptr;
     const RaceObject* race = attributes ? attributes->RaceObject() : nullptr;
     if (race && race->meleeDatabase) step = race->meleeDatabase->GetProperty(opponent->Animation);
+    if (step && step->damageProperty.DamageSettings.active) StopCast();
     if (!_instance->OnTransformation) {
         const OpponentInstance* copy = opponent ? opponent->_instance : nullptr;
         const ::ControllerTransform* theirs = copy ? copy->ControllerTransform() : nullptr;
@@ -388,8 +397,19 @@ void ControllerCollider::EnableColliders(bool enable) {
         if (collider) collider->SetEnabled(enable);
 }
 
+void ControllerCollider::StopCast() {
+    if (::ControllerTechnique* casting = _instance->ControllerTechnique();
+        casting && _instance->OnTechnique)
+        casting->StopTechniqueImmediately();
+}
+
 void ControllerCollider::OnInteract() {
     if (!_instance) return;
+    PlayerInstance& p = *_instance;
+    if (::ControllerMovement* movement = p.ControllerMovement()) movement->ExternalStop();
+    if (::ControllerFly* flight = p.ControllerFly(); flight && p.Fly()) flight->ExternalStop();
+    if (::ControllerCharging* charging = p.ControllerCharging(); charging && p.Charging)
+        charging->ExternalStopCharge();
     _instance->OnBlock = false;
     if (_instance->Animation())
         _instance->Animation()->SyncedAnimation(_instance->Animation()->IdleAnimation());

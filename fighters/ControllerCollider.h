@@ -75,6 +75,8 @@ private:
     bool TechniqueHit(platform::GameObject& shot);
     // False when the hit ends the contact's handling.
     bool MeleeHit(platform::GameObject& hitBox);
+    // A hit that knocks back ends a running cast at once.
+    void StopCast();
     void Hotspot(platform::GameObject& hotspot);
     void ApplyAnimatedObjectDamage();
     void StopHazardTick();

@@ -1017,6 +1017,8 @@ void ControllerTechnique::OnOutputTechnique(int techniqueId) {
     if (action) action();
 }
 
+// The charging part keeps these callbacks; each holds a handle, so that one outliving this part
+// does nothing.
 ::ControllerCharging* ControllerTechnique::Charging() const {
     return _instance ? _instance->ControllerCharging() : nullptr;
 }
@@ -1024,7 +1026,9 @@ void ControllerTechnique::OnOutputTechnique(int techniqueId) {
 void ControllerTechnique::InitializeChargeTechnique() {
     // The charge releases the technique itself the first frame it finds it full.
     if (::ControllerCharging* charging = Charging())
-        charging->InitializeChargeTechnique([this] { OnOutputTechnique(Settings().id); });
+        charging->InitializeChargeTechnique([self = platform::Handle<ControllerTechnique>(this)] {
+            if (self) self->OnOutputTechnique(self->Settings().id);
+        });
 }
 
 void ControllerTechnique::StopChargeTechnique() {
@@ -1033,7 +1037,10 @@ void ControllerTechnique::StopChargeTechnique() {
 
 void ControllerTechnique::InitializeTechniqueConsumption() {
     if (::ControllerCharging* charging = Charging())
-        charging->InitializeTechniqueConsumption([this] { OnTechniqueConsumptionIsOver(); });
+        charging->InitializeTechniqueConsumption(
+            [self = platform::Handle<ControllerTechnique>(this)] {
+                if (self) self->OnTechniqueConsumptionIsOver();
+            });
 }
 
 void ControllerTechnique::StopTechniqueConsumption() {
@@ -1053,7 +1060,10 @@ void ControllerTechnique::ResetTechniqueConsumption() {
 
 void ControllerTechnique::StartAutomaticCharge(float rate) {
     if (::ControllerCharging* charging = Charging())
-        charging->StartAutomaticCharging(rate, [this] { OnAutomaticChargeEmpty(); });
+        charging->StartAutomaticCharging(rate,
+                                         [self = platform::Handle<ControllerTechnique>(this)] {
+                                             if (self) self->OnAutomaticChargeEmpty();
+                                         });
 }
 
 void ControllerTechnique::StopAutomaticCharge() {

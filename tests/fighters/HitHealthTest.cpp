@@ -14,12 +14,14 @@
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerAttributes.h"
 #include "fighters/ControllerBlock.h"
+#include "fighters/ControllerCharging.h"
 #include "fighters/ControllerCollider.h"
 #include "fighters/ControllerDamage.h"
 #include "fighters/ControllerDeath.h"
 #include "fighters/ControllerHealth.h"
 #include "fighters/ControllerRigidbody.h"
 #include "fighters/ControllerTransform.h"
+#include "fighters/ControllerUpdate.h"
 #include "fighters/OpponentAttributes.h"
 #include "fighters/OpponentCollider.h"
 #include "fighters/OpponentController.h"
@@ -35,6 +37,7 @@
 #include "platform/net/NetworkView.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "techniques/ControllerTechnique.h"
 #include "techniques/TechniqueComponent.h"
 #include "techniques/TechniqueConfiguration.h"
 #include "techniques/TechniqueSettings.h"
@@ -410,6 +413,37 @@ TEST_F(HitHealthTest, MeleeClashAndDeadFightersAndOwnCastsTakeNoReaction) {
     EXPECT_EQ(Sent("NetworkMeleeDamage").size(), 1u);
     ASSERT_EQ(Sent("NetworkTechniqueDamage").size(), 1u);
     EXPECT_EQ(Sent("NetworkTechniqueDamage")[0][0], NetArgs{8}[0]);
+}
+
+// A knock-back by a melee step or a shot ends the fighter's charge and its cast at once.
+TEST_F(HitHealthTest, AKnockBackHitEndsTheChargeAndTheCast) {
+    fighter->_controllerUpgrade = fighter->gameObject->AddComponent<ControllerUpdate>();
+    auto* charging = fighter->gameObject->AddComponent<ControllerCharging>();
+    charging->_instance = fighter;
+    fighter->_controllerCharging = charging;
+    charging->Initialize();
+    auto* casting = fighter->gameObject->AddComponent<ControllerTechnique>();
+    casting->_instance = fighter;
+    fighter->_controllerTechniques = casting;
+    for (bool melee : {true, false}) {
+        SCOPED_TRACE(melee ? "melee" : "shot");
+        // Back where the hits land.
+        body->SetIsKinematic(true);
+        body->SetVelocity({0, 0});
+        fighter->transform->SetPosition(kAt);
+        Step(10);  // and past the charge's 0.1 s lock
+        fighter->OnTechnique = true;
+        charging->Charge();
+        ASSERT_TRUE(fighter->Charging);
+        GameObject* hit = melee ? MeleeHitBox(kAttackerId) : Shot(kAttackerId);
+        Step();
+        EXPECT_TRUE(fighter->OnDamage());
+        EXPECT_FALSE(fighter->Charging);
+        EXPECT_FALSE(charging->AuraEnabled());
+        EXPECT_FALSE(fighter->OnTechnique);
+        GameObject::Destroy(hit);
+        damage->Dispose();
+    }
 }
 
 TEST_F(HitHealthTest, ZonesPickupsAndHotspotsAnswerTheFighterAndADeadOneTakesNoHits) {

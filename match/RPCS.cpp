@@ -5,6 +5,7 @@
 #include "core/StaticComponents.h"
 #include "fighters/BasePlayerInstance.h"
 #include "fighters/ControllerAttributes.h"
+#include "fighters/ControllerCharging.h"
 #include "fighters/ControllerDeath.h"
 #include "fighters/ControllerHealth.h"
 #include "fighters/ControllerRenderer.h"
@@ -193,6 +194,21 @@ void RPCS::Awake() {
     if (auto* view = GetComponent<platform::NetworkView>()) RegisterCalls(*view);
 }
 
+// Fills only what the fighter's own set-up left empty.
+void RPCS::Start() {
+    if (!_playerInstance) return;
+    platform::Handle<RPCS> me(this);
+    FighterLinks& links = _playerInstance->partLinks;
+    if (!links.SendEnableAura)
+        links.SendEnableAura = [me](bool enable) {
+            if (RPCS* self = me.Get()) self->OnEnableAura(enable);
+        };
+    if (!links.SendEnableAuraOnly)
+        links.SendEnableAuraOnly = [me](bool enable) {
+            if (RPCS* self = me.Get()) self->EnableAuraOnly(enable);
+        };
+}
+
 // Every handler goes through a handle: the view may outlive this part by a few lines of the
 // object's destruction, and a call is then dropped. A fighter exists only within a session, so
 // what still arrives once the game's connection is down is dropped too.
@@ -304,16 +320,16 @@ void RPCS::RegisterCopyCalls(platform::NetworkView& view) {
         RPCS_COPY(Run(self->reactions.finishTechniqueImmediatly, compensation, index));
     });
     view.On<bool>("OnEnableLegacyCollider", [me](bool enable) {
-        RPCS_COPY(Run(self->reactions.enableLegacyCollider, enable));
+        RPCS_COPY(self->_opponentController->EnableLegacyCollider(enable));
     });
     view.On<std::string>("OnEnableCollider", [me](const std::string& hash) {
-        RPCS_COPY(Run(self->reactions.enableCollider, hash));
+        RPCS_COPY(self->_opponentController->EnableCollider(hash));
     });
     view.On<int32_t>("OnDisableCollider", [me](int32_t) {
-        RPCS_COPY(if (!OnLobby()) Run(self->reactions.disableCollider));
+        RPCS_COPY(if (!OnLobby()) self->_opponentController->DisableCollider());
     });
     view.On<std::string>("OnSynchronizeAnimation", [me](const std::string& hash) {
-        RPCS_COPY(Run(self->reactions.updateAnimation, hash));
+        RPCS_COPY(self->_opponentController->UpdateAnimation(hash));
     });
     view.On<std::string, int32_t, bool, std::string, int32_t>(
         "OnSyncAnimation", [me](const std::string& hash, int32_t effectId, bool enableAura,
@@ -332,15 +348,18 @@ void RPCS::RegisterCopyCalls(platform::NetworkView& view) {
                                        move, property, color, direction, angle, colors, helper));
                      });
     view.On<>("OnStopTechnique", [me] { RPCS_COPY(Run(self->reactions.disableTechniques)); });
-    view.On<int32_t>("OnDead", [me](int32_t) { RPCS_COPY(Run(self->reactions.onDeath)); });
+    view.On<int32_t>("OnDead", [me](int32_t) { RPCS_COPY(self->_opponentController->OnDeath()); });
     view.On<bool>("EnableAura",
                   [me](bool enable) { RPCS_COPY(self->_opponentController->ActiveAura(enable)); });
-    view.On<bool>("OnEnableAuraOnly",
-                  [me](bool enable) { RPCS_COPY(Run(self->reactions.enableAuraOnly, enable)); });
-    view.On<bool>("OnEnableFloorFX",
-                  [me](bool enable) { RPCS_COPY(Run(self->reactions.enableFloorEffect, enable)); });
-    view.On<bool>("EnableDashAura",
-                  [me](bool enable) { RPCS_COPY(Run(self->reactions.activeDashAura, enable)); });
+    view.On<bool>("OnEnableAuraOnly", [me](bool enable) {
+        RPCS_COPY(self->_opponentController->EnableAuraOnly(enable));
+    });
+    view.On<bool>("OnEnableFloorFX", [me](bool enable) {
+        RPCS_COPY(self->_opponentController->EnableFloorEffect(enable));
+    });
+    view.On<bool>("EnableDashAura", [me](bool enable) {
+        RPCS_COPY(self->_opponentController->ActiveDashAura(enable));
+    });
 #undef RPCS_COPY
 }
 
@@ -352,12 +371,17 @@ void RPCS::RegisterOwnerCalls(platform::NetworkView& view) {
     view.On<int32_t, int32_t>("OnUseInventoryItem", [me](int32_t itemId, int32_t amount) {
         RPCS_OWNER(Run(self->reactions.overrideItemAmount, itemId, amount));
     });
-    view.On<float>("Energy",
-                   [me](float value) { RPCS_OWNER(Run(self->reactions.overrideEnergy, value)); });
-    view.On<float>("NetworkEnergy",
-                   [me](float value) { RPCS_OWNER(Run(self->reactions.externalEnergy, value)); });
+    view.On<float>("Energy", [me](float value) {
+        RPCS_OWNER(if (ControllerCharging* charging = self->Charging())
+                       charging->OverrideEnergy(value));
+    });
+    view.On<float>("NetworkEnergy", [me](float value) {
+        RPCS_OWNER(if (ControllerCharging* charging = self->Charging())
+                       charging->ExternalEnergy(value));
+    });
     view.On<float>("ExternalST", [me](float value) {
-        RPCS_OWNER(Run(self->reactions.externalSoulPoint, value));
+        RPCS_OWNER(if (ControllerCharging* charging = self->Charging())
+                       charging->ExternalSoulPoint(value));
     });
     view.On<float>("ExternalLife", [me](float value) {
         RPCS_OWNER(if (ControllerHealth* health = self->Health()) health->ExternalIncrease(value));
@@ -384,6 +408,10 @@ void RPCS::ApplyAttributes(const std::string& attributeData) {
 
 ControllerHealth* RPCS::Health() const {
     return _instance ? _instance->Health() : nullptr;
+}
+
+ControllerCharging* RPCS::Charging() const {
+    return _playerInstance ? _playerInstance->ControllerCharging() : nullptr;
 }
 
 void RPCS::OnDamage(float damage, int attackerId) {

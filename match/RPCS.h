@@ -12,6 +12,7 @@ namespace platform {
 class NetworkView;
 }
 class BasePlayerInstance;
+class ControllerCharging;
 class ControllerHealth;
 class OpponentController;
 class PlayerInstance;
@@ -52,24 +53,11 @@ struct RPCSReactions {
                        int characterHelperId)>
         requestTechnique;
     std::function<void()> disableTechniques;
-    // OpponentController, on copies.
-    std::function<void(bool)> enableLegacyCollider;
-    std::function<void(const std::string& hash)> enableCollider;
-    std::function<void()> disableCollider;
-    std::function<void(const std::string& hash)> updateAnimation;
-    std::function<void()> onDeath;
-    std::function<void(bool)> enableAuraOnly;
-    std::function<void(bool)> enableFloorEffect;
-    std::function<void(bool)> activeDashAura;
     // ControllerTransformation
     std::function<void(bool enable, int id)> directProxyTransformation;
     std::function<void()> resetTransformation;
     // GameplayAnnouncer.RequestWindow, on the owner.
     std::function<void(int defeatIndex)> requestDefeatWindow;
-    // ControllerCharging, on the owner.
-    std::function<void(float)> overrideEnergy;
-    std::function<void(float)> externalEnergy;
-    std::function<void(float)> externalSoulPoint;
 };
 
 // A fighter's remote-call table: every visible action of the owner's fighter goes out through it,
@@ -141,6 +129,8 @@ public:
 
 protected:
     void Awake() override;
+    // The owner's charging sends its aura through this table.
+    void Start() override;
 
 private:
     void Send(std::string_view method, platform::NetArgs args);
@@ -156,6 +146,7 @@ private:
     static bool OnLobby();
     void ApplyAttributes(const std::string& attributeData);
     ControllerHealth* Health() const;
+    ControllerCharging* Charging() const;
     void OnDamage(float damage, int attackerId);
     void OnDefeatOpponent(int defeatIndex);
     // "ResetInstance" and "RequestDestroyInstance": the owner's death-and-destroy sequence, and

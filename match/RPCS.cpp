@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/StaticComponents.h"
+#include "core/UserInventory.h"
 #include "fighters/BasePlayerInstance.h"
 #include "fighters/ControllerAttributes.h"
 #include "fighters/ControllerCharging.h"
@@ -228,7 +229,7 @@ void RPCS::RegisterCalls(platform::NetworkView& view) {
                      [me](Vector2 pos) { RPCS_SELF(Run(self->reactions.setStandPos, pos)); });
     view.On<Vector2>("OnPipeTeleport", [me](Vector2 pos, const NetMessageInfo& info) {
         RPCS_SELF({
-            Run(self->reactions.teleport, pos, info.timestamp);
+            self->Teleport(pos, info.timestamp);
             if (self->IsOwner()) {
                 Run(self->reactions.onPipeTeleportComplete);
                 Run(self->reactions.placeCamera, pos);
@@ -236,7 +237,7 @@ void RPCS::RegisterCalls(platform::NetworkView& view) {
         });
     });
     view.On<Vector2>("TeleportToPos", [me](Vector2 pos, const NetMessageInfo& info) {
-        RPCS_SELF(Run(self->reactions.teleport, pos, info.timestamp));
+        RPCS_SELF(self->Teleport(pos, info.timestamp));
     });
     view.On<int32_t, bool>("OnSyncTeleportEffect", [me](int32_t id, bool fadeIn) {
         RPCS_SELF(if (fadeIn) Run(self->reactions.playTeleportFadeIn, id));
@@ -369,7 +370,10 @@ void RPCS::RegisterOwnerCalls(platform::NetworkView& view) {
     // them, so here they are dropped.
 #define RPCS_OWNER(...) RPCS_SELF(if (self->IsOwner()) { __VA_ARGS__; })
     view.On<int32_t, int32_t>("OnUseInventoryItem", [me](int32_t itemId, int32_t amount) {
-        RPCS_OWNER(Run(self->reactions.overrideItemAmount, itemId, amount));
+        RPCS_OWNER({
+            StaticComponents* hub = StaticComponents::instance.Get();
+            if (hub && hub->UserInventory()) hub->UserInventory()->OverrideAmount(itemId, amount);
+        });
     });
     view.On<float>("Energy", [me](float value) {
         RPCS_OWNER(if (ControllerCharging* charging = self->Charging())
@@ -408,6 +412,12 @@ void RPCS::ApplyAttributes(const std::string& attributeData) {
 
 ControllerHealth* RPCS::Health() const {
     return _instance ? _instance->Health() : nullptr;
+}
+
+void RPCS::Teleport(Vector2 position, double serverTime) {
+    ::NetworkSync* sync = _instance ? _instance->NetworkSync() : nullptr;
+    if (!sync) return;
+    sync->Teleport({position.x, position.y, transform->Position().z}, serverTime);
 }
 
 ControllerCharging* RPCS::Charging() const {

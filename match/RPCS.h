@@ -29,12 +29,8 @@ struct RPCSReactions {
     std::function<void(int id)> transformationByProperty;
     // StandController.SetPos and its "I1" animation, when the fighter has a stand.
     std::function<void(platform::Vector2)> setStandPos;
-    // NetworkSync.Teleport: the position stream snaps there at that server time.
-    std::function<void(platform::Vector2, double serverTime)> teleport;
     // PlayerCamera.SetPosition(position, false) on the owner.
     std::function<void(platform::Vector2)> placeCamera;
-    // UserInventory.OverrideAmount.
-    std::function<void(int itemId, int amount)> overrideItemAmount;
     // The teleport record's fade-in effect at the fighter's position, facing right.
     std::function<void(int teleportId)> playTeleportFadeIn;
     // OpponentTechnique, on copies.
@@ -147,6 +143,8 @@ private:
     void ApplyAttributes(const std::string& attributeData);
     ControllerHealth* Health() const;
     ControllerCharging* Charging() const;
+    // The position stream snaps there; its states stamped before `serverTime` are ignored.
+    void Teleport(platform::Vector2 position, double serverTime);
     void OnDamage(float damage, int attackerId);
     void OnDefeatOpponent(int defeatIndex);
     // "ResetInstance" and "RequestDestroyInstance": the owner's death-and-destroy sequence, and

@@ -11,6 +11,7 @@
 #include "appearance/OutfitComponent.h"
 #include "appearance/RaceObject.h"
 #include "core/StaticComponents.h"
+#include "core/UserInventory.h"
 #include "fighters/ComboDatabase.h"
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerAttributes.h"
@@ -178,11 +179,7 @@ public:
         r.configureOnTransformation = f.Record<int, std::string>("ConfigureOnTransformation");
         r.transformationByProperty = f.Record<int>("TransformationByProperty");
         r.setStandPos = f.Record<Vector2>("SetStandPos");
-        r.teleport = [&f](Vector2 pos, double time) {
-            f.seen.push_back("Teleport(" + Show({pos}) + (time > 0 ? ",stamped)" : ",unstamped)"));
-        };
         r.placeCamera = f.Record<Vector2>("PlaceCamera");
-        r.overrideItemAmount = f.Record<int, int>("OverrideAmount");
         r.playTeleportFadeIn = f.Record<int>("TeleportFadeIn");
         r.disablePivot = f.Record<>("DisablePivot");
         r.overrideTechniqueDirection = f.Record<int, int>("OverrideTechniqueDirection");
@@ -422,12 +419,7 @@ std::vector<Received> Handlers() {
         {"OnRequestStand", {4}, {"RequestStand(4)"}, {"RequestStand(4)"}},
         {"OnDisposeStand", {true}, {"DisposeStand()"}, {"DisposeStand()"}},
         {"OnSetStandPos", {p}, {"SetStandPos((2, 3))"}, {"SetStandPos((2, 3))"}},
-        {"OnPipeTeleport",
-         {p},
-         {"Teleport((2, 3),stamped)", "OnPipeTeleportComplete()", "PlaceCamera((2, 3))"},
-         {"Teleport((2, 3),stamped)"}},
-        {"TeleportToPos", {p}, {"Teleport((2, 3),stamped)"}, {"Teleport((2, 3),stamped)"}},
-        {"OnUseInventoryItem", {85, 2}, {"OverrideAmount(85,2)"}, {}},
+        {"OnPipeTeleport", {p}, {"OnPipeTeleportComplete()", "PlaceCamera((2, 3))"}, {}},
         {"OnResetRotation", {true}, {}, {"DisablePivot()"}},
         {"OnOverrideTechniqueDirection", {6, -1}, {}, {"OverrideTechniqueDirection(6,-1)"}},
         {"OnSyncRotation", {p, 90.0f, 1}, {}, {"Rotate((2, 3),90,1)"}},
@@ -614,6 +606,33 @@ TEST_F(FighterCallsTest, ChargingAndReplayCallsReachTheirPartsOnTheSideTheyAreMe
     EXPECT_FLOAT_EQ(owner.player->ChargeEnergy, ControllerCharging::kMaxEnergy);
 }
 
+TEST_F(FighterCallsTest, TeleportsSnapThePositionStreamOfEveryFighterAtTheServersTime) {
+    for (const char* call : {"OnPipeTeleport", "TeleportToPos"}) {
+        SCOPED_TRACE(call);
+        for (Fighter* f : {&owner, &copy}) {
+            const double before = f->root->NetworkSync()->serverLastTimestamp;
+            Deliver(f == &owner ? kOwnerView : kCopyView, call, {Vector2{2, 3}});
+            EXPECT_EQ(f->object->transform.Position(), (Vector3{2, 3, 0}));
+            EXPECT_GT(f->root->NetworkSync()->serverLastTimestamp, before);
+            f->object->transform.SetPosition({});
+        }
+    }
+}
+
+TEST_F(FighterCallsTest, AnItemUseSetsTheOwnedAmountOnTheOwnersClientOnly) {
+    UserInventory* inventory = StaticComponents::instance.Get()->UserInventory();
+    inventory->itemInventory.resize(1);
+    inventory->itemInventory[0].itemId = 85;
+    inventory->itemInventory[0].amount = 5;
+    Deliver(kCopyView, "OnUseInventoryItem", {85, 2});
+    EXPECT_EQ(inventory->itemInventory[0].amount, 5);
+    Deliver(kOwnerView, "OnUseInventoryItem", {85, 2});
+    EXPECT_EQ(inventory->itemInventory[0].amount, 2);
+    // An item not owned is not added.
+    Deliver(kOwnerView, "OnUseInventoryItem", {86, 1});
+    EXPECT_EQ(inventory->itemInventory.size(), 1u);
+}
+
 TEST_F(FighterCallsTest, ACopysMeleeHitBoxIsOnForAMomentUnlessItsMoveKeepsIt) {
     // A move that does not keep its box: off again 0.1 s later.
     Deliver(kCopyView, "OnEnableCollider", {"CO1"});
@@ -691,6 +710,8 @@ TEST_F(FighterCallsTest, CallsWhileDisconnectedOrForARemovedViewAreDropped) {
     EXPECT_TRUE(copy.seen.empty());
     EXPECT_EQ(State(owner), kOwnerAtRest);
     EXPECT_EQ(State(copy), kCopyAtRest);
+    EXPECT_EQ(owner.object->transform.Position(), Vector3{});
+    EXPECT_EQ(copy.object->transform.Position(), Vector3{});
     Deliver(kCopyView, "OnFlipNetwork", {-1});
     EXPECT_EQ(copy.root->ControllerTransform()->Direction(), 1);
     EXPECT_TRUE(owner.root->IgnoreDamage());

@@ -240,6 +240,13 @@ public:
             RunUntil([&] { return log.Contains("Object Count: " + std::to_string(markers)); }));
     }
 
+    // Sends the call and stops at the frame that handled it, before any timer of its own runs.
+    void DeliverUntil(uint32_t view, const std::string& method, const NetArgs& args,
+                      const std::function<bool()>& handled) {
+        server->SendCall(view, method, args);
+        ASSERT_TRUE(RunUntil(handled));
+    }
+
     // Lets a round trip through the server happen, to check that a call did not arrive.
     void Settle() {
         size_t marker = server->CountCalls("Marker") + 1;
@@ -635,7 +642,8 @@ TEST_F(FighterCallsTest, AnItemUseSetsTheOwnedAmountOnTheOwnersClientOnly) {
 
 TEST_F(FighterCallsTest, ACopysMeleeHitBoxIsOnForAMomentUnlessItsMoveKeepsIt) {
     // A move that does not keep its box: off again 0.1 s later.
-    Deliver(kCopyView, "OnEnableCollider", {"CO1"});
+    DeliverUntil(kCopyView, "OnEnableCollider", {"CO1"},
+                 [&] { return copy.controller->Animation == "CO1"; });
     EXPECT_TRUE(copy.hitBox->Enabled());
     engine().RunFor(0.15);
     EXPECT_FALSE(copy.hitBox->Enabled());
@@ -660,7 +668,7 @@ TEST_F(FighterCallsTest, ADeadCopyLosesItsAuraAndGoesToTheDeadLayerAMomentLater)
     Deliver(kCopyView, "EnableAura", {true});
     Deliver(kCopyView, "EnableDashAura", {true});
     const int layer = copy.object->Layer();
-    Deliver(kCopyView, "OnDead", {0});
+    DeliverUntil(kCopyView, "OnDead", {0}, [&] { return copy.controller->IsDead; });
     EXPECT_FALSE(copy.aura->Active());
     EXPECT_FALSE(copy.dash->Active());
     EXPECT_EQ(copy.object->Layer(), layer);

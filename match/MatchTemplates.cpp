@@ -82,6 +82,8 @@ void Register() {
         root.AddComponent<platform::NetworkView>();
         auto* instance = root.AddComponent<PlayerInstance>();
         instance->isNetworkClient = true;
+        // Each spawn is a new fighter that cannot be hurt until the server completes the spawn.
+        instance->ignoreDamage = true;
         BuildFighter(root, *instance);
         instance->_configuration = instance->configuration;
         instance->_networkPlayer->_playerInstance = instance;
@@ -97,6 +99,7 @@ void Register() {
         instance->ControllerRigidbody()->RB()->SetBodyType(platform::RigidbodyType2D::Kinematic);
         auto* controller = root.AddComponent<OpponentController>();
         instance->_controller = controller;
+        controller->_instance = instance;
         instance->_networkPlayer->_opponentController = controller;
     });
     platform::GameNetwork::Instance().RegisterPrefab(kPlayer, kPlayerOwner, kPlayerCopy);

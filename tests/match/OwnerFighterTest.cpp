@@ -157,7 +157,24 @@ TEST_F(OwnerFighterTest, WalksAndJumpsByKeysAndTheStreamCarriesIt) {
     EXPECT_NEAR(Y(ann), 0, 0.15f);
 }
 
-TEST_F(OwnerFighterTest, ChargingRaisesEnergy) {
+TEST_F(OwnerFighterTest, MeleeNextToACopyFindsItAndTellsTheServer) {
+    Create(0.6f);
+    PlayerInstance* ann = Ann();
+    ASSERT_FALSE(In(a, [&] { return ann->ControllerCombat()->MeleeData.empty(); }));
+    const float energy = ann->ChargeEnergy;
+
+    Press(KeyCode::P);
+    Frames(1);
+    Release(KeyCode::P);
+    EXPECT_TRUE(ann->OnCombat);
+    ASSERT_TRUE(RunUntil([&] { return CallsFromAnn("EnableCollider") > 0; }));
+    EXPECT_EQ(server->CallsNamed("EnableCollider").front().args.at(0).String(), "CO1");
+    // The hit moment found Bob's copy: the melee's energy.
+    ASSERT_TRUE(RunUntil([&] { return !ann->OnCombat; }));
+    EXPECT_GT(ann->ChargeEnergy, energy);
+}
+
+TEST_F(OwnerFighterTest, ChargingRaisesEnergyAndATechniqueKeyLaunchesAShot) {
     Create(5);
     PlayerInstance* ann = Ann();
     Press(KeyCode::O);
@@ -167,6 +184,16 @@ TEST_F(OwnerFighterTest, ChargingRaisesEnergy) {
     Release(KeyCode::O);
     Frames(1);
     EXPECT_FALSE(ann->Charging);
+
+    Press(KeyCode::E);  // the technique with id 1
+    Frames(1);
+    Release(KeyCode::E);
+    EXPECT_TRUE(ann->OnTechnique);
+    ASSERT_TRUE(RunUntil([&] { return CallsFromAnn("SyncTechnique") > 0; }));
+    EXPECT_EQ(server->CallsNamed("SyncTechnique").front().args.at(0).Int(), 101);
+    // The shot leaves A's pool once the wind-up ends.
+    EXPECT_TRUE(RunUntil(
+        [&] { return In(a, [] { return TechniquePooling::instance()->CreatedCount(); }); }));
 }
 
 TEST_F(OwnerFighterTest, SetUpStepsAndTheCopysTemplateFollowTheValues) {

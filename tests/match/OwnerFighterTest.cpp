@@ -4,7 +4,9 @@
 
 #include "core/GameEnums.h"
 #include "fighters/ControllerCombat.h"
+#include "fighters/ControllerDamage.h"
 #include "fighters/ControllerDeath.h"
+#include "fighters/DamageProperty.h"
 #include "fighters/GlobalInput.h"
 #include "fighters/OpponentAttributes.h"
 #include "fighters/OpponentController.h"
@@ -194,6 +196,33 @@ TEST_F(OwnerFighterTest, ChargingRaisesEnergyAndATechniqueKeyLaunchesAShot) {
     // The shot leaves A's pool once the wind-up ends.
     EXPECT_TRUE(RunUntil(
         [&] { return In(a, [] { return TechniquePooling::instance()->CreatedCount(); }); }));
+}
+
+// A knock-back ends on the floor: the fighter stays hurt a moment after landing, then stands.
+TEST_F(OwnerFighterTest, AKnockBackEndsShortlyAfterTheLanding) {
+    Create(5);
+    PlayerInstance* ann = Ann();
+    DamageProperty hit;
+    hit.AnimationHash = "DM1";
+    hit.DamageSettings.active = true;
+    hit.DamageSettings.offset = {1, 1};
+    hit.DamageSettings.forceMode = ForceMode::Impulse;
+    hit.DamageSettings.force = 5;
+    hit.DamageSettings.cooldown = 0.5f;
+    In(a, [&] { ann->ControllerDamage()->Damage(hit); });
+    Frames(5);
+    ASSERT_FALSE(ann->Grounded);
+    EXPECT_TRUE(ann->OnDamage());
+    ASSERT_TRUE(RunUntil([&] { return ann->Grounded; }));
+    EXPECT_TRUE(ann->OnDamage()) << "still hurt on the floor";
+    Frames(12);  // 0.2 s
+    EXPECT_TRUE(ann->OnDamage());
+    Frames(12);
+    EXPECT_FALSE(ann->OnDamage());
+    EXPECT_FALSE(ann->OnDamageEffect());
+    const float x = X(ann);
+    Frames(10);
+    EXPECT_FLOAT_EQ(X(ann), x);
 }
 
 TEST_F(OwnerFighterTest, SetUpStepsAndTheCopysTemplateFollowTheValues) {

@@ -183,6 +183,9 @@ TEST_F(OwnerFighterTest, ChargingRaisesEnergyAndATechniqueKeyLaunchesAShot) {
     Frames(60);
     EXPECT_TRUE(ann->Charging);
     EXPECT_NEAR(ann->ChargeEnergy, 1.5f, 0.1f);  // its energy attribute, per second
+    // The copies show the aura.
+    ASSERT_TRUE(RunUntil([&] { return CallsFromAnn("EnableAura") > 0; }));
+    EXPECT_TRUE(server->CallsNamed("EnableAura").front().args.at(0).Bool());
     Release(KeyCode::O);
     Frames(1);
     EXPECT_FALSE(ann->Charging);

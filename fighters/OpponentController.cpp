@@ -102,3 +102,12 @@ void OpponentController::OnDeath() {
     if (auraDashEnabled) ShowDashAura(false);
     StartWait(kDeadLayerDelay, [this] { gameObject->SetLayer(ControllerDeath::kDeadLayer); });
 }
+
+void OpponentController::Configure(::Race race, const ::RaceProperty* raceProperty) {
+    Race = race;
+    RaceProperty = raceProperty;
+}
+
+void OpponentController::ConfigureLayer(int layer) {
+    if (platform::BoxCollider2D* box = damageCollider.Get()) box->gameObject->SetLayer(layer);
+}

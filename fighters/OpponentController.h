@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/GameEnums.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Object.h"
 
@@ -11,6 +12,7 @@ class BoxCollider2D;
 class OpponentAttributes;
 class OpponentInstance;
 struct ComboProperty;
+struct RaceProperty;
 
 // Drives another player's copy from the remote calls: the owner's animations, melee hit box and
 // auras are replayed here; its position comes from the stream. The hit detection of the local
@@ -22,6 +24,8 @@ public:
     // A dead copy goes to the dead layer after this wait.
     static constexpr double kDeadLayerDelay = 0.2;
 
+    const ::RaceProperty* RaceProperty = nullptr;
+    ::Race Race = ::Race::None;
     ::OpponentInstance* _instance = nullptr;
     ::OpponentAttributes* _attributes = nullptr;
     // The attacker's melee hit box: on only while a melee move is replayed.
@@ -50,6 +54,10 @@ public:
     void EnableFloorEffect(bool enable);
     void ActiveDashAura(bool enable);
     void OnDeath();
+    // From the copy's attributes, at its set-up.
+    void Configure(::Race race, const ::RaceProperty* raceProperty);
+    // The melee hit box's object goes to `layer` (the copy's team layer).
+    void ConfigureLayer(int layer);
 
 private:
     void ShowAura(bool enable);

@@ -30,17 +30,8 @@ using platform::Vector2;
 
 namespace {
 
-// Half the collider's height above the floor, and a little more.
-float FloorOffset(const ColliderProperties& collider) {
-    float half = collider.type == ColliderType::Box ? collider.boxCollider.size.y / 2
-                                                    : collider.circleCollider.radius;
-    return half + 0.05f;
-}
-
 float Sum(const std::vector<TechniqueAnimation>& chain) {
-    float total = 0;
-    for (const TechniqueAnimation& a : chain) total += a.Time;
-    return total;
+    return TotalTime(chain);
 }
 
 }  // namespace
@@ -352,7 +343,7 @@ void ControllerTechnique::RequestSingleTechnique() {
             RequestFinishTechnique(false);
             return;
         }
-        point = hit + Vector2{0, FloorOffset(propertyReference->collider)};
+        point = hit + Vector2{0, propertyReference->collider.FloorOffset()};
     }
     if (specialPivot) specialPivot->SetPosition({point.x, point.y, 0});
     if (settings.colliderSettings.destroyOnHitWall &&
@@ -389,7 +380,7 @@ void ControllerTechnique::RequestSingleTechnique() {
         UserTechniqueData(point, technique.Settings, propertyReference, propertyIndex,
                           alternativeColor, moveDirection, targetDirection, angle, colorObject);
     CheckForNextAnimation(nullptr);
-    float windUp = Sum(renderer.animationSettings.IntroAnimation);
+    float windUp = renderer.GetExecuteTime();
     OnExecuteTechnique();
     if (!settings.techniqueOptions.ChargeTechnique) {
         TechniqueDelay(windUp, false);
@@ -430,7 +421,7 @@ void ControllerTechnique::RequestMultipleTechnique() {
                 entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
             else if (found)
                 entries[i].Position =
-                    hit + Vector2{0, FloorOffset(entries[i].TechniqueProperty->collider)};
+                    hit + Vector2{0, entries[i].TechniqueProperty->collider.FloorOffset()};
         }
     }
     for (const MultipleTechniqueData& entry : entries) {
@@ -504,7 +495,7 @@ void ControllerTechnique::RequestWaveTechnique() {
             if (!ProbeFloor(localPos[i].Position, hit, deadly) || deadly)
                 localPos.erase(localPos.begin() + static_cast<std::ptrdiff_t>(i));
             else
-                localPos[i].Position = hit + Vector2{0, FloorOffset(propertyReference->collider)};
+                localPos[i].Position = hit + Vector2{0, propertyReference->collider.FloorOffset()};
         }
     }
     for (const BaseTechniqueData& position : localPos) {
@@ -550,10 +541,8 @@ void ControllerTechnique::CalculeWaveInteraction(int index) {
     const TechniqueWaveSettings& wave = settings.waveSettings;
     onLastInteraction = index >= static_cast<int>(localTechniqueData.size()) - 1;
     userTechniqueData = localTechniqueData[static_cast<size_t>(index)];
-    if (wave.overrideAnimation && !wave.animationData.empty()) {
-        auto at = static_cast<size_t>(index);
-        const TechniqueAnimation& animation =
-            wave.animationData[at < wave.animationData.size() ? at : 0];
+    if (wave.overrideAnimation && wave.GetAnimationHash(index)) {
+        const TechniqueAnimation& animation = *wave.GetAnimationHash(index);
         overrideTechniqueData = &animation;
         ::ControllerTransform* body = _instance->ControllerTransform();
         if (wave.internalSettings.FlipToDirection && body &&
@@ -590,14 +579,11 @@ void ControllerTechnique::PreExecuteWaveTechnique(int index) {
 
 void ControllerTechnique::GetTechniqueProperty() {
     const TechniqueRenderer& renderer = Settings().techniqueRenderer;
-    int count = static_cast<int>(renderer.propertyData.size());
     int index = 0;
-    if (renderer.randomize) index = platform::Random::Range(0, count);
+    if (renderer.randomize) index = renderer.GetRandomProperty();
     // Transformations join with their controller; until then the fighter is untransformed.
     propertyIndex = index;
-    propertyReference = count == 0      ? nullptr
-                        : index < count ? &renderer.propertyData[static_cast<size_t>(index)]
-                                        : &renderer.propertyData[0];
+    propertyReference = renderer.GetProperty(index);
 }
 
 int ControllerTechnique::GetTechniqueAlternativeColor() {

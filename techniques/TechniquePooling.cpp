@@ -6,7 +6,10 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/physics/PhysicsLayers.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "techniques/EffectPooling.h"
+#include "techniques/TechniqueCollider.h"
 #include "techniques/TechniqueComponent.h"
 #include "techniques/TechniqueMovement.h"
 #include "techniques/TechniqueSettings.h"
@@ -43,8 +46,18 @@ void TechniquePooling::BuildShot(GameObject& root) {
     circle->SetIsTrigger(true);
     box->SetIsTrigger(true);
     box->SetEnabled(false);
+    // A body of its own, moved by its transform, so that the shot meets the ground and other
+    // shots as well as fighters.
+    head->AddComponent<platform::Rigidbody2D>()->SetBodyType(platform::RigidbodyType2D::Kinematic);
+    auto* contacts = head->AddComponent<TechniqueCollider>();
+    contacts->objectTransform = &head->transform;
+    contacts->movement = movement;
+    contacts->techniqueConfiguration = configuration;
+    contacts->whatsCollider = kHitPointLayers;
 
     shot->movement = movement;
+    movement->components = shot;
+    configuration->techniqueCollider = contacts;
     shot->configuration = configuration;
     configuration->components = shot;
     configuration->specialObject = &root;
@@ -128,9 +141,16 @@ TechniqueComponent* TechniquePooling::RequestTechnique(
     configuration->SetActive(true);
     if (settings.floorEffect.enabled) configuration->RequestFX(settings.floorEffect.frequency);
 
-    if (shot->movement) {
-        if (settings.initializeSettings.moveOnAwake) shot->movement->StartMovement();
-        // Curves and the delayed start come with the shot movement's shaping.
+    if (TechniqueMovement* movement = shot->movement) {
+        const TechniqueMovementSettings& curve = settings.movementSettings;
+        if (settings.initializeSettings.moveOnAwake) {
+            movement->StartMovement();
+            if (curve.useFX)
+                movement->InitializeReverseDirection(curve.type, curve.effectSpeed,
+                                                     curve.maxPosition);
+        } else if (settings.initializeSettings.moveAfterTime) {
+            movement->ConfigureMovementAfterTime(movement, settings.initializeSettings, curve);
+        }
     }
     if (settings.initializeSettings.initDestroySettings) DisableDelay(shot);
     if (property.type == TechniqueType::Blast)
@@ -162,7 +182,11 @@ void TechniquePooling::DisableTechnique(TechniqueComponent* shot) {
     if (shot->Type == TechniqueType::Blast && configuration->specialObject)
         configuration->SetChild(configuration->specialHeadTransform,
                                 &configuration->specialObject->transform);
-    if (shot->movement) shot->movement->StopMovement();
+    if (TechniqueMovement* movement = shot->movement) {
+        movement->StopMovement();
+        movement->DisableReverseDirection();
+        movement->OnDisable();
+    }
     shot->enable = false;
     shot->StopAllWaits();
     configuration->SetActive(false);

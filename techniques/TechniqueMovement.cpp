@@ -85,16 +85,17 @@ void TechniqueMovement::ConfigureMovementAfterTime(
     TechniqueMovement* target, const TechniqueInitializeSettings& settings,
     const TechniqueMovementSettings& movementSettings) {
     movementAfterTime = true;
-    // Copied: the shot's settings may change by the time the wait ends only through a release,
-    // which cancels the wait.
-    TechniqueMovementFX type = movementSettings.type;
-    bool useFX = movementSettings.useFX;
-    float speed = movementSettings.effectSpeed;
-    platform::Vector2 bound = movementSettings.maxPosition;
-    StartWait(settings.afterTime, [this, target, type, useFX, speed, bound] {
+    // Kept here rather than in the wait, so that arming it allocates nothing.
+    delayedTarget_ = target;
+    delayedCurve_ = movementSettings.useFX;
+    delayedType_ = movementSettings.type;
+    delayedSpeed_ = movementSettings.effectSpeed;
+    delayedBound_ = movementSettings.maxPosition;
+    StartWait(settings.afterTime, [this] {
         if (!movementAfterTime) return;
         StartMovement();
-        if (useFX && target) target->InitializeReverseDirection(type, speed, bound);
+        if (delayedCurve_ && delayedTarget_)
+            delayedTarget_->InitializeReverseDirection(delayedType_, delayedSpeed_, delayedBound_);
         movementAfterTime = false;
     });
 }

@@ -79,4 +79,10 @@ private:
     void IncreaseAxis();
     void PingPong();
     bool registered_ = false;
+    // The curve a delayed start begins.
+    TechniqueMovement* delayedTarget_ = nullptr;
+    bool delayedCurve_ = false;
+    TechniqueMovementFX delayedType_ = TechniqueMovementFX::IncreaseAxisY;
+    float delayedSpeed_ = 0;
+    platform::Vector2 delayedBound_;
 };

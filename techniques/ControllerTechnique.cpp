@@ -13,6 +13,7 @@
 #include "fighters/ControllerTransform.h"
 #include "fighters/ControllerUpdate.h"
 #include "fighters/CustomEasyUpdate.h"
+#include "fighters/JoystickController.h"
 #include "fighters/PlayerInstance.h"
 #include "match/RPCS.h"
 #include "platform/engine/Engine.h"
@@ -363,8 +364,9 @@ void ControllerTechnique::RequestSingleTechnique() {
         RequestPivot(local, angle * static_cast<float>(facing));
         if (RPCS* rpcs = Network()) rpcs->SyncRotation(local, angle, facing);
     } else if (renderer.rotateByJoystickAngle) {
-        // The on-screen joystick reports no angle yet: it aims straight ahead.
-        float aim = AimAngle(0);
+        // Without a joystick in the scene the cast aims straight ahead.
+        JoystickController* joystick = JoystickController::Instance();
+        float aim = AimAngle(joystick ? joystick->Angle() : 0);
         Vector2 local;
         if (!_instance->Grounded) {
             local = {offset.x * static_cast<float>(facing), offset.y};

@@ -109,10 +109,12 @@ TEST_F(CastTest, ABeamDrainsTheEnergyThenPlaysItsEndAndCastsItsSecondStep) {
     EXPECT_EQ(calls, expected);
     EXPECT_FALSE(fighter->OnTechnique);
     EXPECT_FLOAT_EQ(fighter->ChargeEnergy, 0);
-    // The beam came from the beam kind's list, its head detached from its root.
+    // The beam came from the beam kind's list and was kept for its step, which gave it back at
+    // its end: idle, its head (detached while it flew) back under its root.
     ASSERT_EQ(pool->instantiatedList[1].data.size(), 1u);
     auto* beam = pool->instantiatedList[1].data[0]->configuration;
-    EXPECT_EQ(beam->HeadTransform()->Parent(), nullptr);
+    EXPECT_FALSE(beam->Components()->enable);
+    EXPECT_EQ(beam->HeadTransform()->Parent(), &beam->RootTransformation()->transform);
 }
 
 TEST_F(CastTest, AChargedShotReleasedAboveItsMinimumLaunches) {

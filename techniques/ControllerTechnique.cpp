@@ -26,6 +26,7 @@
 #include "techniques/TechniqueConfiguration.h"
 #include "techniques/TechniqueInputCallback.h"
 #include "techniques/TechniquePooling.h"
+#include "world/DelegateHandler.h"
 
 using platform::Vector2;
 
@@ -240,7 +241,7 @@ void ControllerTechnique::TechniqueDelay(float executeDelay, bool multipleTechni
                                 userTechniqueData.InstantiatePos, userTechniqueData.MoveDirection,
                                 userTechniqueData.PropertyIndex, userTechniqueData.ColorIndex,
                                 userTechniqueData.Direction, userTechniqueData.rotateAngle,
-                                ColorText(techniqueColor), -1);
+                                ColorText(techniqueColor), HelperShown());
         const TechniqueRenderer::Animation& animations =
             settings.techniqueRenderer.animationSettings;
         if (animations.OverrideAnimation) SyncAnimation(animations.OverrideAnimationData);
@@ -633,7 +634,7 @@ void ControllerTechnique::SyncAnimation(const TechniqueAnimation& animation) {
     const std::vector<int>& colors =
         animation.overrideFXColor.empty() ? techniqueColor : animation.overrideFXColor;
     rpcs->SyncAnimation(animation.Hash, animation.config ? animation.config->id : -1,
-                        animation.EnableAura, ColorText(colors), -1);
+                        animation.EnableAura, ColorText(colors), HelperShown());
 }
 
 // ---- rotation pivot
@@ -665,6 +666,12 @@ void ControllerTechnique::DisablePivot() {
     }
     userPivot = nullptr;
     if (RPCS* rpcs = Network()) rpcs->ResetRotation();
+}
+
+void ControllerTechnique::DisposeHelper() {
+    // The figure's own clean-up comes with the helper figures; the object goes either way.
+    if (platform::GameObject* helper = characterHelper.Get()) platform::GameObject::Destroy(helper);
+    characterHelper = {};
 }
 
 // ---- execution
@@ -885,12 +892,17 @@ void ControllerTechnique::DisableTechniques() {
 
 void ControllerTechnique::RequestFinishTechnique(bool destroyImmediatly) {
     _instance->Clear();
+    DelegateHandler::ExecuteMovementDelagate(Movement::Idle);
     // The automatic movement belongs to this step: it must not end a later one.
     StopAutomaticMovementTimer();
     if (finishTechniqueByRPC) {
+        DisposeHelper();
         if (RPCS* rpcs = Network())
             rpcs->FinishTechniqueImmediatly(!destroyImmediatly, networkTechniqueIndex);
         finishTechniqueByRPC = false;
+    } else if (characterHelper) {
+        if (RPCS* rpcs = Network()) rpcs->ForceDisposeHelper();
+        DisposeHelper();
     }
     DisableTechniques();
     DisablePivot();
@@ -954,6 +966,7 @@ void ControllerTechnique::StopTechniqueImmediately() {
         finishTechniqueByRPC = false;
     }
     StopAutomaticMovementTimer();
+    DisposeHelper();
     DisableTechniques();
     DisablePivot();
     StopAutomaticCharge();
@@ -975,6 +988,7 @@ void ControllerTechnique::OnDeath() {
     ++castSerial_;
     StopAllWaits();
     rounetine = {};
+    DisposeHelper();
     DisablePivot();
     if (onAutomaticFly) StopAutomaticFly();
     DisableTechniques();

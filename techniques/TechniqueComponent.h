@@ -23,7 +23,7 @@ public:
     BasePlayerInstance* UserInstance = nullptr;
     // True while taken, false while idle in the pool.
     bool enable = false;
-    // The shot's art; none until the art parts exist on the templates.
+    // The shot's art; none draws nothing (the templates carry none until the arts exist).
     BaseSpecialArt* art = nullptr;
     TechniqueMovement* movement = nullptr;
     TechniqueConfiguration* configuration = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "techniques/BaseSpecialArt.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/TechniqueCollider.h"
 #include "techniques/TechniqueComponent.h"
@@ -126,6 +127,7 @@ TechniqueComponent* TechniquePooling::RequestTechnique(
     shot->Type = property.type;
     shot->ColorObject = record.colorObject;
     ++shot->launchSerial;
+    if (shot->art) shot->art->Configure(settings, record, property.layer, record.ColorIndex);
 
     configuration->Configure(owner, record, isNetworkClient, attributePower, playerNetworkId,
                              instanceId, std::move(onFinish));
@@ -161,6 +163,7 @@ TechniqueComponent* TechniquePooling::RequestTechnique(
 void TechniquePooling::DisableTechnique(Vector2 atPosition, TechniqueComponent* shot) {
     if (!shot || !shot->enable) return;
     // A copy: the callback may release the shot, and a later launch replaces it.
+    if (shot->art) shot->art->Dispose();
     TechniqueConfiguration::FinishCallback callback = shot->configuration->onFinishTechnique;
     if (callback) callback(shot, atPosition);
     RequestExplosionEffect(atPosition, shot);
@@ -170,6 +173,7 @@ void TechniquePooling::DisableTechnique(Vector2 atPosition, TechniqueComponent* 
 void TechniquePooling::DisableTechnique(TechniqueComponent* shot) {
     if (!shot || !shot->enable) return;
     TechniqueConfiguration* configuration = shot->configuration;
+    if (shot->art) shot->art->Dispose();
     if (!configuration->OnFinishEvent.empty()) {
         // Moved out first: an action may register another, which waits for the next release.
         std::vector<std::function<void()>> actions;

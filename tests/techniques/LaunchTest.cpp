@@ -6,6 +6,7 @@
 
 #include "fighters/JoystickController.h"
 #include "tests/techniques/CastFixture.h"
+#include "world/DelegateHandler.h"
 
 using namespace technique_tests;
 
@@ -183,6 +184,48 @@ TEST_F(LaunchTest, AStopOrADeathInAnyPhaseLeavesNoKeptShotPivotOrLaterCall) {
             EXPECT_LE(fighter->ChargeTechnique, charge) << "the charge stopped growing";
         }
     }
+}
+
+// ---- the helper figure and the mission hub at the end of a step
+// -------------------------------------------------------------------
+
+TEST_F(LaunchTest, AShownHelperGoesWithTheStepAndIsAnnouncedOnlyWithoutTheEndCall) {
+    std::vector<Movement> reported;
+    DelegateHandler::OnMovementDelegate = [&](Movement m) { reported.push_back(m); };
+    struct Case {
+        const char* name;
+        bool finishByCall;
+        bool stop;
+        size_t disposeCalls;
+    };
+    for (Case c : {Case{"step announced by its end call", true, false, 0},
+                   Case{"step without an end call", false, false, 1},
+                   Case{"immediate stop", false, true, 0}}) {
+        SCOPED_TRACE(c.name);
+        server->ClearRecords();
+        reported.clear();
+        fighter->ChargeEnergy = 10;
+        auto settings = Copy(101);
+        settings->finishSettings.finishTechniqueByRPC = c.finishByCall;
+        attributes->techniqueData.clear();
+        Equip(10, {{false, settings}});
+        casting->RequestTechnique(10);
+        platform::Handle<GameObject> helper(GameObject::Create("helper"));
+        casting->characterHelper = helper;
+        if (c.stop) {
+            engine().RunFor(0.1);
+            casting->StopTechniqueImmediately();
+        }
+        engine().RunFor(0.6);
+        EXPECT_FALSE(helper);
+        EXPECT_EQ(server->CountCalls("ForceDisposeHelper"), c.disposeCalls);
+        if (!c.stop) {
+            // The calls of the cast said it was shown.
+            EXPECT_EQ(Last("SyncTechnique").back(), platform::NetValue(1));
+            EXPECT_EQ(reported, (std::vector<Movement>{Movement::Idle}));
+        }
+    }
+    DelegateHandler::OnMovementDelegate = nullptr;
 }
 
 }  // namespace

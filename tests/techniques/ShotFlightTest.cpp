@@ -7,10 +7,12 @@
 
 #include "match/Room.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
 #include "platform/render/SpriteRenderer.h"
 #include "techniques/TechniqueCollider.h"
 #include "tests/techniques/CastFixture.h"
 #include "world/InteractableCollider.h"
+#include "world/MapController.h"
 #include "world/MobController.h"
 
 using namespace technique_tests;
@@ -177,6 +179,31 @@ TEST_F(ShotTest, ContactRulesDecideInTheirOrder) {
         GameObject::Destroy(target);
         engine().Tick();
     }
+}
+
+TEST_F(ShotTest, InTheSampleArenaAnOwnShotReportsTheBricksItHitsAndACopysDoesNot) {
+    const platform::Template* map = platform::Resources::Load("Map Training Grounds");
+    ASSERT_NE(map, nullptr);
+    GameObject::Instantiate(*map, {0, 0, 0}, 0);
+    ASSERT_NE(MapController::instance.Get(), nullptr);
+    engine().Tick();
+    // Bricks stand left of x -5.5 from y 0.5 up; both shots fly left into them.
+    auto breaking = Ball();
+    breaking->blockSettings = {true, 3, true};
+    auto copy = Launch(breaking, {-4, 1.25f}, {-1, 0}, false, 0, 16);
+    engine().RunFor(1);
+    EXPECT_TRUE(copy->Flying()) << "a copy's shot reports no cells and is not ended there";
+    EXPECT_EQ(server->CountCalls("OnTileCollider"), 0u);
+    pool->DisableTechnique(copy->shot);
+
+    auto own = Launch(breaking, {-4, 1.25f}, {-1, 0});
+    engine().RunFor(1);
+    ASSERT_EQ(own->ends.size(), 1u);
+    EXPECT_LT(own->ends[0].x, -5.5f);
+    EXPECT_GT(own->ends[0].x, -7.2f);
+    auto cells = server->CallsNamed("OnTileCollider");
+    ASSERT_FALSE(cells.empty());
+    for (const auto& call : cells) EXPECT_EQ(call.viewId, kRoomView);
 }
 
 TEST_F(ShotTest, AnEndOnAFighterAsksEveryoneForTheExplosionWhenTheSettingsShareIt) {

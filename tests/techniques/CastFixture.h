@@ -161,6 +161,16 @@ protected:
         engine().RunFor(0.2);
         return Calls();
     }
+    // Ends the cast by the fighter's death (with its clean-up) or by an immediate stop.
+    void EndCast(bool death) {
+        if (death) {
+            fighter->Dead = true;
+            casting->OnDeath();
+        } else {
+            casting->StopTechniqueImmediately();
+            EXPECT_FALSE(fighter->OnTechnique);
+        }
+    }
     std::vector<TechniqueComponent*> TakenShots() const {
         std::vector<TechniqueComponent*> out;
         for (const auto& kind : pool->instantiatedList)

@@ -275,12 +275,8 @@ TEST_F(CastTest, AStopOrADeathDuringTheWindUpLaunchesAndAnnouncesNothing) {
         fighter->Dead = false;
         casting->RequestTechnique(1);
         engine().RunFor(0.1);
-        if (death) {
-            fighter->Dead = true;
-            casting->OnDeath();
-        } else {
-            casting->StopTechniqueImmediately();
-            EXPECT_FALSE(fighter->OnTechnique);
+        EndCast(death);
+        if (!death) {
             EXPECT_FALSE(fighter->onTechniqueAnimation);
         }
         engine().RunFor(1);

@@ -165,13 +165,7 @@ TEST_F(LaunchTest, AStopOrADeathInAnyPhaseLeavesNoKeptShotPivotOrLaterCall) {
             casting->RequestTechnique(phase.technique);
             ASSERT_TRUE(engine().RunUntil(phase.reached, 5));
             engine().Tick();
-            if (death) {
-                fighter->Dead = true;
-                casting->OnDeath();
-            } else {
-                casting->StopTechniqueImmediately();
-                EXPECT_FALSE(fighter->OnTechnique);
-            }
+            EndCast(death);
             EXPECT_TRUE(casting->instantiateData.empty());
             float charge = fighter->ChargeTechnique;
             EXPECT_EQ(casting->userPivot, nullptr);

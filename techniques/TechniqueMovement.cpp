@@ -143,7 +143,7 @@ void TechniqueMovement::BeamMove(bool ownerCallback) {
         onMovementEvent({at.x, at.y});
     }
     if (!ownerCallback || !components || !components->OnUserMovement) return;
-    BasePlayerInstance* owner = components->UserInstance;
+    BasePlayerInstance* owner = components->UserInstance.Get();
     ::ControllerTransform* body = owner ? owner->ControllerTransform() : nullptr;
     if (!body) return;
     platform::Vector3 at = body->Pos();

@@ -35,7 +35,7 @@ TEST_F(CastTest, ASingleShotAnnouncesItsAnimationLaunchAndEnd) {
     auto shots = TakenShots();
     ASSERT_EQ(shots.size(), 1u);
     EXPECT_EQ(shots[0]->NetworkTechniqueId(), 2);
-    EXPECT_EQ(shots[0]->UserInstance, fighter);
+    EXPECT_EQ(shots[0]->UserInstance.Get(), fighter);
     platform::Vector3 at = shots[0]->configuration->HeadTransform()->Position();
     EXPECT_GT(at.x, 0.6f);  // flying right at 7 units a second
     EXPECT_NEAR(at.y, 0.1f, 1e-4);

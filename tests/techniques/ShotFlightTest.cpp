@@ -475,6 +475,21 @@ TEST_F(ShotTest, TheBeamStepReportsTheHeadAndTheOwnerEachFrame) {
     ASSERT_EQ(next->shot, shot->shot);
     engine().Tick(0.1);
     EXPECT_EQ(heads.size(), 4u);
+
+    // An owner that is gone is no longer followed, and nothing reads it.
+    GameObject* other = GameObject::Create("other fighter");
+    auto* owner = other->AddComponent<PlayerInstance>();
+    auto* ownerBody = other->AddComponent<ControllerTransform>();
+    ownerBody->_instance = owner;
+    owner->_controllerTransform = ownerBody;
+    next->shot->UserInstance = owner;
+    engine().Tick(0.1);
+    size_t followed = owners.size();
+    GameObject::Destroy(other);
+    engine().Tick(0.1);
+    engine().Tick(0.1);
+    EXPECT_EQ(owners.size(), followed);
+    EXPECT_EQ(heads.size(), 7u);
 }
 
 }  // namespace

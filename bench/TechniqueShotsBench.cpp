@@ -1,11 +1,13 @@
-// One frame of a match's shots: 200 shots taken from the technique pool fly straight through the
-// arena's update scheduler among 16 dynamic fighters over a ground of merged strips, and the
-// frame's physics step finds their contacts with the fighters. A shot that leaves the arena is
-// given back to the pool and another is launched from it, as casts do. Reports time and
-// allocations per frame (counted at malloc) once the pool is warm, the shots' contacts per frame,
-// and the shots the pool made (it must not grow once warm). One casting fighter's charging part
-// runs a technique charge (released and restarted at full) and an automatic energy change every
-// frame, as a chargeable or automatic-charge cast does.
+// One frame of a match's shots: 200 shots taken from the technique pool fly through the arena's
+// update scheduler among 16 dynamic fighters over a ground of merged strips, each on one of the
+// kinds of motion (straight, rising, swinging, the beam step, a delayed start), and the frame's
+// physics step finds their contacts with the fighters and the ground, which the shots' contact
+// rules decide (a fighter or the ground ends a shot at its hit point). A shot that ends or leaves
+// the arena is given back to the pool and another is launched from it, as casts do. Reports time
+// and allocations per frame (counted at malloc) once the pool is warm, the shots' contacts and
+// ends per frame, and the shots the pool made (it must not grow once warm). One casting fighter's
+// charging part runs a technique charge (released and restarted at full) and an automatic energy
+// change every frame, as a chargeable or automatic-charge cast does.
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +25,7 @@
 #include "platform/physics/Physics2D.h"
 #include "techniques/TechniqueComponent.h"
 #include "techniques/TechniqueConfiguration.h"
+#include "techniques/TechniqueMovement.h"
 #include "techniques/TechniquePooling.h"
 #include "techniques/TechniqueSettings.h"
 #include "techniques/UserTechniqueData.h"
@@ -37,6 +40,7 @@ constexpr float kRowSpacing = 4;
 constexpr float kWidth = 250;
 constexpr float kShotSpeed = 20;
 constexpr int kFighterLayer = 10;
+constexpr int kMotions = 5;
 
 struct HitCounter : platform::Behaviour, platform::ContactHandler2D {
     int* enters = nullptr;
@@ -46,18 +50,25 @@ struct HitCounter : platform::Behaviour, platform::ContactHandler2D {
 struct ShotScene {
     platform::Engine engine;
     TechniquePooling* pool = nullptr;
-    std::shared_ptr<TechniqueSettings> settings = std::make_shared<TechniqueSettings>();
+    // One per kind of motion.
+    std::vector<std::shared_ptr<TechniqueSettings>> settings;
     std::vector<platform::Rigidbody2D*> fighters;
     std::vector<TechniqueComponent*> shots;
     int frame = 0;
     int enters = 0;
     int launches = 0;
+    int ends = 0;
+    int beamSteps = 0;
     // Allocations made while shots were given back and launched again.
     uint64_t relaunchAllocations = 0;
     ControllerCharging* charging = nullptr;
     int chargeReleases = 0;
 
     ShotScene() {
+        // The game's matrix for the shots: one fighter's shots never meet each other.
+        platform::PhysicsSettings2D physics;
+        physics.collisions.push_back({"LocalShot", {"LocalShot"}});
+        (void)platform::PhysicsWorld2D::Require().Configure(physics);
         for (const SpecialObjectData& kind : TechniquePooling::DefaultTemplates())
             platform::Resources::Register(kind.specialObject, TechniquePooling::BuildShot);
         auto* arena = platform::GameObject::Create("arena");
@@ -71,11 +82,13 @@ struct ShotScene {
             for (float x0 = 0; x0 < kWidth; x0 += 25) {
                 auto* strip = platform::GameObject::Create("strip");
                 strip->transform.SetPosition({x0 + 12, static_cast<float>(row) * kRowSpacing, 0});
+                strip->SetTag("Ground");
                 strip->AddComponent<platform::BoxCollider2D>()->SetSize({24, 1});
             }
         for (int i = 0; i < kFighters; ++i) {
             auto* o = platform::GameObject::Create("fighter");
             o->SetLayer(kFighterLayer);
+            o->SetTag("Player");
             o->transform.SetPosition({10.0f + 14.0f * static_cast<float>(i),
                                       static_cast<float>(i % kRows) * kRowSpacing + 1.5f, 0});
             auto* rb = o->AddComponent<platform::Rigidbody2D>();
@@ -102,10 +115,27 @@ struct ShotScene {
             charging->_instance->ChargeTechnique = 0;
         });
 
-        settings->attributes.moveSpeed = kShotSpeed;
-        settings->techniqueRenderer.propertyData.resize(1);
-        TechniqueProperty& ball = settings->techniqueRenderer.propertyData[0];
-        ball.collider.circleCollider.radius = 0.2f;
+        for (int kind = 0; kind < kMotions; ++kind) {
+            auto s = std::make_shared<TechniqueSettings>();
+            s->attributes.moveSpeed = kShotSpeed;
+            s->colliderSettings.destroyOnHitWall = true;
+            s->techniqueRenderer.propertyData.resize(1);
+            s->techniqueRenderer.propertyData[0].collider.circleCollider.radius = 0.2f;
+            TechniqueMovementSettings& curve = s->movementSettings;
+            if (kind == 1 || kind == 2) {
+                curve.useFX = true;
+                curve.type =
+                    kind == 1 ? TechniqueMovementFX::IncreaseAxisY : TechniqueMovementFX::PingPong;
+                curve.effectSpeed = kind == 1 ? 0.4f : 2;
+                curve.maxPosition = {0, 0.5f};
+            }
+            if (kind == 4) {
+                s->initializeSettings.moveOnAwake = false;
+                s->initializeSettings.moveAfterTime = true;
+                s->initializeSettings.afterTime = 0.1f;
+            }
+            settings.push_back(std::move(s));
+        }
         for (int i = 0; i < kShots; ++i) shots.push_back(Launch(i));
     }
 
@@ -114,9 +144,17 @@ struct ShotScene {
         int direction = i % 2 ? 1 : -1;
         float x = static_cast<float>((i * 37) % static_cast<int>(kWidth));
         float y = static_cast<float>(i % kRows) * kRowSpacing + 1.2f;
-        UserTechniqueData record({x, y}, settings, &settings->techniqueRenderer.propertyData[0], 0,
-                                 0, {static_cast<float>(direction), 0}, direction, 0, {});
-        return pool->RequestTechnique(nullptr, record, i, true, kFighterLayer, 1, 1, 0, nullptr);
+        const auto& s = settings[static_cast<size_t>(i % kMotions)];
+        UserTechniqueData record({x, y}, s, &s->techniqueRenderer.propertyData[0], 0, 0,
+                                 {static_cast<float>(direction), 0}, direction, 0, {});
+        TechniqueComponent* shot =
+            pool->RequestTechnique(nullptr, record, i, true, kFighterLayer, 1, 1, 0,
+                                   [this](TechniqueComponent*, platform::Vector2) { ++ends; });
+        // The beam kind reports its head each frame, as a beam's art asks; a pooled shot keeps
+        // the step once it has it.
+        if (i % kMotions == 3 && !shot->movement->onMovementEvent)
+            shot->movement->RegisterEvent([this](platform::Vector2) { ++beamSteps; }, true);
+        return shot;
     }
 
     void Frame() {
@@ -125,7 +163,7 @@ struct ShotScene {
                 fighters[i]->SetVelocity({i % 2 ? 3.0f : -3.0f, 8});
         for (size_t i = 0; i < shots.size(); ++i) {
             float x = shots[i]->configuration->HeadTransform()->Position().x;
-            if (x >= 0 && x <= kWidth) continue;
+            if (shots[i]->enable && x >= 0 && x <= kWidth) continue;
             uint64_t before = AllocationCount();
             pool->DisableTechnique(shots[i]);
             shots[i] = Launch(static_cast<int>(i) + launches);
@@ -142,6 +180,7 @@ void BM_TechniqueShotsFrame(benchmark::State& state) {
     for (int i = 0; i < 3000; ++i) scene.Frame();
     size_t made = scene.pool->CreatedCount();
     int launchesBefore = scene.launches, entersBefore = scene.enters, framesBefore = scene.frame;
+    int endsBefore = scene.ends;
     uint64_t relaunchBefore = scene.relaunchAllocations;
     uint64_t before = AllocationCount();
     for (auto _ : state) scene.Frame();
@@ -153,6 +192,7 @@ void BM_TechniqueShotsFrame(benchmark::State& state) {
         static_cast<double>(scene.launches - launchesBefore);
     state.counters["launches/frame"] = (scene.launches - launchesBefore) / frames;
     state.counters["enters/frame"] = (scene.enters - entersBefore) / frames;
+    state.counters["ends/frame"] = (scene.ends - endsBefore) / frames;
     state.counters["shots_made"] = static_cast<double>(made);
     state.counters["charge_releases"] = scene.chargeReleases;
     state.counters["pool_grew"] = static_cast<double>(scene.pool->CreatedCount() - made);

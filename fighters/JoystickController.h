@@ -11,8 +11,12 @@ public:
     bool pressed = false;
     int currentDirection = 0;
     bool BlockJoystick = false;
+    // The pad's direction in degrees from the right, counter-clockwise, in (-180, 180]; the
+    // on-screen joystick writes it.
+    float angle = 0;
 
     bool Pressed() const { return pressed; }
+    float Angle() const { return angle; }
 
     // The scene's controller, found on first use and cached; none when the scene has none.
     static JoystickController* Instance();

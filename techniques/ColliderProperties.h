@@ -34,6 +34,19 @@ struct ColliderProperties {
     CircleColliderSettings circleCollider;
     BoxColliderSettings boxCollider;
 
+    bool Dynamic() const { return dynamic; }
+    ::Aligment Aligment() const { return aligment; }
+    platform::Vector2 ColliderPadding() const { return colliderPadding; }
+    ColliderType Type() const { return type; }
+    const CircleColliderSettings& CircleCollider() const { return circleCollider; }
+    const BoxColliderSettings& BoxCollider() const { return boxCollider; }
+    // How far above the floor a floor-targeted launch point goes: half the box's height, else
+    // the radius, plus a little.
+    float FloorOffset() const {
+        float half = type == ColliderType::Box ? boxCollider.size.y / 2 : circleCollider.radius;
+        return half + 0.05f;
+    }
+
     template <class V>
     void Fields(V& v) {
         v("dynamic", dynamic);

@@ -13,6 +13,8 @@
 #include "fighters/ControllerRigidbody.h"
 #include "fighters/ControllerTransform.h"
 #include "fighters/ControllerUpdate.h"
+#include "fighters/CustomEasyUpdate.h"
+#include "fighters/JoystickController.h"
 #include "fighters/PlayerInstance.h"
 #include "match/RPCS.h"
 #include "platform/engine/Engine.h"
@@ -25,22 +27,14 @@
 #include "techniques/TechniqueConfiguration.h"
 #include "techniques/TechniqueInputCallback.h"
 #include "techniques/TechniquePooling.h"
+#include "world/DelegateHandler.h"
 
 using platform::Vector2;
 
 namespace {
 
-// Half the collider's height above the floor, and a little more.
-float FloorOffset(const ColliderProperties& collider) {
-    float half = collider.type == ColliderType::Box ? collider.boxCollider.size.y / 2
-                                                    : collider.circleCollider.radius;
-    return half + 0.05f;
-}
-
 float Sum(const std::vector<TechniqueAnimation>& chain) {
-    float total = 0;
-    for (const TechniqueAnimation& a : chain) total += a.Time;
-    return total;
+    return TotalTime(chain);
 }
 
 }  // namespace
@@ -244,7 +238,7 @@ void ControllerTechnique::TechniqueDelay(float executeDelay, bool multipleTechni
                                 userTechniqueData.InstantiatePos, userTechniqueData.MoveDirection,
                                 userTechniqueData.PropertyIndex, userTechniqueData.ColorIndex,
                                 userTechniqueData.Direction, userTechniqueData.rotateAngle,
-                                ColorText(techniqueColor), -1);
+                                ColorText(techniqueColor), HelperShown());
         const TechniqueRenderer::Animation& animations =
             settings.techniqueRenderer.animationSettings;
         if (animations.OverrideAnimation) SyncAnimation(animations.OverrideAnimationData);
@@ -348,7 +342,7 @@ void ControllerTechnique::RequestSingleTechnique() {
             RequestFinishTechnique(false);
             return;
         }
-        point = hit + Vector2{0, FloorOffset(propertyReference->collider)};
+        point = hit + Vector2{0, propertyReference->collider.FloorOffset()};
     }
     if (specialPivot) specialPivot->SetPosition({point.x, point.y, 0});
     if (settings.colliderSettings.destroyOnHitWall &&
@@ -368,8 +362,9 @@ void ControllerTechnique::RequestSingleTechnique() {
         RequestPivot(local, angle * static_cast<float>(facing));
         if (RPCS* rpcs = Network()) rpcs->SyncRotation(local, angle, facing);
     } else if (renderer.rotateByJoystickAngle) {
-        // The on-screen joystick reports no angle yet: it aims straight ahead.
-        float aim = AimAngle(0);
+        // Without a joystick in the scene the cast aims straight ahead.
+        JoystickController* joystick = JoystickController::Instance();
+        float aim = AimAngle(joystick ? joystick->Angle() : 0);
         Vector2 local;
         if (!_instance->Grounded) {
             local = {offset.x * static_cast<float>(facing), offset.y};
@@ -385,7 +380,7 @@ void ControllerTechnique::RequestSingleTechnique() {
         UserTechniqueData(point, technique.Settings, propertyReference, propertyIndex,
                           alternativeColor, moveDirection, targetDirection, angle, colorObject);
     CheckForNextAnimation(nullptr);
-    float windUp = Sum(renderer.animationSettings.IntroAnimation);
+    float windUp = renderer.GetExecuteTime();
     OnExecuteTechnique();
     if (!settings.techniqueOptions.ChargeTechnique) {
         TechniqueDelay(windUp, false);
@@ -426,7 +421,7 @@ void ControllerTechnique::RequestMultipleTechnique() {
                 entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
             else if (found)
                 entries[i].Position =
-                    hit + Vector2{0, FloorOffset(entries[i].TechniqueProperty->collider)};
+                    hit + Vector2{0, entries[i].TechniqueProperty->collider.FloorOffset()};
         }
     }
     for (const MultipleTechniqueData& entry : entries) {
@@ -500,7 +495,7 @@ void ControllerTechnique::RequestWaveTechnique() {
             if (!ProbeFloor(localPos[i].Position, hit, deadly) || deadly)
                 localPos.erase(localPos.begin() + static_cast<std::ptrdiff_t>(i));
             else
-                localPos[i].Position = hit + Vector2{0, FloorOffset(propertyReference->collider)};
+                localPos[i].Position = hit + Vector2{0, propertyReference->collider.FloorOffset()};
         }
     }
     for (const BaseTechniqueData& position : localPos) {
@@ -546,10 +541,8 @@ void ControllerTechnique::CalculeWaveInteraction(int index) {
     const TechniqueWaveSettings& wave = settings.waveSettings;
     onLastInteraction = index >= static_cast<int>(localTechniqueData.size()) - 1;
     userTechniqueData = localTechniqueData[static_cast<size_t>(index)];
-    if (wave.overrideAnimation && !wave.animationData.empty()) {
-        auto at = static_cast<size_t>(index);
-        const TechniqueAnimation& animation =
-            wave.animationData[at < wave.animationData.size() ? at : 0];
+    if (wave.overrideAnimation && wave.GetAnimationHash(index)) {
+        const TechniqueAnimation& animation = *wave.GetAnimationHash(index);
         overrideTechniqueData = &animation;
         ::ControllerTransform* body = _instance->ControllerTransform();
         if (wave.internalSettings.FlipToDirection && body &&
@@ -586,14 +579,11 @@ void ControllerTechnique::PreExecuteWaveTechnique(int index) {
 
 void ControllerTechnique::GetTechniqueProperty() {
     const TechniqueRenderer& renderer = Settings().techniqueRenderer;
-    int count = static_cast<int>(renderer.propertyData.size());
     int index = 0;
-    if (renderer.randomize) index = platform::Random::Range(0, count);
+    if (renderer.randomize) index = renderer.GetRandomProperty();
     // Transformations join with their controller; until then the fighter is untransformed.
     propertyIndex = index;
-    propertyReference = count == 0      ? nullptr
-                        : index < count ? &renderer.propertyData[static_cast<size_t>(index)]
-                                        : &renderer.propertyData[0];
+    propertyReference = renderer.GetProperty(index);
 }
 
 int ControllerTechnique::GetTechniqueAlternativeColor() {
@@ -641,7 +631,7 @@ void ControllerTechnique::SyncAnimation(const TechniqueAnimation& animation) {
     const std::vector<int>& colors =
         animation.overrideFXColor.empty() ? techniqueColor : animation.overrideFXColor;
     rpcs->SyncAnimation(animation.Hash, animation.config ? animation.config->id : -1,
-                        animation.EnableAura, ColorText(colors), -1);
+                        animation.EnableAura, ColorText(colors), HelperShown());
 }
 
 // ---- rotation pivot
@@ -673,6 +663,12 @@ void ControllerTechnique::DisablePivot() {
     }
     userPivot = nullptr;
     if (RPCS* rpcs = Network()) rpcs->ResetRotation();
+}
+
+void ControllerTechnique::DisposeHelper() {
+    // The figure's own clean-up comes with the helper figures; the object goes either way.
+    if (platform::GameObject* helper = characterHelper.Get()) platform::GameObject::Destroy(helper);
+    characterHelper = {};
 }
 
 // ---- execution
@@ -893,12 +889,17 @@ void ControllerTechnique::DisableTechniques() {
 
 void ControllerTechnique::RequestFinishTechnique(bool destroyImmediatly) {
     _instance->Clear();
+    DelegateHandler::ExecuteMovementDelagate(Movement::Idle);
     // The automatic movement belongs to this step: it must not end a later one.
     StopAutomaticMovementTimer();
     if (finishTechniqueByRPC) {
+        DisposeHelper();
         if (RPCS* rpcs = Network())
             rpcs->FinishTechniqueImmediatly(!destroyImmediatly, networkTechniqueIndex);
         finishTechniqueByRPC = false;
+    } else if (characterHelper) {
+        if (RPCS* rpcs = Network()) rpcs->ForceDisposeHelper();
+        DisposeHelper();
     }
     DisableTechniques();
     DisablePivot();
@@ -962,6 +963,7 @@ void ControllerTechnique::StopTechniqueImmediately() {
         finishTechniqueByRPC = false;
     }
     StopAutomaticMovementTimer();
+    DisposeHelper();
     DisableTechniques();
     DisablePivot();
     StopAutomaticCharge();
@@ -983,6 +985,7 @@ void ControllerTechnique::OnDeath() {
     ++castSerial_;
     StopAllWaits();
     rounetine = {};
+    DisposeHelper();
     DisablePivot();
     if (onAutomaticFly) StopAutomaticFly();
     DisableTechniques();

@@ -90,6 +90,8 @@ public:
     bool finishTechniqueByRPC = false;
     // The automatic-movement timer.
     platform::WaitHandle rounetine;
+    // The helper figure shown with the cast, or none; the helper figures' part shows it.
+    platform::Handle<platform::GameObject> characterHelper;
     platform::Vector2 moveDirectionReference;
 
     ControllerTechnique();
@@ -153,6 +155,10 @@ private:
     // Rotation pivot.
     void RequestPivot(platform::Vector2 localPosition, float angle);
     void DisablePivot();
+    // Removes the helper figure; nothing without one.
+    void DisposeHelper();
+    // The helper argument of the cast's calls: 1 shown, -1 none.
+    int HelperShown() const { return characterHelper ? 1 : -1; }
     // Execution and the end.
     void PreExecuteTechnique(bool multipleTechnique);
     void ExecuteTechniqueInstances(bool multipleTechnique);

@@ -8,6 +8,7 @@
 #include "core/GameEnums.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
 
 class BasePlayerInstance;
 class BaseSpecialArt;
@@ -20,10 +21,11 @@ class TechniqueComponent : public platform::Behaviour {
 public:
     int networkTechniqueId = 0;
     std::vector<::ColorObject> ColorObject;
-    BasePlayerInstance* UserInstance = nullptr;
+    // Held by handle: a shot may outlive the fighter that launched it.
+    platform::Handle<BasePlayerInstance> UserInstance;
     // True while taken, false while idle in the pool.
     bool enable = false;
-    // The shot's art; none until the art parts exist on the templates.
+    // The shot's art; none draws nothing (the templates carry none until the arts exist).
     BaseSpecialArt* art = nullptr;
     TechniqueMovement* movement = nullptr;
     TechniqueConfiguration* configuration = nullptr;

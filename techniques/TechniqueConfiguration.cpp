@@ -8,6 +8,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/physics/Physics2D.h"
 #include "techniques/EffectPooling.h"
+#include "techniques/TechniqueCollider.h"
 #include "techniques/TechniqueComponent.h"
 #include "techniques/TechniqueMovement.h"
 #include "techniques/TechniquePooling.h"
@@ -34,6 +35,11 @@ bool OnLobby() {
 TechniqueConfiguration::TechniqueConfiguration() = default;
 TechniqueConfiguration::~TechniqueConfiguration() = default;
 
+const std::string& TechniqueConfiguration::HittedColliderTag() const {
+    static const std::string kNone;
+    return techniqueCollider ? techniqueCollider->hitObjectTag : kNone;
+}
+
 void TechniqueConfiguration::Configure(BasePlayerInstance* owner, const UserTechniqueData& record,
                                        bool isNetworkClient, float ownerPower, int networkId,
                                        int instanceId, FinishCallback onFinish) {
@@ -53,6 +59,7 @@ void TechniqueConfiguration::Configure(BasePlayerInstance* owner, const UserTech
     moveDirection = record.MoveDirection;
     if (components && components->movement)
         components->movement->Configure(record.MoveDirection, settings.attributes);
+    if (techniqueCollider) techniqueCollider->Configure(this, record.rotateAngle);
     if (components) components->UserInstance = owner;
 
     int fixedScale = settings.instantiateSettings.fixedScale;

@@ -70,8 +70,6 @@ public:
     platform::Vector2 moveDirection;
     bool dynamic = false;
     platform::WaitHandle fx;
-    // The engine tag of the last contact.
-    std::string hitObjectTag;
 
     TechniqueConfiguration();
     ~TechniqueConfiguration() override;
@@ -91,7 +89,8 @@ public:
     platform::Vector2 ObjectScale() const { return objectScale; }
     bool ColliderStatus() const { return colliderStatus; }
     platform::Vector2 MoveDirection() const { return moveDirection; }
-    const std::string& HittedColliderTag() const { return hitObjectTag; }
+    // The engine tag of the contact handler's last contact.
+    const std::string& HittedColliderTag() const;
 
     void Configure(BasePlayerInstance* owner, const UserTechniqueData& record, bool isNetworkClient,
                    float ownerPower, int playerNetworkId, int ownerInstanceId,

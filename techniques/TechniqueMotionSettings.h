@@ -10,8 +10,20 @@
 #include "techniques/TechniqueInputCallbackSettings.h"
 #include "techniques/TechniqueRenderer.h"
 
+// What a launch reads of a movement record to work out a shot's move direction.
+class ITechniqueMovement {
+public:
+    virtual bool UsePlayerDirection() const = 0;
+    virtual platform::Vector2 MoveDirection() const = 0;
+    virtual const RandomAxis& X() const = 0;
+    virtual const RandomAxis& Y() const = 0;
+
+protected:
+    ~ITechniqueMovement() = default;
+};
+
 // How a shot moves: its base direction, random terms and the per-frame shaping of its path.
-struct TechniqueMovementSettings {
+struct TechniqueMovementSettings : ITechniqueMovement {
     // The move direction's x is multiplied by the launch direction.
     bool usePlayerDirection = false;
     platform::Vector2 moveDirection;
@@ -25,6 +37,16 @@ struct TechniqueMovementSettings {
     platform::Vector2 maxPosition;
     // Authored, not read.
     bool reverseAngleX = false;
+
+    bool UsePlayerDirection() const override { return usePlayerDirection; }
+    platform::Vector2 MoveDirection() const override { return moveDirection; }
+    const RandomAxis& X() const override { return randomX; }
+    const RandomAxis& Y() const override { return randomY; }
+    bool UseFX() const { return useFX; }
+    float EffectSpeed() const { return effectSpeed; }
+    bool ReverseAngleX() const { return reverseAngleX; }
+    platform::Vector2 MaxPosition() const { return maxPosition; }
+    TechniqueMovementFX Type() const { return type; }
 
     template <class V>
     void Fields(V& v) {
@@ -65,6 +87,10 @@ struct MultipleTechniqueSettings {
     bool multipleRendererProperty = false;
     std::vector<TechniqueInstantiateParam> data;
 
+    bool Enabled() const { return enabled; }
+    bool MultipleRendererProperty() const { return multipleRendererProperty; }
+    const std::vector<TechniqueInstantiateParam>& Data() const { return data; }
+
     template <class V>
     void Fields(V& v) {
         v("enabled", enabled);
@@ -103,6 +129,22 @@ struct TechniqueWaveSettings {
     bool loopAnimation = false;
     bool overrideAnimation = false;
     std::vector<TechniqueAnimation> animationData;
+
+    bool Enabled() const { return enabled; }
+    bool UseIntroAnimation() const { return useIntroAnimation; }
+    int Count() const { return count; }
+    float DelayBetweenFrames() const { return delayBetweenFrames; }
+    platform::Vector2 DistanceBetweenFrames() const { return distanceBetweenFrames; }
+    platform::Vector2 Offset() const { return offset; }
+    const InternalSettings& Settings() const { return internalSettings; }
+    bool LoopAnimation() const { return loopAnimation; }
+    bool OverrideAnimation() const { return overrideAnimation; }
+    // The animation of frame `index`; the first one for a frame beyond the list; none without.
+    const TechniqueAnimation* GetAnimationHash(int index) const {
+        if (animationData.empty()) return nullptr;
+        bool inside = index >= 0 && index < static_cast<int>(animationData.size());
+        return &animationData[inside ? static_cast<size_t>(index) : 0];
+    }
 
     template <class V>
     void Fields(V& v) {
@@ -162,6 +204,9 @@ struct TechniqueOnColliderSettings {
     // Taken by a fighter crossed by a beam's line.
     std::shared_ptr<::DamageProperty> landingProperty;
 
+    const ::DamageProperty* DamageProperty() const { return damageProperty.get(); }
+    const ::DamageProperty* LandingProperty() const { return landingProperty.get(); }
+
     template <class V>
     void Fields(V& v) {
         v("damageProperty", damageProperty);
@@ -187,6 +232,8 @@ struct TechniqueColliderSettings {
     bool ignoreGround = false;
     bool destroyOnHitWall = false;
     bool destroyOnHitPlayer = true;
+
+    const DynamicCollider& DynamicSettings() const { return dynamicCollider; }
 
     template <class V>
     void Fields(V& v) {

@@ -6,7 +6,11 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/physics/PhysicsLayers.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "techniques/BaseSpecialArt.h"
 #include "techniques/EffectPooling.h"
+#include "techniques/TechniqueCollider.h"
 #include "techniques/TechniqueComponent.h"
 #include "techniques/TechniqueMovement.h"
 #include "techniques/TechniqueSettings.h"
@@ -43,8 +47,18 @@ void TechniquePooling::BuildShot(GameObject& root) {
     circle->SetIsTrigger(true);
     box->SetIsTrigger(true);
     box->SetEnabled(false);
+    // A body of its own, moved by its transform, so that the shot meets the ground and other
+    // shots as well as fighters.
+    head->AddComponent<platform::Rigidbody2D>()->SetBodyType(platform::RigidbodyType2D::Kinematic);
+    auto* contacts = head->AddComponent<TechniqueCollider>();
+    contacts->objectTransform = &head->transform;
+    contacts->movement = movement;
+    contacts->techniqueConfiguration = configuration;
+    contacts->whatsCollider = kHitPointLayers;
 
     shot->movement = movement;
+    movement->components = shot;
+    configuration->techniqueCollider = contacts;
     shot->configuration = configuration;
     configuration->components = shot;
     configuration->specialObject = &root;
@@ -113,6 +127,7 @@ TechniqueComponent* TechniquePooling::RequestTechnique(
     shot->Type = property.type;
     shot->ColorObject = record.colorObject;
     ++shot->launchSerial;
+    if (shot->art) shot->art->Configure(settings, record, property.layer, record.ColorIndex);
 
     configuration->Configure(owner, record, isNetworkClient, attributePower, playerNetworkId,
                              instanceId, std::move(onFinish));
@@ -128,9 +143,16 @@ TechniqueComponent* TechniquePooling::RequestTechnique(
     configuration->SetActive(true);
     if (settings.floorEffect.enabled) configuration->RequestFX(settings.floorEffect.frequency);
 
-    if (shot->movement) {
-        if (settings.initializeSettings.moveOnAwake) shot->movement->StartMovement();
-        // Curves and the delayed start come with the shot movement's shaping.
+    if (TechniqueMovement* movement = shot->movement) {
+        const TechniqueMovementSettings& curve = settings.movementSettings;
+        if (settings.initializeSettings.moveOnAwake) {
+            movement->StartMovement();
+            if (curve.useFX)
+                movement->InitializeReverseDirection(curve.type, curve.effectSpeed,
+                                                     curve.maxPosition);
+        } else if (settings.initializeSettings.moveAfterTime) {
+            movement->ConfigureMovementAfterTime(movement, settings.initializeSettings, curve);
+        }
     }
     if (settings.initializeSettings.initDestroySettings) DisableDelay(shot);
     if (property.type == TechniqueType::Blast)
@@ -141,6 +163,7 @@ TechniqueComponent* TechniquePooling::RequestTechnique(
 void TechniquePooling::DisableTechnique(Vector2 atPosition, TechniqueComponent* shot) {
     if (!shot || !shot->enable) return;
     // A copy: the callback may release the shot, and a later launch replaces it.
+    if (shot->art) shot->art->Dispose();
     TechniqueConfiguration::FinishCallback callback = shot->configuration->onFinishTechnique;
     if (callback) callback(shot, atPosition);
     RequestExplosionEffect(atPosition, shot);
@@ -150,6 +173,7 @@ void TechniquePooling::DisableTechnique(Vector2 atPosition, TechniqueComponent* 
 void TechniquePooling::DisableTechnique(TechniqueComponent* shot) {
     if (!shot || !shot->enable) return;
     TechniqueConfiguration* configuration = shot->configuration;
+    if (shot->art) shot->art->Dispose();
     if (!configuration->OnFinishEvent.empty()) {
         // Moved out first: an action may register another, which waits for the next release.
         std::vector<std::function<void()>> actions;
@@ -162,7 +186,11 @@ void TechniquePooling::DisableTechnique(TechniqueComponent* shot) {
     if (shot->Type == TechniqueType::Blast && configuration->specialObject)
         configuration->SetChild(configuration->specialHeadTransform,
                                 &configuration->specialObject->transform);
-    if (shot->movement) shot->movement->StopMovement();
+    if (TechniqueMovement* movement = shot->movement) {
+        movement->StopMovement();
+        movement->DisableReverseDirection();
+        movement->OnDisable();
+    }
     shot->enable = false;
     shot->StopAllWaits();
     configuration->SetActive(false);

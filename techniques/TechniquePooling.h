@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ public:
     static constexpr const char* kEnergyBallTemplate = "Technique EnergyBall";
     static constexpr const char* kBlastTemplate = "Technique Blast";
     static constexpr const char* kSmallBlastTemplate = "Technique SmallBlast";
+    // What a shot's hit-point cast looks for: the ground ("Default"), deadly floors and the
+    // fighters' layers, never other shots (nor the shot itself).
+    static constexpr uint32_t kHitPointLayers =
+        1u << 0 | 1u << 9 | 1u << 10 | 1u << 12 | 1u << 13 | 1u << 16;
 
     // One per kind, in kind order (EnergyBall, Blast, SmallBlast).
     std::vector<SpecialObjectData> specialObjectData;

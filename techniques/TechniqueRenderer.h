@@ -8,6 +8,7 @@
 #include "core/GameEnums.h"
 #include "platform/content/Assets.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Random.h"
 #include "techniques/ColliderProperties.h"
 #include "techniques/EffectProperty.h"
 
@@ -25,6 +26,9 @@ struct TechniqueAnimation {
     std::shared_ptr<EffectProperty> Effect;
     bool EnableAura = false;
 
+    const BasePropertyConfiguration* Config() const { return config.get(); }
+    const std::vector<int>& OverrideFXColor() const { return overrideFXColor; }
+
     template <class V>
     void Fields(V& v) {
         v("config", config);
@@ -41,6 +45,9 @@ struct BlastMaterialSettings {
     // Which palette colour of the shot tints this material.
     ItemLayer rendererLayer = ItemLayer::Layer1;
 
+    const platform::Material& Material() const { return material; }
+    ItemLayer RendererLayer() const { return rendererLayer; }
+
     template <class V>
     void Fields(V& v) {
         v("material", material);
@@ -53,6 +60,9 @@ struct RendererBlastSettings {
     BasePropertyConfiguration configuration;
     std::vector<BlastMaterialSettings> material;
 
+    const BasePropertyConfiguration& Configuration() const { return configuration; }
+    const std::vector<BlastMaterialSettings>& Material() const { return material; }
+
     template <class V>
     void Fields(V& v) {
         v("configuration", configuration);
@@ -64,6 +74,9 @@ struct TechniqueArtProperty {
     // Sprite art of a ball shot, or of a beam's origin.
     BasePropertyConfiguration configuration;
     RendererBlastSettings blastRenderer;
+
+    const BasePropertyConfiguration& Configuration() const { return configuration; }
+    const RendererBlastSettings& BlastRenderer() const { return blastRenderer; }
 
     template <class V>
     void Fields(V& v) {
@@ -81,6 +94,11 @@ struct BlastSettings {
     // Authored, not read.
     platform::Vector2 offset;
 
+    float StartWidth() const { return startWidth; }
+    float EndWidth() const { return endWidth; }
+    float StartPosition() const { return startPositionX; }
+    platform::Vector2 Offset() const { return offset; }
+
     template <class V>
     void Fields(V& v) {
         v("startWidth", startWidth);
@@ -95,6 +113,10 @@ struct SpecialExplosionSettings {
     platform::Vector2 position;
     platform::Vector2 playerOffset;
     bool useScale = false;
+
+    platform::Vector2 Pos() const { return position; }
+    platform::Vector2 PlayerOffset() const { return playerOffset; }
+    bool UseScale() const { return useScale; }
 
     template <class V>
     void Fields(V& v) {
@@ -138,6 +160,13 @@ struct TechniqueProperty {
     }
 };
 
+// The seconds of a chain of animations.
+inline float TotalTime(const std::vector<TechniqueAnimation>& chain) {
+    float total = 0;
+    for (const TechniqueAnimation& a : chain) total += a.Time;
+    return total;
+}
+
 // Which shot properties, colours, rotations and cast animations a step uses.
 struct TechniqueRenderer {
     struct Animation {
@@ -177,6 +206,46 @@ struct TechniqueRenderer {
     float rotateAngle = 0;
     std::vector<int> alternativeColor;
 
+    const Animation& AnimationSettings() const { return animationSettings; }
+    bool Randomize() const { return randomize; }
+    bool OverridePropertyOnTransformation() const { return overridePropertyOnTransformation; }
+    bool OverrideColorOnTransformation() const { return overrideColorOnTransformation; }
+    const std::vector<int>& OverrideColorTransformationIndex() const {
+        return overrideColorTransformationIndex;
+    }
+    bool UseAlternativeColor() const { return useAlternativeColor; }
+    bool RotateBeforeExecute() const { return rotateBeforeExecute; }
+    float RotateBeforeExecuteAngle() const { return rotateBeforeExecuteAngle; }
+    bool RotateByJoystickAngle() const { return rotateByJoystickAngle; }
+    bool RotateUser() const { return rotateUser; }
+    bool RotateTechnique() const { return rotateTechnique; }
+    float RotateAngle() const { return rotateAngle; }
+    const std::vector<int>& AlternativeColor() const { return alternativeColor; }
+
+    // The property at `index`; property 0 for an index outside the list (a peer's index may be
+    // anything); none without properties.
+    const TechniqueProperty* GetProperty(int index) const {
+        if (propertyData.empty()) return nullptr;
+        bool inside = index >= 0 && index < static_cast<int>(propertyData.size());
+        return &propertyData[inside ? static_cast<size_t>(index) : 0];
+    }
+    const TechniqueProperty* GetProperty() const { return GetProperty(0); }
+    // A uniformly random index among the properties.
+    int GetRandomProperty() const {
+        return platform::Random::Range(0, static_cast<int>(propertyData.size()));
+    }
+    // The wind-up of a single launch: the intro animations' times added up.
+    float GetExecuteTime() const { return TotalTime(animationSettings.IntroAnimation); }
+    float GetAdditionalExecuteTime() const {
+        return TotalTime(animationSettings.AdditionalIntroAnimation);
+    }
+    // The intro animation at `index`, or none beyond the list.
+    const TechniqueAnimation* GetIntroAnimation(int index) const {
+        const auto& intro = animationSettings.IntroAnimation;
+        if (index < 0 || index >= static_cast<int>(intro.size())) return nullptr;
+        return &intro[static_cast<size_t>(index)];
+    }
+
     template <class V>
     void Fields(V& v) {
         v("animationSettings", animationSettings);
@@ -206,6 +275,12 @@ struct TechniqueFX {
     platform::Vector2 offset;
     // Seconds between probes.
     float frequency = 0.2f;
+
+    bool Enabled() const { return enabled; }
+    int Mask() const { return whatsCollider; }
+    float RayDistance() const { return rayDistance; }
+    platform::Vector3 Offset() const { return {offset.x, offset.y, 0}; }
+    float Frequency() const { return frequency; }
 
     template <class V>
     void Fields(V& v) {

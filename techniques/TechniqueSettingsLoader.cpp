@@ -58,6 +58,35 @@ Result<void> CheckSettings(const TechniqueSettings& settings, const std::string&
         settings.waveSettings.animationData.empty())
         return DataError(source, path + ".waveSettings.animationData",
                          "a wave with overrideAnimation needs at least one frame animation");
+    const auto& properties = settings.techniqueRenderer.propertyData;
+    for (size_t i = 0; i < properties.size(); ++i) {
+        const ColliderProperties& c = properties[i].collider;
+        std::string at =
+            path + ".techniqueRenderer.propertyData[" + std::to_string(i) + "].collider";
+        // A dynamic box takes its size from the art.
+        if (c.type == ColliderType::Circle && !c.dynamic && !(c.circleCollider.radius > 0))
+            return DataError(source, at + ".circleCollider.radius", "must be above 0");
+        if (c.type == ColliderType::Box && !c.dynamic &&
+            !(c.boxCollider.size.x > 0 && c.boxCollider.size.y > 0))
+            return DataError(source, at + ".boxCollider.size", "both sides must be above 0");
+    }
+    if (settings.multipleSettings.enabled) {
+        const auto& data = settings.multipleSettings.data;
+        for (size_t i = 0; i < data.size(); ++i)
+            if (data[i].overrideDirection != 1 && data[i].overrideDirection != -1)
+                return DataError(
+                    source,
+                    path + ".multipleSettings.data[" + std::to_string(i) + "].overrideDirection",
+                    "a shot's direction is 1 or -1");
+    }
+    if (settings.waveSettings.count < 0)
+        return DataError(source, path + ".waveSettings.count", "must be 0 or more");
+    if (settings.floorEffect.enabled && !(settings.floorEffect.frequency > 0))
+        return DataError(source, path + ".floorEffect.frequency", "must be above 0");
+    if (settings.initializeSettings.afterTime < 0)
+        return DataError(source, path + ".initializeSettings.afterTime", "must be 0 or more");
+    if (settings.destroySettings.TimeToDestroy < 0)
+        return DataError(source, path + ".destroySettings.TimeToDestroy", "must be 0 or more");
     return {};
 }
 

@@ -9,7 +9,16 @@ constexpr double kTimeEpsilon = 1e-9;
 WaitHandle WaitQueue::Start(double due, int startFrame, Behaviour* owner, const void* group,
                             std::function<void()> callback, bool endOfFrame) {
     uint64_t id = nextId_++;
-    entries_.emplace(id, Entry{due, id, startFrame, owner, group, endOfFrame, std::move(callback)});
+    Entry entry{due, id, startFrame, owner, group, endOfFrame, std::move(callback)};
+    if (spare_.empty()) {
+        entries_.emplace(id, std::move(entry));
+    } else {
+        Table::node_type node = std::move(spare_.back());
+        spare_.pop_back();
+        node.key() = id;
+        node.mapped() = std::move(entry);
+        entries_.insert(std::move(node));
+    }
     if (endOfFrame) {
         endOfFrame_.push_back(id);
     } else {
@@ -18,22 +27,42 @@ WaitHandle WaitQueue::Start(double due, int startFrame, Behaviour* owner, const 
     return {id};
 }
 
+void WaitQueue::Recycle(Table::iterator it) {
+    Table::node_type node = entries_.extract(it);
+    // Dropped after the node is put aside: the callback's captures may start or cancel waits.
+    std::function<void()> dropped = std::move(node.mapped().callback);
+    node.mapped().callback = nullptr;
+    spare_.push_back(std::move(node));
+}
+
 bool WaitQueue::Cancel(WaitHandle handle) {
-    return entries_.erase(handle.id) != 0;
+    auto it = entries_.find(handle.id);
+    if (it == entries_.end()) return false;
+    Recycle(it);
+    return true;
 }
 
 void WaitQueue::CancelOwner(const Behaviour* owner) {
     if (!owner) return;
-    std::erase_if(entries_, [owner](const auto& e) { return e.second.owner == owner; });
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        auto next = std::next(it);
+        if (it->second.owner == owner) Recycle(it);
+        it = next;
+    }
 }
 
 void WaitQueue::CancelGroup(const void* group) {
     if (!group) return;
-    std::erase_if(entries_, [group](const auto& e) { return e.second.group == group; });
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        auto next = std::next(it);
+        if (it->second.group == group) Recycle(it);
+        it = next;
+    }
 }
 
 void WaitQueue::Clear() {
     entries_.clear();
+    spare_.clear();
     heap_ = {};
     endOfFrame_.clear();
     deferred_.clear();
@@ -44,7 +73,7 @@ bool WaitQueue::Fire(uint64_t id) {
     if (it == entries_.end()) return false;
     // Out of the table before the call: the callback may cancel its own group or start new waits.
     std::function<void()> callback = std::move(it->second.callback);
-    entries_.erase(it);
+    Recycle(it);
     if (callback) callback();
     return true;
 }

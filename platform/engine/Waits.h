@@ -44,10 +44,15 @@ private:
         uint64_t seq;
         bool operator>(const Key& o) const { return due != o.due ? due > o.due : seq > o.seq; }
     };
+    using Table = std::unordered_map<uint64_t, Entry>;
     bool Fire(uint64_t id);
+    // Takes the entry out and keeps its node for a later wait, so that waits allocate nothing
+    // once as many have been pending at once before.
+    void Recycle(Table::iterator it);
 
     uint64_t nextId_ = 1;
-    std::unordered_map<uint64_t, Entry> entries_;
+    Table entries_;
+    std::vector<Table::node_type> spare_;
     std::priority_queue<Key, std::vector<Key>, std::greater<Key>> heap_;
     std::vector<uint64_t> endOfFrame_;
     std::vector<Key> deferred_;

@@ -8,6 +8,7 @@ namespace platform {
 namespace {
 
 // The layers the game gives a number to; the rest stay unnamed.
+// clang-format off
 constexpr std::array<std::string_view, PhysicsLayers2D::kCount> kLayerNames = {
     "Default",   "",        "IgnoreQueries",
     "",          "",        "",
@@ -16,10 +17,11 @@ constexpr std::array<std::string_view, PhysicsLayers2D::kCount> kLayerNames = {
     "T1",        "T2",      "",
     "",          "Copy",    "",
     "LobbyShot", "Dead",    "Translucent",
-    "",          "",        "",
-    "",          "",        "",
+    "T1Shot",    "T2Shot",  "",
+    "LocalShot", "RemoteShot", "",
     "Teleport",  "",        "",
     "PipeJump",  ""};
+// clang-format on
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -124,9 +125,11 @@ void PhysicsWorld2D::AddBody(Rigidbody2D* rb) {
     rb->writtenPosition_ = position;
     rb->writtenRotation_ = rotation;
     impl_->bodies.push_back(rb);
-    // Colliders below it that were static, or on a body further up, now move with it.
-    for (Collider2D* c : rb->gameObject->GetComponentsInChildren<Collider2D>()) {
-        if (!c->world_ || c->attached_ == rb) continue;
+    // Colliders below it that were static, or on a body further up, now move with it. Walked over
+    // the world's list, which allocates nothing: pooled shots switch their bodies on at every
+    // launch.
+    for (Collider2D* c : impl_->colliders) {
+        if (c->attached_ == rb) continue;
         if (c->gameObject->GetComponentInParent<Rigidbody2D>() != rb) continue;
         DropFixture(c);
         BuildFixture(c);
@@ -254,22 +257,34 @@ void PhysicsWorld2D::RemoveCollider(Collider2D* c, bool destroyed) {
     c->world_ = nullptr;
     // Its pairs end now, each with one exit, so that switching it on again raises new enters.
     auto& pairs = impl_->pairs;
-    std::vector<Collider2D*> partners;
+    // Few partners as a rule (a shot released on its hit): those go on the stack.
+    constexpr size_t kFew = 8;
+    std::array<Collider2D*, kFew> few{};
+    size_t fewCount = 0;
+    std::vector<Collider2D*> more;
     for (size_t i = 0; i < pairs.size();) {
         if (pairs[i].a == c || pairs[i].b == c) {
-            if (pairs[i].entered) partners.push_back(pairs[i].a == c ? pairs[i].b : pairs[i].a);
+            if (pairs[i].entered) {
+                Collider2D* partner = pairs[i].a == c ? pairs[i].b : pairs[i].a;
+                if (fewCount < kFew)
+                    few[fewCount++] = partner;
+                else
+                    more.push_back(partner);
+            }
             pairs.erase(pairs.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
             ++i;
         }
     }
     Handle<Collider2D> self(c);
-    for (Collider2D* other : partners) {
+    auto exit = [&](Collider2D* other) {
         Handle<Collider2D> partner(other);
         if (partner) Send(other, static_cast<int>(Impl::Kind::Exit), c, nullptr);
         if (!destroyed && self && partner)
             Send(c, static_cast<int>(Impl::Kind::Exit), other, nullptr);
-    }
+    };
+    for (size_t i = 0; i < fewCount; ++i) exit(few[i]);
+    for (Collider2D* other : more) exit(other);
 }
 
 // ---- the step ----------------------------------------------------------------------------------

@@ -73,7 +73,8 @@ TEST(TechniqueSettingsLoaderTest, EachErrorNamesTheFileAndThePath) {
     platform::AssetManifest assets;
     assets.source = "assets.json";
     assets.audioClips = {"fx/ok"};
-    const std::string property = R"("techniqueRenderer": {"propertyData": [{}]})";
+    const std::string property =
+        R"("techniqueRenderer": {"propertyData": [{"collider": {"circleCollider": {"radius": 0.2}}}]})";
     auto settings = [&](int id, const std::string& extra = "") {
         return "{\"id\": " + std::to_string(id) + ", " + property + extra + "}";
     };
@@ -129,6 +130,30 @@ TEST(TechniqueSettingsLoaderTest, EachErrorNamesTheFileAndThePath) {
              settings(10, R"(, "waveSettings": {"enabled": true, "overrideAnimation": true})")),
          "$.Race.techniqueDatabaseReference[0].waveSettings.animationData: a wave with "
          "overrideAnimation needs"},
+        {"circle without a radius",
+         database(step1, R"({"id": 10, "techniqueRenderer": {"propertyData": [{}]}})"),
+         "$.Race.techniqueDatabaseReference[0].techniqueRenderer.propertyData[0].collider."
+         "circleCollider.radius: must be above 0"},
+        {"flat box",
+         database(
+             step1,
+             R"({"id": 10, "techniqueRenderer": {"propertyData": [{"collider": {"type": 1, "boxCollider": {"size": {"x": 1, "y": 0}}}}]}})"),
+         "propertyData[0].collider.boxCollider.size: both sides must be above 0"},
+        {"multiple shot without its direction",
+         database(
+             step1,
+             settings(
+                 10,
+                 R"(, "multipleSettings": {"enabled": true, "data": [{"overrideDirection": 1}, {}]})")),
+         "$.Race.techniqueDatabaseReference[0].multipleSettings.data[1].overrideDirection: a "
+         "shot's "
+         "direction is 1 or -1"},
+        {"floor dust every frame",
+         database(step1, settings(10, R"(, "floorEffect": {"enabled": true, "frequency": 0})")),
+         "$.Race.techniqueDatabaseReference[0].floorEffect.frequency: must be above 0"},
+        {"negative delayed start",
+         database(step1, settings(10, R"(, "initializeSettings": {"afterTime": -1})")),
+         "initializeSettings.afterTime: must be 0 or more"},
         {"clip not in the manifest",
          database(
              step1,

@@ -8,6 +8,7 @@
 #include "techniques/CharacterHelperProperty.h"
 #include "techniques/TechniqueSettings.h"
 #include "techniques/TechniqueSettingsDatabase.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 
@@ -137,6 +138,48 @@ TEST(TechniqueSettingsDatabaseTest, LookupsTakeTheFirstAndGiveNoneWhenAbsent) {
     EXPECT_EQ(db.GetTechnique(30), a);
     EXPECT_EQ(db.GetTechnique(31), nullptr) << "a settings id missing from the reference list";
     EXPECT_EQ(TechniqueSettingsDatabase{}.GetTechniqueProperty(0), nullptr);
+}
+
+class TechniqueLookupsTest : public testing_support::EngineTest {};
+
+TEST_F(TechniqueLookupsTest, FallBackToTheFirstEntryAndFloorOffsetsFollowTheShape) {
+    TechniqueRenderer renderer;
+    EXPECT_EQ(renderer.GetProperty(0), nullptr);
+    EXPECT_FLOAT_EQ(renderer.GetExecuteTime(), 0);
+    renderer.propertyData.resize(2);
+    renderer.propertyData[1].layer = 9;
+    EXPECT_EQ(renderer.GetProperty(1), &renderer.propertyData[1]);
+    for (int index : {7, 2, -1})
+        EXPECT_EQ(renderer.GetProperty(index), &renderer.propertyData[0]) << index;
+    EXPECT_EQ(renderer.GetProperty(), &renderer.propertyData[0]);
+    for (int i = 0; i < 20; ++i) {
+        int drawn = renderer.GetRandomProperty();
+        EXPECT_TRUE(drawn == 0 || drawn == 1) << drawn;
+    }
+    renderer.animationSettings.IntroAnimation = {{nullptr, {}, "a", 0.3f, nullptr, false},
+                                                 {nullptr, {}, "b", 0.2f, nullptr, false}};
+    EXPECT_FLOAT_EQ(renderer.GetExecuteTime(), 0.5f);
+    EXPECT_FLOAT_EQ(renderer.GetAdditionalExecuteTime(), 0);
+    EXPECT_EQ(renderer.GetIntroAnimation(1)->Hash, "b");
+    EXPECT_EQ(renderer.GetIntroAnimation(2), nullptr);
+
+    TechniqueWaveSettings wave;
+    EXPECT_EQ(wave.GetAnimationHash(0), nullptr);
+    wave.animationData = renderer.animationSettings.IntroAnimation;
+    EXPECT_EQ(wave.GetAnimationHash(1)->Hash, "b");
+    EXPECT_EQ(wave.GetAnimationHash(5)->Hash, "a");
+
+    ColliderProperties box;
+    box.type = ColliderType::Box;
+    box.boxCollider.size = {1, 0.6f};
+    EXPECT_FLOAT_EQ(box.FloorOffset(), 0.35f);
+    ColliderProperties circle;
+    circle.circleCollider.radius = 0.25f;
+    EXPECT_FLOAT_EQ(circle.FloorOffset(), 0.3f);
+
+    TechniqueFX dust;
+    dust.offset = {0.5f, -1};
+    EXPECT_EQ(dust.Offset(), (platform::Vector3{0.5f, -1, 0}));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "fighters/ControllerUpdate.h"
 #include "fighters/PlayerInstance.h"
 #include "match/GameplayComponents.h"
+#include "match/GameplayUI.h"
 #include "match/NetworkClient.h"
 #include "match/RPCS.h"
 #include "platform/engine/Engine.h"
@@ -224,6 +225,8 @@ void ControllerCombat::HitMoment() {
     Vector2 position{at.x + step.effectConfig.effectPosition.x * direction,
                      at.y + step.effectConfig.effectPosition.y};
     if (SoundManager* sounds = Sounds()) sounds->PlaySound(step.soundEffect);
+    if (GameplayComponents* arena = GameplayComponents::instance.Get())
+        if (GameplayUI* ui = arena->MatchUI.Get()) ui->OnMelee();
     if (EffectPooling* pool = EffectPooling::instance())
         pool->RequestRandomEffect(EffectType::Combat, position, direction);
     if (::ControllerCharging* charging = _instance->ControllerCharging()) charging->OnMelee();

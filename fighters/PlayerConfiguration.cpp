@@ -18,6 +18,8 @@
 #include "fighters/PlayerInstance.h"
 #include "fighters/PlayerManager.h"
 #include "fighters/PlayerSpawnData.h"
+#include "match/GameplayComponents.h"
+#include "match/GameplayUI.h"
 #include "match/NetworkClient.h"
 #include "match/Room.h"
 #include "platform/content/Json.h"
@@ -202,6 +204,9 @@ void PlayerConfiguration::ApplyAttribute() {
 
 void PlayerConfiguration::ConfigureTechnique(const std::vector<LocalTechniqueData>* list) {
     technique = list ? *list : baseTechniques;
+    if (IsLocal())
+        if (GameplayComponents* arena = GameplayComponents::instance.Get())
+            if (GameplayUI* ui = arena->MatchUI.Get()) ui->ConfigureTechnique(technique);
     if (!_instance || !_instance->attributes) return;
     _instance->attributes->ConfigureTechnique(technique);
     auto* hub = StaticComponents::instance.Get();

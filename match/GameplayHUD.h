@@ -3,9 +3,11 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/Object.h"
+#include "ui/HUDBar.h"
 
-// The local fighter's bars on the match HUD, reached through `instance` while the HUD exists. Its
-// other bars join with the match HUD.
+class DynamicBar;
+
+// The local fighter's bars on the match HUD, reached through `instance` while the HUD exists.
 class GameplayHUD : public platform::Behaviour {
 public:
     // What the bars show: health, energy and stamina 0 to 1, soul points 0 to 10 (the bar fills
@@ -15,10 +17,20 @@ public:
     float stamina = 0;
     float soul = 0;
 
-    void OnChangeHealth(float value) { health = value; }
-    void OnChangeEnergy(float value) { energy = value; }
-    void OnChangeStamina(float value) { stamina = value; }
-    void OnChangeSoul(float value) { soul = value; }
+    // The health bar with its delayed damage bar, and the plain bars (the soul bar's factor is
+    // 10). A bar not given is not drawn.
+    platform::Handle<DynamicBar> healthBar;
+    HUDBar energyBar;
+    HUDBar soulBar;
+    HUDBar staminaBar;
+
+    // A lower value sinks the damage bar after its delay; a higher one fills both at once.
+    void OnChangeHealth(float value);
+    void OnChangeEnergy(float value);
+    void OnChangeStamina(float value);
+    void OnChangeSoul(float value);
+    // A new local fighter: full health, the other bars at their defaults.
+    void ResetComponent();
 
     // Set when the HUD object is created.
     static platform::EngineHandle<GameplayHUD> instance;

@@ -9,6 +9,7 @@
 #include "match/GameplayComponents.h"
 #include "match/GameplayConfiguration.h"
 #include "match/GameplayManager.h"
+#include "match/GameplayUI.h"
 #include "match/MatchTemplates.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
@@ -34,6 +35,7 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
             ->specialObjectData = TechniquePooling::DefaultTemplates();
         registry->arenaConfig = platform::GameObject::Create("Gameplay Configuration")
                                     ->AddComponent<GameplayConfiguration>();
+        GameplayUI::Create(*registry);
         auto* manager =
             platform::GameObject::Create("Gameplay Manager")->AddComponent<GameplayManager>();
         platform::Handle<GameplayManager> flow(manager);

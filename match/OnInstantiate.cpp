@@ -8,6 +8,7 @@
 #include "fighters/PlayerManager.h"
 #include "fighters/PlayerSpawnData.h"
 #include "match/GameplayComponents.h"
+#include "match/GameplayHUD.h"
 #include "match/NetworkClient.h"
 #include "match/Room.h"
 #include "platform/engine/GameObject.h"
@@ -46,6 +47,8 @@ void OnInstantiate::OnNetworkInstantiate(const platform::NetMessageInfo& info) {
     if (_instance->IsNetworkClient()) {
         auto* player = dynamic_cast<PlayerInstance*>(_instance);
         if (reactions && reactions->onOwnerSpawn) reactions->onOwnerSpawn(player, _controller);
+        // The new fighter starts with full bars.
+        if (GameplayHUD* hud = GameplayHUD::instance.Get()) hud->ResetComponent();
         // The match HUD's buttons reach this fighter's command layer.
         if (GlobalInput* bridge = GlobalInput::instance.Get()) bridge->Configure(_controller);
         if (!ranked) {

@@ -8,18 +8,27 @@
 #include "fighters/ControllerDeath.h"
 #include "fighters/DamageProperty.h"
 #include "fighters/GlobalInput.h"
+#include "fighters/InputTechnique.h"
 #include "fighters/OpponentAttributes.h"
 #include "fighters/OpponentController.h"
 #include "fighters/OpponentInstance.h"
 #include "fighters/PlayerInstance.h"
+#include "match/GameplayComponents.h"
+#include "match/GameplayHUD.h"
+#include "match/GameplayUI.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/net/GameNetwork.h"
 #include "platform/net/NetworkView.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UI.h"
 #include "techniques/TechniqueComponent.h"
 #include "techniques/TechniquePooling.h"
 #include "tests/support/MatchClients.h"
+#include "ui/DynamicBar.h"
 
 using namespace platform;
 using testing_support::LoopbackGameServer;
@@ -125,6 +134,22 @@ protected:
     }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) Tick();
+    }
+
+    // A's match HUD, made and set up as the arena scene does.
+    GameplayUI* MakeHUD() {
+        return In(a, [] {
+            GameplayUI* ui = GameplayUI::Create(*GameplayComponents::instance.Get());
+            ui->Initialize(false);
+            return ui;
+        });
+    }
+    // A's player presses and lets go of an on-screen control.
+    void Hold(GameObject* control) {
+        In(a, [control] { ASSERT_TRUE(UI::Press(control)); });
+    }
+    void LetGo(GameObject* control) {
+        In(a, [control] { ASSERT_TRUE(UI::Release(control)); });
     }
 
     float X(BasePlayerInstance* f) { return f->transform->Position().x; }
@@ -255,6 +280,88 @@ TEST_F(OwnerFighterTest, SetUpStepsAndTheCopysTemplateFollowTheValues) {
     EXPECT_EQ(hitBox->gameObject->Layer(), 12);
     ASSERT_TRUE(RunUntil([&] { return ann->gameObject->Layer() == 12; }));
     EXPECT_TRUE(ann->CombatLayer() & (1u << 13));
+}
+
+TEST_F(OwnerFighterTest, TheHUDButtonsCarryTheFightersTechniquesAndCastLikeTheKeys) {
+    GameplayUI* ui = MakeHUD();
+    Create(5);
+    PlayerInstance* ann = Ann();
+    GlobalInput* bridge = In(a, [] { return GlobalInput::instance.Get(); });
+    ASSERT_NE(bridge, nullptr);
+    EXPECT_EQ(bridge->gameObject, ui->gameplayWindow.Get()) << "the HUD's bridge is in use";
+    EXPECT_EQ(In(a, [&] { return bridge->Instance(); }), ann);
+
+    ASSERT_EQ(ui->techniqueButtons.size(), 5u);
+    InputTechnique* first = ui->techniqueButtons[0].Get();
+    EXPECT_TRUE(first->Initialized());
+    EXPECT_EQ(first->techniqueId, 1);
+    EXPECT_TRUE(first->technique_button->interactable);
+    EXPECT_FALSE(first->index_text->gameObject->ActiveSelf());
+    for (size_t slot = 1; slot < ui->techniqueButtons.size(); ++slot) {
+        InputTechnique* empty = ui->techniqueButtons[slot].Get();
+        EXPECT_FALSE(empty->Initialized()) << slot;
+        EXPECT_FALSE(empty->technique_button->interactable) << slot;
+        EXPECT_EQ(empty->index_text->text, std::to_string(slot + 1));
+        // Nothing to press: the player's touch does nothing.
+        EXPECT_FALSE(In(a, [&] { return UI::Press(empty->gameObject); }));
+    }
+
+    // The charge control holds like its key.
+    GameObject* charge = In(a, [] { return UI::Find("Gameplay UI/Gameplay Window/Charge"); });
+    ASSERT_NE(charge, nullptr);
+    Hold(charge);
+    Frames(60);
+    EXPECT_TRUE(ann->Charging);
+    EXPECT_NEAR(ann->ChargeEnergy, 1.5f, 0.1f);
+    LetGo(charge);
+    Frames(1);
+    EXPECT_FALSE(ann->Charging);
+
+    Hold(first->gameObject);
+    Frames(1);
+    LetGo(first->gameObject);
+    EXPECT_TRUE(ann->OnTechnique);
+    ASSERT_TRUE(RunUntil([&] { return CallsFromAnn("SyncTechnique") > 0; }));
+    EXPECT_EQ(server->CallsNamed("SyncTechnique").front().args.at(0).Int(), 101);
+}
+
+TEST_F(OwnerFighterTest, AHitLowersTheHealthBarAtOnceAndTheDamageBarAfterItsDelay) {
+    GameplayUI* ui = MakeHUD();
+    Create(5);
+    DynamicBar* bar = ui->HUDComponent->healthBar.Get();
+    Image* health = bar->healthBar_image.Get();
+    Image* damage = bar->damageBar_image.Get();
+    ASSERT_FLOAT_EQ(health->FillAmount(), 1);
+
+    server->SendCallToAll(kAnnView, "OnDamage", {0.3f, kBobId});
+    ASSERT_TRUE(RunUntil([&] { return health->FillAmount() < 1; }));
+    const float shown = health->FillAmount();
+    EXPECT_FLOAT_EQ(shown, In(a, [&] { return ui->HUDComponent->health; }));
+    EXPECT_FLOAT_EQ(damage->FillAmount(), 1);
+    Frames(static_cast<int>(bar->damageEffectStartTime * 60) / 2);
+    EXPECT_FLOAT_EQ(damage->FillAmount(), 1) << "the damage bar waits";
+    Frames(
+        static_cast<int>((bar->damageEffectStartTime + (1 - shown) / bar->damageEffectSpeed) * 60) +
+        10);
+    EXPECT_FALSE(bar->IsRunning());
+    EXPECT_NEAR(damage->FillAmount(), shown, bar->damageEffectSpeed / 60 + 1e-4f);
+}
+
+TEST_F(OwnerFighterTest, AMeleeHitShowsTheComboCounterUntilItFades) {
+    GameplayUI* ui = MakeHUD();
+    Create(0.6f);
+    Text* combo = ui->combo_text.Get();
+    EXPECT_FALSE(combo->gameObject->ActiveSelf());
+    Press(KeyCode::P);
+    Frames(1);
+    Release(KeyCode::P);
+    ASSERT_TRUE(RunUntil([&] { return ui->ComboCount() > 0; }));
+    EXPECT_EQ(ui->ComboCount(), 1);
+    EXPECT_TRUE(combo->gameObject->ActiveSelf());
+    EXPECT_EQ(combo->text, "<size=18> Combo </size> <size=20>1!</size>");
+    Frames(static_cast<int>((ui->comboShowTime + ui->comboFadeTime) * 60) + 5);
+    EXPECT_FALSE(combo->gameObject->ActiveSelf());
+    EXPECT_EQ(ui->ComboCount(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Object.h"
+
+class ButtonConfiguration;
+class GlobalInput;
+
+// The match HUD's control buttons, bound to the handlers of the HUD's input bridge. Hold
+// controls (walking, block, charge, dash, jump) forward both their press and their release.
+class GameplayButton : public platform::Behaviour {
+public:
+    // The HUD's input bridge.
+    platform::Handle<GlobalInput> input;
+    platform::Handle<ButtonConfiguration> leftButton;
+    platform::Handle<ButtonConfiguration> rightButton;
+    platform::Handle<ButtonConfiguration> jumpButton;
+    platform::Handle<ButtonConfiguration> combatButton;
+    platform::Handle<ButtonConfiguration> blockButton;
+    platform::Handle<ButtonConfiguration> chargeButton;
+    platform::Handle<ButtonConfiguration> auxiliarButton;
+    platform::Handle<ButtonConfiguration> transformationButton;
+    platform::Handle<ButtonConfiguration> interactableButton;
+    platform::Handle<ButtonConfiguration> standButton;
+    // Whether a hyper soul is equipped (`HyperSoulInventory.AlreadyEquipped`); the stand button
+    // shows only then. Unset answers no.
+    std::function<bool()> standEquipped;
+
+    // Binds the buttons (once) and makes the HUD's bridge the one in use.
+    void Initialize();
+
+private:
+    bool bound_ = false;
+};

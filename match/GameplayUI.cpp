@@ -1,0 +1,261 @@
+#include "match/GameplayUI.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/StaticComponents.h"
+#include "fighters/GlobalInput.h"
+#include "fighters/InputTechnique.h"
+#include "match/GameplayButton.h"
+#include "match/GameplayComponents.h"
+#include "match/GameplayConfiguration.h"
+#include "match/GameplayHUD.h"
+#include "match/NetworkClient.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "ui/ButtonConfiguration.h"
+#include "ui/DynamicBar.h"
+#include "world/MapController.h"
+
+using platform::Color;
+using platform::Image;
+using platform::RectTransform;
+using platform::Vector2;
+
+namespace {
+
+// Technique slots 0 to 4; the walkable lobby's own technique takes the last.
+constexpr int kTechniqueSlots = 5;
+constexpr int kCanvasOrder = 10;
+
+RectTransform* Place(const char* name, RectTransform* parent, Vector2 anchor, Vector2 position,
+                     Vector2 size) {
+    RectTransform* rect = RectTransform::Create(name, parent);
+    rect->SetAnchors(anchor, anchor);
+    rect->pivot = anchor;
+    rect->anchoredPosition = position;
+    rect->sizeDelta = size;
+    return rect;
+}
+
+Image* Picture(RectTransform* rect, Color colour, bool takesPointer = false) {
+    Image* image = rect->gameObject->AddComponent<Image>();
+    image->color = colour;
+    image->raycastTarget = takesPointer;
+    return image;
+}
+
+// A horizontal fill inside its parent bar.
+Image* Fill(const char* name, RectTransform* bar, Color colour) {
+    RectTransform* rect = RectTransform::Create(name, bar);
+    rect->Stretch();
+    Image* image = Picture(rect, colour);
+    image->type = Image::Type::Filled;
+    image->fillMethod = Image::FillMethod::Horizontal;
+    return image;
+}
+
+HUDBar PlainBar(const char* name, RectTransform* hud, float y, Color colour, float factor,
+                float defaultValue) {
+    RectTransform* bar = Place(name, hud, {0, 1}, {0, y}, {200, 8});
+    Picture(bar, {0, 0, 0, 0.5f});
+    HUDBar result;
+    result.image_fill = Fill("Fill", bar, colour);
+    result.factor = factor;
+    result.defaultValue = defaultValue;
+    result.Reset();
+    return result;
+}
+
+// A control button: background (the pressable part), icon and frame.
+ButtonConfiguration* Control(const char* name, const char* tag, RectTransform* window,
+                             Vector2 anchor, Vector2 position) {
+    RectTransform* rect = Place(name, window, anchor, position, {64, 64});
+    auto* configuration = rect->gameObject->AddComponent<ButtonConfiguration>();
+    configuration->tag = tag;
+    configuration->background_image = Picture(rect, Color::White(), true);
+    configuration->button = rect->gameObject->AddComponent<platform::Button>();
+    RectTransform* icon = RectTransform::Create("Icon", rect);
+    icon->sizeDelta = {48, 48};
+    configuration->icon_image = Picture(icon, Color::White());
+    RectTransform* frame = RectTransform::Create("Frame", rect);
+    frame->Stretch();
+    configuration->trave_image = Picture(frame, Color::White());
+    return configuration;
+}
+
+InputTechnique* TechniqueButton(int slot, RectTransform* window) {
+    const std::string name = "Technique " + std::to_string(slot + 1);
+    RectTransform* rect = Place(name.c_str(), window, {1, 0},
+                                {-20.0f - 70.0f * static_cast<float>(slot), 170}, {60, 60});
+    auto* technique = rect->gameObject->AddComponent<InputTechnique>();
+    technique->buttonIndex = slot + 1;
+    technique->technique_background = Picture(rect, Color::White(), true);
+    auto* button = rect->gameObject->AddComponent<platform::Button>();
+    button->interactable = false;
+    technique->technique_button = button;
+    RectTransform* icon = RectTransform::Create("Icon", rect);
+    icon->sizeDelta = {48, 48};
+    technique->technique_icon = Picture(icon, {1, 1, 1, 0});
+    RectTransform* frame = RectTransform::Create("Frame", rect);
+    frame->Stretch();
+    technique->technique_trave = Picture(frame, Color::White());
+    RectTransform* index = RectTransform::Create("Index", rect);
+    index->Stretch();
+    auto* text = index->gameObject->AddComponent<platform::Text>();
+    text->raycastTarget = false;
+    text->alignment = platform::TextAlignment::Center;
+    text->fontSize = 20;
+    text->text = std::to_string(technique->buttonIndex);
+    technique->index_text = text;
+    return technique;
+}
+
+bool InWalkableLobby() {
+    StaticComponents* hub = StaticComponents::instance.Get();
+    if (!hub || !hub->networkClient || !hub->networkClient->OnLobby) return false;
+    MapController* map = MapController::instance.Get();
+    return !(map && map->HuntArea());
+}
+
+}  // namespace
+
+GameplayUI* GameplayUI::Create(GameplayComponents& registry) {
+    RectTransform* root = RectTransform::Create("Gameplay UI");
+    root->gameObject->AddComponent<platform::Canvas>()->sortingOrder = kCanvasOrder;
+    auto* scaler = root->gameObject->AddComponent<platform::CanvasScaler>();
+    scaler->referenceResolution = {800, 480};
+    auto* ui = root->gameObject->AddComponent<GameplayUI>();
+    ui->canvasScaler = scaler;
+
+    // The local fighter's bars, top left.
+    RectTransform* hudRect = Place("HUD", root, {0, 1}, {16, -16}, {220, 60});
+    auto* hud = hudRect->gameObject->AddComponent<GameplayHUD>();
+    RectTransform* healthRect = Place("Health Bar", hudRect, {0, 1}, {0, 0}, {200, 16});
+    Picture(healthRect, {0, 0, 0, 0.5f});
+    auto* health = healthRect->gameObject->AddComponent<DynamicBar>();
+    health->damageBar_image = Fill("Damage", healthRect, {0.9f, 0.2f, 0.15f, 1});
+    health->healthBar_image = Fill("Health", healthRect, {0.3f, 0.85f, 0.3f, 1});
+    health->Initialize();
+    hud->healthBar = health;
+    hud->energyBar = PlainBar("Energy Bar", hudRect, -20, {0.25f, 0.6f, 1, 1}, 1, 0);
+    hud->soulBar = PlainBar("Soul Bar", hudRect, -32, {1, 0.8f, 0.2f, 1}, 10, 0);
+    hud->staminaBar = PlainBar("Stamina Bar", hudRect, -44, {0.9f, 0.9f, 0.9f, 1}, 1, 1);
+    ui->HUDComponent = hud;
+
+    RectTransform* combo = Place("Combo", root, {0, 1}, {16, -90}, {220, 40});
+    auto* comboText = combo->gameObject->AddComponent<platform::Text>();
+    comboText->raycastTarget = false;
+    combo->gameObject->SetActive(false);
+    ui->combo_text = comboText;
+
+    // The controls: walking bottom left, actions bottom right, techniques above them.
+    RectTransform* window = RectTransform::Create("Gameplay Window", root);
+    window->Stretch();
+    ui->gameplayWindow = window->gameObject;
+    auto* buttons = window->gameObject->AddComponent<GameplayButton>();
+    buttons->input = window->gameObject->AddComponent<GlobalInput>();
+    buttons->leftButton = Control("Left", "left", window, {0, 0}, {20, 20});
+    buttons->rightButton = Control("Right", "right", window, {0, 0}, {100, 20});
+    buttons->combatButton = Control("Combat", "combat", window, {1, 0}, {-20, 20});
+    buttons->jumpButton = Control("Jump", "jump", window, {1, 0}, {-100, 20});
+    buttons->blockButton = Control("Block", "block", window, {1, 0}, {-180, 20});
+    buttons->chargeButton = Control("Charge", "charge", window, {1, 0}, {-20, 95});
+    buttons->auxiliarButton = Control("Auxiliar", "auxiliar", window, {1, 0}, {-100, 95});
+    buttons->transformationButton =
+        Control("Transformation", "transformation", window, {1, 0}, {-180, 95});
+    buttons->interactableButton = Control("Interact", "interact", window, {1, 0}, {-260, 20});
+    buttons->standButton = Control("Stand", "stand", window, {1, 0}, {-260, 95});
+    for (auto* b :
+         {&buttons->leftButton, &buttons->rightButton, &buttons->combatButton, &buttons->jumpButton,
+          &buttons->blockButton, &buttons->chargeButton, &buttons->auxiliarButton,
+          &buttons->transformationButton, &buttons->interactableButton, &buttons->standButton})
+        ui->buttons.push_back(*b);
+    ui->gameplayButton = buttons;
+    for (int slot = 0; slot < kTechniqueSlots; ++slot)
+        ui->techniqueButtons.emplace_back(TechniqueButton(slot, window));
+
+    registry.MatchUI = ui;
+    if (GameplayConfiguration* configuration = registry.arenaConfig.Get()) {
+        configuration->gameplayWindow = window->gameObject;
+        platform::Handle<GameplayUI> self(ui);
+        configuration->steps.initializeHUD = [self](bool isRankedMatch) {
+            if (GameplayUI* match = self.Get()) match->Initialize(isRankedMatch);
+        };
+    }
+    return ui;
+}
+
+void GameplayUI::Initialize(bool /*isRankedMatch*/) {
+    buttonsOpacity = platform::PlayerPrefs::GetFloat("buttonsOpacity", 0.5f);
+    for (const auto& button : buttons)
+        if (ButtonConfiguration* b = button.Get()) b->SetAlpha(buttonsOpacity);
+    for (const auto& button : techniqueButtons)
+        if (InputTechnique* t = button.Get()) t->ResetComponent(buttonsOpacity);
+    const float canvasSize = platform::PlayerPrefs::GetFloat("canvasSize", 0.5f);
+    if (platform::CanvasScaler* scaler = canvasScaler.Get())
+        scaler->matchWidthOrHeight = (1 - canvasSize) * 0.2f + 0.4f;
+    if (GameplayButton* controls = gameplayButton.Get()) controls->Initialize();
+}
+
+void GameplayUI::ConfigureTechnique(const std::vector<LocalTechniqueData>& techniques) {
+    if (InWalkableLobby()) return;
+    for (const auto& button : techniqueButtons)
+        if (InputTechnique* t = button.Get()) t->Clear();
+    std::vector<bool> configured(techniqueButtons.size(), false);
+    for (const LocalTechniqueData& entry : techniques) {
+        // A slot the HUD has no button for comes from a peer or an old slot store.
+        if (entry.slotIndex < 0 || entry.slotIndex >= static_cast<int>(techniqueButtons.size()))
+            continue;
+        InputTechnique* button = techniqueButtons[entry.slotIndex].Get();
+        if (!button) continue;
+        button->Configure(techniqueIcon ? techniqueIcon(entry.Id) : platform::Sprite{}, entry.Id,
+                          buttonsOpacity);
+        configured[entry.slotIndex] = true;
+    }
+    for (size_t i = 0; i < techniqueButtons.size(); ++i)
+        if (InputTechnique* t = techniqueButtons[i].Get(); t && !configured[i])
+            t->ResetComponent(buttonsOpacity);
+}
+
+void GameplayUI::OnMelee() {
+    ++comboCount_;
+    platform::Text* text = combo_text.Get();
+    if (!text) return;
+    text->text = "<size=18> Combo </size> <size=20>" + std::to_string(comboCount_) + "!</size>";
+    text->SetAlpha(1);
+    text->gameObject->SetActive(true);
+    fading_ = false;
+    if (comboWait_.Valid()) StopWait(comboWait_);
+    platform::Handle<GameplayUI> self(this);
+    comboWait_ = StartWait(comboShowTime, [self] {
+        if (GameplayUI* ui = self.Get()) {
+            ui->comboWait_ = {};
+            ui->fading_ = true;
+            ui->fadeElapsed_ = 0;
+        }
+    });
+}
+
+void GameplayUI::Update() {
+    if (!fading_) return;
+    fadeElapsed_ += platform::Time::DeltaTime();
+    platform::Text* text = combo_text.Get();
+    if (fadeElapsed_ >= comboFadeTime || !text) {
+        EndCombo();
+        return;
+    }
+    text->SetAlpha(1 - fadeElapsed_ / comboFadeTime);
+}
+
+void GameplayUI::EndCombo() {
+    fading_ = false;
+    comboCount_ = 0;
+    if (platform::Text* text = combo_text.Get()) text->gameObject->SetActive(false);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "core/LocalTechniqueData.h"
+#include "platform/content/Assets.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Object.h"
+
+class ButtonConfiguration;
+class GameplayButton;
+class GameplayComponents;
+class GameplayHUD;
+class InputTechnique;
+namespace platform {
+class CanvasScaler;
+class GameObject;
+class Text;
+}  // namespace platform
+
+// The in-match interface the window's player sees: the local fighter's bars, the control
+// buttons with their input bridge, the technique buttons and the combo counter.
+class GameplayUI : public platform::Behaviour {
+public:
+    platform::Handle<GameplayHUD> HUDComponent;
+    platform::Handle<GameplayButton> gameplayButton;
+    // The window holding the controls; the arena shows and hides it.
+    platform::Handle<platform::GameObject> gameplayWindow;
+    // By slot index.
+    std::vector<platform::Handle<InputTechnique>> techniqueButtons;
+    // Every control button, for the stored opacity.
+    std::vector<platform::Handle<ButtonConfiguration>> buttons;
+    platform::Handle<platform::Text> combo_text;
+    platform::Handle<platform::CanvasScaler> canvasScaler;
+    // The combo text stays this long after the last hit, then fades out.
+    float comboShowTime = 1;
+    float comboFadeTime = 0.5f;
+    // The stored "buttonsOpacity", read by Initialize.
+    float buttonsOpacity = 0.5f;
+    // The technique catalogue's in-match icon of a technique id (`gameplayIcon`); unset leaves
+    // the buttons without icons.
+    std::function<platform::Sprite(int techniqueId)> techniqueIcon;
+
+    GameplayUI() : Behaviour(kUpdate) {}
+
+    // Builds the interface on its own canvas and enters it in the arena's registry (and its
+    // set-up's HUD step and control window, when the registry has a set-up).
+    static GameplayUI* Create(GameplayComponents& registry);
+
+    // Applies the stored opacity and canvas size, and makes the HUD's bridge the one in use.
+    void Initialize(bool isRankedMatch);
+    // Puts each technique on the button of its slot and empties the others; does nothing in the
+    // walkable lobby outside a hunt area.
+    void ConfigureTechnique(const std::vector<LocalTechniqueData>& techniques);
+    // One more melee hit in the combo counter; the text shows until its fade-out ends.
+    void OnMelee();
+    int ComboCount() const { return comboCount_; }
+
+protected:
+    void Update() override;
+
+private:
+    void EndCombo();
+
+    int comboCount_ = 0;
+    bool fading_ = false;
+    float fadeElapsed_ = 0;
+    platform::WaitHandle comboWait_;
+};

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "core/GameStyle.h"
-#include "platform/engine/EngineHandle.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/EngineHandle.h"
 #include "platform/engine/Object.h"
 
 class ControllerUpdate;
 class GameplayConfiguration;
 class GameplayDatabase;
+class PlayerCamera;
 class PlayerManager;
 namespace platform {
 class GameObject;
@@ -21,6 +22,8 @@ public:
     platform::Handle<::PlayerManager> PlayerManager;
     platform::Handle<::GameplayDatabase> GameplayDatabase;
     platform::Handle<GameplayConfiguration> arenaConfig;
+    // The camera rig that follows the local fighter.
+    platform::Handle<PlayerCamera> playerCamera;
     ::GameStyle GameStyle;
     // The arena's own update scheduler (position sync, shots, NPC walkers, parallax layers). The
     // field hides Behaviour::Update, which the registry does not take.

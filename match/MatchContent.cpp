@@ -10,6 +10,7 @@
 #include "match/GameplayConfiguration.h"
 #include "match/GameplayManager.h"
 #include "match/MatchTemplates.h"
+#include "match/PlayerCamera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneManager.h"
@@ -30,6 +31,14 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
             ->effectDatabase = content->Get<TechniquesContent>().effects.effectDatabase;
         registry->arenaConfig = platform::GameObject::Create("Gameplay Configuration")
                                     ->AddComponent<GameplayConfiguration>();
+        platform::GameObject* rig = platform::GameObject::Create(PlayerCamera::kTemplateName);
+        PlayerCamera::Build(*rig);
+        registry->playerCamera = rig->GetComponent<PlayerCamera>();
+        platform::Handle<PlayerCamera> camera = registry->playerCamera;
+        registry->arenaConfig->steps.configureCamera = [camera](const ::Map& map,
+                                                                platform::Vector2 at) {
+            if (PlayerCamera* c = camera.Get()) c->Configure(map, at);
+        };
         auto* manager =
             platform::GameObject::Create("Gameplay Manager")->AddComponent<GameplayManager>();
         platform::Handle<GameplayManager> flow(manager);

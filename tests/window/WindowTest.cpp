@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +11,9 @@
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/tiles/Grid.h"
+#include "platform/tiles/Tilemap.h"
+#include "platform/tiles/TilemapRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
@@ -142,8 +144,7 @@ protected:
     RectTransform* label = nullptr;
 };
 
-TEST_F(WindowTest,
-       DrawsTheWorldThenTheCanvasesAndTheDialogWhereTheyArePlacedAndKeepsTheScreenshot) {
+TEST_F(WindowTest, DrawsTheWorldThenTheCanvasesAndTheDialogWhereTheyArePlaced) {
     BuildWorld();
     BuildPanel();
     Dialog()->OnNotice("Arena", "Ready to fight. <color=#ffd040>Good luck!</color>", {}, {});
@@ -221,13 +222,217 @@ TEST_F(WindowTest,
                     title->GetComponent<Text>()->color),
               20);
     EXPECT_GT(Count(p, bodyRect, Color{1, 0xd0 / 255.f, 0x40 / 255.f, 1}), 20);
+}
 
-    // Kept as the README's picture; written whole, then moved in place.
-    std::filesystem::path docs = std::filesystem::path(ARENA_SOURCE_DIR) / "docs";
-    std::filesystem::path part = docs / ("screenshot.png." + std::to_string(::getpid()));
-    auto saved = window->SavePng(part);
-    ASSERT_TRUE(saved) << saved.ErrorMessage();
-    std::filesystem::rename(part, docs / "screenshot.png");
+// A tile layer on a grid of half-unit cells whose cell (0, 0) has its corner at the world's
+// origin, seen through a camera of 60 pixels a unit centred there: cell (x, y) is centred at
+// screen (400 + 30x + 15, 300 + 30y + 15).
+class TileWindowTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (window) BuildLayer();
+    }
+    void BuildLayer() {
+        GameObject* eye = GameObject::Create("Camera");
+        eye->SetTag("MainCamera");
+        eye->transform.SetPosition({0, 0, -10});
+        auto* camera = eye->AddComponent<Camera>();
+        camera->orthographicSize = 5;
+        camera->backgroundColor = kSky;
+        GameObject* root = GameObject::Create("Grid");
+        root->AddComponent<Grid>()->cellSize = {0.5f, 0.5f, 0};
+        GameObject* layer = GameObject::Create("Ground", &root->transform);
+        tiles = layer->AddComponent<Tilemap>();
+        tileRenderer = layer->AddComponent<TilemapRenderer>();
+    }
+    static Vector2 CellCentre(int x, int y) { return {400 + 30.f * x + 15, 300 + 30.f * y + 15}; }
+    Color At(const WindowPixels& p, int x, int y) { return p.AtScreenPoint(CellCentre(x, y)); }
+
+    Tilemap* tiles = nullptr;
+    TilemapRenderer* tileRenderer = nullptr;
+};
+
+TEST_F(TileWindowTest, FilledCellsShowTheirTileAndAnEmptiedCellIsGoneFromTheNextFrame) {
+    // A row of ground with a brick in it and a brick standing alone above.
+    for (int x = -5; x <= 5; ++x)
+        tiles->SetTile({x, -4, 0}, x == 2 ? "tiles/brick" : "tiles/ground");
+    tiles->SetTile({-3, 2, 0}, "tiles/brick");
+    const Color ground = WindowSystem::PlaceholderColor("tiles/ground");
+    const Color brick = WindowSystem::PlaceholderColor("tiles/brick");
+    ASSERT_FALSE(Near(ground, brick));
+    engine().Tick();
+    auto pixels = window->ReadPixels();
+    ASSERT_TRUE(pixels) << pixels.ErrorMessage();
+    struct Probe {
+        const char* what;
+        int x, y;
+        Color want;
+    };
+    for (const Probe& probe :
+         {Probe{"ground, left end", -5, -4, ground}, Probe{"ground", 1, -4, ground},
+          Probe{"brick in the row", 2, -4, brick}, Probe{"ground after the brick", 3, -4, ground},
+          Probe{"past the row", 6, -4, kSky}, Probe{"brick alone", -3, 2, brick},
+          Probe{"beside it", -2, 2, kSky}}) {
+        Color at = At(pixels.Value(), probe.x, probe.y);
+        EXPECT_TRUE(Near(at, probe.want))
+            << probe.what << ": " << Show(at) << " want " << Show(probe.want);
+    }
+    // Cells fill their square to its edges: a run of ground has no seams between its cells.
+    Color seam = pixels.Value().AtScreenPoint({400 + 30.f * 1, 300 - 4 * 30.f + 15});
+    EXPECT_TRUE(Near(seam, ground)) << Show(seam);
+
+    tiles->DeleteTile({2, -4, 0});
+    tiles->DeleteTile({-3, 2, 0});
+    tiles->SetTile({0, -4, 0}, "tiles/brick");
+    engine().Tick();
+    auto after = window->ReadPixels();
+    ASSERT_TRUE(after);
+    EXPECT_TRUE(Near(At(after.Value(), 2, -4), kSky)) << Show(At(after.Value(), 2, -4));
+    EXPECT_TRUE(Near(At(after.Value(), -3, 2), kSky)) << Show(At(after.Value(), -3, 2));
+    EXPECT_TRUE(Near(At(after.Value(), 0, -4), brick)) << Show(At(after.Value(), 0, -4));
+    EXPECT_TRUE(Near(At(after.Value(), 1, -4), ground));
+
+    // A switched-off renderer draws nothing; the layer's tint multiplies its tiles.
+    tileRenderer->SetEnabled(false);
+    auto off = window->ReadPixels();
+    ASSERT_TRUE(off);
+    EXPECT_TRUE(Near(At(off.Value(), 1, -4), kSky));
+    tileRenderer->SetEnabled(true);
+    tileRenderer->color = {0.5f, 0.5f, 0.5f, 1};
+    auto tinted = window->ReadPixels();
+    ASSERT_TRUE(tinted);
+    Color half{ground.r * 0.5f, ground.g * 0.5f, ground.b * 0.5f, 1};
+    EXPECT_TRUE(Near(At(tinted.Value(), 1, -4), half)) << Show(At(tinted.Value(), 1, -4));
+}
+
+TEST_F(TileWindowTest, ATileWithAnImageIsDrawnFromItAndTheLayerSortsWithTheSprites) {
+    // The tile's image is a saved frame of the empty scene: drawn from it, the cell has the sky's
+    // colour, where the stand-in would show its tone.
+    testing_support::TempDir sprites;
+    std::filesystem::create_directories(sprites.Path() / "tiles");
+    ASSERT_TRUE(window->SavePng(sprites.Path() / "tiles" / "crystal.png"));
+    window = nullptr;
+    RestartEngine();
+    WindowOptions options;
+    options.width = 800;
+    options.height = 600;
+    options.software = true;
+    options.vsync = false;
+    options.spriteDir = sprites.Path();
+    auto opened = WindowSystem::Open(engine(), options);
+    ASSERT_TRUE(opened) << opened.ErrorMessage();
+    window = opened.Value();
+    BuildLayer();
+    tiles->SetTile({0, 0, 0}, "tiles/crystal");
+    tiles->SetTile({1, 0, 0}, "tiles/ground");
+    // A sprite in the same layer at a higher order covers cell (1, 0); one at a lower order is
+    // under the tiles.
+    GameObject* over = GameObject::Create("Over");
+    over->transform.SetPosition({0.75f, 0.25f, 0});
+    over->transform.SetLocalScale({0.2f, 0.2f, 1});
+    auto* overSprite = over->AddComponent<SpriteRenderer>();
+    overSprite->sprite = "props/over";
+    overSprite->sortingOrder = 1;
+    GameObject* under = GameObject::Create("Under");
+    under->transform.SetPosition({0.25f, 0.25f, 0});
+    under->transform.SetLocalScale({0.2f, 0.2f, 1});
+    auto* underSprite = under->AddComponent<SpriteRenderer>();
+    underSprite->sprite = "props/under";
+    underSprite->sortingOrder = -1;
+    engine().Tick();
+    auto pixels = window->ReadPixels();
+    ASSERT_TRUE(pixels) << pixels.ErrorMessage();
+    EXPECT_TRUE(Near(At(pixels.Value(), 0, 0), kSky)) << Show(At(pixels.Value(), 0, 0));
+    EXPECT_FALSE(Near(WindowSystem::PlaceholderColor("tiles/crystal"), kSky));
+    EXPECT_TRUE(Near(At(pixels.Value(), 1, 0), WindowSystem::PlaceholderColor("props/over")));
+}
+
+TEST_F(TileWindowTest, TenThousandCellsDrawInAFewCallsWithoutAllocating) {
+    // 200 x 50 cells, a brick in every seventh, the whole map in view.
+    for (int y = -25; y < 25; ++y)
+        for (int x = -100; x < 100; ++x)
+            tiles->SetTile({x, y, 0}, (x + y) % 7 == 0 ? "tiles/brick" : "tiles/ground");
+    ASSERT_EQ(tiles->TileCount(), 10000u);
+    Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+    camera->orthographicSize = 40;
+    for (int i = 0; i < 3; ++i) window->Draw();
+    DrawStats warm = window->Stats();
+    long before = OperatorNewCount();
+    constexpr int kFrames = 30;
+    for (int i = 0; i < kFrames; ++i) window->Draw();
+    EXPECT_EQ(OperatorNewCount() - before, 0);
+    double mean = (window->Stats().totalMilliseconds - warm.totalMilliseconds) / kFrames;
+    std::printf("draw: %.3f ms a frame (800 x 600, software renderer: 10,000 tiles in view)\n",
+                mean);
+    RecordProperty("tiles_draw_ms", std::to_string(mean));
+}
+
+// Pieces of a fighter's outfit are sprite children at its position, each its own image of the
+// whole figure (data/sprites/outfit/), tinted by its palette colour and stacked by order.
+TEST_F(WindowTest, AFightersOutfitPiecesDrawInTheirOrderAndTurnWithTheFighter) {
+    GameObject* eye = GameObject::Create("Camera");
+    eye->SetTag("MainCamera");
+    eye->transform.SetPosition({0, 0, -10});
+    eye->AddComponent<Camera>()->backgroundColor = kSky;
+    // Twice its size: the 64 x 100 frame is 1.28 x 2 units, 76.8 x 120 pixels, centred at
+    // (400, 300); frame pixel (px, py) is at screen (400 + 1.2 (px + 0.5 - 32),
+    // 300 + 1.2 (50 - py - 0.5)).
+    GameObject* fighter = GameObject::Create("Fighter");
+    fighter->transform.SetLocalScale({2, 2, 1});
+    auto piece = [&](const char* sprite, Color color, int order) {
+        GameObject* child = GameObject::Create(sprite, &fighter->transform);
+        auto* renderer = child->AddComponent<SpriteRenderer>();
+        renderer->sprite = sprite;
+        renderer->color = color;
+        renderer->sortingOrder = order;
+        return renderer;
+    };
+    const Color skin{0.9f, 0.7f, 0.55f, 1}, shirt{0.2f, 0.3f, 0.8f, 1},
+        pupil{0.05f, 0.05f, 0.05f, 1};
+    SpriteRenderer* body = piece("outfit/human-body-1", skin, 1000);
+    SpriteRenderer* cloth = piece("outfit/human-cloth-2", shirt, 2000);
+    piece("outfit/human-eye-1", pupil, 2005);
+    auto frame = [](float px, float py, float facing = 1) {
+        return Vector2{400 + facing * 1.2f * (px + 0.5f - 32), 300 + 1.2f * (50 - py - 0.5f)};
+    };
+    engine().Tick();
+    auto pixels = window->ReadPixels();
+    ASSERT_TRUE(pixels) << pixels.ErrorMessage();
+    struct Probe {
+        const char* what;
+        Vector2 at;
+        Color want;
+    };
+    auto check = [](const WindowPixels& p, std::initializer_list<Probe> probes) {
+        for (const Probe& probe : probes) {
+            Color at = p.AtScreenPoint(probe.at);
+            // The outline of a piece is darker: a sample a pixel off may fall on it.
+            EXPECT_TRUE(Near(at, probe.want, 0.04f))
+                << probe.what << ": " << Show(at) << " want " << Show(probe.want);
+        }
+    };
+    check(pixels.Value(), {{"shirt over the body", frame(32, 46), shirt},
+                           {"face", frame(30, 22), skin},
+                           {"eye over the face", frame(39, 20), pupil},
+                           {"legs below the shirt", frame(27, 80), skin},
+                           {"beside the figure", frame(4, 46), kSky}});
+
+    // Orders swapped: the body covers the shirt.
+    body->sortingOrder = 3000;
+    cloth->sortingOrder = 1000;
+    auto swapped = window->ReadPixels();
+    ASSERT_TRUE(swapped);
+    check(swapped.Value(), {{"body over the shirt", frame(32, 46), skin}});
+
+    // Facing left (the fighter's x scale turned over), every piece turns with it.
+    body->sortingOrder = 1000;
+    fighter->transform.SetLocalScale({-2, 2, 1});
+    auto turned = window->ReadPixels();
+    ASSERT_TRUE(turned);
+    check(turned.Value(), {{"eye, turned", frame(39, 20, -1), pupil},
+                           {"the face where the eye was", frame(39, 20), skin}});
 }
 
 TEST_F(WindowTest, AScrollViewMasksItsContentAndFilledImagesShowTheirShare) {

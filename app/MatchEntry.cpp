@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "appearance/InventoryElement.h"
 #include "core/LocalTechniqueData.h"
 #include "core/Orvane.h"
 #include "core/PHPService.h"
@@ -241,11 +242,13 @@ void MatchEntry::Spawn() {
     Begin(Step::Spawn);
     Room* room = Room::instance.Get();
     if (!room) return Fail("the match room was not created");
-    // The stock fighter of slot 1 with the first technique: the player has no slots of its own
-    // to choose from yet.
+    // The stock fighter of slot 1, dressed as the first preset character, with the first
+    // technique: the player has no slots of its own to choose from yet.
     RespawnData data;
     data.characterName = nickname;
     data.slotId = 1;
+    if (const Character* preset = Hub()->GetCharacterById(1))
+        data.outfitJson = WriteInventoryElements(preset->GetOufit());
     LocalTechniqueData technique;
     technique.slotIndex = 0;
     technique.Id = 1;

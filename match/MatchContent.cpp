@@ -3,6 +3,7 @@
 #include <functional>
 #include <utility>
 
+#include "appearance/OutfitComponent.h"
 #include "core/CoreContent.h"
 #include "fighters/ControllerUpdate.h"
 #include "fighters/PlayerManager.h"
@@ -30,6 +31,8 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
         platform::GameObject::Create("Effect Pooling")
             ->AddComponent<EffectPooling>()
             ->effectDatabase = content->Get<TechniquesContent>().effects.effectDatabase;
+        // The sprite pieces the fighters' outfits are built from.
+        platform::GameObject::Create("Outfit Pooling")->AddComponent<OutfitPooling>();
         platform::GameObject::Create("Technique Pooling")
             ->AddComponent<TechniquePooling>()
             ->specialObjectData = TechniquePooling::DefaultTemplates();

@@ -376,9 +376,9 @@ TEST_F(WindowTest, AFightersOutfitPiecesDrawInTheirOrderAndTurnWithTheFighter) {
     eye->SetTag("MainCamera");
     eye->transform.SetPosition({0, 0, -10});
     eye->AddComponent<Camera>()->backgroundColor = kSky;
-    // Twice its size: the 64 x 100 frame is 1.28 x 2 units, 76.8 x 120 pixels, centred at
-    // (400, 300); frame pixel (px, py) is at screen (400 + 1.2 (px + 0.5 - 32),
-    // 300 + 1.2 (50 - py - 0.5)).
+    // Twice its size: the 64 x 200 frame (the figure in its upper half, the feet at its middle)
+    // is 1.28 x 4 units, 76.8 x 240 pixels, centred at (400, 300); frame pixel (px, py) is at
+    // screen (400 + 1.2 (px + 0.5 - 32), 300 + 1.2 (100 - py - 0.5)).
     GameObject* fighter = GameObject::Create("Fighter");
     fighter->transform.SetLocalScale({2, 2, 1});
     auto piece = [&](const char* sprite, Color color, int order) {
@@ -395,7 +395,7 @@ TEST_F(WindowTest, AFightersOutfitPiecesDrawInTheirOrderAndTurnWithTheFighter) {
     SpriteRenderer* cloth = piece("outfit/human-cloth-2", shirt, 2000);
     piece("outfit/human-eye-1", pupil, 2005);
     auto frame = [](float px, float py, float facing = 1) {
-        return Vector2{400 + facing * 1.2f * (px + 0.5f - 32), 300 + 1.2f * (50 - py - 0.5f)};
+        return Vector2{400 + facing * 1.2f * (px + 0.5f - 32), 300 + 1.2f * (100 - py - 0.5f)};
     };
     engine().Tick();
     auto pixels = window->ReadPixels();

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Writes the stand-in images of the outfit pieces under data/sprites/outfit/.
 
-Every piece is a full figure frame (64 x 100 pixels, 100 pixels a world unit, the fighter facing
-right, its middle at the frame's middle) holding only that piece, in white with a grey outline:
+Every piece is a full figure frame (64 x 200 pixels, 100 pixels a world unit, the fighter facing
+right in the upper half, so that its feet are at the frame's middle: sprites are drawn centred on
+their object, and a fighter's origin is at its feet) holding only that piece, in white with a
+grey outline:
 the renderer tints it with the piece's palette colour, and the pieces stacked in their drawing
 order make the fighter. Real art replaces a file by one of the same name and frame.
 """
@@ -11,7 +13,7 @@ import struct
 import sys
 import zlib
 
-W, H = 64, 100
+W, H = 64, 200
 
 
 def png(path, pixels):

@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <string>
 
+#include "app/WindowPlay.h"
+#include "core/PHPService.h"
+#include "core/StaticComponents.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Screen.h"
 #include "platform/input/Input.h"
@@ -433,6 +436,31 @@ TEST_F(WindowTest, AFightersOutfitPiecesDrawInTheirOrderAndTurnWithTheFighter) {
     ASSERT_TRUE(turned);
     check(turned.Value(), {{"eye, turned", frame(39, 20, -1), pupil},
                            {"the face where the eye was", frame(39, 20), skin}});
+}
+
+TEST_F(WindowTest, ThePlayersStatusLineShowsEachStepAndAFailureWithItsStep) {
+    // Nothing listens on port 9 of the loopback: the sign-in gets no answer.
+    StaticComponents* hub = StaticComponents::instance.Get();
+    ASSERT_NE(hub, nullptr);
+    hub->PHPService->baseURL = "http://127.0.0.1:9/api/";
+    GameObject* object = GameObject::Create("Play");
+    WindowPlay* play = object->AddComponent<WindowPlay>();
+    play->playerId = "wendy";
+    play->nickname = "wendy";
+    engine().Tick();
+    EXPECT_EQ(play->Status(), "signing in as wendy at http://127.0.0.1:9/api/");
+    ASSERT_TRUE(engine().RunUntil([&] { return play->Failed(); }, 10.0));
+    EXPECT_EQ(play->Status(),
+              "Could not enter the match (sign-in): the web backend did not answer. Close the "
+              "window to quit.");
+    EXPECT_FALSE(play->Spawned());
+    engine().Tick();
+    auto pixels = window->ReadPixels();
+    ASSERT_TRUE(pixels) << pixels.ErrorMessage();
+    // The line is drawn in its warning colour along the top of the window, and nowhere else.
+    const Color trouble{1, 0.55f, 0.45f, 1};
+    EXPECT_GT(Count(pixels.Value(), {0, 570, 800, 30}, trouble), 100);
+    EXPECT_EQ(Count(pixels.Value(), {0, 0, 800, 560}, trouble), 0);
 }
 
 TEST_F(WindowTest, AScrollViewMasksItsContentAndFilledImagesShowTheirShare) {

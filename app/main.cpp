@@ -195,21 +195,19 @@ int main(int argc, char** argv) {
         StaticComponents* hub = StaticComponents::instance.Get();
         if (hub) options.servers.ApplyTo(*hub);
         if (!hub || match.Get() || play.Get()) return;
-        if (scripted) {
-            auto* object = platform::GameObject::Create("Scripted Match");
+        // The player, kept across scene loads.
+        auto start = [&]<class Player>(const char* name) {
+            auto* object = platform::GameObject::Create(name);
             platform::GameObject::DontDestroyOnLoad(object);
-            ScriptedMatch* script = object->AddComponent<ScriptedMatch>();
-            script->playerId = options.playerId;
-            script->nickname = nickname;
-            match = script;
-        } else if (window) {
-            auto* object = platform::GameObject::Create("Play");
-            platform::GameObject::DontDestroyOnLoad(object);
-            WindowPlay* player = object->AddComponent<WindowPlay>();
+            Player* player = object->template AddComponent<Player>();
             player->playerId = options.playerId;
             player->nickname = nickname;
-            play = player;
-        }
+            return player;
+        };
+        if (scripted)
+            match = start.operator()<ScriptedMatch>("Scripted Match");
+        else if (window)
+            play = start.operator()<WindowPlay>("Play");
     });
     platform::SceneManager::LoadScene(0);
 

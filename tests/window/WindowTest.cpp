@@ -70,16 +70,28 @@ protected:
         if (!WindowSystem::DisplayAvailable())
             GTEST_SKIP() << "no display: the window tests run under `xvfb-run -a` (Debian xvfb); "
                             "install it with scripts/setup";
+        OpenWindow(testing_support::SourceDataDir() / "sprites");
+        ASSERT_NE(window, nullptr);
+        engine().Tick();
+    }
+
+    // An 800 x 600 window drawing in software, its sprite files from `spriteDir`.
+    void OpenWindow(const std::filesystem::path& spriteDir) {
         WindowOptions options;
         options.width = 800;
         options.height = 600;
         options.software = true;
         options.vsync = false;
-        options.spriteDir = testing_support::SourceDataDir() / "sprites";
+        options.spriteDir = spriteDir;
         auto opened = WindowSystem::Open(engine(), options);
         ASSERT_TRUE(opened) << opened.ErrorMessage();
         window = opened.Value();
-        engine().Tick();
+    }
+    // The same on a fresh engine (the first window goes with the old one).
+    void ReopenWindow(const std::filesystem::path& spriteDir) {
+        window = nullptr;
+        RestartEngine();
+        OpenWindow(spriteDir);
     }
 
     // A canvas under the dialog with a panel on the left and a title on the panel.
@@ -315,17 +327,8 @@ TEST_F(TileWindowTest, ATileWithAnImageIsDrawnFromItAndTheLayerSortsWithTheSprit
     testing_support::TempDir sprites;
     std::filesystem::create_directories(sprites.Path() / "tiles");
     ASSERT_TRUE(window->SavePng(sprites.Path() / "tiles" / "crystal.png"));
-    window = nullptr;
-    RestartEngine();
-    WindowOptions options;
-    options.width = 800;
-    options.height = 600;
-    options.software = true;
-    options.vsync = false;
-    options.spriteDir = sprites.Path();
-    auto opened = WindowSystem::Open(engine(), options);
-    ASSERT_TRUE(opened) << opened.ErrorMessage();
-    window = opened.Value();
+    ReopenWindow(sprites.Path());
+    ASSERT_NE(window, nullptr);
     BuildLayer();
     tiles->SetTile({0, 0, 0}, "tiles/crystal");
     tiles->SetTile({1, 0, 0}, "tiles/ground");
@@ -551,16 +554,8 @@ TEST_F(WindowTest, ASpriteWithItsImageFileIsDrawnFromIt) {
     auto empty = window->ReadPixels();
     ASSERT_TRUE(empty);
     Color background = empty.Value().AtScreenPoint({400, 300});
-    window = nullptr;
-    RestartEngine();
-    WindowOptions options;
-    options.width = 800;
-    options.height = 600;
-    options.software = true;
-    options.vsync = false;
-    options.spriteDir = sprites.Path();
-    auto opened = WindowSystem::Open(engine(), options);
-    ASSERT_TRUE(opened) << opened.ErrorMessage();
+    ReopenWindow(sprites.Path());
+    ASSERT_NE(window, nullptr);
     GameObject* object = GameObject::Create("Canvas");
     RectTransform* root = object->AddComponent<RectTransform>();
     object->AddComponent<Canvas>();
@@ -568,7 +563,7 @@ TEST_F(WindowTest, ASpriteWithItsImageFileIsDrawnFromIt) {
     picture->sizeDelta = {200, 200};
     picture->gameObject->AddComponent<Image>()->sprite = "ui/frame";
     engine().Tick();
-    auto pixels = opened.Value()->ReadPixels();
+    auto pixels = window->ReadPixels();
     ASSERT_TRUE(pixels);
     EXPECT_TRUE(Near(pixels.Value().AtScreenPoint({400, 300}), background));
     EXPECT_FALSE(Near(WindowSystem::PlaceholderColor("ui/frame"), background));

@@ -116,15 +116,20 @@ protected:
         text->color = Color::White();
     }
 
-    // Through a camera showing 10 units of height at (0, 0): 60 pixels a unit on 600 pixels, the
-    // world's origin at the window's centre. A ground of tiles, a fighter, a shot and its beam.
-    void BuildWorld() {
+    // The main camera showing 10 units of height at (0, 0) on the sky: 60 pixels a unit on 600
+    // pixels, the world's origin at the window's centre.
+    void BuildCamera() {
         GameObject* eye = GameObject::Create("Camera");
         eye->SetTag("MainCamera");
         eye->transform.SetPosition({0, 0, -10});
         auto* camera = eye->AddComponent<Camera>();
         camera->orthographicSize = 5;
         camera->backgroundColor = kSky;
+    }
+
+    // Through that camera: a ground of tiles, a fighter, a shot and its beam.
+    void BuildWorld() {
+        BuildCamera();
         for (int x = -6; x <= 6; ++x) {
             GameObject* tile = GameObject::Create("Tile");
             tile->transform.SetPosition({static_cast<float>(x), -4, 0});
@@ -249,12 +254,7 @@ protected:
         if (window) BuildLayer();
     }
     void BuildLayer() {
-        GameObject* eye = GameObject::Create("Camera");
-        eye->SetTag("MainCamera");
-        eye->transform.SetPosition({0, 0, -10});
-        auto* camera = eye->AddComponent<Camera>();
-        camera->orthographicSize = 5;
-        camera->backgroundColor = kSky;
+        BuildCamera();
         GameObject* root = GameObject::Create("Grid");
         root->AddComponent<Grid>()->cellSize = {0.5f, 0.5f, 0};
         GameObject* layer = GameObject::Create("Ground", &root->transform);
@@ -378,10 +378,7 @@ TEST_F(TileWindowTest, TenThousandCellsDrawInAFewCallsWithoutAllocating) {
 // Pieces of a fighter's outfit are sprite children at its position, each its own image of the
 // whole figure (data/sprites/outfit/), tinted by its palette colour and stacked by order.
 TEST_F(WindowTest, AFightersOutfitPiecesDrawInTheirOrderAndTurnWithTheFighter) {
-    GameObject* eye = GameObject::Create("Camera");
-    eye->SetTag("MainCamera");
-    eye->transform.SetPosition({0, 0, -10});
-    eye->AddComponent<Camera>()->backgroundColor = kSky;
+    BuildCamera();
     // Twice its size: the 64 x 200 frame (the figure in its upper half, the feet at its middle)
     // is 1.28 x 4 units, 76.8 x 240 pixels, centred at (400, 300); frame pixel (px, py) is at
     // screen (400 + 1.2 (px + 0.5 - 32), 300 + 1.2 (100 - py - 0.5)).

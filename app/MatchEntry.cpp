@@ -10,6 +10,7 @@
 #include "core/UserProfile.h"
 #include "fighters/BasePlayerInstance.h"
 #include "match/CreateRoomData.h"
+#include "match/GameplayManager.h"
 #include "match/NetworkClient.h"
 #include "match/Room.h"
 #include "match/RoomProps.h"
@@ -103,6 +104,11 @@ void MatchEntry::Update() {
     StaticComponents* hub = Hub();
     NetworkClient* network = hub ? hub->networkClient : nullptr;
     if (!network) return Fail("the service hub is gone");
+    // The arena's own spawn window (a respawn after a defeat) spawns the same fighter.
+    if (step_ == Step::JoinGroup || step_ == Step::Spawn)
+        if (auto* flow = platform::GameObject::FindObjectOfType<GameplayManager>();
+            flow && !flow->reactions.selectedCharacter)
+            flow->reactions.selectedCharacter = [data = Fighter()] { return data; };
     if (step_ == Step::JoinGroup && network->IsPlaying) {
         Pass("in the match of room " + std::to_string(network->roomData.groupID) +
              " (joined its group)");
@@ -238,10 +244,7 @@ void MatchEntry::OnRoomList(const std::string& list) {
     Begin(Step::JoinGroup);
 }
 
-void MatchEntry::Spawn() {
-    Begin(Step::Spawn);
-    Room* room = Room::instance.Get();
-    if (!room) return Fail("the match room was not created");
+RespawnData MatchEntry::Fighter() const {
     // The stock fighter of slot 1, dressed as the first preset character, with the first
     // technique: the player has no slots of its own to choose from yet.
     RespawnData data;
@@ -253,5 +256,12 @@ void MatchEntry::Spawn() {
     technique.slotIndex = 0;
     technique.Id = 1;
     data.techniques.push_back(technique);
-    room->Respaw(data);
+    return data;
+}
+
+void MatchEntry::Spawn() {
+    Begin(Step::Spawn);
+    Room* room = Room::instance.Get();
+    if (!room) return Fail("the match room was not created");
+    room->Respaw(Fighter());
 }

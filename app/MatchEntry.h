@@ -7,6 +7,7 @@
 #include "platform/engine/Behaviour.h"
 
 class BasePlayerInstance;
+struct RespawnData;
 
 // What takes a player from the title to a fighter in the room "Arena", through the services a
 // player's screens use: sign-in over the web backend (login, else registration), the game server,
@@ -61,6 +62,8 @@ private:
     void Connect();
     void ListRooms();
     void OnRoomList(const std::string& list);
+    // The spawn request of the player's fighter.
+    RespawnData Fighter() const;
     void Spawn();
 
     Step step_ = Step::SignIn;

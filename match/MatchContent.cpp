@@ -48,6 +48,9 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
         };
         auto* manager =
             platform::GameObject::Create("Gameplay Manager")->AddComponent<GameplayManager>();
+        manager->reactions.goodByeCamera = [camera] {
+            if (PlayerCamera* c = camera.Get()) c->GoodByeCamera();
+        };
         platform::Handle<GameplayManager> flow(manager);
         registry->arenaConfig->steps.initializeMatch =
             [flow](bool onLobby, bool isRankedMatch, std::function<void()> onCloseAnimation) {

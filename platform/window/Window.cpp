@@ -187,6 +187,9 @@ struct WindowSystem::Impl {
         SDL_Color color{};
         std::vector<SDL_Vertex> vertices;
         std::vector<int> indices;
+        // Without an image: the runs as rectangles (the grid is never turned), which fill
+        // faster than triangles.
+        std::vector<SDL_FRect> rects;
     };
     std::vector<TileBatch> tileBatches;
     bool clipping = false;
@@ -725,7 +728,7 @@ struct WindowSystem::Impl {
     }
 
     // The cells of a tile layer in view, one draw call a tile: cells with an image as one quad
-    // each, the others as one quad for each run of the same tile along a row.
+    // each, the others as one rectangle for each run of the same tile along a row.
     void DrawTilemap(const TilemapRenderer& layer, const Camera& camera) {
         const Tilemap* map = layer.DrawnTilemap();
         if (!map || map->TileCount() == 0 || layer.color.a <= 0) return;
@@ -761,6 +764,7 @@ struct WindowSystem::Impl {
             batch.color = ToSdlColor(c);
             batch.vertices.clear();
             batch.indices.clear();
+            batch.rects.clear();
         }
         auto quad = [&](TileBatch& batch, int from, int to, int y) {
             int base = static_cast<int>(batch.vertices.size());
@@ -788,14 +792,26 @@ struct WindowSystem::Impl {
                 }
                 TileBatch& batch = tileBatches[kind - 1];
                 int end = x + 1;
-                if (!batch.texture)
+                if (batch.texture) {
+                    quad(batch, x, end, y);
+                } else {
                     while (end < x1 && map->TileKindAt(end, y) == kind) ++end;
-                quad(batch, x, end, y);
+                    float left = p0.x + x * dx, right = p0.x + end * dx;
+                    float top = p0.y + (y + 1) * dy, bottom = p0.y + y * dy;
+                    batch.rects.push_back({std::min(left, right), std::min(top, bottom),
+                                           std::abs(right - left), std::abs(bottom - top)});
+                }
                 x = end;
             }
         }
         for (int k = 0; k < kinds; ++k) {
             TileBatch& batch = tileBatches[k];
+            if (!batch.rects.empty()) {
+                SDL_SetRenderDrawColor(renderer, batch.color.r, batch.color.g, batch.color.b,
+                                       batch.color.a);
+                SDL_RenderFillRectsF(renderer, batch.rects.data(),
+                                     static_cast<int>(batch.rects.size()));
+            }
             if (batch.indices.empty()) continue;
             SDL_RenderGeometry(renderer, batch.texture, batch.vertices.data(),
                                static_cast<int>(batch.vertices.size()), batch.indices.data(),

@@ -31,6 +31,7 @@
 #include "fighters/PlayerConfiguration.h"
 #include "fighters/PlayerInstance.h"
 #include "fighters/PlayerItem.h"
+#include "match/GameplayComponents.h"
 #include "match/NetworkSync.h"
 #include "match/OnInstantiate.h"
 #include "match/RPCS.h"
@@ -194,6 +195,15 @@ void BuildOwner(platform::GameObject& root, PlayerInstance& p,
     p._controllerDeath = death;
     root.AddComponent<PlayerItem>();
     root.AddComponent<AuraController>();
+
+    // The links whose parts are in the build: the aura's remote calls and the arena's aura sound.
+    RPCS* calls = p._networkPlayer;
+    p.partLinks.SendEnableAura = [calls](bool on) { calls->OnEnableAura(on); };
+    p.partLinks.SendEnableAuraOnly = [calls](bool on) { calls->EnableAuraOnly(on); };
+    p.partLinks.EnableAuraSound = [](bool on) {
+        if (GameplayComponents* arena = GameplayComponents::instance.Get())
+            arena->EnableAuraSound(on);
+    };
 }
 
 // A copy's own parts: its driver, the attributes the local fighter's hit detection reads, and

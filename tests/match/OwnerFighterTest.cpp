@@ -4,7 +4,9 @@
 
 #include "core/GameEnums.h"
 #include "fighters/ControllerCombat.h"
+#include "fighters/ControllerDamage.h"
 #include "fighters/ControllerDeath.h"
+#include "fighters/DamageProperty.h"
 #include "fighters/GlobalInput.h"
 #include "fighters/OpponentAttributes.h"
 #include "fighters/OpponentController.h"
@@ -157,16 +159,73 @@ TEST_F(OwnerFighterTest, WalksAndJumpsByKeysAndTheStreamCarriesIt) {
     EXPECT_NEAR(Y(ann), 0, 0.15f);
 }
 
-TEST_F(OwnerFighterTest, ChargingRaisesEnergy) {
+TEST_F(OwnerFighterTest, MeleeNextToACopyFindsItAndTellsTheServer) {
+    Create(0.6f);
+    PlayerInstance* ann = Ann();
+    ASSERT_FALSE(In(a, [&] { return ann->ControllerCombat()->MeleeData.empty(); }));
+    const float energy = ann->ChargeEnergy;
+
+    Press(KeyCode::P);
+    Frames(1);
+    Release(KeyCode::P);
+    EXPECT_TRUE(ann->OnCombat);
+    ASSERT_TRUE(RunUntil([&] { return CallsFromAnn("EnableCollider") > 0; }));
+    EXPECT_EQ(server->CallsNamed("EnableCollider").front().args.at(0).String(), "CO1");
+    // The hit moment found Bob's copy: the melee's energy.
+    ASSERT_TRUE(RunUntil([&] { return !ann->OnCombat; }));
+    EXPECT_GT(ann->ChargeEnergy, energy);
+}
+
+TEST_F(OwnerFighterTest, ChargingRaisesEnergyAndATechniqueKeyLaunchesAShot) {
     Create(5);
     PlayerInstance* ann = Ann();
     Press(KeyCode::O);
     Frames(60);
     EXPECT_TRUE(ann->Charging);
     EXPECT_NEAR(ann->ChargeEnergy, 1.5f, 0.1f);  // its energy attribute, per second
+    // The copies show the aura.
+    ASSERT_TRUE(RunUntil([&] { return CallsFromAnn("EnableAura") > 0; }));
+    EXPECT_TRUE(server->CallsNamed("EnableAura").front().args.at(0).Bool());
     Release(KeyCode::O);
     Frames(1);
     EXPECT_FALSE(ann->Charging);
+
+    Press(KeyCode::E);  // the technique with id 1
+    Frames(1);
+    Release(KeyCode::E);
+    EXPECT_TRUE(ann->OnTechnique);
+    ASSERT_TRUE(RunUntil([&] { return CallsFromAnn("SyncTechnique") > 0; }));
+    EXPECT_EQ(server->CallsNamed("SyncTechnique").front().args.at(0).Int(), 101);
+    // The shot leaves A's pool once the wind-up ends.
+    EXPECT_TRUE(RunUntil(
+        [&] { return In(a, [] { return TechniquePooling::instance()->CreatedCount(); }); }));
+}
+
+// A knock-back ends on the floor: the fighter stays hurt a moment after landing, then stands.
+TEST_F(OwnerFighterTest, AKnockBackEndsShortlyAfterTheLanding) {
+    Create(5);
+    PlayerInstance* ann = Ann();
+    DamageProperty hit;
+    hit.AnimationHash = "DM1";
+    hit.DamageSettings.active = true;
+    hit.DamageSettings.offset = {1, 1};
+    hit.DamageSettings.forceMode = ForceMode::Impulse;
+    hit.DamageSettings.force = 5;
+    hit.DamageSettings.cooldown = 0.5f;
+    In(a, [&] { ann->ControllerDamage()->Damage(hit); });
+    Frames(5);
+    ASSERT_FALSE(ann->Grounded);
+    EXPECT_TRUE(ann->OnDamage());
+    ASSERT_TRUE(RunUntil([&] { return ann->Grounded; }));
+    EXPECT_TRUE(ann->OnDamage()) << "still hurt on the floor";
+    Frames(12);  // 0.2 s
+    EXPECT_TRUE(ann->OnDamage());
+    Frames(12);
+    EXPECT_FALSE(ann->OnDamage());
+    EXPECT_FALSE(ann->OnDamageEffect());
+    const float x = X(ann);
+    Frames(10);
+    EXPECT_FLOAT_EQ(X(ann), x);
 }
 
 TEST_F(OwnerFighterTest, SetUpStepsAndTheCopysTemplateFollowTheValues) {

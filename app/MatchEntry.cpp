@@ -59,9 +59,10 @@ const char* MatchEntry::Name(Step step) {
 }
 
 BasePlayerInstance* MatchEntry::OwnFighter() {
+    // After a defeat the fallen fighter may still be there when the new one arrives.
     BasePlayerInstance* own = nullptr;
     ForEachFighter([&](platform::GameObject&, BasePlayerInstance& fighter) {
-        if (!own && fighter.IsNetworkClient()) own = &fighter;
+        if (fighter.IsNetworkClient() && (!own || (own->Dead && !fighter.Dead))) own = &fighter;
     });
     return own;
 }

@@ -42,7 +42,7 @@ public:
     // Players in the room when it was joined: their fighters are to be expected.
     int ExpectedOpponents() const { return expectedOpponents_; }
 
-    // The fighter this client owns, or none.
+    // The fighter this client owns (a standing one before a fallen one), or none.
     static BasePlayerInstance* OwnFighter();
     // The object names of the other fighters this client shows.
     static std::vector<std::string> OpponentNames();

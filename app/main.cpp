@@ -1,6 +1,6 @@
 // arena-client: creates the engine (with a window when there is a display), loads the first scene
-// with the service hub and runs the loop; headless, it plays the scripted match unless told to
-// run a number of frames.
+// with the service hub and runs the loop. In a window the player enters the arena and plays;
+// headless, it plays the scripted match unless told to run a number of frames.
 
 #include <csignal>
 #include <cstdio>
@@ -13,6 +13,7 @@
 
 #include "app/ScriptedMatch.h"
 #include "app/ServerOptions.h"
+#include "app/WindowPlay.h"
 #include "core/StaticComponents.h"
 #include "game/Content.h"
 #include "platform/engine/Engine.h"
@@ -35,6 +36,7 @@ struct Options {
     std::filesystem::path dataDir = "data";
     ServerOptions servers;
     std::string playerId = "player1";
+    std::filesystem::path screenshot;
 };
 
 void PrintUsage(std::FILE* to) {
@@ -42,6 +44,7 @@ void PrintUsage(std::FILE* to) {
         to,
         "usage: arena-client [--headless] [--frames N] [--user-dir DIR] [--data DIR]\n"
         "                    [--web URL] [--game HOST:PORT] [--player-id ID]\n"
+        "                    [--screenshot FILE]\n"
         "  --headless        run without a window (also when there is no display); plays the\n"
         "                    scripted match unless --frames is given\n"
         "  --frames N        stop after N frames (default: run until interrupted)\n"
@@ -49,7 +52,8 @@ void PrintUsage(std::FILE* to) {
         "  --data DIR        the authored data folder (default: ./data)\n"
         "  --web URL         the web backend's base address, in place of the data's\n"
         "  --game HOST:PORT  the game server, in place of the data's host list\n"
-        "  --player-id ID    the sign-in key of the scripted player (default: player1)\n");
+        "  --player-id ID    the player's sign-in key (default: player1)\n"
+        "  --screenshot FILE with a window, keep its last frame as a PNG image\n");
 }
 
 std::filesystem::path DefaultUserDir() {
@@ -115,6 +119,10 @@ int Parse(int argc, char** argv, Options& options) {
                 return 2;
             }
             options.playerId = v;
+        } else if (arg == "--screenshot") {
+            const char* v = value("--screenshot");
+            if (!v) return 2;
+            options.screenshot = v;
         } else if (arg == "--help" || arg == "-h") {
             PrintUsage(stdout);
             return 0;
@@ -178,20 +186,28 @@ int main(int argc, char** argv) {
         return 1;
     }
     platform::Handle<ScriptedMatch> match;
+    platform::Handle<WindowPlay> play;
+    // A nickname is 3 to 16 characters: the key, made long enough.
+    const std::string nickname =
+        options.playerId.size() < 3 ? "P-" + options.playerId : options.playerId;
     platform::SceneManager::SceneLoaded().Add([&](const platform::Scene& scene) {
         platform::Log::Info("scene loaded: ", scene.name, " (build index ", scene.buildIndex, ")");
         StaticComponents* hub = StaticComponents::instance.Get();
         if (hub) options.servers.ApplyTo(*hub);
-        if (scripted && hub && !match.Get()) {
-            auto* object = platform::GameObject::Create("Scripted Match");
+        if (!hub || match.Get() || play.Get()) return;
+        // The player, kept across scene loads.
+        auto start = [&]<class Player>(const char* name) {
+            auto* object = platform::GameObject::Create(name);
             platform::GameObject::DontDestroyOnLoad(object);
-            ScriptedMatch* script = object->AddComponent<ScriptedMatch>();
-            script->playerId = options.playerId;
-            // A nickname is 3 to 16 characters: the key, made long enough.
-            script->nickname =
-                options.playerId.size() < 3 ? "P-" + options.playerId : options.playerId;
-            match = script;
-        }
+            Player* player = object->template AddComponent<Player>();
+            player->playerId = options.playerId;
+            player->nickname = nickname;
+            return player;
+        };
+        if (scripted)
+            match = start.operator()<ScriptedMatch>("Scripted Match");
+        else if (window)
+            play = start.operator()<WindowPlay>("Play");
     });
     platform::SceneManager::LoadScene(0);
 
@@ -217,6 +233,15 @@ int main(int argc, char** argv) {
             next = now;  // fell behind: do not rush to catch up
         }
     }
+    if (!options.screenshot.empty()) {
+        if (!window) {
+            platform::Log::Warning("no window: no screenshot");
+        } else if (auto saved = window->SavePng(options.screenshot); !saved) {
+            platform::Log::Warning("screenshot: ", saved.ErrorMessage());
+        } else {
+            platform::Log::Info("screenshot: ", options.screenshot.string());
+        }
+    }
     if (window)
         platform::Log::Info("drawing: ", window->Stats().MeanMilliseconds(),
                             " ms a frame on average over ", window->Stats().frames, " frames");
@@ -228,5 +253,7 @@ int main(int argc, char** argv) {
         }
         return match.Get()->ExitCode();
     }
+    // A window whose player never reached the arena says so in its exit code too.
+    if (play.Get() && play.Get()->Failed()) return 1;
     return 0;
 }

@@ -109,6 +109,8 @@ void CharacterOutfit::ConfigureElement(OutfitComponent& piece, const OutfitData&
         const ItemFragment& fragment = look.fragmentData[i];
         OutfitComponentChild& child = *piece.componentData[i];
         child.spriteRenderer->sortingOrder = fragment.relevance + fragment.baseIndex * 1000;
+        // No animation clip sets sprite frames here, so the child stands in its fragment's image.
+        child.spriteRenderer->sprite = fragment.icon;
         const std::vector<int>* colors = nullptr;
         if (fragment.overrideColorType == OverrideColorType::UserChoice) {
             colors = &item.ColorDatabase();

@@ -9,6 +9,7 @@ class ControllerUpdate;
 class GameplayConfiguration;
 class GameplayDatabase;
 class GameplayUI;
+class PlayerCamera;
 class PlayerManager;
 namespace platform {
 class GameObject;
@@ -24,6 +25,8 @@ public:
     platform::Handle<GameplayConfiguration> arenaConfig;
     // The in-match interface.
     platform::Handle<GameplayUI> MatchUI;
+    // The camera rig that follows the local fighter.
+    platform::Handle<PlayerCamera> playerCamera;
     ::GameStyle GameStyle;
     // The arena's own update scheduler (position sync, shots, NPC walkers, parallax layers). The
     // field hides Behaviour::Update, which the registry does not take.

@@ -3,6 +3,7 @@
 #include <functional>
 #include <utility>
 
+#include "appearance/OutfitComponent.h"
 #include "core/CoreContent.h"
 #include "fighters/ControllerUpdate.h"
 #include "fighters/PlayerManager.h"
@@ -11,6 +12,7 @@
 #include "match/GameplayManager.h"
 #include "match/GameplayUI.h"
 #include "match/MatchTemplates.h"
+#include "match/PlayerCamera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneManager.h"
@@ -30,14 +32,27 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
         platform::GameObject::Create("Effect Pooling")
             ->AddComponent<EffectPooling>()
             ->effectDatabase = content->Get<TechniquesContent>().effects.effectDatabase;
+        // The sprite pieces the fighters' outfits are built from.
+        platform::GameObject::Create("Outfit Pooling")->AddComponent<OutfitPooling>();
         platform::GameObject::Create("Technique Pooling")
             ->AddComponent<TechniquePooling>()
             ->specialObjectData = TechniquePooling::DefaultTemplates();
         registry->arenaConfig = platform::GameObject::Create("Gameplay Configuration")
                                     ->AddComponent<GameplayConfiguration>();
         GameplayUI::Create(*registry);
+        platform::GameObject* rig = platform::GameObject::Create(PlayerCamera::kTemplateName);
+        PlayerCamera::Build(*rig);
+        registry->playerCamera = rig->GetComponent<PlayerCamera>();
+        platform::Handle<PlayerCamera> camera = registry->playerCamera;
+        registry->arenaConfig->steps.configureCamera = [camera](const ::Map& map,
+                                                                platform::Vector2 at) {
+            if (PlayerCamera* c = camera.Get()) c->Configure(map, at);
+        };
         auto* manager =
             platform::GameObject::Create("Gameplay Manager")->AddComponent<GameplayManager>();
+        manager->reactions.goodByeCamera = [camera] {
+            if (PlayerCamera* c = camera.Get()) c->GoodByeCamera();
+        };
         platform::Handle<GameplayManager> flow(manager);
         registry->arenaConfig->steps.initializeMatch =
             [flow](bool onLobby, bool isRankedMatch, std::function<void()> onCloseAnimation) {

@@ -14,6 +14,7 @@
 #include "platform/tiles/Grid.h"
 #include "platform/tiles/Tilemap.h"
 #include "platform/tiles/TilemapCollider2D.h"
+#include "platform/tiles/TilemapRenderer.h"
 #include "world/AnimatedArenaObject.h"
 #include "world/ItemInteractableHandler.h"
 #include "world/MapController.h"
@@ -25,6 +26,8 @@ using platform::Result;
 namespace {
 
 constexpr char kEmptyCell = '.';
+// Tile layers draw behind the fighters, shots and effects.
+constexpr const char* kTileSortingLayer = "Ground";
 
 Result<void> CheckMap(const MapTemplate& map, const std::string& file) {
     auto fail = [&](const std::string& path, const std::string& problem) -> Result<void> {
@@ -143,6 +146,7 @@ void BuildMap(GameObject& root, const MapTemplate& map) {
     for (const MapTileLayer& layer : map.layers) {
         GameObject* object = Child(root, layer.name, layer.layer, layer.tag, {});
         auto* tilemap = object->AddComponent<platform::Tilemap>();
+        object->AddComponent<platform::TilemapRenderer>()->SetSortingLayerName(kTileSortingLayer);
         const int top = layer.originY + static_cast<int>(layer.rows.size()) - 1;
         for (size_t r = 0; r < layer.rows.size(); ++r)
             for (size_t x = 0; x < layer.rows[r].size(); ++x) {

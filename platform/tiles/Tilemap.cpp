@@ -5,6 +5,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/tiles/TilemapCollider2D.h"
+#include "platform/tiles/TilemapRenderer.h"
 
 namespace platform {
 
@@ -125,6 +126,14 @@ void Tilemap::Changed(int yMin, int yMax) {
     // Only filled or empty matters to the collider; a tile swapped for another keeps its shape.
     if (auto* collider = gameObject->GetComponent<TilemapCollider2D>())
         collider->OnRowsChanged(yMin, yMax);
+}
+
+}  // namespace platform
+
+namespace platform {
+
+const Tilemap* TilemapRenderer::DrawnTilemap() const {
+    return gameObject->GetComponent<Tilemap>();
 }
 
 }  // namespace platform

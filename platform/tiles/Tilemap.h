@@ -56,6 +56,14 @@ public:
     size_t TileCount() const { return count_; }
     // Filled or not, cell by cell in a row; for the collider.
     bool Filled(int x, int y) const;
+    // The cell's tile as a small number, 0 when empty: the same number for the same tile, from 1
+    // to TileKinds(); for drawing, which batches cells by tile.
+    int TileKindAt(int x, int y) const {
+        return bounds_.Contains({x, y, 0}) ? cells_[Index(x, y)] : 0;
+    }
+    int TileKinds() const { return static_cast<int>(palette_.size()); }
+    // The tile of a number TileKindAt gives.
+    const Tile& TileOfKind(int kind) const { return palette_[static_cast<size_t>(kind - 1)]; }
 
 private:
     size_t Index(int x, int y) const {

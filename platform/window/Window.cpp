@@ -18,6 +18,8 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Rendering.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/tiles/Tilemap.h"
+#include "platform/tiles/TilemapRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
@@ -178,6 +180,18 @@ struct WindowSystem::Impl {
     float spritePixelsPerUnit = 100;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
+    // One batch a tile of the layer being drawn: its image (or none: squares in its colour) and
+    // the cells of it in view. Kept from frame to frame, so a warm frame allocates nothing.
+    struct TileBatch {
+        SDL_Texture* texture = nullptr;
+        SDL_Color color{};
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        // Without an image: the runs as rectangles (the grid is never turned), which fill
+        // faster than triangles.
+        std::vector<SDL_FRect> rects;
+    };
+    std::vector<TileBatch> tileBatches;
     bool clipping = false;
     SDL_Rect clipRect{};
 
@@ -713,7 +727,99 @@ struct WindowSystem::Impl {
         FlushGeometry();
     }
 
-    // Sprites and lines back to front through the main camera.
+    // The cells of a tile layer in view, one draw call a tile: cells with an image as one quad
+    // each, the others as one rectangle for each run of the same tile along a row.
+    void DrawTilemap(const TilemapRenderer& layer, const Camera& camera) {
+        const Tilemap* map = layer.DrawnTilemap();
+        if (!map || map->TileCount() == 0 || layer.color.a <= 0) return;
+        const CellBounds& bounds = map->Bounds();
+        Vector3 size = map->CellSize();
+        if (!(size.x > 0 && size.y > 0)) return;
+        // The grid is neither turned nor scaled: a cell's corner on screen is linear in the cell.
+        Vector3 origin = map->CellToWorld({0, 0, 0});
+        SDL_FPoint p0 = OnScreen(camera, origin);
+        SDL_FPoint p1 = OnScreen(camera, {origin.x + size.x, origin.y + size.y, origin.z});
+        float dx = p1.x - p0.x, dy = p1.y - p0.y;
+        if (std::abs(dx) < 1e-4f || std::abs(dy) < 1e-4f) return;
+        auto span = [](float a, float b, int lo, int hi, int& from, int& to) {
+            from = std::max(lo, static_cast<int>(std::floor(std::min(a, b))));
+            to = std::min(hi, static_cast<int>(std::ceil(std::max(a, b))));
+        };
+        int x0, x1, y0, y1;
+        span(-p0.x / dx, (outWidth - p0.x) / dx, bounds.xMin, bounds.xMax, x0, x1);
+        span(-p0.y / dy, (outHeight - p0.y) / dy, bounds.yMin, bounds.yMax, y0, y1);
+        if (x0 >= x1 || y0 >= y1) return;
+
+        const int kinds = map->TileKinds();
+        if (static_cast<int>(tileBatches.size()) < kinds) tileBatches.resize(kinds);
+        for (int k = 1; k <= kinds; ++k) {
+            TileBatch& batch = tileBatches[k - 1];
+            const Tile& tile = map->TileOfKind(k);
+            batch.texture = SpriteTexture(tile.name);
+            Color c = layer.color;
+            if (!batch.texture) {
+                Color tone = WindowSystem::PlaceholderColor(tile.name);
+                c = {tone.r * c.r, tone.g * c.g, tone.b * c.b, c.a};
+            }
+            batch.color = ToSdlColor(c);
+            batch.vertices.clear();
+            batch.indices.clear();
+            batch.rects.clear();
+        }
+        auto quad = [&](TileBatch& batch, int from, int to, int y) {
+            int base = static_cast<int>(batch.vertices.size());
+            float left = p0.x + from * dx, right = p0.x + to * dx;
+            float bottom = p0.y + y * dy, top = p0.y + (y + 1) * dy;
+            auto add = [&](float x, float yy, float u, float v) {
+                SDL_Vertex vertex;
+                vertex.position = {x, yy};
+                vertex.color = batch.color;
+                vertex.tex_coord = {u, v};
+                batch.vertices.push_back(vertex);
+            };
+            add(left, top, 0, 0);
+            add(right, top, 1, 0);
+            add(right, bottom, 1, 1);
+            add(left, bottom, 0, 1);
+            for (int i : {0, 1, 2, 0, 2, 3}) batch.indices.push_back(base + i);
+        };
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1;) {
+                int kind = map->TileKindAt(x, y);
+                if (kind == 0) {
+                    ++x;
+                    continue;
+                }
+                TileBatch& batch = tileBatches[kind - 1];
+                int end = x + 1;
+                if (batch.texture) {
+                    quad(batch, x, end, y);
+                } else {
+                    while (end < x1 && map->TileKindAt(end, y) == kind) ++end;
+                    float left = p0.x + x * dx, right = p0.x + end * dx;
+                    float top = p0.y + (y + 1) * dy, bottom = p0.y + y * dy;
+                    batch.rects.push_back({std::min(left, right), std::min(top, bottom),
+                                           std::abs(right - left), std::abs(bottom - top)});
+                }
+                x = end;
+            }
+        }
+        for (int k = 0; k < kinds; ++k) {
+            TileBatch& batch = tileBatches[k];
+            if (!batch.rects.empty()) {
+                SDL_SetRenderDrawColor(renderer, batch.color.r, batch.color.g, batch.color.b,
+                                       batch.color.a);
+                SDL_RenderFillRectsF(renderer, batch.rects.data(),
+                                     static_cast<int>(batch.rects.size()));
+            }
+            if (batch.indices.empty()) continue;
+            SDL_RenderGeometry(renderer, batch.texture, batch.vertices.data(),
+                               static_cast<int>(batch.vertices.size()), batch.indices.data(),
+                               static_cast<int>(batch.indices.size()));
+        }
+    }
+
+    // Sprites, lines and tile layers back to front through the main camera.
     void DrawWorld(Camera& camera) {
         if (camera.orthographicSize <= 0) return;
         float pixelsPerUnit = outHeight / (2 * camera.orthographicSize);
@@ -723,6 +829,8 @@ struct WindowSystem::Impl {
                 DrawSprite(*sprite, camera, pixelsPerUnit);
             else if (auto* line = dynamic_cast<LineRenderer*>(r))
                 DrawLine(*line, camera, pixelsPerUnit);
+            else if (auto* tiles = dynamic_cast<TilemapRenderer*>(r))
+                DrawTilemap(*tiles, camera);
         }
     }
 

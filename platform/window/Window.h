@@ -1,10 +1,11 @@
 #pragma once
 
-// Room window: the desktop window. Each frame it draws the recorded state: the world's sprite and
-// line renderers by sorting layer and order through the main camera, then the interface
-// (canvases in their order, images, texts, scroll-view masks). It turns keyboard, mouse and text
-// events into the calls tests make (platform::Input, UI::PointerDown/Move/Up, UI::ScrollAt, the
-// focused text field). Without it the same state is kept headless. SDL stays inside Window.cpp.
+// Room window: the desktop window. Each frame it draws the recorded state: the world's sprite,
+// line and tile-layer renderers by sorting layer and order through the main camera, then the
+// interface (canvases in their order, images, texts, scroll-view masks). It turns keyboard, mouse
+// and text events into the calls tests make (platform::Input, UI::PointerDown/Move/Up,
+// UI::ScrollAt, the focused text field). Without it the same state is kept headless. SDL stays
+// inside Window.cpp.
 
 #include <cstdint>
 #include <filesystem>

@@ -1,22 +1,33 @@
 # Runs arena-client without --headless: with no display it runs headless and says so; on a
-# virtual display (xvfb-run, when XVFB_RUN is given) it opens its window, draws and stops.
+# virtual display (xvfb-run, when XVFB_RUN is given) it opens its window, draws and stops. There
+# no server answers (nothing listens on port 9 of the loopback), so the window shows the player
+# which step failed and the run ends with 1.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
-function(run expect)
+function(run expect_rc expect_err expect_out)
     execute_process(
         COMMAND ${ARGN} "${CLIENT}" --frames 30 --user-dir "${WORK}" --data "${DATA}"
+                --web http://127.0.0.1:9/api/ --game 127.0.0.1:9
         RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
-    if(NOT rc EQUAL 0)
-        message(FATAL_ERROR "arena-client exited with ${rc}\n${out}\n${err}")
+    if(NOT rc EQUAL expect_rc)
+        message(FATAL_ERROR "arena-client exited with ${rc}, not ${expect_rc}\n${out}\n${err}")
     endif()
-    foreach(line IN LISTS expect)
+    foreach(line IN LISTS expect_err)
         string(FIND "${err}" "${line}" at)
         if(at EQUAL -1)
             message(FATAL_ERROR "missing line '${line}' in:\n${err}")
         endif()
     endforeach()
+    foreach(line IN LISTS expect_out)
+        string(FIND "${out}" "${line}" at)
+        if(at EQUAL -1)
+            message(FATAL_ERROR "missing line '${line}' in:\n${out}")
+        endif()
+    endforeach()
 endfunction()
-run("no display;stopped after 30 frames" ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY)
+run(0 "no display;stopped after 30 frames" "" ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY)
 if(XVFB_RUN)
-    run("window: ;drawing: ;stopped after 30 frames" ${XVFB_RUN} -a)
+    run(1 "window: ;drawing: ;stopped after 30 frames"
+        "play: signing in as player1 at http://127.0.0.1:9/api/;play: FAILED at sign-in: the web backend did not answer"
+        ${XVFB_RUN} -a)
 endif()

@@ -290,6 +290,9 @@ TEST_F(PlayerConfigurationTest, PiecesTakeTheirColoursAndDrawOrder) {
     EXPECT_EQ(eye->componentData[0]->targetColor, Palette(3, ItemLayer::Layer1));
     EXPECT_EQ(eye->componentData[1]->spriteRenderer->color, Color::White());
     EXPECT_EQ(eye->componentData[1]->spriteRenderer->sortingOrder, 2004);
+    // Each child shows its fragment's image.
+    EXPECT_EQ(eye->componentData[0]->spriteRenderer->sprite.name, "outfit/human-eye-1");
+    EXPECT_EQ(eye->componentData[1]->spriteRenderer->sprite.name, "outfit/human-eye-1-white");
 
     // Coloured by the alignment record (id 2: palette position 2).
     auto* band = PieceOf(*root, ItemType::Arm_Band);

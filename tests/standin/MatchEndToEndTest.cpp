@@ -8,27 +8,15 @@
 #include <vector>
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/StandinProcess.h"
 #include "tests/support/TestEngine.h"
 
+using testing_support::Addresses;
 using testing_support::ChildProcess;
+using testing_support::InOrder;
+using testing_support::StartStandin;
 
 namespace {
-
-struct Addresses {
-    std::string web, game;
-};
-
-// Starts the stand-in on free ports and reads the two addresses it prints.
-Addresses StartStandin(ChildProcess& standin) {
-    Addresses at;
-    if (!standin.WaitFor("game server: 127.0.0.1:") || !standin.WaitFor("\n", 1)) return at;
-    std::smatch web, game;
-    const std::string& out = standin.Output();
-    if (std::regex_search(out, web, std::regex(R"(web backend: (\S+))"))) at.web = web[1];
-    if (std::regex_search(out, game, std::regex(R"(game server: (127\.0\.0\.1:\d+))")))
-        at.game = game[1];
-    return at;
-}
 
 std::vector<std::string> ClientArguments(const Addresses& at, const std::string& playerId,
                                          const testing_support::TempDir& userDir) {
@@ -43,18 +31,6 @@ std::vector<std::string> ClientArguments(const Addresses& at, const std::string&
             at.game,
             "--player-id",
             playerId};
-}
-
-// True when the lines appear in the text in this order.
-::testing::AssertionResult InOrder(const std::string& text, const std::vector<std::string>& lines) {
-    size_t at = 0;
-    for (const auto& line : lines) {
-        size_t found = text.find(line, at);
-        if (found == std::string::npos)
-            return ::testing::AssertionFailure() << "no '" << line << "' (in order) in:\n" << text;
-        at = found + line.size();
-    }
-    return ::testing::AssertionSuccess();
 }
 
 TEST(MatchEndToEnd, TheScriptedPlayerSignsInJoinsTheBotsRoomEntersTheMatchAndLeaves) {

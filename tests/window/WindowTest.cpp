@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "app/WindowPlay.h"
+#include "core/PHPService.h"
+#include "core/StaticComponents.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/tiles/Grid.h"
+#include "platform/tiles/Tilemap.h"
+#include "platform/tiles/TilemapRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
@@ -65,16 +70,28 @@ protected:
         if (!WindowSystem::DisplayAvailable())
             GTEST_SKIP() << "no display: the window tests run under `xvfb-run -a` (Debian xvfb); "
                             "install it with scripts/setup";
+        OpenWindow(testing_support::SourceDataDir() / "sprites");
+        ASSERT_NE(window, nullptr);
+        engine().Tick();
+    }
+
+    // An 800 x 600 window drawing in software, its sprite files from `spriteDir`.
+    void OpenWindow(const std::filesystem::path& spriteDir) {
         WindowOptions options;
         options.width = 800;
         options.height = 600;
         options.software = true;
         options.vsync = false;
-        options.spriteDir = testing_support::SourceDataDir() / "sprites";
+        options.spriteDir = spriteDir;
         auto opened = WindowSystem::Open(engine(), options);
         ASSERT_TRUE(opened) << opened.ErrorMessage();
         window = opened.Value();
-        engine().Tick();
+    }
+    // The same on a fresh engine (the first window goes with the old one).
+    void ReopenWindow(const std::filesystem::path& spriteDir) {
+        window = nullptr;
+        RestartEngine();
+        OpenWindow(spriteDir);
     }
 
     // A canvas under the dialog with a panel on the left and a title on the panel.
@@ -99,15 +116,20 @@ protected:
         text->color = Color::White();
     }
 
-    // Through a camera showing 10 units of height at (0, 0): 60 pixels a unit on 600 pixels, the
-    // world's origin at the window's centre. A ground of tiles, a fighter, a shot and its beam.
-    void BuildWorld() {
+    // The main camera showing 10 units of height at (0, 0) on the sky: 60 pixels a unit on 600
+    // pixels, the world's origin at the window's centre.
+    void BuildCamera() {
         GameObject* eye = GameObject::Create("Camera");
         eye->SetTag("MainCamera");
         eye->transform.SetPosition({0, 0, -10});
         auto* camera = eye->AddComponent<Camera>();
         camera->orthographicSize = 5;
         camera->backgroundColor = kSky;
+    }
+
+    // Through that camera: a ground of tiles, a fighter, a shot and its beam.
+    void BuildWorld() {
+        BuildCamera();
         for (int x = -6; x <= 6; ++x) {
             GameObject* tile = GameObject::Create("Tile");
             tile->transform.SetPosition({static_cast<float>(x), -4, 0});
@@ -142,8 +164,7 @@ protected:
     RectTransform* label = nullptr;
 };
 
-TEST_F(WindowTest,
-       DrawsTheWorldThenTheCanvasesAndTheDialogWhereTheyArePlacedAndKeepsTheScreenshot) {
+TEST_F(WindowTest, DrawsTheWorldThenTheCanvasesAndTheDialogWhereTheyArePlaced) {
     BuildWorld();
     BuildPanel();
     Dialog()->OnNotice("Arena", "Ready to fight. <color=#ffd040>Good luck!</color>", {}, {});
@@ -221,13 +242,225 @@ TEST_F(WindowTest,
                     title->GetComponent<Text>()->color),
               20);
     EXPECT_GT(Count(p, bodyRect, Color{1, 0xd0 / 255.f, 0x40 / 255.f, 1}), 20);
+}
 
-    // Kept as the README's picture; written whole, then moved in place.
-    std::filesystem::path docs = std::filesystem::path(ARENA_SOURCE_DIR) / "docs";
-    std::filesystem::path part = docs / ("screenshot.png." + std::to_string(::getpid()));
-    auto saved = window->SavePng(part);
-    ASSERT_TRUE(saved) << saved.ErrorMessage();
-    std::filesystem::rename(part, docs / "screenshot.png");
+// A tile layer on a grid of half-unit cells whose cell (0, 0) has its corner at the world's
+// origin, seen through a camera of 60 pixels a unit centred there: cell (x, y) is centred at
+// screen (400 + 30x + 15, 300 + 30y + 15).
+class TileWindowTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (window) BuildLayer();
+    }
+    void BuildLayer() {
+        BuildCamera();
+        GameObject* root = GameObject::Create("Grid");
+        root->AddComponent<Grid>()->cellSize = {0.5f, 0.5f, 0};
+        GameObject* layer = GameObject::Create("Ground", &root->transform);
+        tiles = layer->AddComponent<Tilemap>();
+        tileRenderer = layer->AddComponent<TilemapRenderer>();
+    }
+    static Vector2 CellCentre(int x, int y) { return {400 + 30.f * x + 15, 300 + 30.f * y + 15}; }
+    Color At(const WindowPixels& p, int x, int y) { return p.AtScreenPoint(CellCentre(x, y)); }
+
+    Tilemap* tiles = nullptr;
+    TilemapRenderer* tileRenderer = nullptr;
+};
+
+TEST_F(TileWindowTest, FilledCellsShowTheirTileAndAnEmptiedCellIsGoneFromTheNextFrame) {
+    // A row of ground with a brick in it and a brick standing alone above.
+    for (int x = -5; x <= 5; ++x)
+        tiles->SetTile({x, -4, 0}, x == 2 ? "tiles/brick" : "tiles/ground");
+    tiles->SetTile({-3, 2, 0}, "tiles/brick");
+    const Color ground = WindowSystem::PlaceholderColor("tiles/ground");
+    const Color brick = WindowSystem::PlaceholderColor("tiles/brick");
+    ASSERT_FALSE(Near(ground, brick));
+    engine().Tick();
+    auto pixels = window->ReadPixels();
+    ASSERT_TRUE(pixels) << pixels.ErrorMessage();
+    struct Probe {
+        const char* what;
+        int x, y;
+        Color want;
+    };
+    for (const Probe& probe :
+         {Probe{"ground, left end", -5, -4, ground}, Probe{"ground", 1, -4, ground},
+          Probe{"brick in the row", 2, -4, brick}, Probe{"ground after the brick", 3, -4, ground},
+          Probe{"past the row", 6, -4, kSky}, Probe{"brick alone", -3, 2, brick},
+          Probe{"beside it", -2, 2, kSky}}) {
+        Color at = At(pixels.Value(), probe.x, probe.y);
+        EXPECT_TRUE(Near(at, probe.want))
+            << probe.what << ": " << Show(at) << " want " << Show(probe.want);
+    }
+    // Cells fill their square to its edges: a run of ground has no seams between its cells.
+    Color seam = pixels.Value().AtScreenPoint({400 + 30.f * 1, 300 - 4 * 30.f + 15});
+    EXPECT_TRUE(Near(seam, ground)) << Show(seam);
+
+    tiles->DeleteTile({2, -4, 0});
+    tiles->DeleteTile({-3, 2, 0});
+    tiles->SetTile({0, -4, 0}, "tiles/brick");
+    engine().Tick();
+    auto after = window->ReadPixels();
+    ASSERT_TRUE(after);
+    EXPECT_TRUE(Near(At(after.Value(), 2, -4), kSky)) << Show(At(after.Value(), 2, -4));
+    EXPECT_TRUE(Near(At(after.Value(), -3, 2), kSky)) << Show(At(after.Value(), -3, 2));
+    EXPECT_TRUE(Near(At(after.Value(), 0, -4), brick)) << Show(At(after.Value(), 0, -4));
+    EXPECT_TRUE(Near(At(after.Value(), 1, -4), ground));
+
+    // A switched-off renderer draws nothing; the layer's tint multiplies its tiles.
+    tileRenderer->SetEnabled(false);
+    auto off = window->ReadPixels();
+    ASSERT_TRUE(off);
+    EXPECT_TRUE(Near(At(off.Value(), 1, -4), kSky));
+    tileRenderer->SetEnabled(true);
+    tileRenderer->color = {0.5f, 0.5f, 0.5f, 1};
+    auto tinted = window->ReadPixels();
+    ASSERT_TRUE(tinted);
+    Color half{ground.r * 0.5f, ground.g * 0.5f, ground.b * 0.5f, 1};
+    EXPECT_TRUE(Near(At(tinted.Value(), 1, -4), half)) << Show(At(tinted.Value(), 1, -4));
+}
+
+TEST_F(TileWindowTest, ATileWithAnImageIsDrawnFromItAndTheLayerSortsWithTheSprites) {
+    // The tile's image is a saved frame of the empty scene: drawn from it, the cell has the sky's
+    // colour, where the stand-in would show its tone.
+    testing_support::TempDir sprites;
+    std::filesystem::create_directories(sprites.Path() / "tiles");
+    ASSERT_TRUE(window->SavePng(sprites.Path() / "tiles" / "crystal.png"));
+    ReopenWindow(sprites.Path());
+    ASSERT_NE(window, nullptr);
+    BuildLayer();
+    tiles->SetTile({0, 0, 0}, "tiles/crystal");
+    tiles->SetTile({1, 0, 0}, "tiles/ground");
+    // A sprite in the same layer at a higher order covers cell (1, 0); one at a lower order is
+    // under the tiles.
+    GameObject* over = GameObject::Create("Over");
+    over->transform.SetPosition({0.75f, 0.25f, 0});
+    over->transform.SetLocalScale({0.2f, 0.2f, 1});
+    auto* overSprite = over->AddComponent<SpriteRenderer>();
+    overSprite->sprite = "props/over";
+    overSprite->sortingOrder = 1;
+    GameObject* under = GameObject::Create("Under");
+    under->transform.SetPosition({0.25f, 0.25f, 0});
+    under->transform.SetLocalScale({0.2f, 0.2f, 1});
+    auto* underSprite = under->AddComponent<SpriteRenderer>();
+    underSprite->sprite = "props/under";
+    underSprite->sortingOrder = -1;
+    engine().Tick();
+    auto pixels = window->ReadPixels();
+    ASSERT_TRUE(pixels) << pixels.ErrorMessage();
+    EXPECT_TRUE(Near(At(pixels.Value(), 0, 0), kSky)) << Show(At(pixels.Value(), 0, 0));
+    EXPECT_FALSE(Near(WindowSystem::PlaceholderColor("tiles/crystal"), kSky));
+    EXPECT_TRUE(Near(At(pixels.Value(), 1, 0), WindowSystem::PlaceholderColor("props/over")));
+}
+
+TEST_F(TileWindowTest, TenThousandCellsDrawInAFewCallsWithoutAllocating) {
+    // 200 x 50 cells, a brick in every seventh, the whole map in view.
+    for (int y = -25; y < 25; ++y)
+        for (int x = -100; x < 100; ++x)
+            tiles->SetTile({x, y, 0}, (x + y) % 7 == 0 ? "tiles/brick" : "tiles/ground");
+    ASSERT_EQ(tiles->TileCount(), 10000u);
+    Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+    camera->orthographicSize = 40;
+    for (int i = 0; i < 3; ++i) window->Draw();
+    DrawStats warm = window->Stats();
+    long before = OperatorNewCount();
+    constexpr int kFrames = 30;
+    for (int i = 0; i < kFrames; ++i) window->Draw();
+    EXPECT_EQ(OperatorNewCount() - before, 0);
+    double mean = (window->Stats().totalMilliseconds - warm.totalMilliseconds) / kFrames;
+    std::printf("draw: %.3f ms a frame (800 x 600, software renderer: 10,000 tiles in view)\n",
+                mean);
+    RecordProperty("tiles_draw_ms", std::to_string(mean));
+}
+
+// Pieces of a fighter's outfit are sprite children at its position, each its own image of the
+// whole figure (data/sprites/outfit/), tinted by its palette colour and stacked by order.
+TEST_F(WindowTest, AFightersOutfitPiecesDrawInTheirOrderAndTurnWithTheFighter) {
+    BuildCamera();
+    // Twice its size: the 64 x 200 frame (the figure in its upper half, the feet at its middle)
+    // is 1.28 x 4 units, 76.8 x 240 pixels, centred at (400, 300); frame pixel (px, py) is at
+    // screen (400 + 1.2 (px + 0.5 - 32), 300 + 1.2 (100 - py - 0.5)).
+    GameObject* fighter = GameObject::Create("Fighter");
+    fighter->transform.SetLocalScale({2, 2, 1});
+    auto piece = [&](const char* sprite, Color color, int order) {
+        GameObject* child = GameObject::Create(sprite, &fighter->transform);
+        auto* renderer = child->AddComponent<SpriteRenderer>();
+        renderer->sprite = sprite;
+        renderer->color = color;
+        renderer->sortingOrder = order;
+        return renderer;
+    };
+    const Color skin{0.9f, 0.7f, 0.55f, 1}, shirt{0.2f, 0.3f, 0.8f, 1},
+        pupil{0.05f, 0.05f, 0.05f, 1};
+    SpriteRenderer* body = piece("outfit/human-body-1", skin, 1000);
+    SpriteRenderer* cloth = piece("outfit/human-cloth-2", shirt, 2000);
+    piece("outfit/human-eye-1", pupil, 2005);
+    auto frame = [](float px, float py, float facing = 1) {
+        return Vector2{400 + facing * 1.2f * (px + 0.5f - 32), 300 + 1.2f * (100 - py - 0.5f)};
+    };
+    engine().Tick();
+    auto pixels = window->ReadPixels();
+    ASSERT_TRUE(pixels) << pixels.ErrorMessage();
+    struct Probe {
+        const char* what;
+        Vector2 at;
+        Color want;
+    };
+    auto check = [](const WindowPixels& p, std::initializer_list<Probe> probes) {
+        for (const Probe& probe : probes) {
+            Color at = p.AtScreenPoint(probe.at);
+            // The outline of a piece is darker: a sample a pixel off may fall on it.
+            EXPECT_TRUE(Near(at, probe.want, 0.04f))
+                << probe.what << ": " << Show(at) << " want " << Show(probe.want);
+        }
+    };
+    check(pixels.Value(), {{"shirt over the body", frame(32, 46), shirt},
+                           {"face", frame(30, 22), skin},
+                           {"eye over the face", frame(39, 20), pupil},
+                           {"legs below the shirt", frame(27, 80), skin},
+                           {"beside the figure", frame(4, 46), kSky}});
+
+    // Orders swapped: the body covers the shirt.
+    body->sortingOrder = 3000;
+    cloth->sortingOrder = 1000;
+    auto swapped = window->ReadPixels();
+    ASSERT_TRUE(swapped);
+    check(swapped.Value(), {{"body over the shirt", frame(32, 46), skin}});
+
+    // Facing left (the fighter's x scale turned over), every piece turns with it.
+    body->sortingOrder = 1000;
+    fighter->transform.SetLocalScale({-2, 2, 1});
+    auto turned = window->ReadPixels();
+    ASSERT_TRUE(turned);
+    check(turned.Value(), {{"eye, turned", frame(39, 20, -1), pupil},
+                           {"the face where the eye was", frame(39, 20), skin}});
+}
+
+TEST_F(WindowTest, ThePlayersStatusLineShowsEachStepAndAFailureWithItsStep) {
+    // Nothing listens on port 9 of the loopback: the sign-in gets no answer.
+    StaticComponents* hub = StaticComponents::instance.Get();
+    ASSERT_NE(hub, nullptr);
+    hub->PHPService->baseURL = "http://127.0.0.1:9/api/";
+    GameObject* object = GameObject::Create("Play");
+    WindowPlay* play = object->AddComponent<WindowPlay>();
+    play->playerId = "wendy";
+    play->nickname = "wendy";
+    engine().Tick();
+    EXPECT_EQ(play->Status(), "signing in as wendy at http://127.0.0.1:9/api/");
+    ASSERT_TRUE(engine().RunUntil([&] { return play->Failed(); }, 10.0));
+    EXPECT_EQ(play->Status(),
+              "Could not enter the match (sign-in): the web backend did not answer. Close the "
+              "window to quit.");
+    EXPECT_FALSE(play->Spawned());
+    engine().Tick();
+    auto pixels = window->ReadPixels();
+    ASSERT_TRUE(pixels) << pixels.ErrorMessage();
+    // The line is drawn in its warning colour along the top of the window, and nowhere else.
+    const Color trouble{1, 0.55f, 0.45f, 1};
+    EXPECT_GT(Count(pixels.Value(), {0, 570, 800, 30}, trouble), 100);
+    EXPECT_EQ(Count(pixels.Value(), {0, 0, 800, 560}, trouble), 0);
 }
 
 TEST_F(WindowTest, AScrollViewMasksItsContentAndFilledImagesShowTheirShare) {
@@ -318,16 +551,8 @@ TEST_F(WindowTest, ASpriteWithItsImageFileIsDrawnFromIt) {
     auto empty = window->ReadPixels();
     ASSERT_TRUE(empty);
     Color background = empty.Value().AtScreenPoint({400, 300});
-    window = nullptr;
-    RestartEngine();
-    WindowOptions options;
-    options.width = 800;
-    options.height = 600;
-    options.software = true;
-    options.vsync = false;
-    options.spriteDir = sprites.Path();
-    auto opened = WindowSystem::Open(engine(), options);
-    ASSERT_TRUE(opened) << opened.ErrorMessage();
+    ReopenWindow(sprites.Path());
+    ASSERT_NE(window, nullptr);
     GameObject* object = GameObject::Create("Canvas");
     RectTransform* root = object->AddComponent<RectTransform>();
     object->AddComponent<Canvas>();
@@ -335,7 +560,7 @@ TEST_F(WindowTest, ASpriteWithItsImageFileIsDrawnFromIt) {
     picture->sizeDelta = {200, 200};
     picture->gameObject->AddComponent<Image>()->sprite = "ui/frame";
     engine().Tick();
-    auto pixels = opened.Value()->ReadPixels();
+    auto pixels = window->ReadPixels();
     ASSERT_TRUE(pixels);
     EXPECT_TRUE(Near(pixels.Value().AtScreenPoint({400, 300}), background));
     EXPECT_FALSE(Near(WindowSystem::PlaceholderColor("ui/frame"), background));

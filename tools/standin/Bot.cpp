@@ -14,6 +14,16 @@ using net::Ownership;
 
 namespace {
 
+// The bot wears the second preset character's outfit, so that players see it.
+constexpr const char* kOutfit =
+    R"([{"ItemId":1,"Type":2,"Layer":0,"ColorData":[0],"originType":1},)"
+    R"({"ItemId":2,"Type":0,"Layer":0,"ColorData":[4],"originType":1},)"
+    R"({"ItemId":1,"Type":17,"Layer":0,"ColorData":[2],"originType":1},)"
+    R"({"ItemId":3,"Type":1,"Layer":0,"ColorData":[4,1],"originType":1},)"
+    R"({"ItemId":2,"Type":3,"Layer":0,"ColorData":[1],"originType":1},)"
+    R"({"ItemId":2,"Type":4,"Layer":0,"ColorData":[4],"originType":1},)"
+    R"({"ItemId":1,"Type":11,"Layer":1,"ColorData":[2],"originType":2}])";
+
 constexpr double kStepSeconds = 0.1;  // states at 10 a second
 constexpr float kWalkSpeed = 3;       // units a second
 constexpr float kGroundY = 1;         // where the server spawns fighters on the sample arena
@@ -243,7 +253,7 @@ void Bot::RequestSpawn() {
                              ",\"colorData\":[],\"helperId\":0}]";
     client_.SendCall(
         roomView_, "RespawPlayer",
-        {nickname_,  "[]",       "[]",       int32_t{1}, "[]",       int32_t{1}, techniques,
+        {nickname_,  "[]",       "[]",       int32_t{1}, kOutfit,    int32_t{1}, techniques,
          "[]",       int32_t{0}, int32_t{0}, int32_t{0}, int32_t{1}, int32_t{1}, int32_t{0},
          int32_t{0}, int32_t{1}, int32_t{1}, int32_t{1}, int32_t{0}, "",         int32_t{0}});
     Say("requests its spawn");

@@ -1,0 +1,268 @@
+#include "app/MatchEntry.h"
+
+#include <vector>
+
+#include "appearance/InventoryElement.h"
+#include "core/LocalTechniqueData.h"
+#include "core/Orvane.h"
+#include "core/PHPService.h"
+#include "core/StaticComponents.h"
+#include "core/UserProfile.h"
+#include "fighters/BasePlayerInstance.h"
+#include "match/CreateRoomData.h"
+#include "match/GameplayManager.h"
+#include "match/NetworkClient.h"
+#include "match/Room.h"
+#include "match/RoomProps.h"
+#include "platform/content/Json.h"
+#include "platform/content/ShownText.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+
+namespace {
+
+StaticComponents* Hub() {
+    return StaticComponents::instance.Get();
+}
+
+// Every fighter the server created on this client, whether or not the room has registered it.
+template <class F>
+void ForEachFighter(F&& visit) {
+    for (const auto& object : platform::Engine::Require().Objects())
+        if (object->IsAlive())
+            if (auto* fighter = object->GetComponent<BasePlayerInstance>())
+                visit(*object, *fighter);
+}
+
+}  // namespace
+
+const char* MatchEntry::Name(Step step) {
+    switch (step) {
+        case Step::SignIn:
+            return "sign-in";
+        case Step::Connect:
+            return "connect";
+        case Step::ListRooms:
+            return "room list";
+        case Step::JoinRoom:
+            return "join";
+        case Step::JoinGroup:
+            return "enter the match";
+        case Step::Spawn:
+            return "spawn";
+        case Step::Spawned:
+            return "spawned";
+        case Step::Failed:
+            return "failed";
+    }
+    return "?";
+}
+
+BasePlayerInstance* MatchEntry::OwnFighter() {
+    // After a defeat the fallen fighter may still be there when the new one arrives.
+    BasePlayerInstance* own = nullptr;
+    ForEachFighter([&](platform::GameObject&, BasePlayerInstance& fighter) {
+        if (fighter.IsNetworkClient() && (!own || (own->Dead && !fighter.Dead))) own = &fighter;
+    });
+    return own;
+}
+
+std::vector<std::string> MatchEntry::OpponentNames() {
+    std::vector<std::string> names;
+    ForEachFighter([&](const platform::GameObject& object, const BasePlayerInstance& fighter) {
+        if (!fighter.IsNetworkClient()) names.push_back(object.Name());
+    });
+    return names;
+}
+
+void MatchEntry::Begin(Step step) {
+    step_ = step;
+    stepStarted_ = platform::Time::TimeSinceStart();
+}
+
+void MatchEntry::Pass(const std::string& line) {
+    if (onProgress) onProgress(line);
+}
+
+void MatchEntry::Fail(const std::string& reason) {
+    if (Spawned() || Failed()) return;
+    Step failed = step_;
+    step_ = Step::Failed;
+    if (onFailed) onFailed(failed, reason);
+}
+
+void MatchEntry::Start() {
+    StaticComponents* hub = Hub();
+    if (!hub || !hub->PHPService || !hub->userProfile || !hub->networkClient || !hub->Orvane())
+        return Fail("the service hub is not complete");
+    Pass("signing in as " + nickname + " at " + hub->PHPService->baseURL);
+    Begin(Step::SignIn);
+    Login();
+}
+
+void MatchEntry::Update() {
+    if (Spawned() || Failed()) return;
+    StaticComponents* hub = Hub();
+    NetworkClient* network = hub ? hub->networkClient : nullptr;
+    if (!network) return Fail("the service hub is gone");
+    // The arena's own spawn window (a respawn after a defeat) spawns the same fighter.
+    if (step_ == Step::JoinGroup || step_ == Step::Spawn)
+        if (auto* flow = platform::GameObject::FindObjectOfType<GameplayManager>();
+            flow && !flow->reactions.selectedCharacter)
+            flow->reactions.selectedCharacter = [data = Fighter()] { return data; };
+    if (step_ == Step::JoinGroup && network->IsPlaying) {
+        Pass("in the match of room " + std::to_string(network->roomData.groupID) +
+             " (joined its group)");
+        Spawn();
+    } else if (step_ == Step::Spawn && OwnFighter()) {
+        Pass("spawned: the own fighter is created");
+        step_ = Step::Spawned;
+        if (onSpawned) onSpawned();
+        return;
+    }
+    if (!Spawned() && !Failed() && platform::Time::TimeSinceStart() - stepStarted_ > stepTimeout)
+        Fail("no answer within " + std::to_string(static_cast<int>(stepTimeout)) + " s");
+}
+
+// ---- sign-in ------------------------------------------------------------------------------------
+
+void MatchEntry::Login() {
+    Hub()->PHPService->PostRequest(
+        "login", std::vector<PHPServiceForm>{{"token_google", playerId}},
+        [this](const std::string& reply) { OnAccount(reply, false); },
+        PHPService::OnFailCode([this](int code) {
+            // An unknown player is asked to register, as the sign-in screen would.
+            if (code == 401) return Register();
+            Fail(code == 0 ? "the web backend did not answer"
+                           : "login refused with status " + std::to_string(code));
+        }),
+        this);
+}
+
+void MatchEntry::Register() {
+    Hub()->PHPService->PostRequest(
+        "register", std::vector<PHPServiceForm>{{"token_google", playerId}, {"nickname", nickname}},
+        [this](const std::string& reply) { OnAccount(reply, true); },
+        PHPService::OnFailCode([this](int code) {
+            Fail(code == 0 ? "the web backend did not answer"
+                           : "registration refused with status " + std::to_string(code));
+        }),
+        this);
+}
+
+void MatchEntry::OnAccount(const std::string& reply, bool registered) {
+    auto account = platform::FromJsonText<APIUser>(reply, "the account reply");
+    if (!account) return Fail(account.ErrorMessage());
+    const APIData& data = account.Value().data;
+    if (data.sessionToken.accessToken.empty()) return Fail("the account reply holds no token");
+    StaticComponents* hub = Hub();
+    UserProfile& profile = *hub->userProfile;
+    profile.userData = account.Value();
+    profile.userNickname = data.userData.userNickname;
+    profile.socialKey = playerId;
+    profile.coinData = data.coinData;
+    profile.authorizationKey = "Bearer " + data.sessionToken.accessToken;
+    hub->PHPService->Initialize(profile.authorizationKey);
+    hub->ConnectedToAccount = true;
+    Pass(std::string(registered ? "registered and signed in as " : "signed in as ") +
+         platform::ShownText(profile.userNickname));
+    Connect();
+}
+
+// ---- the game server ----------------------------------------------------------------------------
+
+void MatchEntry::Connect() {
+    const auto& groups = Hub()->Orvane()->Host();
+    if (groups.empty() || groups.front().hostList.empty())
+        return Fail("the configuration lists no game server");
+    const Host& host = groups.front().hostList.front();
+    Begin(Step::Connect);
+    platform::Handle<MatchEntry> self(this);
+    Hub()->networkClient->Connect(
+        host,
+        [self, host] {
+            MatchEntry* entry = self.Get();
+            if (!entry || entry->step_ != Step::Connect) return;
+            entry->Pass("connected to the game server at " + host.ipToConnect + ":" +
+                        std::to_string(host.port));
+            entry->ListRooms();
+        },
+        [self] {
+            if (MatchEntry* entry = self.Get())
+                entry->Fail("the game server refused or did not answer");
+        });
+}
+
+void MatchEntry::ListRooms() {
+    Begin(Step::ListRooms);
+    platform::Handle<MatchEntry> self(this);
+    Hub()->networkClient->GetRoomData(
+        "Open",
+        [self](const std::string& list) {
+            MatchEntry* entry = self.Get();
+            if (entry && entry->step_ == Step::ListRooms) entry->OnRoomList(list);
+        },
+        std::nullopt);
+}
+
+void MatchEntry::OnRoomList(const std::string& list) {
+    NetworkClient* network = Hub()->networkClient;
+    network->onRequestData = nullptr;
+    std::vector<RoomProps> rooms;
+    if (!list.empty()) {
+        auto read = platform::FromJsonText<std::vector<RoomProps>>(list, "the room list");
+        if (!read) return Fail(read.ErrorMessage());
+        rooms = std::move(read.Value());
+    }
+    Pass("room list: " + std::to_string(rooms.size()) + " open room(s)");
+    Begin(Step::JoinRoom);
+    platform::Handle<MatchEntry> self(this);
+    auto refused = [self](const std::string& error) {
+        if (MatchEntry* entry = self.Get())
+            entry->Fail("the server said: " + platform::ShownText(error));
+    };
+    for (const RoomProps& room : rooms) {
+        if (room.roomName == kRoomName && room.roomCurrentPlayers < room.roomMaxPlayers) {
+            Pass("joining room " + std::to_string(room.groupID) + " \"" + kRoomName + "\" (" +
+                 std::to_string(room.roomCurrentPlayers) + "/" +
+                 std::to_string(room.roomMaxPlayers) + ")");
+            expectedOpponents_ = room.roomCurrentPlayers;
+            network->ConnectRoom(room.groupID, "", refused);
+            Begin(Step::JoinGroup);
+            return;
+        }
+    }
+    const MapList& maps = Hub()->Orvane()->Maps();
+    if (maps.mapList.empty() || maps.mapList.front().maps.empty())
+        return Fail("no room to join and no map to open one on");
+    CreateRoomData room;
+    room.map = maps.mapList.front().maps.front();
+    room.name = kRoomName;
+    room.playerCount = 4;
+    Pass(std::string("no room \"") + kRoomName + "\" to join: opening it");
+    network->onConnectRoomFail = refused;
+    network->CreateRoom(room);
+    Begin(Step::JoinGroup);
+}
+
+RespawnData MatchEntry::Fighter() const {
+    // The stock fighter of slot 1, dressed as the first preset character, with the first
+    // technique: the player has no slots of its own to choose from yet.
+    RespawnData data;
+    data.characterName = nickname;
+    data.slotId = 1;
+    if (const Character* preset = Hub()->GetCharacterById(1))
+        data.outfitJson = WriteInventoryElements(preset->GetOufit());
+    LocalTechniqueData technique;
+    technique.slotIndex = 0;
+    technique.Id = 1;
+    data.techniques.push_back(technique);
+    return data;
+}
+
+void MatchEntry::Spawn() {
+    Begin(Step::Spawn);
+    Room* room = Room::instance.Get();
+    if (!room) return Fail("the match room was not created");
+    room->Respaw(Fighter());
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Behaviour.h"
+
+class BasePlayerInstance;
+struct RespawnData;
+
+// What takes a player from the title to a fighter in the room "Arena", through the services a
+// player's screens use: sign-in over the web backend (login, else registration), the game server,
+// the list of open rooms, joining "Arena" (or opening it), entering its match and spawning. Each
+// step reports one line; a step that fails or runs out of time ends the entry, naming the step.
+// The scripted match and the window's play both start this way.
+class MatchEntry : public platform::Behaviour {
+public:
+    static constexpr const char* kRoomName = "Arena";
+
+    enum class Step { SignIn, Connect, ListRooms, JoinRoom, JoinGroup, Spawn, Spawned, Failed };
+    static const char* Name(Step step);
+
+    MatchEntry() : Behaviour(kUpdate) {}
+
+    // The sign-in key of the account (registered on first use, with the nickname).
+    std::string playerId = "player1";
+    std::string nickname = "Player1";
+    // Seconds of game time a step may take.
+    double stepTimeout = 20;
+
+    // A step done or begun, as a line for the player.
+    std::function<void(const std::string& line)> onProgress;
+    // The own fighter is created; the entry is complete.
+    std::function<void()> onSpawned;
+    // The step that failed and why; the entry is over.
+    std::function<void(Step step, const std::string& reason)> onFailed;
+
+    Step CurrentStep() const { return step_; }
+    bool Spawned() const { return step_ == Step::Spawned; }
+    bool Failed() const { return step_ == Step::Failed; }
+    // Players in the room when it was joined: their fighters are to be expected.
+    int ExpectedOpponents() const { return expectedOpponents_; }
+
+    // The fighter this client owns (a standing one before a fallen one), or none.
+    static BasePlayerInstance* OwnFighter();
+    // The object names of the other fighters this client shows.
+    static std::vector<std::string> OpponentNames();
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    void Begin(Step step);
+    void Pass(const std::string& line);
+    void Fail(const std::string& reason);
+
+    void Login();
+    void Register();
+    void OnAccount(const std::string& reply, bool registered);
+    void Connect();
+    void ListRooms();
+    void OnRoomList(const std::string& list);
+    // The spawn request of the player's fighter.
+    RespawnData Fighter() const;
+    void Spawn();
+
+    Step step_ = Step::SignIn;
+    double stepStarted_ = 0;
+    int expectedOpponents_ = 0;
+};

@@ -1,0 +1,62 @@
+// The program in its window against the stand-in with one scripted opponent, as scripts/run
+// starts them: the player enters the arena, spawns and sees the bot's fighter; a frame of it is
+// kept as the README's picture.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/window/Window.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/StandinProcess.h"
+#include "tests/support/TestEngine.h"
+
+using testing_support::Addresses;
+using testing_support::ChildProcess;
+using testing_support::InOrder;
+using testing_support::StartStandin;
+
+namespace {
+
+std::vector<std::string> ClientArguments(const testing_support::TempDir& userDir,
+                                         std::vector<std::string> more) {
+    std::vector<std::string> args{"--data", ARENA_SOURCE_DIR "/data", "--user-dir",
+                                  userDir.Path().string()};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+TEST(WindowPlay, ThePlayerSignsInJoinsTheBotsRoomSpawnsAndSeesTheBot) {
+    if (!platform::WindowSystem::DisplayAvailable())
+        GTEST_SKIP() << "no display: the window tests run under `xvfb-run -a`";
+    ChildProcess standin(ARENA_STANDIN_PROGRAM,
+                         {"--port-web", "0", "--port-game", "0", "--bots", "1", "--seed", "3"});
+    Addresses at = StartStandin(standin);
+    ASSERT_FALSE(at.web.empty() || at.game.empty()) << standin.Output();
+    ASSERT_TRUE(standin.WaitFor("standin: bot Bot1: spawned")) << standin.Output();
+
+    testing_support::TempDir userDir;
+    std::filesystem::path docs = std::filesystem::path(ARENA_SOURCE_DIR) / "docs";
+    std::filesystem::path picture = docs / ("screenshot.png." + std::to_string(::getpid()));
+    ChildProcess client(
+        ARENA_CLIENT_PROGRAM,
+        ClientArguments(userDir, {"--web", at.web, "--game", at.game, "--player-id", "wendy",
+                                  "--frames", "420", "--screenshot", picture.string()}),
+        true);
+    EXPECT_EQ(client.WaitForExit(90), 0) << client.Output();
+    EXPECT_TRUE(InOrder(
+        client.Output(),
+        {"window: ", "play: signing in as wendy", "play: registered and signed in as wendy",
+         "play: joining room 1 \"Arena\" (1/4)", "play: spawned: the own fighter is created",
+         "play: sees the opponents' fighters: Bot1", "stopped after 420 frames"}));
+    EXPECT_EQ(client.Output().find("FAILED"), std::string::npos) << client.Output();
+    EXPECT_TRUE(standin.WaitFor("standin: web: registered wendy", 2)) << standin.Output();
+    // The picture of the arena with both fighters, kept for the README; written whole, then
+    // moved in place.
+    ASSERT_TRUE(std::filesystem::is_regular_file(picture)) << client.Output();
+    std::filesystem::rename(picture, docs / "screenshot.png");
+}
+
+}  // namespace

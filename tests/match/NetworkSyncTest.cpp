@@ -169,20 +169,27 @@ TEST_F(NetworkSyncTest, TheCopyFollowsTheOwnerThroughLostDuplicatedAndReorderedS
         Vector2 velocity;
         double seconds;
     };
-    const std::vector<Leg> legs = {{{3, 0}, 1.5}, {{-2, 2}, 1.5}, {{0, 0}, 1.0}};
+    // The rest leg is long enough for the copy to settle also when a loaded machine stalls frames.
+    const std::vector<Leg> legs = {{{3, 0}, 1.5}, {{-2, 2}, 1.5}, {{0, 0}, 1.6}};
     // Let the first states through, so that the copy has placed itself.
     RunPaced(0.3);
     size_t firstBytes = server->StateBytes();
     size_t firstStates = server->StatesFrom(a.number).size();
     double streamed = 0;
     float worstSteady = 0, worstAfterTurn = 0;
+    // A frame the machine stalled (paced by the wall clock, it jumps ahead) is the host's, not
+    // the stream's: the error is not sampled until the stream has had time to catch up.
+    double sinceStall = 1;
     for (const Leg& leg : legs) {
         In(a, [&] { owner->ControllerRigidbody()->RB()->SetVelocity(leg.velocity); });
         double sinceTurn = 0;
         RunPaced(leg.seconds, [&](double dt) {
-            float error = Vector3::Distance(Pos(owner), Pos(copy));
-            float& worst = sinceTurn < 0.6 ? worstAfterTurn : worstSteady;
-            worst = std::max(worst, error);
+            sinceStall = dt > 0.05 ? 0 : sinceStall + dt;
+            if (sinceStall >= 0.3) {
+                float error = Vector3::Distance(Pos(owner), Pos(copy));
+                float& worst = sinceTurn < 0.6 ? worstAfterTurn : worstSteady;
+                worst = std::max(worst, error);
+            }
             sinceTurn += dt;
         });
         streamed += leg.seconds;

@@ -342,7 +342,10 @@ TEST_F(StandinTest, CreationValuesReadCleanlyWithTheClientsReaders) {
     ASSERT_TRUE(base) << base.ErrorMessage();
     EXPECT_FALSE(base.Value().jumpData.empty()) << "a fighter needs a jump";
     EXPECT_EQ(base.Value().attributeData.size(), 8u);
-    EXPECT_TRUE(FromJsonText<std::vector<AttributeFactor>>(data.characterAttribute, "points"));
+    auto factors = FromJsonText<std::vector<AttributeFactor>>(data.characterAttribute, "points");
+    ASSERT_TRUE(factors) << factors.ErrorMessage();
+    ASSERT_EQ(factors.Value().size(), 8u) << "one per attribute type";
+    EXPECT_GT(factors.Value()[4].value, 0) << "a fighter that can walk";
     EXPECT_TRUE(FromJsonText<std::vector<APICharacterUpgrade>>(data.upgradeData, "upgrades"));
     EXPECT_TRUE(FromJsonText<std::vector<LocalTechniqueData>>(data.techniqueData, "techniques"));
     EXPECT_TRUE(FromJsonText<std::vector<int>>(data.transformationData, "transformations"));

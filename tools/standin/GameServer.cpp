@@ -107,8 +107,8 @@ const Relay* FindRelay(const Relay (&table)[N], std::string_view name) {
 
 // The base attribute record (an `AttributeData` object) the server keeps for each race of the
 // sample data: the factors, the speed of each jump of a sequence and the ability permissions.
-// The fighter's gameplay numbers come from its template and the attribute points; this record
-// gives it its jumps and abilities. An unknown race gets the first race's.
+// The record gives a fighter its jumps and abilities; its factors, sent as the creation's
+// attribute values, its power, speed and the rest. An unknown race gets the first race's.
 const char* BaseAttributes(int race) {
     static const char* const kHuman =
         R"({"attributeData":[{"Type":1,"value":10},{"Type":2,"value":8},{"Type":3,"value":1.5},)"
@@ -479,6 +479,13 @@ bool GameServer::HandleFighterCall(Session& session, const net::Call& call) {
     if (const Relay* relay = FindRelay(kRelays, call.method)) {
         if (!Typed(a, relay->types)) return false;
         send(relay->to, relay->relayed, a);
+        // The moves a fight is made of.
+        if (call.method == "SyncTechnique")
+            log_.Write("cast: " + session.nickname + " technique " + std::to_string(a[0].Int()) +
+                       " facing " + (a[6].Int() < 0 ? "left" : "right"));
+        else if (call.method == "EnableCollider")
+            log_.Write("melee: " + session.nickname + " strikes " +
+                       (ValidText(a[0].String(), 1, 32) ? a[0].String() : "(not plain text)"));
         return true;
     }
     const std::string& m = call.method;
@@ -614,8 +621,8 @@ void GameServer::Spawn(Session& session, Room& room, const NetArgs& r) {
         r[11], r[12],
         "",                                        // unused
         std::string(BaseAttributes(r[15].Int())),  // base attributes
-        // The spent points (r[2]) are not turned into factors here: none override the template's.
-        "[]",        // attribute factors
+        // The race's factors; the spent points (r[2]) are not added to them here.
+        nlohmann::json::parse(BaseAttributes(r[15].Int()))["attributeData"].dump(),
         int32_t{0},  // target transformation
         r[15], r[16],
         r[17],       // race, alignment, vocation

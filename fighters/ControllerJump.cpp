@@ -8,6 +8,7 @@
 #include "fighters/ControllerAttributes.h"
 #include "fighters/ControllerBlock.h"
 #include "fighters/ControllerCharging.h"
+#include "fighters/ControllerCollider.h"
 #include "fighters/ControllerCombat.h"
 #include "fighters/ControllerFly.h"
 #include "fighters/ControllerMovement.h"
@@ -268,6 +269,8 @@ void ControllerJump::OnLanding() {
     ControllerRigidbody* body = _instance->ControllerRigidbody();
     PlayerInstance& p = *_instance;
     if (p.onDamageEffect) {
+        // A knock-back ends on the floor.
+        if (::ControllerCollider* collider = p.ControllerCollider()) collider->DisposeOnFloor();
         body->ForceKinemactic();
         return;
     }

@@ -9,11 +9,11 @@ class BaseInteractableHandler;
 class PlayerInstance;
 
 // Calls from the local fighter's command layer and charging into parts that are built on their
-// own: parts of the fighter (dash, block, teleport, melee, transformations, technique casting,
-// stand, name bar) and of the arena (chat log, camera shake, aura sound, hotspots, recovery-item
-// bar, the fighter's remote calls). The part that answers a call fills it in its own set-up; until
-// then a call does nothing and a question answers no (false, 0). A part that is in the build is
-// called directly, and its entries leave this list.
+// own: parts of the fighter (dash, teleport, transformations, stand, name bar) and of the arena
+// (chat log, camera shake, aura sound, hotspots, recovery-item bar, the fighter's remote calls).
+// The part that answers a call fills it in its own set-up; until then a call does nothing and a
+// question answers no (false, 0). A part that is in the build is called directly (block, melee,
+// technique casting), and its entries leave this list.
 struct FighterLinks {
     // ControllerDash: `Dash(direction)`, `StopDashInstantly(resumeMovement)`, `StopDashOnly()`,
     // `OnInputMovement(direction)`, and the running dash's `moveDirection`.
@@ -26,29 +26,12 @@ struct FighterLinks {
     // ControllerTeleport: `Teleport(direction)`.
     std::function<void(int)> Teleport;
 
-    // ControllerBlock: `OnBlock()` answers whether a block started; `OnStopBlock()`,
-    // `StopImmediatly()`.
-    std::function<bool()> OnBlock;
-    std::function<void()> OnStopBlock;
-    std::function<void()> StopImmediatly;
-
-    // ControllerCombat: `HitPlayer()` (a dash may turn into a hit), `DoCombat()`.
-    std::function<bool()> HitPlayer;
-    std::function<void()> DoCombat;
-
     // ControllerTransformation: `OnOverrideTransformation`, `NextTransformation`,
     // `InputTransformation()`, and `OnSoulPointComplete()` when soul points reach 10.
     std::function<bool()> OnOverrideTransformation;
     std::function<Alternative()> NextTransformation;
     std::function<void()> InputTransformation;
     std::function<void()> OnSoulPointComplete;
-
-    // ControllerTechnique: `ExecuteTime()`, `OnFinishInput()` (hold to cast),
-    // `RequestTechnique(id)`, `OnOutputTechnique(id)`.
-    std::function<void()> ExecuteTime;
-    std::function<void()> OnFinishInput;
-    std::function<void(int)> RequestTechnique;
-    std::function<void(int)> OnOutputTechnique;
 
     // PlayerConfiguration: `ActiveStand()` calls or dismisses the stand companion.
     std::function<void()> ActiveStand;

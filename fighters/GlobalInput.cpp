@@ -5,7 +5,7 @@
 #include "fighters/PlayerCommand.h"
 #include "fighters/PlayerInstance.h"
 
-platform::Handle<GlobalInput> GlobalInput::instance;
+platform::EngineHandle<GlobalInput> GlobalInput::instance;
 
 PlayerInstance* GlobalInput::Instance() const {
     PlayerCommand* command = Command();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/EngineHandle.h"
 #include "platform/engine/Object.h"
 
 class PlayerCommand;
@@ -13,7 +14,7 @@ class PlayerInstance;
 class GlobalInput : public platform::Behaviour {
 public:
     // The bridge in use; the match HUD sets it when it is initialised.
-    static platform::Handle<GlobalInput> instance;
+    static platform::EngineHandle<GlobalInput> instance;
     // The local fighter's command layer; set by the local fighter's network creation.
     platform::Handle<PlayerCommand> _controller;
 

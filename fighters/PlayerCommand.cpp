@@ -5,7 +5,9 @@
 #include "core/GameStyle.h"
 #include "core/StaticComponents.h"
 #include "fighters/ControllerAttributes.h"
+#include "fighters/ControllerBlock.h"
 #include "fighters/ControllerCharging.h"
+#include "fighters/ControllerCombat.h"
 #include "fighters/ControllerDamage.h"
 #include "fighters/ControllerJump.h"
 #include "fighters/ControllerMovement.h"
@@ -15,6 +17,7 @@
 #include "match/GameplayComponents.h"
 #include "match/NetworkClient.h"
 #include "platform/input/Input.h"
+#include "techniques/ControllerTechnique.h"
 
 using platform::Input;
 using platform::KeyCode;
@@ -95,7 +98,8 @@ void PlayerCommand::OnBlock() {
              p.OnTeleport(), p.OnDamageEffect(), p.OnTechniqueTime(), p.Fly(), p.OnDash(),
              p.OnCustomEffect}))
         return;
-    if (!AskLink(p.partLinks.OnBlock)) return;
+    ::ControllerBlock* guard = p.ControllerBlock();
+    if (!guard || !guard->OnBlock()) return;
     if (p.IsDirectionPressed()) ExternalStop(p);
 }
 
@@ -110,7 +114,7 @@ void PlayerCommand::OnStopBlock() {
              p.IsWallSliding(), p.Dead, p.OnTechniqueTime(), p.Fly(), p.OnDash(),
              p.OnCustomEffect}))
         return;
-    CallLink(p.partLinks.OnStopBlock);
+    if (::ControllerBlock* guard = p.ControllerBlock()) guard->OnStopBlock();
 }
 
 void PlayerCommand::OnCharge() {
@@ -142,10 +146,11 @@ void PlayerCommand::TechniqueDelay(bool pressed) {
                  p.IsWallSliding(), p.Dead, p.OnTeleport(), p.OnTechniqueTime(), p.OnDash(),
                  p.Fly()}))
             return;
-        if (!p.OnTechnique)
-            CallLink(p.partLinks.ExecuteTime);
-        else
+        if (!p.OnTechnique) {
+            if (::ControllerTechnique* casting = p.ControllerTechnique()) casting->ExecuteTime();
+        } else {
             ignoreNextInput = true;
+        }
         return;
     }
     if (ignoreNextInput) {
@@ -155,7 +160,7 @@ void PlayerCommand::TechniqueDelay(bool pressed) {
     if (Any({p.OnCombat, p.OnTechnique, p.Charging, p.IsWallSliding(), p.OnTransformation,
              p.OnBlock, p.OnDamage(), p.Dead, p.OnTeleport(), p.OnDash(), p.Fly()}))
         return;
-    CallLink(p.partLinks.OnFinishInput);
+    if (::ControllerTechnique* casting = p.ControllerTechnique()) casting->OnFinishInput();
 }
 
 void PlayerCommand::OnTechnique(int techniqueId) {
@@ -169,7 +174,8 @@ void PlayerCommand::OnTechnique(int techniqueId) {
     if (Any({p.OnCombat, p.Charging, p.OnTransformation, p.OnBlock, p.OnDamage(), p.Dead,
              p.OnTeleport(), p.IsWallSliding(), p.OnTechniqueTime(), p.Fly(), p.OnCustomEffect}))
         return;
-    CallLink(p.partLinks.RequestTechnique, techniqueId);
+    if (::ControllerTechnique* casting = p.ControllerTechnique())
+        casting->RequestTechnique(techniqueId);
 }
 
 void PlayerCommand::OnOutputTechnique(int techniqueId) {
@@ -179,7 +185,8 @@ void PlayerCommand::OnOutputTechnique(int techniqueId) {
     p.DeRegisterInput(InputType::OnPointerDownTechnique);
     if (p.OnCustomEffect) return;
     p.TriggerCallback(InputType::OnPointerUpTechnique);
-    CallLink(p.partLinks.OnOutputTechnique, techniqueId);
+    if (::ControllerTechnique* casting = p.ControllerTechnique())
+        casting->OnOutputTechnique(techniqueId);
 }
 
 void PlayerCommand::OnCombat() {
@@ -188,11 +195,12 @@ void PlayerCommand::OnCombat() {
              p.OnDamage(), p.IsWallSliding(), p.OnTechniqueTime(), p.OnTeleport(), p.Dead,
              p.OnCustomEffect}))
         return;
+    ::ControllerCombat* combat = p.ControllerCombat();
     if (p.OnDash()) {
-        if (!AskLink(p.partLinks.HitPlayer)) return;
+        if (!combat || !combat->HitPlayer()) return;
         CallLink(p.partLinks.StopDashInstantly, false);
     }
-    CallLink(p.partLinks.DoCombat);
+    if (combat) combat->DoCombat();
 }
 
 void PlayerCommand::OnMovement(int direction) {
@@ -262,7 +270,7 @@ void PlayerCommand::DoMovement(int direction) {
         if (teleport) {
             if (!TeleportDirectionAllowed(direction) || !p.Grounded || p.OnTechniqueTime()) return;
             if (p.BlockAdditionalInput || p.IsWallSliding()) return;
-            CallLink(links.StopImmediatly);
+            if (::ControllerBlock* guard = p.ControllerBlock()) guard->StopImmediatly();
             CallLink(links.Teleport, direction);
             if (!OnLobby()) {
                 if (::ControllerCharging* charging = p.ControllerCharging())

@@ -7,8 +7,12 @@
 #include "core/GameSettings.h"
 #include "core/StaticComponents.h"
 #include "fighters/BasePlayerInstance.h"
+#include "fighters/ComboDatabase.h"
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerAttributes.h"
+#include "fighters/ControllerCharging.h"
+#include "fighters/ControllerCombat.h"
+#include "fighters/ControllerDeath.h"
 #include "fighters/ControllerTransform.h"
 #include "fighters/OpponentController.h"
 #include "fighters/PlayerInstance.h"
@@ -160,6 +164,36 @@ void PlayerConfiguration::ConfigureAttribute(const std::string& attributeData,
     if (_instance && _instance->attributes) _instance->attributes->ResetSpeed();
 }
 
+void PlayerConfiguration::InitializeClient() {
+    PlayerInstance* p = _playerInstance.Get();
+    if (!p) return;
+    auto* hub = StaticComponents::instance.Get();
+    const bool ranked = hub && hub->networkClient && hub->networkClient->IsRankedMatch;
+    if (::ControllerDeath* death = p->ControllerDeath()) death->Initialize(!ranked, !ranked);
+    if (::ControllerCharging* charging = p->ControllerCharging()) charging->Initialize();
+    if (::ControllerCombat* combat = p->ControllerCombat()) {
+        // The race's steps, the table the victims look the hit up in.
+        const RaceObject* race = Race();
+        if (race && race->meleeDatabase && !race->meleeDatabase->database.empty()) {
+            combat->MeleeData = race->meleeDatabase->database;
+            combat->currentMeleeProperty = combat->MeleeData.front();
+        } else {
+            platform::Log::Warning("race ", raceId,
+                                   " has no melee steps; the fighter cannot fight");
+        }
+        combat->Init(false);
+    }
+}
+
+void PlayerConfiguration::InitializeProxy() {
+    OpponentController* controller = _opponentInstance.Get();
+    if (!controller || !_instance || !_instance->attributes) return;
+    // The race numbers are the race records' ids.
+    const RaceObject* record = _instance->attributes->RaceObject();
+    controller->Configure(record ? static_cast<::Race>(record->id) : ::Race::None,
+                          _instance->attributes->RaceProperty());
+}
+
 void PlayerConfiguration::ApplyAttribute() {
     if (!_instance || !_instance->attributes) return;
     _instance->attributes->ConfigureAttribute(baseAttribute);
@@ -228,8 +262,11 @@ void PlayerConfiguration::ConfigureUserLayer() {
         gameObject->SetLayer(local ? kLocalLayer : kRemoteLayer);
         return;
     }
-    // The melee probe of the local fighter meets the other team.
+    // The melee probe of the local fighter meets the other team; a copy's hit box is on its own.
     if (local && _instance) _instance->ConfigureCombat(opponentLayer);
+    if (!local)
+        if (OpponentController* controller = _opponentInstance.Get())
+            controller->ConfigureLayer(teamLayer);
     gameObject->SetLayer(teamLayer);
     Layer = teamLayer;
     gameObject->SetTag(tag);

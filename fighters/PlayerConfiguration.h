@@ -63,6 +63,12 @@ public:
                                 int transformationId);
     void ConfigureAttribute(const std::string& attributeData,
                             const std::string& characterAttribute);
+    // The last set-up step of the local fighter: death (its effect and HUD hiding outside ranked
+    // matches), charging, and melee with the race's combo steps. The arena attaches its camera
+    // and background itself; dash and teleport join with their parts.
+    void InitializeClient();
+    // The last set-up step of a copy: its driver learns the race.
+    void InitializeProxy();
 
     // No list means the spawn data's techniques. In the walkable lobby the lobby's own technique
     // (slot 4, id 53) is added every time.

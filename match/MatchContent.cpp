@@ -15,6 +15,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneManager.h"
 #include "techniques/EffectPooling.h"
+#include "techniques/TechniquePooling.h"
 #include "techniques/TechniquesContent.h"
 
 namespace {
@@ -40,6 +41,9 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
         platform::GameObject::Create("Effect Pooling")
             ->AddComponent<EffectPooling>()
             ->effectDatabase = content->Get<TechniquesContent>().effects.effectDatabase;
+        platform::GameObject::Create("Technique Pooling")
+            ->AddComponent<TechniquePooling>()
+            ->specialObjectData = TechniquePooling::DefaultTemplates();
         registry->arenaConfig = platform::GameObject::Create("Gameplay Configuration")
                                     ->AddComponent<GameplayConfiguration>();
         auto* manager =
@@ -51,7 +55,7 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
                     m->Initialize(onLobby, isRankedMatch, std::move(onCloseAnimation));
             };
     });
-    MatchTemplates::Register();
+    MatchTemplates::Register(content);
     return {};
 }
 

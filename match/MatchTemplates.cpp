@@ -1,16 +1,37 @@
 #include "match/MatchTemplates.h"
 
 #include "appearance/CharacterOutfit.h"
+#include "fighters/AuraController.h"
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerAttributes.h"
+#include "fighters/ControllerBlock.h"
+#include "fighters/ControllerCharging.h"
+#include "fighters/ControllerCollider.h"
+#include "fighters/ControllerCombat.h"
+#include "fighters/ControllerDamage.h"
 #include "fighters/ControllerDeath.h"
+#include "fighters/ControllerFly.h"
 #include "fighters/ControllerHealth.h"
+#include "fighters/ControllerJump.h"
+#include "fighters/ControllerMovement.h"
+#include "fighters/ControllerObjects.h"
+#include "fighters/ControllerRenderer.h"
 #include "fighters/ControllerRigidbody.h"
+#include "fighters/ControllerST.h"
+#include "fighters/ControllerStamina.h"
 #include "fighters/ControllerTransform.h"
+#include "fighters/ControllerUpdate.h"
+#include "fighters/FighterMovement.h"
+#include "fighters/FightersContent.h"
+#include "fighters/OpponentAttributes.h"
+#include "fighters/OpponentCollider.h"
 #include "fighters/OpponentController.h"
 #include "fighters/OpponentInstance.h"
+#include "fighters/PlayerCommand.h"
 #include "fighters/PlayerConfiguration.h"
 #include "fighters/PlayerInstance.h"
+#include "fighters/PlayerItem.h"
+#include "match/GameplayComponents.h"
 #include "match/NetworkSync.h"
 #include "match/OnInstantiate.h"
 #include "match/RPCS.h"
@@ -19,12 +40,50 @@
 #include "platform/engine/Resources.h"
 #include "platform/net/GameNetwork.h"
 #include "platform/net/NetworkView.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/ui/Text.h"
+#include "techniques/ControllerTechnique.h"
 #include "ui/BaseHUDBar.h"
 
 namespace MatchTemplates {
 namespace {
+
+// The fighter's body: a round foot under a box, its feet at the object's origin.
+constexpr float kFootRadius = 0.25f;
+constexpr platform::Vector2 kFootOffset{0, 0.25f};
+constexpr platform::Vector2 kBoxSize{0.5f, 0.75f};
+constexpr platform::Vector2 kBoxOffset{0, 0.625f};
+constexpr float kGravityScale = 2;
+// The melee probe's origin, at chest height.
+constexpr platform::Vector2 kMeleeProbe{0, 0.65f};
+// A copy's melee hit box, ahead of it; off until a melee move is replayed.
+constexpr platform::Vector2 kDamageColliderOffset{0.45f, 0.6f};
+constexpr platform::Vector2 kDamageColliderSize{0.5f, 0.5f};
+constexpr int kOwnerLayer = 10;
+constexpr int kCopyLayer = 16;
+
+platform::Transform& Child(platform::Transform& parent, const char* name,
+                           platform::Vector2 at = {}) {
+    platform::GameObject* child = platform::GameObject::Create(name, &parent);
+    child->transform.SetLocalPosition(at);
+    return child->transform;
+}
+
+// The body's colliders; a copy's are triggers, so it never pushes the fighter that meets it.
+std::vector<platform::Handle<platform::Collider2D>> AddBody(platform::GameObject& root,
+                                                            bool trigger) {
+    auto* foot = root.AddComponent<platform::CircleCollider2D>();
+    foot->SetRadius(kFootRadius);
+    foot->SetOffset(kFootOffset);
+    auto* box = root.AddComponent<platform::BoxCollider2D>();
+    box->SetSize(kBoxSize);
+    box->SetOffset(kBoxOffset);
+    foot->SetIsTrigger(trigger);
+    box->SetIsTrigger(trigger);
+    return {platform::Handle<platform::Collider2D>(foot),
+            platform::Handle<platform::Collider2D>(box)};
+}
 
 // The parts both kinds of fighter carry, wired to their root.
 void BuildFighter(platform::GameObject& root, BasePlayerInstance& instance) {
@@ -33,10 +92,13 @@ void BuildFighter(platform::GameObject& root, BasePlayerInstance& instance) {
     auto* rigidbody = root.AddComponent<ControllerRigidbody>();
     rigidbody->_instance = &instance;
     rigidbody->rb = body;
+    // What turns with the fighter: its drawn pieces and its melee hit box.
+    platform::Transform& animation = Child(root.transform, "Animation");
+    platform::Transform& renderer = Child(animation, "Renderer");
     auto* facing = root.AddComponent<ControllerTransform>();
     facing->_instance = &instance;
-    facing->animationObject = &root.transform;
-    facing->rendererObject = &root.transform;
+    facing->animationObject = &animation;
+    facing->rendererObject = &renderer;
     facing->raycastTransform = &root.transform;
     auto* sync = root.AddComponent<NetworkSync>();
     sync->_instance = &instance;
@@ -50,19 +112,24 @@ void BuildFighter(platform::GameObject& root, BasePlayerInstance& instance) {
         platform::GameObject::Create("Name", &root.transform)->AddComponent<platform::Text>();
     auto* outfit = root.AddComponent<CharacterOutfit>();
     outfit->_instance = &instance;
+    outfit->parent = &renderer;
     auto* attributes = root.AddComponent<ControllerAttributes>();
     attributes->_intance = &instance;
-    auto* animation = root.AddComponent<ControllerAnimation>();
-    animation->_instance = &instance;
+    auto* animator = root.AddComponent<ControllerAnimation>();
+    animator->_instance = &instance;
     auto* health = root.AddComponent<ControllerHealth>();
     health->_instance = &instance;
     instance._health = health;
+    auto* emblem = root.AddComponent<ControllerRenderer>();
+    emblem->_instance = &instance;
+    root.AddComponent<ControllerObjects>()->_instance = &instance;
     auto* created = root.AddComponent<OnInstantiate>();
     created->_instance = &instance;
     instance._userBar = bar;
     instance._characterOutfit = outfit;
     instance.attributes = attributes;
-    instance._animation = animation;
+    instance._animation = animator;
+    instance._renderer = emblem;
     instance._controllerRigidbody = rigidbody;
     instance._controllerTransform = facing;
     instance._networkSync = sync;
@@ -70,34 +137,122 @@ void BuildFighter(platform::GameObject& root, BasePlayerInstance& instance) {
     instance.configuration = configuration;
 }
 
+// The local fighter's own parts: its command layer, scheduler, movement, jumps, flight, gauges,
+// guard, melee, casting, hurt reaction, contacts and death.
+void BuildOwner(platform::GameObject& root, PlayerInstance& p,
+                const FighterMovementTemplate& movementTemplate) {
+    root.SetLayer(kOwnerLayer);
+    // Without a team the melee probe meets the copies.
+    p.combatLayer = 1u << kCopyLayer;
+    auto* body = p.ControllerRigidbody()->RB();
+    body->SetGravityScale(kGravityScale);
+    body->SetMass(1);
+    std::vector<platform::Handle<platform::Collider2D>> colliders = AddBody(root, false);
+
+    p._controllerUpgrade = root.AddComponent<ControllerUpdate>();
+    auto* command = root.AddComponent<PlayerCommand>();
+    command->_instance = &p;
+    p._controller = command;
+    root.GetComponent<OnInstantiate>()->_controller = command;
+    p._configuration = p.configuration;
+    p._networkPlayer->_playerInstance = &p;
+
+    p._controllerMovement = root.AddComponent<ControllerMovement>();
+    p._controllerMovement->_instance = &p;
+    p._controllerJump = root.AddComponent<ControllerJump>();
+    p._controllerJump->_instance = &p;
+    p._controllerFly = root.AddComponent<ControllerFly>();
+    p._controllerFly->_instance = &p;
+    p._controllerCharging = root.AddComponent<ControllerCharging>();
+    p._controllerCharging->_instance = &p;
+    p._controllerBlock = root.AddComponent<ControllerBlock>();
+    p._controllerBlock->_instance = &p;
+    p._stamina = root.AddComponent<ControllerStamina>();
+    p._stamina->_instance = &p;
+    p._ST = root.AddComponent<ControllerST>();
+    p._ST->_instance = &p;
+    ApplyMovementTemplate(p, movementTemplate);
+
+    auto* combat = root.AddComponent<ControllerCombat>();
+    combat->_instance = &p;
+    combat->raycastObject = &Child(root.transform, "Melee Probe", kMeleeProbe);
+    p._controllerCombat = combat;
+    auto* casting = root.AddComponent<ControllerTechnique>();
+    casting->_instance = &p;
+    casting->chargeBar = &Child(root.transform, "Technique Bar");
+    casting->specialPivot = &Child(root.transform, "Technique Pivot");
+    p._controllerTechniques = casting;
+
+    auto* damage = root.AddComponent<ControllerDamage>();
+    damage->_instance = &p;
+    p._controllerDamage = damage;
+    auto* collider = root.AddComponent<ControllerCollider>();
+    collider->_instance = &p;
+    collider->colliders = std::move(colliders);
+    p._collider = collider;
+    auto* death = root.AddComponent<ControllerDeath>();
+    death->_instance = &p;
+    p._controllerDeath = death;
+    root.AddComponent<PlayerItem>();
+    root.AddComponent<AuraController>();
+
+    // The links whose parts are in the build: the aura's remote calls and the arena's aura sound.
+    RPCS* calls = p._networkPlayer;
+    p.partLinks.SendEnableAura = [calls](bool on) { calls->OnEnableAura(on); };
+    p.partLinks.SendEnableAuraOnly = [calls](bool on) { calls->EnableAuraOnly(on); };
+    p.partLinks.EnableAuraSound = [](bool on) {
+        if (GameplayComponents* arena = GameplayComponents::instance.Get())
+            arena->EnableAuraSound(on);
+    };
+}
+
+// A copy's own parts: its driver, the attributes the local fighter's hit detection reads, and
+// the melee hit box the driver switches.
+void BuildCopy(platform::GameObject& root, OpponentInstance& copy) {
+    root.SetLayer(kCopyLayer);
+    root.SetTag("Proxy");
+    // A copy goes where its stream puts it: no gravity, no pushes.
+    copy.ControllerRigidbody()->RB()->SetBodyType(platform::RigidbodyType2D::Kinematic);
+    AddBody(root, true);
+    auto* controller = root.AddComponent<OpponentController>();
+    controller->_instance = &copy;
+    auto* attributes = root.AddComponent<OpponentAttributes>();
+    attributes->_attributes = copy.attributes;
+    controller->_attributes = attributes;
+    platform::Transform& hitBox =
+        Child(*copy.ControllerTransform()->animationObject, "Damage Collider");
+    hitBox.gameObject->SetTag("OpponentCollider");
+    hitBox.gameObject->AddComponent<OpponentCollider>()->_controller = controller;
+    auto* box = hitBox.gameObject->AddComponent<platform::BoxCollider2D>();
+    box->SetIsTrigger(true);
+    box->SetOffset(kDamageColliderOffset);
+    box->SetSize(kDamageColliderSize);
+    box->SetEnabled(false);
+    controller->damageCollider = box;
+    copy._controller = controller;
+    copy._networkPlayer->_opponentController = controller;
+}
+
 }  // namespace
 
-void Register() {
+void Register(const std::shared_ptr<const GameContent>& content) {
     platform::Resources::Register(kRoom, [](platform::GameObject& root) {
         root.AddComponent<platform::NetworkView>();
         root.AddComponent<Room>();
         root.AddComponent<OnInstantiateRoom>();
     });
-    platform::Resources::Register(kPlayerOwner, [](platform::GameObject& root) {
+    platform::Resources::Register(kPlayerOwner, [content](platform::GameObject& root) {
         root.AddComponent<platform::NetworkView>();
         auto* instance = root.AddComponent<PlayerInstance>();
         instance->isNetworkClient = true;
         BuildFighter(root, *instance);
-        instance->_configuration = instance->configuration;
-        instance->_networkPlayer->_playerInstance = instance;
-        auto* death = root.AddComponent<ControllerDeath>();
-        death->_instance = instance;
-        instance->_controllerDeath = death;
+        BuildOwner(root, *instance, content->Get<FightersContent>().fighterMovement.localTemplate);
     });
     platform::Resources::Register(kPlayerCopy, [](platform::GameObject& root) {
         root.AddComponent<platform::NetworkView>();
         auto* instance = root.AddComponent<OpponentInstance>();
         BuildFighter(root, *instance);
-        // A copy goes where its stream puts it: no gravity, no pushes.
-        instance->ControllerRigidbody()->RB()->SetBodyType(platform::RigidbodyType2D::Kinematic);
-        auto* controller = root.AddComponent<OpponentController>();
-        instance->_controller = controller;
-        instance->_networkPlayer->_opponentController = controller;
+        BuildCopy(root, *instance);
     });
     platform::GameNetwork::Instance().RegisterPrefab(kPlayer, kPlayerOwner, kPlayerCopy);
 }

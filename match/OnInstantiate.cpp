@@ -2,6 +2,7 @@
 
 #include "core/StaticComponents.h"
 #include "fighters/BasePlayerInstance.h"
+#include "fighters/GlobalInput.h"
 #include "fighters/PlayerConfiguration.h"
 #include "fighters/PlayerInstance.h"
 #include "fighters/PlayerManager.h"
@@ -45,6 +46,8 @@ void OnInstantiate::OnNetworkInstantiate(const platform::NetMessageInfo& info) {
     if (_instance->IsNetworkClient()) {
         auto* player = dynamic_cast<PlayerInstance*>(_instance);
         if (reactions && reactions->onOwnerSpawn) reactions->onOwnerSpawn(player, _controller);
+        // The match HUD's buttons reach this fighter's command layer.
+        if (GlobalInput* bridge = GlobalInput::instance.Get()) bridge->Configure(_controller);
         if (!ranked) {
             if (reactions && reactions->enableGameplayWindow) reactions->enableGameplayWindow(true);
         } else if (reactions && reactions->initializeRound) {
@@ -66,10 +69,17 @@ void OnInstantiate::OnNetworkInstantiate(const platform::NetMessageInfo& info) {
     } else {
         platform::Log::Error("fighter '", data.userName, "' has no configuration part");
     }
+    // The arena's steps first (camera and background of the owner's fighter), then the fighter's.
     if (reactions) {
         auto& initialize =
             _instance->IsNetworkClient() ? reactions->initializeClient : reactions->initializeProxy;
         if (initialize) initialize(_instance);
+    }
+    if (PlayerConfiguration* configuration = _instance->Configuration()) {
+        if (_instance->IsNetworkClient())
+            configuration->InitializeClient();
+        else
+            configuration->InitializeProxy();
     }
 
     GameplayComponents* arena = GameplayComponents::instance.Get();

@@ -105,14 +105,15 @@ struct RoomReactions {
     std::function<void()> playerDefeated;  // GameplayManager.PlayerDefeated
 
     // A fighter's creation (OnInstantiate). The owner's fighter: GameplayConfiguration and
-    // GameplayManager OnPlayerSpawn, GameplayUI.ResetHUD, GameplayInventory.Init, and its command
-    // layer as GlobalInput's target.
+    // GameplayManager OnPlayerSpawn, GameplayUI.ResetHUD, GameplayInventory.Init (the command layer
+    // becomes GlobalInput's target right after).
     std::function<void(PlayerInstance*, PlayerCommand*)> onOwnerSpawn;
     std::function<void(::Round)> initializeRound;  // RoundManager.InitializeRound
     // A copy in a ranked match: the opponent HUD's bar follows the copy's health.
     std::function<void(BasePlayerInstance*)> connectOpponentHUD;
-    // PlayerConfiguration.InitializeClient (camera, backgrounds, death, dash, teleport, charging
-    // and combat) and InitializeProxy.
+    // The arena's share of a fighter's last set-up step, before PlayerConfiguration's own
+    // InitializeClient / InitializeProxy: the camera attaching to the owner's fighter and the
+    // background set up for its spawn position.
     std::function<void(BasePlayerInstance*)> initializeClient;
     std::function<void(BasePlayerInstance*)> initializeProxy;
 };

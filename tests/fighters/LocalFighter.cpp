@@ -10,6 +10,7 @@
 #include "fighters/ControllerAttributes.h"
 #include "fighters/ControllerBlock.h"
 #include "fighters/ControllerCharging.h"
+#include "fighters/ControllerCombat.h"
 #include "fighters/ControllerFly.h"
 #include "fighters/ControllerJump.h"
 #include "fighters/ControllerMovement.h"
@@ -22,6 +23,7 @@
 #include "match/RPCS.h"
 #include "platform/engine/GameObject.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "techniques/ControllerTechnique.h"
 #include "world/DelegateHandler.h"
 
 namespace testing_support {
@@ -93,6 +95,24 @@ LocalFighter::LocalFighter() {
     stamina = object->AddComponent<ControllerStamina>();
     stamina->_instance = fighter;
     fighter->_stamina = stamina;
+    combat = object->AddComponent<ControllerCombat>();
+    combat->_instance = fighter;
+    ComboProperty step;
+    step.animationHash = "CO1";
+    step.clientVariables.totalTime = 0.3f;
+    step.clientVariables.hitAtTime = 0.15f;
+    combat->MeleeData = {step};
+    combat->currentMeleeProperty = step;
+    fighter->_controllerCombat = combat;
+    casting = object->AddComponent<ControllerTechnique>();
+    casting->_instance = fighter;
+    casting->techniqueObject.techniqueId = -1;
+    fighter->_controllerTechniques = casting;
+    for (int id : {0, 1, 2, 7}) {
+        attributes->techniqueData.emplace_back(std::vector<Technique>{}, 0, id,
+                                               std::vector<ColorObject>{}, std::vector<int>{}, id,
+                                               -1);
+    }
     hud = GameplayHUD::instance.Get();
     if (!hud) hud = platform::GameObject::Create("match HUD")->AddComponent<GameplayHUD>();
     charging->Initialize();
@@ -105,32 +125,10 @@ LocalFighter::LocalFighter() {
     l.DashInputMovement = [=](int d) { log(Entry("DashInputMovement", d)); };
     l.DashMoveDirection = [this] { return dashDirection; };
     l.Teleport = [=](int d) { log(Entry("Teleport", d)); };
-    l.OnBlock = [this, log] {
-        log("OnBlock");
-        if (blockStarts) fighter->OnBlock = true;
-        return blockStarts;
-    };
-    l.OnStopBlock = [this, log] {
-        log("OnStopBlock");
-        fighter->OnBlock = false;
-    };
-    l.StopImmediatly = [this, log] {
-        log("StopImmediatly");
-        fighter->OnBlock = false;
-    };
-    l.HitPlayer = [this, log] {
-        log("HitPlayer");
-        return hitsDuringDash;
-    };
-    l.DoCombat = [=] { log("DoCombat"); };
     l.OnOverrideTransformation = [this] { return overrideTransformation; };
     l.NextTransformation = [this] { return nextTransformation; };
     l.InputTransformation = [=] { log("InputTransformation"); };
     l.OnSoulPointComplete = [=] { log("OnSoulPointComplete"); };
-    l.ExecuteTime = [=] { log("ExecuteTime"); };
-    l.OnFinishInput = [=] { log("OnFinishInput"); };
-    l.RequestTechnique = [=](int id) { log(Entry("RequestTechnique", id)); };
-    l.OnOutputTechnique = [=](int id) { log(Entry("OnOutputTechnique", id)); };
     l.ActiveStand = [=] { log("ActiveStand"); };
     l.UpdateLog = [=](const char* text) { log(Entry("UpdateLog", text)); };
     l.EnableAuraSound = [=](bool on) { log(Entry("EnableAuraSound", on)); };
@@ -163,6 +161,16 @@ LocalFighter::~LocalFighter() {
 
 int LocalFighter::Walking() const {
     return movement->registred ? movement->direction : 0;
+}
+
+bool LocalFighter::BarRuns() const {
+    for (const auto& entry : fighter->ControllerUpdate()->updateData)
+        if (entry.target == casting) return true;
+    return false;
+}
+
+int LocalFighter::AskedTechnique() const {
+    return casting->techniqueObject.techniqueId;
 }
 
 bool LocalFighter::Called(const std::string& call) const {

@@ -8,6 +8,8 @@
 class ControllerAnimation;
 class ControllerAttributes;
 class ControllerCharging;
+class ControllerCombat;
+class ControllerTechnique;
 class ControllerJump;
 class ControllerMovement;
 class ControllerStamina;
@@ -20,9 +22,11 @@ namespace testing_support {
 
 // The local fighter with the parts that its commands and charging reach: the command layer,
 // charging, attributes, facing, animation, an outfit with its aura pieces, walking, jumps (their
-// probes switched off: the fighter stands where the test says), flight, stamina, a body (in the
-// air, no ground) and its own scheduler, and the match HUD. Every call into a part that is not in
-// the build is recorded in `calls`, as "Name" or "Name arg".
+// probes switched off: the fighter stands where the test says), flight, stamina, guard, melee
+// (one step, no probe origin: it reaches nobody), casting (techniques 0, 1, 2 and 7 equipped,
+// each without steps, so a request ends at once), a body (in the air, no ground) and its own
+// scheduler, and the match HUD. Every call into a part that is not in the build is recorded in
+// `calls`, as "Name" or "Name arg".
 struct LocalFighter {
     LocalFighter();
     // The fighter goes with it: its recorders point here.
@@ -39,6 +43,8 @@ struct LocalFighter {
     ControllerMovement* movement = nullptr;
     ControllerJump* jump = nullptr;
     ControllerStamina* stamina = nullptr;
+    ControllerCombat* combat = nullptr;
+    ControllerTechnique* casting = nullptr;
     GameplayHUD* hud = nullptr;
     // The outfit's aura and aura-floor pieces.
     OutfitComponent* aura = nullptr;
@@ -46,8 +52,6 @@ struct LocalFighter {
     std::vector<std::string> calls;
 
     // What the recorded questions answer.
-    bool blockStarts = true;
-    bool hitsDuringDash = true;
     int dashDirection = 1;
     ::Alternative nextTransformation = ::Alternative::Alternative1;
     bool overrideTransformation = false;
@@ -61,6 +65,10 @@ struct LocalFighter {
     bool Called(const std::string& call) const;
     // The walking direction while walking (on the physics-step list), else 0.
     int Walking() const;
+    // The hold-to-cast bar runs (on the fighter's per-frame list).
+    bool BarRuns() const;
+    // The technique the casting part was last asked for (-1: none).
+    int AskedTechnique() const;
 };
 
 }  // namespace testing_support

@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "core/StaticComponents.h"
+#include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerAttributes.h"
+#include "fighters/ControllerBlock.h"
 #include "fighters/ControllerCharging.h"
+#include "fighters/ControllerCombat.h"
 #include "fighters/ControllerMovement.h"
 #include "fighters/ControllerStamina.h"
 #include "fighters/ControllerTransform.h"
@@ -27,6 +30,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
+#include "techniques/ControllerTechnique.h"
 #include "techniques/TechniqueInputCallback.h"
 #include "tests/fighters/LocalFighter.h"
 #include "tests/support/TestEngine.h"
@@ -75,6 +79,28 @@ std::function<bool(LocalFighter&)> Walks(int direction) {
 // The fighter was walking right; it stood still after the command.
 std::function<bool(LocalFighter&)> Stopped() {
     return [](LocalFighter& f) { return f.Walking() == 0; };
+}
+
+bool Guards(LocalFighter& f) {
+    return f.fighter->OnBlock;
+}
+
+// A guard that was up ended, back to the idle animation on the ground.
+bool GuardEnded(LocalFighter& f) {
+    return !f.fighter->OnBlock && f.animation->LastAnimation() == "I";
+}
+
+void GuardUp(LocalFighter& f) {
+    f.fighter->Grounded = true;
+    f.fighter->ControllerBlock()->OnBlock();
+}
+
+bool Fights(LocalFighter& f) {
+    return f.fighter->OnCombat;
+}
+
+std::function<bool(LocalFighter&)> Asked(int techniqueId) {
+    return [techniqueId](LocalFighter& f) { return f.AskedTechnique() == techniqueId; };
 }
 
 class PlayerCommandTest : public EngineTest {
@@ -145,15 +171,15 @@ TEST_F(PlayerCommandTest, EachCommandIsRefusedByEachOfItsFlagsAndActsWithoutThem
                f.nextTransformation = Alternative::Default;
            }}}},
         {"OnBlock",
-         nothing,
+         grounded,
          [](PlayerCommand& c) { c.OnBlock(); },
-         "OnBlock",
+         Guards,
          {"OnCombat", "Charging", "OnTransformation", "OnTechnique", "Dead", "IsWallSliding",
           "OnTeleport", "OnDamageEffect", "OnTechniqueTime", "Fly", "OnDash", "OnCustomEffect"}},
         {"OnStopBlock",
-         nothing,
+         GuardUp,
          [](PlayerCommand& c) { c.OnStopBlock(); },
-         "OnStopBlock",
+         GuardEnded,
          {"OnDamage", "OnCombat", "OnTechnique", "OnTeleport", "Charging", "OnTransformation",
           "IsWallSliding", "Dead", "OnTechniqueTime", "Fly", "OnDash", "OnCustomEffect"}},
         {"OnCharge",
@@ -174,38 +200,41 @@ TEST_F(PlayerCommandTest, EachCommandIsRefusedByEachOfItsFlagsAndActsWithoutThem
         {"TechniqueDelay press",
          nothing,
          [](PlayerCommand& c) { c.TechniqueDelay(true); },
-         Saw("ExecuteTime"),
+         [](LocalFighter& f) { return f.BarRuns(); },
          {"OnCombat", "Charging", "OnTransformation", "OnBlock", "OnDamage", "IsWallSliding",
           "Dead", "OnTeleport", "OnTechniqueTime", "OnDash", "Fly"}},
         {"TechniqueDelay release",
-         nothing,
+         [](LocalFighter& f) { f.casting->ExecuteTime(); },
          [](PlayerCommand& c) { c.TechniqueDelay(false); },
-         Saw("OnFinishInput"),
+         [](LocalFighter& f) { return !f.BarRuns() && !f.fighter->OnTechniqueTime(); },
          {"OnCombat", "OnTechnique", "Charging", "IsWallSliding", "OnTransformation", "OnBlock",
           "OnDamage", "Dead", "OnTeleport", "OnDash", "Fly"}},
         {"OnTechnique",
          nothing,
          [](PlayerCommand& c) { c.OnTechnique(1); },
-         "RequestTechnique 1",
+         Asked(1),
          {"IgnoreDamage", "OnTechnique", "OnCombat", "Charging", "OnTransformation", "OnBlock",
           "OnDamage", "Dead", "OnTeleport", "IsWallSliding", "OnTechniqueTime", "Fly",
           "OnCustomEffect"}},
+        // The release reaches the technique's release callbacks and the casting part together.
         {"OnOutputTechnique",
-         nothing,
+         [](LocalFighter& f) {
+             auto callback = std::make_shared<TechniqueInputCallback>();
+             callback->InputType = {InputType::OnPointerUpTechnique};
+             callback->Event = [&f] { f.calls.push_back("released"); };
+             f.fighter->RegisterInputEvent(callback);
+         },
          [](PlayerCommand& c) { c.OnOutputTechnique(1); },
-         "OnOutputTechnique 1",
+         "released",
          {"OnCustomEffect"}},
         {"OnCombat",
          nothing,
          [](PlayerCommand& c) { c.OnCombat(); },
-         "DoCombat",
+         Fights,
          {"IgnoreDamage", "OnTechnique", "Charging", "OnTransformation", "OnBlock", "Fly",
           "OnDamage", "IsWallSliding", "OnTechniqueTime", "OnTeleport", "Dead", "OnCustomEffect"},
          {{"a dash that hits nobody",
-           [](LocalFighter& f, GameplayComponents&) {
-               f.fighter->OnDash(true);
-               f.hitsDuringDash = false;
-           }}}},
+           [](LocalFighter& f, GameplayComponents&) { f.fighter->OnDash(true); }}}},
         {"OnMovement",
          nothing,
          [](PlayerCommand& c) { c.OnMovement(1); },
@@ -288,7 +317,7 @@ TEST_F(PlayerCommandTest, HeldFlagsAreSetBeforeTheStateTestsAndClearedOnRelease)
     f.fighter->OnDamage(true);
     f.command->OnStopBlock();
     EXPECT_FALSE(f.fighter->OnBlock);
-    EXPECT_FALSE(f.Called("OnStopBlock"));
+    EXPECT_NE(f.animation->LastAnimation(), "I") << "the guard's own end does not run";
 }
 
 TEST_F(PlayerCommandTest, DirectionButtonsHoldOnceAndHandOverToTheOtherDirection) {
@@ -336,8 +365,10 @@ TEST_F(PlayerCommandTest, DuringADashTheDashOwnDirectionStopsItAndTheOtherIsHand
     EXPECT_EQ(f.Take(), std::vector<std::string>{"StopDashOnly"});
     EXPECT_TRUE(f.fighter->OnJump());
     // Melee during a dash that reaches someone ends the dash without walking on.
+    f.combat->hitInfo = RaycastData(true, {0.3f, 0.5f}, "Proxy", nullptr);
     f.command->OnCombat();
-    EXPECT_EQ(f.Take(), (std::vector<std::string>{"HitPlayer", "StopDashInstantly 0", "DoCombat"}));
+    EXPECT_EQ(f.Take(), std::vector<std::string>{"StopDashInstantly 0"});
+    EXPECT_TRUE(f.fighter->OnCombat);
 }
 
 TEST_F(PlayerCommandTest, TechniqueButtonsDuringATechnique) {
@@ -371,11 +402,13 @@ TEST_F(PlayerCommandTest, TechniqueButtonsDuringATechnique) {
     f.fighter->OnTechnique = true;
     f.command->TechniqueDelay(true);
     EXPECT_TRUE(f.command->ignoreNextInput);
+    EXPECT_FALSE(f.BarRuns());
     f.fighter->OnTechnique = false;
+    f.casting->ExecuteTime();
     f.command->TechniqueDelay(false);
-    EXPECT_TRUE(f.Take().empty());
+    EXPECT_TRUE(f.BarRuns()) << "the ignored release leaves the bar";
     f.command->TechniqueDelay(false);
-    EXPECT_EQ(f.Take(), std::vector<std::string>{"OnFinishInput"});
+    EXPECT_FALSE(f.BarRuns());
 
     // During a technique a direction or the jump feeds the technique instead.
     f.fighter->OnTechnique = true;
@@ -401,8 +434,11 @@ TEST_F(PlayerCommandTest, ATeleportAsksForLessEnergyThanItCostsAndLeavesTheEnerg
     f.fighter->ChargeEnergy = 0.2f;
     f.attributes->canTeleport = true;
     f.attributes->canReverseTeleport = true;
+    // A guard that is up ends for the teleport.
+    f.fighter->OnBlock = true;
     f.command->OnMovement(-1);
-    EXPECT_EQ(f.Take(), (std::vector<std::string>{"StopImmediatly", "Teleport -1"}));
+    EXPECT_EQ(f.Take(), std::vector<std::string>{"Teleport -1"});
+    EXPECT_FALSE(f.fighter->OnBlock);
     EXPECT_FLOAT_EQ(f.fighter->ChargeEnergy, -1.8f);
     EXPECT_FLOAT_EQ(f.stamina->currentStamina, 0.7f);
     EXPECT_TRUE(f.stamina->Initialized()) << "the stamina restores";
@@ -534,7 +570,9 @@ TEST_F(PlayerCommandTest, TheBridgeForwardsToTheLocalFighterAndTechniqueButtonsU
     bridge->OnCombat();
     bridge->RequestStand();
     bridge->ChangeTechnique();
-    EXPECT_EQ(f.Take(), (std::vector<std::string>{"DoCombat", "ActiveStand"}));
+    EXPECT_EQ(f.Take(), std::vector<std::string>{"ActiveStand"});
+    EXPECT_TRUE(f.fighter->OnCombat);
+    f.combat->StopCombatImmediatly();
     // The hotspot action only while standing in one, on the ground.
     bridge->OnTriggerInteractable();
     EXPECT_TRUE(f.Take().empty());
@@ -564,8 +602,8 @@ TEST_F(PlayerCommandTest, TheBridgeForwardsToTheLocalFighterAndTechniqueButtonsU
     EXPECT_FLOAT_EQ(background->color.a, 0.5f) << "the opacity applies once until a reset";
     ASSERT_TRUE(platform::UI::Press(rect->gameObject));
     EXPECT_TRUE(f.fighter->ContainsInput(InputType::OnPointerDownTechnique));
+    EXPECT_EQ(f.AskedTechnique(), 7);
     ASSERT_TRUE(platform::UI::Release(rect->gameObject));
-    EXPECT_EQ(f.Take(), (std::vector<std::string>{"RequestTechnique 7", "OnOutputTechnique 7"}));
     EXPECT_FALSE(f.fighter->ContainsInput(InputType::OnPointerDownTechnique));
 
     // Emptied: it shows its number and its press does nothing.
@@ -573,8 +611,9 @@ TEST_F(PlayerCommandTest, TheBridgeForwardsToTheLocalFighterAndTechniqueButtonsU
     EXPECT_EQ(slot->index_text->text, "1");
     EXPECT_TRUE(number->gameObject->ActiveSelf());
     EXPECT_FALSE(platform::UI::Press(rect->gameObject));
+    f.casting->techniqueObject.techniqueId = -1;
     slot->OnClick();
-    EXPECT_TRUE(f.Take().empty());
+    EXPECT_EQ(f.AskedTechnique(), -1);
     slot->ResetComponent(0.3f);
     EXPECT_FLOAT_EQ(slot->technique_icon->color.a, 0);
     EXPECT_FALSE(slot->isAlphaConfigured);
@@ -587,6 +626,8 @@ struct KeyRow {
     std::function<bool(LocalFighter&)> released;
     // The release is read only in a frame that did not see the press.
     bool releaseElse = false;
+    // What a press and a release inside one frame leave, when not the press's own sign.
+    std::function<bool(LocalFighter&)> pressedInOneFrame = nullptr;
 };
 
 TEST_F(PlayerCommandTest, TheKeyMapDrivenFrameByFrame) {
@@ -594,13 +635,13 @@ TEST_F(PlayerCommandTest, TheKeyMapDrivenFrameByFrame) {
     using platform::KeyCode;
     auto auxReleased = [](LocalFighter& f) { return !f.fighter->AuxiliarButtonPressed; };
     const std::vector<KeyRow> rows = {
-        {KeyCode::S, Saw("OnBlock"), Saw("OnStopBlock")},
+        {KeyCode::S, Guards, GuardEnded, false, GuardEnded},
         {KeyCode::O, Saw("EnableAura 1"), Saw("EnableAura 0")},
         {KeyCode::L, Saw("Dash 1"), auxReleased},
-        {KeyCode::Q, Saw("RequestTechnique 0"), nullptr},
-        {KeyCode::E, Saw("RequestTechnique 1"), nullptr},
-        {KeyCode::R, Saw("RequestTechnique 2"), nullptr},
-        {KeyCode::P, Saw("DoCombat"), nullptr},
+        {KeyCode::Q, Asked(0), nullptr},
+        {KeyCode::E, Asked(1), nullptr},
+        {KeyCode::R, Asked(2), nullptr},
+        {KeyCode::P, Fights, nullptr},
         {KeyCode::A, Walks(-1), Stopped(), true},
         {KeyCode::K, Saw("Dash 1"), auxReleased, true},
         {KeyCode::D, Walks(1), Stopped(), true},
@@ -640,7 +681,8 @@ TEST_F(PlayerCommandTest, TheKeyMapDrivenFrameByFrame) {
             Input::PressKey(row.key);
             Input::ReleaseKey(row.key);
             engine().Tick();
-            EXPECT_TRUE(row.pressed(f)) << "press in one frame";
+            EXPECT_TRUE((row.pressedInOneFrame ? row.pressedInOneFrame : row.pressed)(f))
+                << "press in one frame";
             if (!row.released) continue;
             if (row.releaseElse) {
                 EXPECT_FALSE(row.released(f)) << "the release waits for a frame without the press";
@@ -666,13 +708,14 @@ TEST_F(PlayerCommandTest, HeldKeysEndTheirHoldsWhenTheGameStopsSeeingTheKeyboard
     engine().Tick();
     EXPECT_TRUE(f.fighter->RightButtonPressed);
     EXPECT_TRUE(f.fighter->IsBlockButtonPressed);
+    EXPECT_TRUE(f.fighter->OnBlock);
     int chatField = 0;
     Input::SetTextFieldFocus(&chatField, true);
     f.Take();
     engine().Tick();
     EXPECT_FALSE(f.fighter->RightButtonPressed);
     EXPECT_FALSE(f.fighter->IsBlockButtonPressed);
-    EXPECT_TRUE(f.Called("OnStopBlock"));
+    EXPECT_FALSE(f.fighter->OnBlock) << "the guard ends";
     // Typing "d" and letting go of the keys does nothing more.
     Input::ReleaseKey(KeyCode::D);
     Input::PressKey(KeyCode::D);

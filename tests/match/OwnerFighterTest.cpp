@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/GameEnums.h"
+#include "fighters/ControllerCombat.h"
+#include "fighters/ControllerDamage.h"
+#include "fighters/ControllerDeath.h"
+#include "fighters/DamageProperty.h"
+#include "fighters/GlobalInput.h"
+#include "fighters/OpponentAttributes.h"
+#include "fighters/OpponentController.h"
+#include "fighters/OpponentInstance.h"
+#include "fighters/PlayerInstance.h"
+#include "platform/engine/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/net/GameNetwork.h"
+#include "platform/net/NetworkView.h"
+#include "platform/physics/Collider2D.h"
+#include "techniques/TechniqueComponent.h"
+#include "techniques/TechniquePooling.h"
+#include "tests/support/MatchClients.h"
+
+using namespace platform;
+using testing_support::LoopbackGameServer;
+using testing_support::MatchClientsTest;
+
+namespace {
+
+constexpr uint32_t kAnnView = 2000;
+constexpr uint32_t kBobView = 2001;
+constexpr int kAnnId = 7;
+constexpr int kBobId = 8;
+
+// The sample human as spawn values: its abilities and jumps, and its attribute points (speed 3.2,
+// energy 2 per second).
+const char* const kHumanAbilities =
+    R"({"jumpData":[8,6],"canClimb":true,"canDash":true,"canTeleport":true,"canFly":true,)"
+    R"("canExtraJump":false})";
+const char* const kHumanPoints =
+    R"([{"Type":1,"value":10},{"Type":2,"value":8},{"Type":3,"value":1.5},{"Type":4,"value":2},)"
+    R"({"Type":5,"value":3.2},{"Type":6,"value":1},{"Type":7,"value":4},{"Type":8,"value":2}])";
+
+// A human fighter of race 1 with the sample "Ki Ball" (id 1) on slot 0.
+NetArgs Values(const std::string& name, int id, const std::string& team) {
+    return {name,
+            id,
+            team,
+            "[]",
+            3,
+            "[]",
+            R"([{"slotIndex":0,"Id":1,"colorData":[1,2],"helperId":-1}])",
+            "[]",
+            1,
+            1,
+            1,
+            0,
+            0,
+            "",
+            kHumanAbilities,
+            kHumanPoints,
+            0,
+            1,
+            1,
+            1,
+            name + " slot",
+            0,
+            0,
+            "",
+            0};
+}
+
+// Two clients in a match on a floor (its top at y 0) with the arena's technique pool. Ann is
+// A's fighter; Bob, B's, stands where the case puts him.
+class OwnerFighterTest : public MatchClientsTest {
+protected:
+    void SetUp() override {
+        ConnectBoth();
+        if (HasFatalFailure()) return;
+        MakeArenas();
+        for (Client* c : {&a, &b})
+            In(*c, [] {
+                GameObject* floor = GameObject::Create("floor");
+                floor->transform.SetPosition({0, -0.5f, 0});
+                floor->AddComponent<BoxCollider2D>()->SetSize({40, 1});
+                GameObject::Create("Technique Pooling")
+                    ->AddComponent<TechniquePooling>()
+                    ->specialObjectData = TechniquePooling::DefaultTemplates();
+            });
+        CreateRoom();
+    }
+
+    void Create(float bobAt) {
+        server->CreateForAll(kAnnView, a.number, "Player", Values("Ann", kAnnId, "T1"),
+                             {0, 0.05f, 0});
+        server->CreateForAll(kBobView, b.number, "Player", Values("Bob", kBobId, "T2"),
+                             {bobAt, 0.05f, 0});
+        ASSERT_TRUE(RunUntil([&] { return Ann() && Bob() && AnnOn(b) && BobOn(a); }));
+        ASSERT_TRUE(RunUntil([&] { return Ann()->Grounded && Bob()->Grounded; }));
+    }
+
+    template <class T>
+    T* View(Client& client, uint32_t view) {
+        return In(client, [view]() -> T* {
+            NetworkView* v = GameNetwork::Instance().FindView(view);
+            return v ? v->GetComponent<T>() : nullptr;
+        });
+    }
+    PlayerInstance* Ann() { return View<PlayerInstance>(a, kAnnView); }
+    PlayerInstance* Bob() { return View<PlayerInstance>(b, kBobView); }
+    OpponentInstance* AnnOn(Client& c) { return View<OpponentInstance>(c, kAnnView); }
+    OpponentInstance* BobOn(Client& c) { return View<OpponentInstance>(c, kBobView); }
+
+    // Keys of A's keyboard, as the window reports them.
+    void Press(KeyCode key) {
+        In(a, [key] { Input::PressKey(key); });
+    }
+    void Release(KeyCode key) {
+        In(a, [key] { Input::ReleaseKey(key); });
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) Tick();
+    }
+
+    float X(BasePlayerInstance* f) { return f->transform->Position().x; }
+    float Y(BasePlayerInstance* f) { return f->transform->Position().y; }
+    size_t CallsFromAnn(const char* method) {
+        size_t n = 0;
+        for (const auto& call : server->CallsNamed(method)) n += call.viewId == kAnnView;
+        return n;
+    }
+};
+
+TEST_F(OwnerFighterTest, WalksAndJumpsByKeysAndTheStreamCarriesIt) {
+    Create(5);
+    PlayerInstance* ann = Ann();
+    const float start = X(ann);
+
+    Press(KeyCode::D);
+    Frames(30);  // half a second
+    EXPECT_NEAR(X(ann) - start, 3.2f * 0.5f, 0.25f);
+    EXPECT_TRUE(ann->Grounded);
+    // B's copy follows A's fighter through the position stream.
+    EXPECT_TRUE(RunUntil([&] { return X(AnnOn(b)) > start + 1; }));
+    Release(KeyCode::D);
+    Frames(2);
+    const float stopped = X(ann);
+    Frames(10);
+    EXPECT_FLOAT_EQ(X(ann), stopped);
+
+    Press(KeyCode::Space);
+    Frames(1);
+    Release(KeyCode::Space);
+    Frames(10);
+    EXPECT_FALSE(ann->Grounded);
+    EXPECT_GT(Y(ann), 0.5f);
+    ASSERT_TRUE(RunUntil([&] { return ann->Grounded; }));
+    // It stands once its ground probe touches the floor.
+    EXPECT_NEAR(Y(ann), 0, 0.15f);
+}
+
+TEST_F(OwnerFighterTest, MeleeNextToACopyFindsItAndTellsTheServer) {
+    Create(0.6f);
+    PlayerInstance* ann = Ann();
+    ASSERT_FALSE(In(a, [&] { return ann->ControllerCombat()->MeleeData.empty(); }));
+    const float energy = ann->ChargeEnergy;
+
+    Press(KeyCode::P);
+    Frames(1);
+    Release(KeyCode::P);
+    EXPECT_TRUE(ann->OnCombat);
+    ASSERT_TRUE(RunUntil([&] { return CallsFromAnn("EnableCollider") > 0; }));
+    EXPECT_EQ(server->CallsNamed("EnableCollider").front().args.at(0).String(), "CO1");
+    // The hit moment found Bob's copy: the melee's energy.
+    ASSERT_TRUE(RunUntil([&] { return !ann->OnCombat; }));
+    EXPECT_GT(ann->ChargeEnergy, energy);
+}
+
+TEST_F(OwnerFighterTest, ChargingRaisesEnergyAndATechniqueKeyLaunchesAShot) {
+    Create(5);
+    PlayerInstance* ann = Ann();
+    Press(KeyCode::O);
+    Frames(60);
+    EXPECT_TRUE(ann->Charging);
+    EXPECT_NEAR(ann->ChargeEnergy, 1.5f, 0.1f);  // its energy attribute, per second
+    // The copies show the aura.
+    ASSERT_TRUE(RunUntil([&] { return CallsFromAnn("EnableAura") > 0; }));
+    EXPECT_TRUE(server->CallsNamed("EnableAura").front().args.at(0).Bool());
+    Release(KeyCode::O);
+    Frames(1);
+    EXPECT_FALSE(ann->Charging);
+
+    Press(KeyCode::E);  // the technique with id 1
+    Frames(1);
+    Release(KeyCode::E);
+    EXPECT_TRUE(ann->OnTechnique);
+    ASSERT_TRUE(RunUntil([&] { return CallsFromAnn("SyncTechnique") > 0; }));
+    EXPECT_EQ(server->CallsNamed("SyncTechnique").front().args.at(0).Int(), 101);
+    // The shot leaves A's pool once the wind-up ends.
+    EXPECT_TRUE(RunUntil(
+        [&] { return In(a, [] { return TechniquePooling::instance()->CreatedCount(); }); }));
+}
+
+// A knock-back ends on the floor: the fighter stays hurt a moment after landing, then stands.
+TEST_F(OwnerFighterTest, AKnockBackEndsShortlyAfterTheLanding) {
+    Create(5);
+    PlayerInstance* ann = Ann();
+    DamageProperty hit;
+    hit.AnimationHash = "DM1";
+    hit.DamageSettings.active = true;
+    hit.DamageSettings.offset = {1, 1};
+    hit.DamageSettings.forceMode = ForceMode::Impulse;
+    hit.DamageSettings.force = 5;
+    hit.DamageSettings.cooldown = 0.5f;
+    In(a, [&] { ann->ControllerDamage()->Damage(hit); });
+    Frames(5);
+    ASSERT_FALSE(ann->Grounded);
+    EXPECT_TRUE(ann->OnDamage());
+    ASSERT_TRUE(RunUntil([&] { return ann->Grounded; }));
+    EXPECT_TRUE(ann->OnDamage()) << "still hurt on the floor";
+    Frames(12);  // 0.2 s
+    EXPECT_TRUE(ann->OnDamage());
+    Frames(12);
+    EXPECT_FALSE(ann->OnDamage());
+    EXPECT_FALSE(ann->OnDamageEffect());
+    const float x = X(ann);
+    Frames(10);
+    EXPECT_FLOAT_EQ(X(ann), x);
+}
+
+TEST_F(OwnerFighterTest, SetUpStepsAndTheCopysTemplateFollowTheValues) {
+    auto* bridge = In(a, [] { return GameObject::Create("buttons")->AddComponent<GlobalInput>(); });
+    In(a, [&] { bridge->Initialize(); });
+    Create(5);
+    PlayerInstance* ann = Ann();
+    EXPECT_EQ(In(a, [&] { return bridge->Instance(); }), ann);
+    EXPECT_TRUE(ann->ControllerDeath()->useDeathEffect);
+
+    OpponentInstance* copy = AnnOn(b);
+    OpponentController* controller = copy->_controller;
+    EXPECT_EQ(controller->Race, Race::Human);
+    EXPECT_NE(controller->Attributes()->RaceObject(), nullptr);
+    BoxCollider2D* hitBox = controller->damageCollider.Get();
+    ASSERT_NE(hitBox, nullptr);
+    EXPECT_FALSE(hitBox->Enabled());
+    EXPECT_EQ(copy->gameObject->Layer(), 16);
+
+    server->SendCallToAll(kAnnView, "OnSpawnComplete", {true});
+    ASSERT_TRUE(RunUntil([&] { return copy->gameObject->Layer() == 12; }));
+    EXPECT_EQ(hitBox->gameObject->Layer(), 12);
+    ASSERT_TRUE(RunUntil([&] { return ann->gameObject->Layer() == 12; }));
+    EXPECT_TRUE(ann->CombatLayer() & (1u << 13));
+}
+
+}  // namespace

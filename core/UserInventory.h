@@ -19,6 +19,15 @@ public:
         return nullptr;
     }
 
+    // The game server's count of an owned item after a use; an item not owned stays unowned.
+    void OverrideAmount(int itemId, int amount) {
+        for (auto& item : itemInventory)
+            if (item.itemId == itemId) {
+                item.amount = amount;
+                return;
+            }
+    }
+
     // The item list that a match result carries; the owned items come from the web backend
     // instead, so it is not used.
     void UpdateInventoryElements(const std::string& /*data*/) {}

@@ -1,8 +1,26 @@
 #include "fighters/OpponentController.h"
 
+#include "appearance/CharacterOutfit.h"
+#include "appearance/OutfitComponent.h"
+#include "appearance/RaceObject.h"
+#include "core/StaticComponents.h"
+#include "fighters/ComboDatabase.h"
+#include "fighters/ControllerAnimation.h"
+#include "fighters/ControllerAttributes.h"
+#include "fighters/ControllerDeath.h"
 #include "fighters/OpponentInstance.h"
+#include "match/NetworkClient.h"
 #include "platform/engine/GameObject.h"
 #include "platform/physics/Collider2D.h"
+
+namespace {
+
+bool OnLobby() {
+    StaticComponents* hub = StaticComponents::instance.Get();
+    return hub && hub->networkClient && hub->networkClient->OnLobby;
+}
+
+}  // namespace
 
 int OpponentController::NetworkId() const {
     return _instance ? _instance->NetworkID() : 0;
@@ -15,4 +33,81 @@ void OpponentController::Configure(::Race race, const ::RaceProperty* raceProper
 
 void OpponentController::ConfigureLayer(int layer) {
     if (platform::BoxCollider2D* box = damageCollider.Get()) box->gameObject->SetLayer(layer);
+}
+
+void OpponentController::UpdateAnimation(const std::string& name) {
+    Animation = name;
+    if (_instance && _instance->Animation()) _instance->Animation()->UpdateAnimation(name);
+}
+
+void OpponentController::EnableCollider(const std::string& hash) {
+    if (!OnLobby()) {
+        const ::RaceObject* race =
+            _instance && _instance->Attributes() ? _instance->Attributes()->RaceObject() : nullptr;
+        _comboReference =
+            race && race->meleeDatabase ? race->meleeDatabase->GetProperty(hash) : nullptr;
+        SetDamageCollider(false);
+        // Each move's wait ends on its own, so a quick second move loses its box early.
+        if (!_comboReference || !_comboReference->ProxyVariables().keepEnableCollider)
+            StartWait(kMeleeColliderSeconds, [this] { SetDamageCollider(false); });
+        SetDamageCollider(true);
+    }
+    UpdateAnimation(hash);
+}
+
+void OpponentController::DisableCollider() {
+    SetDamageCollider(false);
+}
+
+void OpponentController::EnableLegacyCollider(bool enable) {
+    SetDamageCollider(enable);
+}
+
+void OpponentController::SetDamageCollider(bool enable) {
+    if (platform::BoxCollider2D* box = damageCollider.Get()) box->SetEnabled(enable);
+}
+
+void OpponentController::ActiveAura(bool enable) {
+    auraEnabled = enable;
+    ShowAura(enable);
+    EnableFloorEffect(enable);
+}
+
+void OpponentController::EnableAuraOnly(bool enable) {
+    ShowAura(enable);
+}
+
+void OpponentController::ShowAura(bool enable) {
+    ::CharacterOutfit* outfit = _instance ? _instance->CharacterOutfit() : nullptr;
+    OutfitComponent* aura = outfit ? outfit->AuraComponent() : nullptr;
+    if (!aura) return;
+    aura->Active(enable);
+    if (!enable) aura->ClearSprites();
+}
+
+void OpponentController::EnableFloorEffect(bool enable) {
+    ::CharacterOutfit* outfit = _instance ? _instance->CharacterOutfit() : nullptr;
+    if (OutfitComponent* floor = outfit ? outfit->AuraFloorComponent() : nullptr)
+        floor->Active(enable);
+}
+
+void OpponentController::ActiveDashAura(bool enable) {
+    auraDashEnabled = enable;
+    ShowDashAura(enable);
+}
+
+void OpponentController::ShowDashAura(bool enable) {
+    ::CharacterOutfit* outfit = _instance ? _instance->CharacterOutfit() : nullptr;
+    if (OutfitComponent* dash = outfit ? outfit->AuraDashComponent() : nullptr)
+        dash->Active(enable);
+}
+
+void OpponentController::OnDeath() {
+    IsDead = true;
+    if (auraEnabled) {
+        ShowAura(false);
+        ShowDashAura(false);
+    }
+    if (auraDashEnabled) ShowDashAura(false);
+    StartWait(kDeadLayerDelay, [this] { gameObject->SetLayer(ControllerDeath::kDeadLayer); });
 }

@@ -12,19 +12,31 @@ class BoxCollider2D;
 class OpponentAttributes;
 class OpponentInstance;
 struct RaceProperty;
+struct ComboProperty;
 
-// Drives another player's copy from the remote calls; its replay comes with the remote fighter.
-// The hit detection of the local fighter reads who the copy is and which move it replays.
+// Drives another player's copy from the remote calls: the owner's animations, melee hit box and
+// auras are replayed here; its position comes from the stream. The hit detection of the local
+// fighter reads who the copy is and which move it replays.
 class OpponentController : public platform::Behaviour {
 public:
     const ::RaceProperty* RaceProperty = nullptr;
     ::Race Race = ::Race::None;
+    // A melee move's hit box stays on this long unless the move keeps it.
+    static constexpr double kMeleeColliderSeconds = 0.1;
+    // A dead copy goes to the dead layer after this wait.
+    static constexpr double kDeadLayerDelay = 0.2;
+
     ::OpponentInstance* _instance = nullptr;
     ::OpponentAttributes* _attributes = nullptr;
+    // The attacker's melee hit box: on only while a melee move is replayed.
+    platform::Handle<platform::BoxCollider2D> damageCollider;
+    bool IsDead = false;
     // The animation name last replayed; a melee step's name is its animation's.
     std::string Animation;
-    // The copy's melee hit box; on only while a melee move is replayed.
-    platform::Handle<platform::BoxCollider2D> damageCollider;
+    // The melee move last replayed, or none.
+    const ComboProperty* _comboReference = nullptr;
+    bool auraEnabled = false;
+    bool auraDashEnabled = false;
 
     ::OpponentAttributes* Attributes() const { return _attributes; }
     // The copy's network id, or 0 without a root.
@@ -35,6 +47,21 @@ public:
     // The melee hit box's object goes to `layer` (the copy's team layer).
     void ConfigureLayer(int layer);
 
-    // Shows or hides the copy's aura; the aura pieces come with the remote fighter.
-    void ActiveAura(bool /*enable*/) {}
+    void UpdateAnimation(const std::string& name);
+    // A melee move: its hit box on for a moment (outside the walkable lobby), and its animation.
+    void EnableCollider(const std::string& hash);
+    void DisableCollider();
+    void EnableLegacyCollider(bool enable);
+    // Aura and its floor; hiding the aura clears its sprites.
+    void ActiveAura(bool enable);
+    // The aura piece alone; `auraEnabled` stays.
+    void EnableAuraOnly(bool enable);
+    void EnableFloorEffect(bool enable);
+    void ActiveDashAura(bool enable);
+    void OnDeath();
+
+private:
+    void ShowAura(bool enable);
+    void ShowDashAura(bool enable);
+    void SetDamageCollider(bool enable);
 };

@@ -245,6 +245,8 @@ void Register(const std::shared_ptr<const GameContent>& content) {
         root.AddComponent<platform::NetworkView>();
         auto* instance = root.AddComponent<PlayerInstance>();
         instance->isNetworkClient = true;
+        // Each spawn is a new fighter that cannot be hurt until the server completes the spawn.
+        instance->ignoreDamage = true;
         BuildFighter(root, *instance);
         BuildOwner(root, *instance, content->Get<FightersContent>().fighterMovement.localTemplate);
     });

@@ -3,8 +3,10 @@
 #include <utility>
 
 #include "core/StaticComponents.h"
+#include "core/UserInventory.h"
 #include "fighters/BasePlayerInstance.h"
 #include "fighters/ControllerAttributes.h"
+#include "fighters/ControllerCharging.h"
 #include "fighters/ControllerDeath.h"
 #include "fighters/ControllerHealth.h"
 #include "fighters/ControllerRenderer.h"
@@ -193,6 +195,21 @@ void RPCS::Awake() {
     if (auto* view = GetComponent<platform::NetworkView>()) RegisterCalls(*view);
 }
 
+// Fills only what the fighter's own set-up left empty.
+void RPCS::Start() {
+    if (!_playerInstance) return;
+    platform::Handle<RPCS> me(this);
+    FighterLinks& links = _playerInstance->partLinks;
+    if (!links.SendEnableAura)
+        links.SendEnableAura = [me](bool enable) {
+            if (RPCS* self = me.Get()) self->OnEnableAura(enable);
+        };
+    if (!links.SendEnableAuraOnly)
+        links.SendEnableAuraOnly = [me](bool enable) {
+            if (RPCS* self = me.Get()) self->EnableAuraOnly(enable);
+        };
+}
+
 // Every handler goes through a handle: the view may outlive this part by a few lines of the
 // object's destruction, and a call is then dropped. A fighter exists only within a session, so
 // what still arrives once the game's connection is down is dropped too.
@@ -212,7 +229,7 @@ void RPCS::RegisterCalls(platform::NetworkView& view) {
                      [me](Vector2 pos) { RPCS_SELF(Run(self->reactions.setStandPos, pos)); });
     view.On<Vector2>("OnPipeTeleport", [me](Vector2 pos, const NetMessageInfo& info) {
         RPCS_SELF({
-            Run(self->reactions.teleport, pos, info.timestamp);
+            self->Teleport(pos, info.timestamp);
             if (self->IsOwner()) {
                 Run(self->reactions.onPipeTeleportComplete);
                 Run(self->reactions.placeCamera, pos);
@@ -220,7 +237,7 @@ void RPCS::RegisterCalls(platform::NetworkView& view) {
         });
     });
     view.On<Vector2>("TeleportToPos", [me](Vector2 pos, const NetMessageInfo& info) {
-        RPCS_SELF(Run(self->reactions.teleport, pos, info.timestamp));
+        RPCS_SELF(self->Teleport(pos, info.timestamp));
     });
     view.On<int32_t, bool>("OnSyncTeleportEffect", [me](int32_t id, bool fadeIn) {
         RPCS_SELF(if (fadeIn) Run(self->reactions.playTeleportFadeIn, id));
@@ -304,16 +321,16 @@ void RPCS::RegisterCopyCalls(platform::NetworkView& view) {
         RPCS_COPY(Run(self->reactions.finishTechniqueImmediatly, compensation, index));
     });
     view.On<bool>("OnEnableLegacyCollider", [me](bool enable) {
-        RPCS_COPY(Run(self->reactions.enableLegacyCollider, enable));
+        RPCS_COPY(self->_opponentController->EnableLegacyCollider(enable));
     });
     view.On<std::string>("OnEnableCollider", [me](const std::string& hash) {
-        RPCS_COPY(Run(self->reactions.enableCollider, hash));
+        RPCS_COPY(self->_opponentController->EnableCollider(hash));
     });
     view.On<int32_t>("OnDisableCollider", [me](int32_t) {
-        RPCS_COPY(if (!OnLobby()) Run(self->reactions.disableCollider));
+        RPCS_COPY(if (!OnLobby()) self->_opponentController->DisableCollider());
     });
     view.On<std::string>("OnSynchronizeAnimation", [me](const std::string& hash) {
-        RPCS_COPY(Run(self->reactions.updateAnimation, hash));
+        RPCS_COPY(self->_opponentController->UpdateAnimation(hash));
     });
     view.On<std::string, int32_t, bool, std::string, int32_t>(
         "OnSyncAnimation", [me](const std::string& hash, int32_t effectId, bool enableAura,
@@ -332,15 +349,18 @@ void RPCS::RegisterCopyCalls(platform::NetworkView& view) {
                                        move, property, color, direction, angle, colors, helper));
                      });
     view.On<>("OnStopTechnique", [me] { RPCS_COPY(Run(self->reactions.disableTechniques)); });
-    view.On<int32_t>("OnDead", [me](int32_t) { RPCS_COPY(Run(self->reactions.onDeath)); });
+    view.On<int32_t>("OnDead", [me](int32_t) { RPCS_COPY(self->_opponentController->OnDeath()); });
     view.On<bool>("EnableAura",
                   [me](bool enable) { RPCS_COPY(self->_opponentController->ActiveAura(enable)); });
-    view.On<bool>("OnEnableAuraOnly",
-                  [me](bool enable) { RPCS_COPY(Run(self->reactions.enableAuraOnly, enable)); });
-    view.On<bool>("OnEnableFloorFX",
-                  [me](bool enable) { RPCS_COPY(Run(self->reactions.enableFloorEffect, enable)); });
-    view.On<bool>("EnableDashAura",
-                  [me](bool enable) { RPCS_COPY(Run(self->reactions.activeDashAura, enable)); });
+    view.On<bool>("OnEnableAuraOnly", [me](bool enable) {
+        RPCS_COPY(self->_opponentController->EnableAuraOnly(enable));
+    });
+    view.On<bool>("OnEnableFloorFX", [me](bool enable) {
+        RPCS_COPY(self->_opponentController->EnableFloorEffect(enable));
+    });
+    view.On<bool>("EnableDashAura", [me](bool enable) {
+        RPCS_COPY(self->_opponentController->ActiveDashAura(enable));
+    });
 #undef RPCS_COPY
 }
 
@@ -350,14 +370,22 @@ void RPCS::RegisterOwnerCalls(platform::NetworkView& view) {
     // them, so here they are dropped.
 #define RPCS_OWNER(...) RPCS_SELF(if (self->IsOwner()) { __VA_ARGS__; })
     view.On<int32_t, int32_t>("OnUseInventoryItem", [me](int32_t itemId, int32_t amount) {
-        RPCS_OWNER(Run(self->reactions.overrideItemAmount, itemId, amount));
+        RPCS_OWNER({
+            StaticComponents* hub = StaticComponents::instance.Get();
+            if (hub && hub->UserInventory()) hub->UserInventory()->OverrideAmount(itemId, amount);
+        });
     });
-    view.On<float>("Energy",
-                   [me](float value) { RPCS_OWNER(Run(self->reactions.overrideEnergy, value)); });
-    view.On<float>("NetworkEnergy",
-                   [me](float value) { RPCS_OWNER(Run(self->reactions.externalEnergy, value)); });
+    view.On<float>("Energy", [me](float value) {
+        RPCS_OWNER(if (ControllerCharging* charging = self->Charging())
+                       charging->OverrideEnergy(value));
+    });
+    view.On<float>("NetworkEnergy", [me](float value) {
+        RPCS_OWNER(if (ControllerCharging* charging = self->Charging())
+                       charging->ExternalEnergy(value));
+    });
     view.On<float>("ExternalST", [me](float value) {
-        RPCS_OWNER(Run(self->reactions.externalSoulPoint, value));
+        RPCS_OWNER(if (ControllerCharging* charging = self->Charging())
+                       charging->ExternalSoulPoint(value));
     });
     view.On<float>("ExternalLife", [me](float value) {
         RPCS_OWNER(if (ControllerHealth* health = self->Health()) health->ExternalIncrease(value));
@@ -384,6 +412,16 @@ void RPCS::ApplyAttributes(const std::string& attributeData) {
 
 ControllerHealth* RPCS::Health() const {
     return _instance ? _instance->Health() : nullptr;
+}
+
+void RPCS::Teleport(Vector2 position, double serverTime) {
+    ::NetworkSync* sync = _instance ? _instance->NetworkSync() : nullptr;
+    if (!sync) return;
+    sync->Teleport({position.x, position.y, transform->Position().z}, serverTime);
+}
+
+ControllerCharging* RPCS::Charging() const {
+    return _playerInstance ? _playerInstance->ControllerCharging() : nullptr;
 }
 
 void RPCS::OnDamage(float damage, int attackerId) {

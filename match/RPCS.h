@@ -12,6 +12,7 @@ namespace platform {
 class NetworkView;
 }
 class BasePlayerInstance;
+class ControllerCharging;
 class ControllerHealth;
 class OpponentController;
 class PlayerInstance;
@@ -28,12 +29,8 @@ struct RPCSReactions {
     std::function<void(int id)> transformationByProperty;
     // StandController.SetPos and its "I1" animation, when the fighter has a stand.
     std::function<void(platform::Vector2)> setStandPos;
-    // NetworkSync.Teleport: the position stream snaps there at that server time.
-    std::function<void(platform::Vector2, double serverTime)> teleport;
     // PlayerCamera.SetPosition(position, false) on the owner.
     std::function<void(platform::Vector2)> placeCamera;
-    // UserInventory.OverrideAmount.
-    std::function<void(int itemId, int amount)> overrideItemAmount;
     // The teleport record's fade-in effect at the fighter's position, facing right.
     std::function<void(int teleportId)> playTeleportFadeIn;
     // OpponentTechnique, on copies.
@@ -52,24 +49,11 @@ struct RPCSReactions {
                        int characterHelperId)>
         requestTechnique;
     std::function<void()> disableTechniques;
-    // OpponentController, on copies.
-    std::function<void(bool)> enableLegacyCollider;
-    std::function<void(const std::string& hash)> enableCollider;
-    std::function<void()> disableCollider;
-    std::function<void(const std::string& hash)> updateAnimation;
-    std::function<void()> onDeath;
-    std::function<void(bool)> enableAuraOnly;
-    std::function<void(bool)> enableFloorEffect;
-    std::function<void(bool)> activeDashAura;
     // ControllerTransformation
     std::function<void(bool enable, int id)> directProxyTransformation;
     std::function<void()> resetTransformation;
     // GameplayAnnouncer.RequestWindow, on the owner.
     std::function<void(int defeatIndex)> requestDefeatWindow;
-    // ControllerCharging, on the owner.
-    std::function<void(float)> overrideEnergy;
-    std::function<void(float)> externalEnergy;
-    std::function<void(float)> externalSoulPoint;
 };
 
 // A fighter's remote-call table: every visible action of the owner's fighter goes out through it,
@@ -141,6 +125,8 @@ public:
 
 protected:
     void Awake() override;
+    // The owner's charging sends its aura through this table.
+    void Start() override;
 
 private:
     void Send(std::string_view method, platform::NetArgs args);
@@ -156,6 +142,9 @@ private:
     static bool OnLobby();
     void ApplyAttributes(const std::string& attributeData);
     ControllerHealth* Health() const;
+    ControllerCharging* Charging() const;
+    // The position stream snaps there; its states stamped before `serverTime` are ignored.
+    void Teleport(platform::Vector2 position, double serverTime);
     void OnDamage(float damage, int attackerId);
     void OnDefeatOpponent(int defeatIndex);
     // "ResetInstance" and "RequestDestroyInstance": the owner's death-and-destroy sequence, and

@@ -8,8 +8,14 @@
 #include <vector>
 
 #include "appearance/CharacterOutfit.h"
+#include "appearance/OutfitComponent.h"
+#include "appearance/RaceObject.h"
 #include "core/StaticComponents.h"
+#include "core/UserInventory.h"
+#include "fighters/ComboDatabase.h"
+#include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerAttributes.h"
+#include "fighters/ControllerCharging.h"
 #include "fighters/ControllerDeath.h"
 #include "fighters/ControllerHealth.h"
 #include "fighters/ControllerRenderer.h"
@@ -24,6 +30,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/net/GameNetwork.h"
 #include "platform/net/NetworkView.h"
+#include "platform/physics/Collider2D.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/LoopbackGameServer.h"
 
@@ -66,6 +73,15 @@ struct Fighter {
     RPCS* rpcs = nullptr;
     Transform* animationObject = nullptr;
     Transform* rendererObject = nullptr;
+    // The outfit's aura, aura floor and dash aura pieces, hidden at first.
+    OutfitComponent* aura = nullptr;
+    OutfitComponent* floor = nullptr;
+    OutfitComponent* dash = nullptr;
+    // Only on the owner.
+    PlayerInstance* player = nullptr;
+    // Only on copies: the replay and its melee hit box.
+    OpponentController* controller = nullptr;
+    BoxCollider2D* hitBox = nullptr;
     std::vector<std::string> seen;
 
     template <class... A>
@@ -110,6 +126,20 @@ public:
         root->_controllerTransform->_instance = root;
         f.animationObject = &GameObject::Create("animation", &f.object->transform)->transform;
         f.rendererObject = &GameObject::Create("renderer", &f.object->transform)->transform;
+        auto piece = [&f](const char* name) {
+            GameObject* object = GameObject::Create(name, &f.object->transform);
+            object->SetActive(false);
+            return object->AddComponent<OutfitComponent>();
+        };
+        f.aura = piece("aura");
+        f.floor = piece("aura floor");
+        f.dash = piece("dash aura");
+        root->_characterOutfit->auraComponent = Handle<OutfitComponent>(f.aura);
+        root->_characterOutfit->auraFloorComponent = Handle<OutfitComponent>(f.floor);
+        root->_characterOutfit->auraDashComponent = Handle<OutfitComponent>(f.dash);
+        root->attributes->raceObject = &race;
+        root->_animation = f.object->AddComponent<ControllerAnimation>();
+        root->_animation->_instance = root;
         root->_controllerTransform->animationObject = f.animationObject;
         root->_controllerTransform->rendererObject = f.rendererObject;
         f.rpcs = f.object->AddComponent<RPCS>();
@@ -122,9 +152,18 @@ public:
             f.rpcs->_playerInstance = player;
             player->_controllerDeath = f.object->AddComponent<ControllerDeath>();
             player->_controllerDeath->_instance = player;
+            player->_controllerCharging = f.object->AddComponent<ControllerCharging>();
+            player->_controllerCharging->_instance = player;
+            f.player = player;
         } else {
             auto* controller = f.object->AddComponent<OpponentController>();
             static_cast<OpponentInstance*>(root)->_controller = controller;
+            controller->_instance = static_cast<OpponentInstance*>(root);
+            f.controller = controller;
+            f.hitBox =
+                GameObject::Create("hit box", &f.object->transform)->AddComponent<BoxCollider2D>();
+            f.hitBox->SetEnabled(false);
+            controller->damageCollider = Handle<BoxCollider2D>(f.hitBox);
             root->configuration->_opponentInstance = Handle<OpponentController>(controller);
             f.rpcs->_opponentController = controller;
         }
@@ -140,11 +179,7 @@ public:
         r.configureOnTransformation = f.Record<int, std::string>("ConfigureOnTransformation");
         r.transformationByProperty = f.Record<int>("TransformationByProperty");
         r.setStandPos = f.Record<Vector2>("SetStandPos");
-        r.teleport = [&f](Vector2 pos, double time) {
-            f.seen.push_back("Teleport(" + Show({pos}) + (time > 0 ? ",stamped)" : ",unstamped)"));
-        };
         r.placeCamera = f.Record<Vector2>("PlaceCamera");
-        r.overrideItemAmount = f.Record<int, int>("OverrideAmount");
         r.playTeleportFadeIn = f.Record<int>("TeleportFadeIn");
         r.disablePivot = f.Record<>("DisablePivot");
         r.overrideTechniqueDirection = f.Record<int, int>("OverrideTechniqueDirection");
@@ -157,20 +192,40 @@ public:
             f.Record<int, int, Vector2, Vector2, int, int, int, float, std::string, int>(
                 "RequestTechnique");
         r.disableTechniques = f.Record<>("DisableTechniques");
-        r.enableLegacyCollider = f.Record<bool>("EnableLegacyCollider");
-        r.enableCollider = f.Record<std::string>("EnableCollider");
-        r.disableCollider = f.Record<>("DisableCollider");
-        r.updateAnimation = f.Record<std::string>("UpdateAnimation");
-        r.onDeath = f.Record<>("OnDeath");
-        r.enableAuraOnly = f.Record<bool>("EnableAuraOnly");
-        r.enableFloorEffect = f.Record<bool>("EnableFloorEffect");
-        r.activeDashAura = f.Record<bool>("ActiveDashAura");
         r.directProxyTransformation = f.Record<bool, int>("DirectProxyTransformation");
         r.resetTransformation = f.Record<>("ResetTransformation");
         r.requestDefeatWindow = f.Record<int>("DefeatWindow");
-        r.overrideEnergy = f.Record<float>("OverrideEnergy");
-        r.externalEnergy = f.Record<float>("ExternalEnergy");
-        r.externalSoulPoint = f.Record<float>("ExternalSoulPoint");
+    }
+
+    // What the charging and replay parts show: the owner's gauges and pieces, the copy's
+    // pieces, replay flags, hit box and animation.
+    static std::string State(const Fighter& f) {
+        std::ostringstream out;
+        if (f.player)
+            out << "energy=" << f.player->ChargeEnergy << " soul=" << f.player->ChargeSP << " ";
+        out << "aura=" << f.aura->Active() << " floor=" << f.floor->Active()
+            << " dash=" << f.dash->Active();
+        if (f.controller)
+            out << " auraOn=" << f.controller->auraEnabled
+                << " dashOn=" << f.controller->auraDashEnabled << " box=" << f.hitBox->Enabled()
+                << " anim=" << f.controller->Animation << "/"
+                << f.root->Animation()->LastAnimation() << " dead=" << f.controller->IsDead;
+        return out.str();
+    }
+
+    // Everything State shows back to its start.
+    void ResetState() {
+        for (Fighter* f : {&owner, &copy}) {
+            for (OutfitComponent* piece : {f->aura, f->floor, f->dash}) piece->Active(false);
+            if (f->player) f->player->ChargeEnergy = f->player->ChargeSP = 0;
+            if (f->controller) {
+                f->controller->auraEnabled = f->controller->auraDashEnabled = false;
+                f->controller->IsDead = false;
+                f->controller->Animation.clear();
+                f->root->Animation()->lastAnimation.clear();
+                f->hitBox->SetEnabled(false);
+            }
+        }
     }
 
     bool RunUntil(const std::function<bool()>& done) { return engine().RunUntil(done, 5.0); }
@@ -185,6 +240,13 @@ public:
             RunUntil([&] { return log.Contains("Object Count: " + std::to_string(markers)); }));
     }
 
+    // Sends the call and stops at the frame that handled it, before any timer of its own runs.
+    void DeliverUntil(uint32_t view, const std::string& method, const NetArgs& args,
+                      const std::function<bool()>& handled) {
+        server->SendCall(view, method, args);
+        ASSERT_TRUE(RunUntil(handled));
+    }
+
     // Lets a round trip through the server happen, to check that a call did not arrive.
     void Settle() {
         size_t marker = server->CountCalls("Marker") + 1;
@@ -192,6 +254,17 @@ public:
         ASSERT_TRUE(RunUntil([&] { return server->CountCalls("Marker") >= marker; }));
     }
 
+    // The copies' melee moves: "CO1" drops its hit box soon, "CO2" keeps it.
+    RaceObject race = [] {
+        RaceObject r;
+        auto melee = std::make_shared<ComboDatabase>();
+        melee->database.resize(2);
+        melee->database[0].animationHash = "CO1";
+        melee->database[1].animationHash = "CO2";
+        melee->database[1].proxyVariables.keepEnableCollider = true;
+        r.meleeDatabase = melee;
+        return r;
+    }();
     LoopbackGameServer* server = nullptr;
     NetworkClient* client = nullptr;
     Fighter owner;
@@ -353,12 +426,7 @@ std::vector<Received> Handlers() {
         {"OnRequestStand", {4}, {"RequestStand(4)"}, {"RequestStand(4)"}},
         {"OnDisposeStand", {true}, {"DisposeStand()"}, {"DisposeStand()"}},
         {"OnSetStandPos", {p}, {"SetStandPos((2, 3))"}, {"SetStandPos((2, 3))"}},
-        {"OnPipeTeleport",
-         {p},
-         {"Teleport((2, 3),stamped)", "OnPipeTeleportComplete()", "PlaceCamera((2, 3))"},
-         {"Teleport((2, 3),stamped)"}},
-        {"TeleportToPos", {p}, {"Teleport((2, 3),stamped)"}, {"Teleport((2, 3),stamped)"}},
-        {"OnUseInventoryItem", {85, 2}, {"OverrideAmount(85,2)"}, {}},
+        {"OnPipeTeleport", {p}, {"OnPipeTeleportComplete()", "PlaceCamera((2, 3))"}, {}},
         {"OnResetRotation", {true}, {}, {"DisablePivot()"}},
         {"OnOverrideTechniqueDirection", {6, -1}, {}, {"OverrideTechniqueDirection(6,-1)"}},
         {"OnSyncRotation", {p, 90.0f, 1}, {}, {"Rotate((2, 3),90,1)"}},
@@ -366,10 +434,6 @@ std::vector<Received> Handlers() {
         {"OnFinishTechniqueImmediatly", {true, 8}, {}, {"FinishTechniqueImmediatly(true,8)"}},
         {"OnSyncTeleportEffect", {3, true}, {"TeleportFadeIn(3)"}, {"TeleportFadeIn(3)"}},
         {"OnSyncTeleportEffect", {3, false}, {}, {}},
-        {"OnEnableLegacyCollider", {true}, {}, {"EnableLegacyCollider(true)"}},
-        {"OnEnableCollider", {"combo-2"}, {}, {"EnableCollider(combo-2)"}},
-        {"OnDisableCollider", {0}, {}, {"DisableCollider()"}},
-        {"OnSynchronizeAnimation", {"Hit"}, {}, {"UpdateAnimation(Hit)"}},
         {"OnSyncAnimation",
          {"Wind", 5, true, "[3,0,7]", 2},
          {},
@@ -380,10 +444,6 @@ std::vector<Received> Handlers() {
          {},
          {"RequestTechnique(12,9,(2, 3),(-1, 0),1,2,-1,30,[1,2],0)"}},
         {"OnStopTechnique", {}, {}, {"DisableTechniques()"}},
-        {"OnDead", {0}, {}, {"OnDeath()"}},
-        {"OnEnableAuraOnly", {true}, {}, {"EnableAuraOnly(true)"}},
-        {"OnEnableFloorFX", {false}, {}, {"EnableFloorEffect(false)"}},
-        {"EnableDashAura", {true}, {}, {"ActiveDashAura(true)"}},
         {"OnRequestTransformation",
          {2, "[]"},
          {"ConfigureOnTransformation(2,[])"},
@@ -401,9 +461,6 @@ std::vector<Received> Handlers() {
          {"ResetTransformation()"},
          {"DirectProxyTransformation(false,-1)"}},
         {"OnDefeatOpponent", {3}, {"DefeatWindow(3)"}, {}},
-        {"Energy", {4.0f}, {"OverrideEnergy(4)"}, {}},
-        {"NetworkEnergy", {0.5f}, {"ExternalEnergy(0.5)"}, {}},
-        {"ExternalST", {1.5f}, {"ExternalSoulPoint(1.5)"}, {}},
     };
 }
 
@@ -485,13 +542,153 @@ TEST_F(FighterCallsTest, TheServersDamageAndLifeReachTheHealthOfTheFightersTheyA
     EXPECT_NE(copy.root->NetworkSync(), nullptr);
 }
 
-TEST_F(FighterCallsTest, ACopyKeepsItsHitboxWhenToldToDropItInTheWalkableLobby) {
+// ---- calls whose parts are on the fighter: charging and the copy's replay -----------------------
+
+struct Applied {
+    const char* call;
+    NetArgs args;
+    // State() of each fighter after the call, from the reset state.
+    std::string owner;
+    std::string copy;
+};
+
+constexpr const char* kOwnerAtRest = "energy=0 soul=0 aura=0 floor=0 dash=0";
+constexpr const char* kCopyAtRest = "aura=0 floor=0 dash=0 auraOn=0 dashOn=0 box=0 anim=/ dead=0";
+
+std::vector<Applied> AppliedCalls() {
+    return {
+        // The server's energy decisions: the owner's gauges only.
+        {"Energy", {4.0f}, "energy=4 soul=0 aura=0 floor=0 dash=0", kCopyAtRest},
+        {"NetworkEnergy", {0.5f}, "energy=0.5 soul=0 aura=0 floor=0 dash=0", kCopyAtRest},
+        {"ExternalST", {1.5f}, "energy=0 soul=1.5 aura=0 floor=0 dash=0", kCopyAtRest},
+        // The owner's looks replayed on its copies.
+        {"EnableAura",
+         {true},
+         kOwnerAtRest,
+         "aura=1 floor=1 dash=0 auraOn=1 dashOn=0 box=0 anim=/ dead=0"},
+        {"OnEnableAuraOnly",
+         {true},
+         kOwnerAtRest,
+         "aura=1 floor=0 dash=0 auraOn=0 dashOn=0 box=0 anim=/ dead=0"},
+        {"OnEnableFloorFX",
+         {true},
+         kOwnerAtRest,
+         "aura=0 floor=1 dash=0 auraOn=0 dashOn=0 box=0 anim=/ dead=0"},
+        {"EnableDashAura",
+         {true},
+         kOwnerAtRest,
+         "aura=0 floor=0 dash=1 auraOn=0 dashOn=1 box=0 anim=/ dead=0"},
+        {"OnSynchronizeAnimation",
+         {"Hit"},
+         kOwnerAtRest,
+         "aura=0 floor=0 dash=0 auraOn=0 dashOn=0 box=0 anim=Hit/Hit dead=0"},
+        {"OnEnableCollider",
+         {"CO2"},
+         kOwnerAtRest,
+         "aura=0 floor=0 dash=0 auraOn=0 dashOn=0 box=1 anim=CO2/CO2 dead=0"},
+        {"OnEnableLegacyCollider",
+         {true},
+         kOwnerAtRest,
+         "aura=0 floor=0 dash=0 auraOn=0 dashOn=0 box=1 anim=/ dead=0"},
+        {"OnDead",
+         {0},
+         kOwnerAtRest,
+         "aura=0 floor=0 dash=0 auraOn=0 dashOn=0 box=0 anim=/ dead=1"},
+    };
+}
+
+TEST_F(FighterCallsTest, ChargingAndReplayCallsReachTheirPartsOnTheSideTheyAreMeantFor) {
+    for (const Applied& c : AppliedCalls()) {
+        SCOPED_TRACE(c.call);
+        ResetState();
+        Deliver(kOwnerView, c.call, c.args);
+        Deliver(kCopyView, c.call, c.args);
+        EXPECT_EQ(State(owner), c.owner);
+        EXPECT_EQ(State(copy), c.copy);
+    }
+    // Energy set by the server is kept as sent; energy added stops at the top.
+    ResetState();
+    Deliver(kOwnerView, "Energy", {12.0f});
+    Deliver(kOwnerView, "NetworkEnergy", {0.5f});
+    EXPECT_FLOAT_EQ(owner.player->ChargeEnergy, ControllerCharging::kMaxEnergy);
+}
+
+TEST_F(FighterCallsTest, TeleportsSnapThePositionStreamOfEveryFighterAtTheServersTime) {
+    for (const char* call : {"OnPipeTeleport", "TeleportToPos"}) {
+        SCOPED_TRACE(call);
+        for (Fighter* f : {&owner, &copy}) {
+            const double before = f->root->NetworkSync()->serverLastTimestamp;
+            Deliver(f == &owner ? kOwnerView : kCopyView, call, {Vector2{2, 3}});
+            EXPECT_EQ(f->object->transform.Position(), (Vector3{2, 3, 0}));
+            EXPECT_GT(f->root->NetworkSync()->serverLastTimestamp, before);
+            f->object->transform.SetPosition({});
+        }
+    }
+}
+
+TEST_F(FighterCallsTest, AnItemUseSetsTheOwnedAmountOnTheOwnersClientOnly) {
+    UserInventory* inventory = StaticComponents::instance.Get()->UserInventory();
+    inventory->itemInventory.resize(1);
+    inventory->itemInventory[0].itemId = 85;
+    inventory->itemInventory[0].amount = 5;
+    Deliver(kCopyView, "OnUseInventoryItem", {85, 2});
+    EXPECT_EQ(inventory->itemInventory[0].amount, 5);
+    Deliver(kOwnerView, "OnUseInventoryItem", {85, 2});
+    EXPECT_EQ(inventory->itemInventory[0].amount, 2);
+    // An item not owned is not added.
+    Deliver(kOwnerView, "OnUseInventoryItem", {86, 1});
+    EXPECT_EQ(inventory->itemInventory.size(), 1u);
+}
+
+TEST_F(FighterCallsTest, ACopysMeleeHitBoxIsOnForAMomentUnlessItsMoveKeepsIt) {
+    // A move that does not keep its box: off again 0.1 s later.
+    DeliverUntil(kCopyView, "OnEnableCollider", {"CO1"},
+                 [&] { return copy.controller->Animation == "CO1"; });
+    EXPECT_TRUE(copy.hitBox->Enabled());
+    engine().RunFor(0.15);
+    EXPECT_FALSE(copy.hitBox->Enabled());
+    // One that keeps it: on until the owner drops it.
+    Deliver(kCopyView, "OnEnableCollider", {"CO2"});
+    engine().RunFor(0.15);
+    EXPECT_TRUE(copy.hitBox->Enabled());
+    Deliver(kCopyView, "OnDisableCollider", {0});
+    EXPECT_FALSE(copy.hitBox->Enabled());
+
+    // In the walkable lobby a move replays only its animation, and a box that is on stays on.
     client->OnLobby = true;
+    Deliver(kCopyView, "OnEnableCollider", {"CO1"});
+    EXPECT_FALSE(copy.hitBox->Enabled());
+    EXPECT_EQ(copy.controller->Animation, "CO1");
+    Deliver(kCopyView, "OnEnableLegacyCollider", {true});
     Deliver(kCopyView, "OnDisableCollider", {0});
-    EXPECT_TRUE(copy.seen.empty());
-    client->OnLobby = false;
-    Deliver(kCopyView, "OnDisableCollider", {0});
-    EXPECT_EQ(copy.seen, std::vector<std::string>{"DisableCollider()"});
+    EXPECT_TRUE(copy.hitBox->Enabled());
+}
+
+TEST_F(FighterCallsTest, ADeadCopyLosesItsAuraAndGoesToTheDeadLayerAMomentLater) {
+    Deliver(kCopyView, "EnableAura", {true});
+    Deliver(kCopyView, "EnableDashAura", {true});
+    const int layer = copy.object->Layer();
+    DeliverUntil(kCopyView, "OnDead", {0}, [&] { return copy.controller->IsDead; });
+    EXPECT_FALSE(copy.aura->Active());
+    EXPECT_FALSE(copy.dash->Active());
+    EXPECT_EQ(copy.object->Layer(), layer);
+    engine().RunFor(0.25);
+    EXPECT_EQ(copy.object->Layer(), ControllerDeath::kDeadLayer);
+}
+
+TEST_F(FighterCallsTest, TheOwnersChargingSendsItsAuraToTheServer) {
+    engine().Tick();  // the call table's start
+    ControllerCharging* charging = owner.player->ControllerCharging();
+    charging->Charge();
+    charging->ExternalStopCharge();
+    charging->EnablePlayerAura(0.5f, true);
+    ASSERT_TRUE(RunUntil([&] { return server->CountCalls("EnableAuraOnly") == 2; }));
+    std::vector<NetArgs> aura, auraOnly;
+    for (const auto& call : server->CallsNamed("EnableAura")) aura.push_back(call.args);
+    for (const auto& call : server->CallsNamed("EnableAuraOnly")) auraOnly.push_back(call.args);
+    EXPECT_EQ(aura, (std::vector<NetArgs>{{true}, {false}}));
+    EXPECT_EQ(auraOnly, (std::vector<NetArgs>{{true}, {false}}));
+    EXPECT_EQ(server->CallsNamed("EnableAura")[0].viewId, kOwnerView);
 }
 
 TEST_F(FighterCallsTest, ADefeatIndexBelowOneShowsNoEmblem) {
@@ -512,8 +709,17 @@ TEST_F(FighterCallsTest, CallsWhileDisconnectedOrForARemovedViewAreDropped) {
         Deliver(kOwnerView, r.call, r.args);
         Deliver(kCopyView, r.call, r.args);
     }
+    for (const Applied& c : AppliedCalls()) {
+        SCOPED_TRACE(c.call);
+        Deliver(kOwnerView, c.call, c.args);
+        Deliver(kCopyView, c.call, c.args);
+    }
     EXPECT_TRUE(owner.seen.empty());
     EXPECT_TRUE(copy.seen.empty());
+    EXPECT_EQ(State(owner), kOwnerAtRest);
+    EXPECT_EQ(State(copy), kCopyAtRest);
+    EXPECT_EQ(owner.object->transform.Position(), Vector3{});
+    EXPECT_EQ(copy.object->transform.Position(), Vector3{});
     Deliver(kCopyView, "OnFlipNetwork", {-1});
     EXPECT_EQ(copy.root->ControllerTransform()->Direction(), 1);
     EXPECT_TRUE(owner.root->IgnoreDamage());

@@ -222,6 +222,30 @@ TEST_F(MatchFlowTest, TwoPlayersJoinSpawnFightRespawnAndLeaveToTheMenu) {
     EXPECT_EQ(Scene(a), "Main");
 }
 
+TEST_F(MatchFlowTest, EachNewFighterOfThePlayerIsUnhurtUntilTheServerCompletesItsSpawn) {
+    JoinRoom();
+    if (HasFatalFailure()) return;
+    // A first life, then the fighter the server makes after a respawn.
+    for (uint32_t view : {kViewB, kViewB + 10}) {
+        SCOPED_TRACE(view);
+        server->CreateForAll(view, b.number, "Player", FighterValues("Bo", kIdB));
+        ASSERT_TRUE(RunUntil([&] { return Fighter(b, view) != nullptr; }));
+        BasePlayerInstance* mine = Fighter(b, view);
+        EXPECT_TRUE(mine->IgnoreDamage());
+        // A hit before the spawn completes does nothing; one after it lands.
+        server->SendCallTo(b.number, view, "OnDamage", {0.3f, kIdA});
+        server->SendCallTo(b.number, view, "OnSpawnComplete", {true});
+        ASSERT_TRUE(RunUntil([&] { return mine->Configuration()->SpawnComplete; }));
+        EXPECT_FALSE(mine->IgnoreDamage());
+        EXPECT_FLOAT_EQ(mine->Health()->Life(), 1.0f);
+        server->SendCallTo(b.number, view, "OnDamage", {0.3f, kIdA});
+        ASSERT_TRUE(RunUntil([&] { return mine->Health()->Life() < 1; }));
+        EXPECT_NEAR(mine->Health()->Life(), 0.7f, 1e-5);
+        server->SendDestroy(view);
+        ASSERT_TRUE(RunUntil([&] { return Fighter(b, view) == nullptr; }));
+    }
+}
+
 std::vector<std::string> Texts(FlexibleWindow* dialog) {
     std::vector<std::string> out;
     for (auto* element : dialog->gameObject->GetComponentsInChildren<FlexibleText>())

@@ -35,13 +35,22 @@ struct Options {
     std::filesystem::path dataDir = "data";
     ServerOptions servers;
     std::string playerId = "player1";
+    std::string opponent;
 };
+
+// Sign-in keys and nicknames the scripted match takes: letters, digits, - and _.
+bool PlainName(std::string_view name, size_t longest) {
+    return !name.empty() && name.size() <= longest &&
+           name.find_first_not_of(
+               "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+               "0123456789-_") == std::string_view::npos;
+}
 
 void PrintUsage(std::FILE* to) {
     std::fprintf(
         to,
         "usage: arena-client [--headless] [--frames N] [--user-dir DIR] [--data DIR]\n"
-        "                    [--web URL] [--game HOST:PORT] [--player-id ID]\n"
+        "                    [--web URL] [--game HOST:PORT] [--player-id ID] [--opponent NAME]\n"
         "  --headless        run without a window (also when there is no display); plays the\n"
         "                    scripted match unless --frames is given\n"
         "  --frames N        stop after N frames (default: run until interrupted)\n"
@@ -49,7 +58,10 @@ void PrintUsage(std::FILE* to) {
         "  --data DIR        the authored data folder (default: ./data)\n"
         "  --web URL         the web backend's base address, in place of the data's\n"
         "  --game HOST:PORT  the game server, in place of the data's host list\n"
-        "  --player-id ID    the sign-in key of the scripted player (default: player1)\n");
+        "  --player-id ID    the sign-in key of the scripted player (default: player1)\n"
+        "  --opponent NAME   the scripted match waits for this player's fighter and fights it\n"
+        "                    until each has hit the other (default: the first player already in\n"
+        "                    the room, until it is seen hit)\n");
 }
 
 std::filesystem::path DefaultUserDir() {
@@ -104,17 +116,22 @@ int Parse(int argc, char** argv, Options& options) {
         } else if (arg == "--player-id") {
             const char* v = value("--player-id");
             if (!v) return 2;
-            std::string_view id = v;
-            bool plain = !id.empty() && id.size() <= 14 &&
-                         id.find_first_not_of(
-                             "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                             "0123456789-_") == std::string_view::npos;
-            if (!plain) {
+            if (!PlainName(v, 14)) {
                 std::fprintf(stderr,
                              "arena-client: --player-id wants 1 to 14 letters, digits, - or _\n");
                 return 2;
             }
             options.playerId = v;
+        } else if (arg == "--opponent") {
+            const char* v = value("--opponent");
+            if (!v) return 2;
+            if (!PlainName(v, 16)) {
+                std::fprintf(stderr,
+                             "arena-client: --opponent wants a nickname: 1 to 16 letters, digits, "
+                             "- or _\n");
+                return 2;
+            }
+            options.opponent = v;
         } else if (arg == "--help" || arg == "-h") {
             PrintUsage(stdout);
             return 0;
@@ -187,6 +204,7 @@ int main(int argc, char** argv) {
             platform::GameObject::DontDestroyOnLoad(object);
             ScriptedMatch* script = object->AddComponent<ScriptedMatch>();
             script->playerId = options.playerId;
+            script->opponentName = options.opponent;
             // A nickname is 3 to 16 characters: the key, made long enough.
             script->nickname =
                 options.playerId.size() < 3 ? "P-" + options.playerId : options.playerId;

@@ -18,6 +18,7 @@
 #include "platform/content/ShownText.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "ui/FlexibleWindow.h"
 
 namespace {
 
@@ -101,7 +102,17 @@ void MatchEntry::Start() {
 }
 
 void MatchEntry::Update() {
-    if (Spawned() || Failed()) return;
+    if (Failed()) return;
+    if (Spawned()) {
+        // The arena asks for a spawn in its dialog (which leaves the room when it times out); this
+        // player has spawned already, so while the fighter is in the fight the dialog has nothing
+        // to ask (after a defeat it asks again).
+        BasePlayerInstance* own = OwnFighter();
+        FlexibleWindow* dialog = FlexibleWindow::Instance();
+        if (own && !own->Dead && dialog && dialog->IsOpenned && !dialog->OnAnimation)
+            dialog->Close(nullptr);
+        return;
+    }
     StaticComponents* hub = Hub();
     NetworkClient* network = hub ? hub->networkClient : nullptr;
     if (!network) return Fail("the service hub is gone");

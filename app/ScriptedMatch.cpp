@@ -1,21 +1,90 @@
 #include "app/ScriptedMatch.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "app/MatchEntry.h"
 #include "core/Orvane.h"
 #include "core/StaticComponents.h"
+#include "fighters/BasePlayerInstance.h"
+#include "fighters/ControllerAttributes.h"
+#include "fighters/ControllerHealth.h"
+#include "fighters/PlayerInstance.h"
 #include "match/NetworkClient.h"
 #include "platform/content/ShownText.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/input/Input.h"
+#include "techniques/TechniqueSettings.h"
 
 namespace {
 
 StaticComponents* Hub() {
     return StaticComponents::instance.Get();
+}
+
+using platform::KeyCode;
+
+// Within this distance the fighters reach each other in melee.
+constexpr float kMeleeReach = 0.7f;
+// How far the fighter walks before it counts as having walked, and how far a jump must lift it.
+constexpr float kWalkReach = 1.0f;
+constexpr float kJumpHeight = 0.4f;
+// Back this near the height it jumped from, the fighter has landed.
+constexpr float kLanded = 0.15f;
+// How far the fighter paces either side of the opponent while it waits for its blows.
+constexpr float kPace = 0.6f;
+// Seconds between melee strikes while the script waits for a hit.
+constexpr double kStrikeEvery = 0.4;
+// Seconds between presses of a command that has not taken yet (a cooldown, a hurt moment).
+constexpr double kRetryEvery = 1.0;
+// Seconds a player that has finished its fight stays for the opponent to finish.
+constexpr double kLinger = 5.0;
+
+std::string Shown(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(value));
+    return text;
+}
+
+struct Fighters {
+    PlayerInstance* own = nullptr;
+    BasePlayerInstance* target = nullptr;
+};
+
+// The own fighter and the opponent's by name; none for those not there (or dying away).
+Fighters FindFighters(const std::string& target) {
+    Fighters found;
+    if (BasePlayerInstance* own = MatchEntry::OwnFighter())
+        found.own = own->gameObject->GetComponent<PlayerInstance>();
+    for (const auto& object : platform::Engine::Require().Objects()) {
+        if (!object->IsAlive()) continue;
+        auto* fighter = object->GetComponent<BasePlayerInstance>();
+        if (fighter && !fighter->IsNetworkClient() && object->Name() == target)
+            found.target = fighter;
+    }
+    return found;
+}
+
+// The technique the spawn equips, its id and the energy its first step costs.
+constexpr int kTechniqueId = 1;
+float EnergyFor(const BasePlayerInstance& fighter, int techniqueId) {
+    const ControllerAttributes* attributes = fighter.Attributes();
+    const TechniqueCustomObject* technique =
+        attributes ? attributes->GetTechnique(techniqueId) : nullptr;
+    if (!technique || technique->Settings().empty() || !technique->Settings().front().Settings)
+        return 0;
+    return technique->Settings().front().Settings->mp;
+}
+
+float X(const BasePlayerInstance& fighter) {
+    return fighter.gameObject->transform.Position().x;
+}
+float Y(const BasePlayerInstance& fighter) {
+    return fighter.gameObject->transform.Position().y;
 }
 
 }  // namespace
@@ -26,6 +95,22 @@ const char* ScriptedMatch::Name(Step step) {
             return "entering";
         case Step::SeeOpponents:
             return "see the opponents";
+        case Step::Walk:
+            return "walk";
+        case Step::Jump:
+            return "jump";
+        case Step::Cast:
+            return "cast";
+        case Step::Melee:
+            return "melee";
+        case Step::SeeOpponentMove:
+            return "see the opponent move";
+        case Step::SeeOpponentHit:
+            return "see the opponent hit";
+        case Step::GetHit:
+            return "get hit";
+        case Step::Linger:
+            return "stay for the opponent";
         case Step::Leave:
             return "leave";
         case Step::Disconnect:
@@ -41,6 +126,7 @@ const char* ScriptedMatch::Name(Step step) {
 void ScriptedMatch::Begin(Step step) {
     step_ = step;
     stepStarted_ = platform::Time::TimeSinceStart();
+    entered_ = false;
 }
 
 void ScriptedMatch::Pass(const std::string& line) {
@@ -75,17 +161,39 @@ void ScriptedMatch::Update() {
     if (!network) return Fail(Name(step_), "the service hub is gone");
     switch (step_) {
         case Step::SeeOpponents: {
+            // The fighter takes no commands until the server has completed its spawn.
+            if (BasePlayerInstance* own = MatchEntry::OwnFighter(); !own || own->IgnoreDamage())
+                break;
             auto names = MatchEntry::OpponentNames();
-            if (static_cast<int>(names.size()) >= entry_->ExpectedOpponents()) {
+            bool named = opponentName.empty() ||
+                         std::find(names.begin(), names.end(), opponentName) != names.end();
+            if (named && static_cast<int>(names.size()) >= entry_->ExpectedOpponents()) {
                 std::string list;
                 for (const auto& name : names)
                     list += (list.empty() ? "" : ", ") + platform::ShownText(name);
                 Pass(names.empty() ? "no opponent in the room"
                                    : "sees the opponents' fighters: " + list);
-                Leave();
+                if (names.empty()) return Leave();
+                target_ = opponentName.empty() ? names.front() : opponentName;
+                Fighters fighters = FindFighters(target_);
+                if (!fighters.own || !fighters.target)
+                    return Fail(Name(step_), "the fighters went away");
+                targetFirstX_ = X(*fighters.target);
+                Begin(Step::Walk);
+                Play();
             }
             break;
         }
+        case Step::Walk:
+        case Step::Jump:
+        case Step::Cast:
+        case Step::Melee:
+        case Step::SeeOpponentMove:
+        case Step::SeeOpponentHit:
+        case Step::GetHit:
+        case Step::Linger:
+            Play();
+            break;
         case Step::Leave:
             if (!network->IsPlaying && platform::SceneManager::GetActiveScene().name ==
                                            hub->Orvane()->SceneSettings().MainScene()) {
@@ -103,9 +211,214 @@ void ScriptedMatch::Update() {
         default:
             break;
     }
-    if (!Finished() && platform::Time::TimeSinceStart() - stepStarted_ > stepTimeout)
-        Fail(Name(step_),
-             "no answer within " + std::to_string(static_cast<int>(stepTimeout)) + " s");
+    const bool trading = step_ == Step::SeeOpponentHit || step_ == Step::GetHit;
+    const double limit = trading ? hitTimeout : stepTimeout;
+    if (!Finished() && StepTimedOut(limit)) {
+        ReleaseKeys();
+        Fail(Name(step_), "no answer within " + std::to_string(static_cast<int>(limit)) + " s");
+    }
+}
+
+bool ScriptedMatch::StepTimedOut(double limit) const {
+    return platform::Time::TimeSinceStart() - stepStarted_ > limit;
+}
+
+// ---- the fight, through the player's keys -------------------------------------------------------
+
+void ScriptedMatch::Tap(int key) {
+    // Pressed and released within the frame: the fighter sees it go down and up once.
+    platform::Input::PressKey(static_cast<KeyCode>(key));
+    platform::Input::ReleaseKey(static_cast<KeyCode>(key));
+    tappedKey_ = key;
+}
+
+void ScriptedMatch::ReleaseKeys() {
+    if (heldKey_) platform::Input::ReleaseKey(static_cast<KeyCode>(heldKey_));
+    heldKey_ = 0;
+}
+
+bool ScriptedMatch::Approach(float reach) {
+    Fighters fighters = FindFighters(target_);
+    if (!fighters.own || !fighters.target) return false;
+    float dx = X(*fighters.target) - X(*fighters.own);
+    int key = static_cast<int>(dx < 0 ? KeyCode::A : KeyCode::D);
+    if (std::fabs(dx) <= reach) {
+        ReleaseKeys();
+        return true;
+    }
+    if (heldKey_ != key) {
+        ReleaseKeys();
+        platform::Input::PressKey(static_cast<KeyCode>(key));
+        heldKey_ = key;
+    }
+    return false;
+}
+
+void ScriptedMatch::Pace() {
+    Fighters fighters = FindFighters(target_);
+    if (!fighters.own || !fighters.target) return;
+    float goal = X(*fighters.target) + static_cast<float>(paceSide_) * kPace;
+    float dx = goal - X(*fighters.own);
+    if (std::fabs(dx) < 0.1f) {
+        paceSide_ = -paceSide_;
+        return;
+    }
+    int key = static_cast<int>(dx < 0 ? KeyCode::A : KeyCode::D);
+    if (heldKey_ != key) {
+        ReleaseKeys();
+        platform::Input::PressKey(static_cast<KeyCode>(key));
+        heldKey_ = key;
+    }
+}
+
+void ScriptedMatch::Play() {
+    Fighters fighters = FindFighters(target_);
+    const double now = platform::Time::TimeSinceStart();
+    const bool fresh = !entered_;
+    entered_ = true;
+    PlayerInstance* own = fighters.own;
+    BasePlayerInstance* target = fighters.target;
+    // What the opponent's copy shows is kept as it comes, so that a step still counts what came
+    // before it (an opponent that has left has shown everything it sent before it left).
+    if (target) {
+        if (!targetMoved_ && std::fabs(X(*target) - targetFirstX_) > 0.5f) {
+            targetMoved_ = true;
+            targetMovedTo_ = X(*target);
+        }
+        if (targetHealth_ >= 1 && target->Health() && target->Health()->HealthReference() < 1)
+            targetHealth_ = target->Health()->HealthReference();
+    }
+    if (own && ownHealth_ >= 1 && own->Health() && own->Health()->Life() < 1)
+        ownHealth_ = own->Health()->Life();
+    const bool needsTarget = step_ == Step::Walk || step_ == Step::Melee ||
+                             (step_ == Step::SeeOpponentMove && !targetMoved_) ||
+                             (step_ == Step::SeeOpponentHit && targetHealth_ >= 1);
+    if (!own) return Fail(Name(step_), "the own fighter went away");
+    if (needsTarget && !target)
+        return Fail(Name(step_), platform::ShownText(target_) + "'s fighter went away");
+    switch (step_) {
+        case Step::Walk:
+            if (fresh) startX_ = X(*own);
+            if (Approach(kMeleeReach) || std::fabs(X(*own) - startX_) >= kWalkReach) {
+                ReleaseKeys();
+                Pass("walked toward " + platform::ShownText(target_) + ": x " + Shown(startX_) +
+                     " to " + Shown(X(*own)));
+                Begin(Step::Jump);
+            }
+            break;
+        case Step::Jump:
+            if (fresh) {
+                startY_ = Y(*own);
+                seen_ = false;
+                platform::Input::PressKey(KeyCode::Space);
+                heldKey_ = static_cast<int>(KeyCode::Space);
+                nextStrike_ = now + kRetryEvery;
+            }
+            // A press that did not take (a hurt moment) is let go, then pressed again.
+            if (!seen_ && now >= nextStrike_) {
+                nextStrike_ = now + kRetryEvery;
+                if (heldKey_) {
+                    ReleaseKeys();
+                } else {
+                    platform::Input::PressKey(KeyCode::Space);
+                    heldKey_ = static_cast<int>(KeyCode::Space);
+                }
+            }
+            if (!seen_ && Y(*own) >= startY_ + kJumpHeight) {
+                seen_ = true;
+                ReleaseKeys();
+                Pass("jumped: up to y " + Shown(Y(*own)) + " from " + Shown(startY_));
+            }
+            // On the ground again before the next move.
+            if (seen_ && Y(*own) <= startY_ + kLanded) Begin(Step::Cast);
+            break;
+        case Step::Cast:
+            // A technique costs energy: the fighter charges (holding O) until it has enough.
+            if (fresh) seen_ = false;
+            if (!seen_) {
+                if (own->ChargeEnergy < EnergyFor(*own, kTechniqueId)) {
+                    const int charge = static_cast<int>(KeyCode::O);
+                    if (heldKey_ != charge) {
+                        ReleaseKeys();
+                        platform::Input::PressKey(KeyCode::O);
+                        heldKey_ = charge;
+                        nextStrike_ = now + kRetryEvery;
+                    } else if (!own->Charging && now >= nextStrike_) {
+                        // A blow ends charging: the key is let go, to be pressed again.
+                        ReleaseKeys();
+                    }
+                    break;
+                }
+                seen_ = true;
+                ReleaseKeys();
+                Pass("charged its energy to " + Shown(own->ChargeEnergy));
+                nextStrike_ = now;
+            }
+            if (now >= nextStrike_) {
+                nextStrike_ = now + kRetryEvery;
+                // The key of the technique with id 1, the one the spawn equips.
+                Tap(static_cast<int>(KeyCode::E));
+            }
+            if (own->OnTechnique || own->onTechniqueAnimation) {
+                Pass("cast its first technique at x " + Shown(X(*own)));
+                Begin(Step::Melee);
+            }
+            break;
+        case Step::Melee:
+            if (fresh) nextStrike_ = now;
+            if (!own->OnTechnique && Approach(kMeleeReach) && now >= nextStrike_) {
+                nextStrike_ = now + kRetryEvery;
+                Tap(static_cast<int>(KeyCode::P));
+            }
+            if (own->OnCombat) {
+                Pass("struck in melee at x " + Shown(X(*own)) + ", " +
+                     platform::ShownText(target_) + " at x " + Shown(X(*target)));
+                Begin(Step::SeeOpponentMove);
+            }
+            break;
+        case Step::SeeOpponentMove:
+            if (targetMoved_) {
+                Pass("sees " + platform::ShownText(target_) + "'s fighter move: x " +
+                     Shown(targetFirstX_) + " to " + Shown(targetMovedTo_));
+                Begin(Step::SeeOpponentHit);
+            }
+            break;
+        case Step::SeeOpponentHit:
+            // Trading blows: a strike now and then, walking to and fro through the opponent's
+            // reach, where its blows are found as the fighter walks into them.
+            Pace();
+            if (now >= nextStrike_) {
+                nextStrike_ = now + kStrikeEvery;
+                Tap(static_cast<int>(KeyCode::P));
+            }
+            if (targetHealth_ < 1) {
+                Pass("sees " + platform::ShownText(target_) + "'s fighter hit: health " +
+                     Shown(targetHealth_));
+                // The bot's blows are not waited for: a copy's blow is found only as the
+                // fighter walks into it, so the own fighter's hits are the named players' test.
+                if (opponentName.empty()) {
+                    ReleaseKeys();
+                    return Leave();
+                }
+                Begin(Step::GetHit);
+            }
+            break;
+        case Step::GetHit:
+            Pace();
+            if (ownHealth_ < 1) {
+                ReleaseKeys();
+                Pass("hit: health " + Shown(ownHealth_));
+                // The first of the two to get here stays a moment, so that the other sees
+                // everything it sent.
+                Begin(Step::Linger);
+            }
+            break;
+        case Step::Linger:
+            if (!target || now - stepStarted_ >= kLinger) Leave();
+            break;
+        default:
+            break;
+    }
 }
 
 void ScriptedMatch::Leave() {

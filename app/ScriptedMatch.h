@@ -1,14 +1,19 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/engine/Behaviour.h"
 
 class MatchEntry;
 
 // The program's job without a window: a scripted player that enters the room "Arena" as every
-// player does (MatchEntry: sign-in, game server, room list, join, spawn), waits to see the
-// fighters that were in the room before it, and leaves again. It prints one line per step to
+// player does (MatchEntry: sign-in, game server, room list, join, spawn) and waits to see its
+// opponent's fighter (the fighters that were in the room before it, or the one named by
+// `opponentName`). Then it plays through the same keys a player presses: it walks toward the
+// opponent, jumps, charges and casts its first technique, strikes in melee, watches the opponent
+// move, trades blows with it until it sees it hit, and leaves; against a named opponent it also
+// waits to be hit itself and gives the opponent a moment to finish. It prints one line per step to
 // standard output and finishes with exit code 0, or 1 with a line naming the step that failed or
 // ran out of time.
 class ScriptedMatch : public platform::Behaviour {
@@ -18,8 +23,12 @@ public:
     // The sign-in key of the account (registered on first use, with the nickname).
     std::string playerId = "player1";
     std::string nickname = "Player1";
+    // The player whose fighter to wait for and fight; empty: the players in the room on joining.
+    std::string opponentName;
     // Seconds of game time a step may take.
     double stepTimeout = 20;
+    // Seconds of game time the fighters may trade blows until each hit is seen.
+    double hitTimeout = 45;
 
     bool Finished() const { return step_ == Step::Done || step_ == Step::Failed; }
     int ExitCode() const { return step_ == Step::Done ? 0 : 1; }
@@ -29,15 +38,57 @@ protected:
     void Update() override;
 
 private:
-    enum class Step { Entering, SeeOpponents, Leave, Disconnect, Done, Failed };
+    enum class Step {
+        Entering,
+        SeeOpponents,
+        Walk,
+        Jump,
+        Cast,
+        Melee,
+        SeeOpponentMove,
+        SeeOpponentHit,
+        GetHit,
+        Linger,
+        Leave,
+        Disconnect,
+        Done,
+        Failed
+    };
 
     void Begin(Step step);
     void Pass(const std::string& line);
     void Fail(const char* step, const std::string& reason);
     static const char* Name(Step step);
+
     void Leave();
 
+    // The fighting steps, one frame at a time.
+    void Play();
+    // Walks toward the opponent's fighter until within `reach`; true once there.
+    bool Approach(float reach);
+    // Walks to and fro where the opponent's blows land.
+    void Pace();
+    void Tap(int key);
+    void ReleaseKeys();
+    bool StepTimedOut(double limit) const;
+
     Step step_ = Step::Entering;
-    double stepStarted_ = 0;
     MatchEntry* entry_ = nullptr;
+    double stepStarted_ = 0;
+    // The opponent fought, and where its fighter was first seen.
+    std::string target_;
+    float targetFirstX_ = 0;
+    // The own fighter where the step began; keys this script holds down.
+    float startX_ = 0, startY_ = 0;
+    int heldKey_ = 0;
+    int tappedKey_ = 0;
+    int paceSide_ = 1;
+    bool seen_ = false;
+    // What the opponent's copy and the own fighter have shown so far.
+    bool targetMoved_ = false;
+    float targetMovedTo_ = 0;
+    float targetHealth_ = 1, ownHealth_ = 1;
+    // False until the step's first frame has run.
+    bool entered_ = false;
+    double nextStrike_ = 0;
 };

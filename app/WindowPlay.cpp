@@ -14,7 +14,6 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "ui/FlexibleWindow.h"
 
 namespace {
 
@@ -73,11 +72,6 @@ void WindowPlay::Update() {
     PlayerCamera* camera = arena ? arena->playerCamera.Get() : nullptr;
     BasePlayerInstance* own = MatchEntry::OwnFighter();
     if (camera && own && camera->target.Get() != own->gameObject) camera->OwnerIt(own->gameObject);
-    // The arena asks for a spawn in its dialog; this player has spawned already, so while the
-    // fighter is in the fight the dialog has nothing to ask (after a defeat it asks again).
-    FlexibleWindow* dialog = FlexibleWindow::Instance();
-    if (own && !own->Dead && dialog && dialog->IsOpenned && !dialog->OnAnimation)
-        dialog->Close(nullptr);
 
     std::vector<std::string> names = MatchEntry::OpponentNames();
     if (names != opponents_) {

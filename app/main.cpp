@@ -37,13 +37,22 @@ struct Options {
     ServerOptions servers;
     std::string playerId = "player1";
     std::filesystem::path screenshot;
+    std::string opponent;
 };
+
+// Sign-in keys and nicknames the scripted match takes: letters, digits, - and _.
+bool PlainName(std::string_view name, size_t longest) {
+    return !name.empty() && name.size() <= longest &&
+           name.find_first_not_of(
+               "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+               "0123456789-_") == std::string_view::npos;
+}
 
 void PrintUsage(std::FILE* to) {
     std::fprintf(
         to,
         "usage: arena-client [--headless] [--frames N] [--user-dir DIR] [--data DIR]\n"
-        "                    [--web URL] [--game HOST:PORT] [--player-id ID]\n"
+        "                    [--web URL] [--game HOST:PORT] [--player-id ID] [--opponent NAME]\n"
         "                    [--screenshot FILE]\n"
         "  --headless        run without a window (also when there is no display); plays the\n"
         "                    scripted match unless --frames is given\n"
@@ -53,6 +62,9 @@ void PrintUsage(std::FILE* to) {
         "  --web URL         the web backend's base address, in place of the data's\n"
         "  --game HOST:PORT  the game server, in place of the data's host list\n"
         "  --player-id ID    the player's sign-in key (default: player1)\n"
+        "  --opponent NAME   the scripted match waits for this player's fighter and fights it\n"
+        "                    until each has hit the other (default: the first player already in\n"
+        "                    the room, until it is seen hit)\n"
         "  --screenshot FILE with a window, keep its last frame as a PNG image\n");
 }
 
@@ -108,12 +120,7 @@ int Parse(int argc, char** argv, Options& options) {
         } else if (arg == "--player-id") {
             const char* v = value("--player-id");
             if (!v) return 2;
-            std::string_view id = v;
-            bool plain = !id.empty() && id.size() <= 14 &&
-                         id.find_first_not_of(
-                             "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                             "0123456789-_") == std::string_view::npos;
-            if (!plain) {
+            if (!PlainName(v, 14)) {
                 std::fprintf(stderr,
                              "arena-client: --player-id wants 1 to 14 letters, digits, - or _\n");
                 return 2;
@@ -123,6 +130,16 @@ int Parse(int argc, char** argv, Options& options) {
             const char* v = value("--screenshot");
             if (!v) return 2;
             options.screenshot = v;
+        } else if (arg == "--opponent") {
+            const char* v = value("--opponent");
+            if (!v) return 2;
+            if (!PlainName(v, 16)) {
+                std::fprintf(stderr,
+                             "arena-client: --opponent wants a nickname: 1 to 16 letters, digits, "
+                             "- or _\n");
+                return 2;
+            }
+            options.opponent = v;
         } else if (arg == "--help" || arg == "-h") {
             PrintUsage(stdout);
             return 0;
@@ -204,9 +221,10 @@ int main(int argc, char** argv) {
             player->nickname = nickname;
             return player;
         };
-        if (scripted)
+        if (scripted) {
             match = start.operator()<ScriptedMatch>("Scripted Match");
-        else if (window)
+            match->opponentName = options.opponent;
+        } else if (window)
             play = start.operator()<WindowPlay>("Play");
     });
     platform::SceneManager::LoadScene(0);

@@ -5,11 +5,11 @@
 platform::EngineHandle<GameplayDatabase> GameplayDatabase::instance;
 
 std::string GameplayDatabase::GetAnimation(int type, int id) const {
-    for (const auto& group : animationData) {
+    for (const auto& group : animationDatabase) {
         if (static_cast<int>(group.type) != type) continue;
         for (const auto& variant : group.data)
-            if (variant.id == id && !variant.animation.empty()) return variant.animation;
-        return group.defaultAnimation;
+            if (variant.id == id && !variant.hash.empty()) return variant.hash;
+        return group.defaultHash;
     }
     platform::Log::Error("the arena has no animation group of type ", type);
     return {};

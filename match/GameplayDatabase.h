@@ -10,28 +10,32 @@
 // Kinds of the arena's animation groups.
 enum class AnimationType : int { idle = 0, energy = 1, run = 2 };
 
+constexpr bool IsDefinedValue(AnimationType v) {
+    return v == AnimationType::idle || v == AnimationType::energy || v == AnimationType::run;
+}
+
 // One variant of an animation group: its id and the trigger name it plays.
-struct AnimationVariant {
+struct AnimationData {
     int id = 0;
-    std::string animation;
+    std::string hash;
 
     template <class V>
     void Fields(V& v) {
+        v("hash", hash);
         v("id", id);
-        v("animation", animation);
     }
 };
 
-struct AnimationGroup {
+struct AnimationDataGroup {
     AnimationType type = AnimationType::idle;
-    std::string defaultAnimation;
-    std::vector<AnimationVariant> data;
+    std::string defaultHash;
+    std::vector<AnimationData> data;
 
     template <class V>
     void Fields(V& v) {
         v("type", type);
-        v("defaultAnimation", defaultAnimation);
         v("data", data);
+        v("defaultHash", defaultHash);
     }
 };
 
@@ -39,7 +43,7 @@ struct AnimationGroup {
 // match flow.
 class GameplayDatabase : public platform::Behaviour {
 public:
-    std::vector<AnimationGroup> animationData;
+    std::vector<AnimationDataGroup> animationDatabase;
 
     // The live arena's database, or none.
     static platform::EngineHandle<GameplayDatabase> instance;

@@ -9,6 +9,7 @@
 #include "fighters/PlayerManager.h"
 #include "match/GameplayComponents.h"
 #include "match/GameplayConfiguration.h"
+#include "match/GameplayDatabase.h"
 #include "match/GameplayManager.h"
 #include "match/GameplayUI.h"
 #include "match/MatchTemplates.h"
@@ -22,6 +23,13 @@
 
 namespace {
 
+platform::Result<void> Load(GameContent& content) {
+    auto database = LoadGameplayDatabase(content.dataDir / "gameplay_database.json");
+    if (!database) return platform::Error{database.ErrorMessage()};
+    content.Set(MatchContent{std::move(database.Value())});
+    return {};
+}
+
 platform::Result<void> Register(const std::shared_ptr<const GameContent>& content) {
     platform::SceneManager::RegisterScene(kArenaScene, [content] {
         EnterSceneWithHub(true);
@@ -29,6 +37,10 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
         auto* registry = registryObject->AddComponent<GameplayComponents>();
         registry->PlayerManager = registryObject->AddComponent<PlayerManager>();
         registry->Update = registryObject->AddComponent<ControllerUpdate>();
+        auto* database = registryObject->AddComponent<GameplayDatabase>();
+        database->animationDatabase =
+            content->Get<MatchContent>().gameplayDatabase.animationDatabase;
+        registry->GameplayDatabase = database;
         platform::GameObject::Create("Effect Pooling")
             ->AddComponent<EffectPooling>()
             ->effectDatabase = content->Get<TechniquesContent>().effects.effectDatabase;
@@ -67,5 +79,5 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
 }  // namespace
 
 ContentModule MatchContentModule() {
-    return {nullptr, Register, nullptr};
+    return {Load, Register, nullptr};
 }

@@ -1,8 +1,15 @@
 #pragma once
 
 #include "core/GameContent.h"
+#include "match/GameplayDatabaseLoader.h"
+
+// The match subsystem's part.
+struct MatchContent {
+    // The arena's animation variants (gameplay_database.json).
+    GameplayDatabaseData gameplayDatabase;
+};
 
 // Scenes: the arena ("Multiplayer"), with the hub, the privilege tags and the arena's own
 // objects; the map and the fighters come from its configuration and the server, which creates
-// them from the templates of MatchTemplates.
+// them from the templates of MatchTemplates. Data file: gameplay_database.json.
 ContentModule MatchContentModule();

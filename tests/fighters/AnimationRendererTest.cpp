@@ -41,7 +41,7 @@ protected:
         LoadScene("Main");
 
         auto* database = GameObject::Create("arena database")->AddComponent<GameplayDatabase>();
-        database->animationData = {
+        database->animationDatabase = {
             {AnimationType::idle, "I", {{1, "I1"}}},
             {AnimationType::energy, "E", {}},
             {AnimationType::run, "R", {{1, "R1"}, {2, ""}}},

@@ -86,7 +86,7 @@ protected:
         GameObject::Instantiate(*platform::Resources::Load(GameMasterHandler::kTemplateName));
         pool = GameObject::Create("Outfit Pool")->AddComponent<OutfitPooling>();
         auto* database = GameObject::Create("arena database")->AddComponent<GameplayDatabase>();
-        database->animationData = {
+        database->animationDatabase = {
             {AnimationType::idle, "I", {{1, "I1"}, {2, "I2"}}},
             {AnimationType::energy, "E", {{1, "E1"}}},
             {AnimationType::run, "R", {{3, "R3"}}},

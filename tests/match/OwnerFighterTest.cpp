@@ -113,6 +113,13 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return !Ann()->IgnoreDamage() && !Bob()->IgnoreDamage(); }));
     }
 
+    // The server's spawn completion: until it, a new fighter is unhurt and takes no commands.
+    void CompleteSpawns() {
+        server->SendCallToAll(kAnnView, "OnSpawnComplete", {true});
+        server->SendCallToAll(kBobView, "OnSpawnComplete", {true});
+        ASSERT_TRUE(RunUntil([&] { return !Ann()->IgnoreDamage() && !Bob()->IgnoreDamage(); }));
+    }
+
     template <class T>
     T* View(Client& client, uint32_t view) {
         return In(client, [view]() -> T* {
@@ -191,6 +198,7 @@ TEST_F(OwnerFighterTest, WalksAndJumpsByKeysAndTheStreamCarriesIt) {
 
 TEST_F(OwnerFighterTest, MeleeNextToACopyFindsItAndTellsTheServer) {
     Create(0.6f);
+    CompleteSpawns();
     PlayerInstance* ann = Ann();
     ASSERT_FALSE(In(a, [&] { return ann->ControllerCombat()->MeleeData.empty(); }));
     const float energy = ann->ChargeEnergy;
@@ -208,6 +216,7 @@ TEST_F(OwnerFighterTest, MeleeNextToACopyFindsItAndTellsTheServer) {
 
 TEST_F(OwnerFighterTest, ChargingRaisesEnergyAndATechniqueKeyLaunchesAShot) {
     Create(5);
+    CompleteSpawns();
     PlayerInstance* ann = Ann();
     Press(KeyCode::O);
     Frames(60);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,11 @@ TEST_F(BotTest, TheBotOpensArenaSpawnsWalksAndCastsAndAPlayerCanDefeatIt) {
             return moved && !bob.CallsNamed("OnSyncTechnique").empty();
         },
         10));
+    // Its states carry the server's time, so that a copy takes each newer one.
+    std::set<double> stamps;
+    for (const auto& state : bob.States())
+        if (state.viewId == botView && state.timestamp > 0) stamps.insert(state.timestamp);
+    EXPECT_GE(stamps.size(), 2u);
     auto cast = bob.CallsNamed("OnSyncTechnique")[0];
     EXPECT_EQ(cast.viewId, botView);
     EXPECT_EQ(cast.args[0].Int(), 1);

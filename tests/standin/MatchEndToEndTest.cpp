@@ -1,5 +1,6 @@
 // The client and the stand-in as two processes, the way scripts/run starts them: the client's
-// scripted match against the stand-in with one scripted opponent.
+// scripted match against the stand-in with one scripted opponent; and two clients against the
+// stand-in as three processes.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -33,7 +34,23 @@ std::vector<std::string> ClientArguments(const Addresses& at, const std::string&
             playerId};
 }
 
-TEST(MatchEndToEnd, TheScriptedPlayerSignsInJoinsTheBotsRoomEntersTheMatchAndLeaves) {
+// True when the lines appear in the text in this order.
+::testing::AssertionResult InOrder(const std::string& text, const std::vector<std::string>& lines) {
+    size_t at = 0;
+    for (const auto& line : lines) {
+        size_t found = text.find(line, at);
+        if (found == std::string::npos)
+            return ::testing::AssertionFailure() << "no '" << line << "' (in order) in:\n" << text;
+        at = found + line.size();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Generous bounds on real time: the fight itself is a few seconds of game time, but CI runs the
+// default and the sanitizer builds at once. The script's own step limits are in game time.
+constexpr double kRunSeconds = 240;
+
+TEST(MatchEndToEnd, TheScriptedPlayerWalksJumpsCastsAndHitsTheBotThenLeaves) {
     ChildProcess standin(ARENA_STANDIN_PROGRAM,
                          {"--port-web", "0", "--port-game", "0", "--bots", "1", "--seed", "3"});
     Addresses at = StartStandin(standin);
@@ -44,40 +61,53 @@ TEST(MatchEndToEnd, TheScriptedPlayerSignsInJoinsTheBotsRoomEntersTheMatchAndLea
 
     {
         ChildProcess client(ARENA_CLIENT_PROGRAM, ClientArguments(at, "alice", userDir), true);
-        EXPECT_EQ(client.WaitForExit(60), 0) << client.Output();
-        EXPECT_TRUE(
-            InOrder(client.Output(),
-                    {"match: registered and signed in as alice",
-                     "match: connected to the game server at " + at.game,
-                     "match: room list: 1 open room(s)", "match: joining room 1 \"Arena\" (1/4)",
-                     "match: in the match of room 1", "match: spawned: the own fighter is created",
-                     "match: sees the opponents' fighters: Bot1", "match: left the match",
-                     "match: disconnected; the scripted match is complete"}));
+        EXPECT_EQ(client.WaitForExit(kRunSeconds), 0) << client.Output();
+        EXPECT_TRUE(InOrder(
+            client.Output(),
+            {"match: registered and signed in as alice",
+             "match: connected to the game server at " + at.game,
+             "match: room list: 1 open room(s)", "match: joining room 1 \"Arena\" (1/4)",
+             "match: in the match of room 1", "match: spawned: the own fighter is created",
+             "match: sees the opponents' fighters: Bot1", "match: walked toward Bot1: x -2.0 to",
+             "match: jumped: up to y", "match: charged its energy to",
+             "match: cast its first technique", "match: struck in melee",
+             "match: sees Bot1's fighter move: x ", "match: sees Bot1's fighter hit: health",
+             "match: left the match", "match: disconnected; the scripted match is complete"}));
     }
     EXPECT_TRUE(standin.WaitFor("standin: left: alice disconnected")) << standin.Output();
+    const std::string& log = standin.Output();
     EXPECT_TRUE(InOrder(
-        standin.Output(),
-        {"standin: bot Bot1: opens the room \"Arena\"",
-         "standin: room created: 1 \"Arena\" by Bot1",
-         "standin: fighter created: Bot1 as 1001 in room 1",
-         "standin: web: login of an unregistered player (401)", "standin: web: registered alice",
-         "standin: login: alice", "standin: joined: alice entered room 1",
-         "standin: joined group: alice in room 1",
-         "standin: fighter created: alice as 1002 in room 1",
-         "standin: bot Bot1: sees alice's fighter 1002", "standin: left: alice left room 1",
-         "standin: bot Bot1: sees alice's fighter go", "standin: left: alice disconnected"}));
+        log, {"standin: bot Bot1: opens the room \"Arena\"",
+              "standin: room created: 1 \"Arena\" by Bot1",
+              "standin: fighter created: Bot1 as 1001 in room 1",
+              "standin: web: login of an unregistered player (401)",
+              "standin: web: registered alice", "standin: login: alice",
+              "standin: joined: alice entered room 1", "standin: joined group: alice in room 1",
+              "standin: fighter created: alice as 1002 in room 1",
+              "standin: bot Bot1: sees alice's fighter 1002"}));
+    // The player's moves reach the server with their arguments, and the bot answers them.
+    EXPECT_TRUE(
+        InOrder(log, {"standin: fighter created: alice as 1002", "standin: cast: alice technique ",
+                      "standin: melee: alice strikes CO1", "standin: left: alice left room 1"}));
+    // The bot reports the first of them that met it (the cast, or else a blow), and the server
+    // prices it.
+    EXPECT_TRUE(InOrder(log, {"standin: cast: alice technique ", "standin: bot Bot1: reports a ",
+                              "standin: hit reported: Bot1 by alice (", "standin: damage sent: 0.",
+                              "standin: left: alice left room 1"}));
+    // The bot strikes back; whether its blows land is up to the player's client.
+    EXPECT_TRUE(InOrder(
+        log, {"standin: fighter created: alice as 1002", "standin: melee: Bot1 strikes CO",
+              "standin: left: alice left room 1", "standin: bot Bot1: sees alice's fighter go",
+              "standin: left: alice disconnected"}));
     // States still in flight when the server has taken the fighter away are dropped; nothing
     // the client sent before it left is.
-    EXPECT_GT(standin.Output().find("dropped a bad message"),
-              standin.Output().find("left: alice left room 1"))
-        << standin.Output();
-    EXPECT_EQ(standin.Output().find("room closed: 1"), std::string::npos)
-        << "the bot keeps its room open";
+    EXPECT_GT(log.find("dropped a bad message"), log.find("left: alice left room 1")) << log;
+    EXPECT_EQ(log.find("room closed: 1"), std::string::npos) << "the bot keeps its room open";
 
     // A second run of the same player signs in to the account it registered.
     {
         ChildProcess client(ARENA_CLIENT_PROGRAM, ClientArguments(at, "alice", userDir), true);
-        EXPECT_EQ(client.WaitForExit(60), 0) << client.Output();
+        EXPECT_EQ(client.WaitForExit(kRunSeconds), 0) << client.Output();
         EXPECT_TRUE(
             InOrder(client.Output(), {"match: signed in as alice", "match: joining room 1"}));
     }
@@ -91,11 +121,61 @@ TEST(MatchEndToEnd, TheScriptedPlayerSignsInJoinsTheBotsRoomEntersTheMatchAndLea
         InOrder(client.Output(), {"match: FAILED at sign-in: the web backend did not answer"}));
 }
 
+// Two players and the server as three processes, with no bot: each fights the other by name.
+TEST(MatchEndToEnd, TwoPlayersEachSeeTheOthersFighterCreatedMovingAndHit) {
+    ChildProcess standin(ARENA_STANDIN_PROGRAM, {"--port-web", "0", "--port-game", "0"});
+    Addresses at = StartStandin(standin);
+    ASSERT_FALSE(at.web.empty() || at.game.empty()) << standin.Output();
+    testing_support::TempDir aliceDir, bobDir;
+    auto arguments = [&](const std::string& player, const std::string& opponent,
+                         const testing_support::TempDir& dir) {
+        auto list = ClientArguments(at, player, dir);
+        list.insert(list.end(), {"--opponent", opponent});
+        return list;
+    };
+    ChildProcess alice(ARENA_CLIENT_PROGRAM, arguments("alice", "bob", aliceDir), true);
+    // Alice opens the room; Bob comes once it is there, so that both are in one room.
+    ASSERT_TRUE(standin.WaitFor("standin: room created: 1 \"Arena\" by alice", 60))
+        << standin.Output() << alice.Output();
+    ChildProcess bob(ARENA_CLIENT_PROGRAM, arguments("bob", "alice", bobDir), true);
+    EXPECT_EQ(alice.WaitForExit(kRunSeconds), 0) << alice.Output();
+    EXPECT_EQ(bob.WaitForExit(kRunSeconds), 0) << bob.Output();
+
+    EXPECT_TRUE(InOrder(
+        alice.Output(),
+        {"match: no room \"Arena\" to join: opening it",
+         "match: spawned: the own fighter is created", "match: sees the opponents' fighters: bob",
+         "match: walked toward bob", "match: struck in melee",
+         "match: sees bob's fighter move: x -2.0 to", "match: sees bob's fighter hit: health",
+         "match: hit: health", "match: left the match", "match: disconnected"}));
+    EXPECT_TRUE(InOrder(
+        bob.Output(),
+        {"match: joining room 1 \"Arena\" (1/4)", "match: spawned: the own fighter is created",
+         "match: sees the opponents' fighters: alice", "match: walked toward alice",
+         "match: struck in melee", "match: sees alice's fighter move: x -4.0 to",
+         "match: sees alice's fighter hit: health", "match: hit: health", "match: left the match",
+         "match: disconnected"}));
+    EXPECT_TRUE(standin.WaitFor("standin: room closed: 1")) << standin.Output();
+    const std::string& log = standin.Output();
+    EXPECT_EQ(log.find("standin: bot "), std::string::npos) << "no bot without --bots";
+    for (const auto& [victim, attacker] : {std::pair{"bob", "alice"}, std::pair{"alice", "bob"}}) {
+        SCOPED_TRACE(victim);
+        EXPECT_TRUE(InOrder(
+            log, {std::string("standin: fighter created: ") + victim,
+                  std::string("standin: melee: ") + attacker + " strikes CO1",
+                  std::string("standin: hit reported: ") + victim + " by " + attacker + " (melee)",
+                  std::string("standin: damage sent: 0.1 to ") + victim,
+                  std::string("standin: left: ") + victim + " disconnected"}));
+    }
+    EXPECT_EQ(standin.Stop(SIGTERM), 0);
+}
+
 TEST(MatchEndToEnd, ServerOptionsAreCheckedBeforeAnythingStarts) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--web", "ftp://127.0.0.1/api/"}, {"--web", "http://"},     {"--game", "127.0.0.1"},
-        {"--game", "127.0.0.1:0"},         {"--game", "host:70000"}, {"--game", "a b:5055"},
-        {"--player-id", "no spaces"},      {"--player-id", ""},
+        {"--web", "ftp://127.0.0.1/api/"},   {"--web", "http://"},     {"--game", "127.0.0.1"},
+        {"--game", "127.0.0.1:0"},           {"--game", "host:70000"}, {"--game", "a b:5055"},
+        {"--player-id", "no spaces"},        {"--player-id", ""},      {"--opponent", "two words"},
+        {"--opponent", "seventeen-letters"},
     };
     for (const auto& arguments : bad) {
         ChildProcess client(ARENA_CLIENT_PROGRAM, arguments, true);

@@ -7,9 +7,14 @@
 #include <vector>
 
 #include "core/APIUser.h"
+#include "core/AttributeData.h"
+#include "core/LocalTechniqueData.h"
 #include "core/PHPService.h"
+#include "core/WebRecords.h"
+#include "fighters/PlayerSpawnData.h"
 #include "platform/content/Json.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/net/GameNetwork.h"
 #include "platform/net/NetworkView.h"
@@ -326,6 +331,32 @@ TEST_F(StandinTest, TwoPlayersInARoomEachGetTheirOwnFighterAndTheOthersCopy) {
     EXPECT_EQ(cat.Creates()[1].ownership, net::Ownership::Copy);
     EXPECT_EQ(cat.Creates()[2].ownership, net::Ownership::Copy);
     loop->clients.pop_back();
+}
+
+TEST_F(StandinTest, CreationValuesReadCleanlyWithTheClientsReaders) {
+    BothInARoomWithFighters();
+    const NetArgs& values = network->FindView(bobFighter)->InstantiationData();
+    LogCapture captured;
+    PlayerSpawnData data = PlayerSpawnData::Read(values);
+    auto base = FromJsonText<AttributeData>(data.attributeData, "base attributes");
+    ASSERT_TRUE(base) << base.ErrorMessage();
+    EXPECT_FALSE(base.Value().jumpData.empty()) << "a fighter needs a jump";
+    EXPECT_EQ(base.Value().attributeData.size(), 8u);
+    auto factors = FromJsonText<std::vector<AttributeFactor>>(data.characterAttribute, "points");
+    ASSERT_TRUE(factors) << factors.ErrorMessage();
+    ASSERT_EQ(factors.Value().size(), 8u) << "one per attribute type";
+    EXPECT_GT(factors.Value()[4].value, 0) << "a fighter that can walk";
+    EXPECT_TRUE(FromJsonText<std::vector<APICharacterUpgrade>>(data.upgradeData, "upgrades"));
+    EXPECT_TRUE(FromJsonText<std::vector<LocalTechniqueData>>(data.techniqueData, "techniques"));
+    EXPECT_TRUE(FromJsonText<std::vector<int>>(data.transformationData, "transformations"));
+    EXPECT_EQ(captured.Text(), "") << "no value of the wrong type or shape";
+
+    // A respawn whose JSON values are not lists is dropped as a bad message.
+    int bad = server->BadMessages();
+    NetArgs broken = Respawn("Bob's slot");
+    broken[6] = std::string("{not json");
+    bob.SendCall(roomView, "RespawPlayer", broken);
+    EXPECT_TRUE(RunUntil([&] { return server->BadMessages() == bad + 1; }));
 }
 
 TEST_F(StandinTest, RoomListsHidePasswordsAndJoinsCheckThem) {

@@ -32,6 +32,9 @@ constexpr double kDeathReportDelay = 1.2;  // a client reports its death this lo
 constexpr double kRespawnDelay = 1;        // a player takes a moment on the respawn offer
 constexpr float kShotReach = 8, kMeleeReach = 1.5f, kHeightReach = 1.5f;
 constexpr int32_t kTechniqueId = 1;  // the sample data's first technique
+// The sample race's melee steps, struck in turn, and the reach the bot strikes within.
+constexpr const char* kComboSteps[] = {"CO1", "CO2", "CO3"};
+constexpr float kStrikeReach = 1.0f;
 
 std::string Shown(float x) {
     char text[32];
@@ -110,6 +113,7 @@ void Bot::Poll(double now) {
         nextStep_ = now_ + kStepSeconds;
         Walk();
         if (--stepsToCast_ <= 0) Cast();
+        if (--stepsToStrike_ <= 0) Strike();
     }
 }
 
@@ -282,7 +286,32 @@ void Bot::Walk() {
             velocity = static_cast<float>(direction) * kWalkSpeed;
         }
     }
-    client_.SendState(ownView_, {Vector3{position_.x, position_.y, 0}, Vector3{velocity, 0, 0}});
+    // Stamped with the server's clock, which the bot shares: a copy takes only newer states.
+    client_.SendState(ownView_, {Vector3{position_.x, position_.y, 0}, Vector3{velocity, 0, 0}},
+                      now_);
+}
+
+void Bot::Strike() {
+    const Opponent* nearest = nullptr;
+    for (const auto& [view, opponent] : opponents_) {
+        float dx = std::fabs(opponent.position.x - position_.x);
+        float dy = std::fabs(opponent.position.y - position_.y);
+        if (dx <= kStrikeReach && dy <= kHeightReach &&
+            (!nearest || dx < std::fabs(nearest->position.x - position_.x)))
+            nearest = &opponent;
+    }
+    if (!nearest) return;
+    stepsToStrike_ = std::uniform_int_distribution<int>(4, 10)(random_);
+    int direction = nearest->position.x < position_.x ? -1 : 1;
+    if (direction != facing_) {
+        facing_ = direction;
+        client_.SendCall(ownView_, "Flip", {int32_t{facing_}});
+    }
+    // The copies switch the step's hit box on, and the opponent's client reports what it meets.
+    const char* step = kComboSteps[strikes_++ % 3];
+    client_.SendCall(ownView_, "EnableCollider", {step});
+    Say(std::string("strikes ") + step + " at " + nearest->name + " facing " +
+        (facing_ < 0 ? "left" : "right") + " at x " + Shown(position_.x));
 }
 
 void Bot::Cast() {

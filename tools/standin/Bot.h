@@ -44,6 +44,8 @@ private:
     void RequestSpawn();
     void Walk();
     void Cast();
+    // Strikes the nearest opponent in melee reach, if any.
+    void Strike();
     void ReportHit(const Opponent& attacker, bool melee);
     void Say(const std::string& event);
 
@@ -71,6 +73,8 @@ private:
     int pauseSteps_ = 0;
     int stepsToCast_ = 0;
     int casts_ = 0;
+    int stepsToStrike_ = 0;
+    int strikes_ = 0;
     std::map<uint32_t, Opponent> opponents_;
 };
 

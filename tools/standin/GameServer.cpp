@@ -105,6 +105,24 @@ const Relay* FindRelay(const Relay (&table)[N], std::string_view name) {
     return nullptr;
 }
 
+// The base attribute record (an `AttributeData` object) the server keeps for each race of the
+// sample data: the factors, the speed of each jump of a sequence and the ability permissions.
+// The record gives a fighter its jumps and abilities; its factors, sent as the creation's
+// attribute values, its power, speed and the rest. An unknown race gets the first race's.
+const char* BaseAttributes(int race) {
+    static const char* const kHuman =
+        R"({"attributeData":[{"Type":1,"value":10},{"Type":2,"value":8},{"Type":3,"value":1.5},)"
+        R"({"Type":4,"value":2},{"Type":5,"value":3.2},{"Type":6,"value":1},{"Type":7,"value":4},)"
+        R"({"Type":8,"value":2}],"jumpData":[8,6],"canClimb":true,"canDash":true,)"
+        R"("canTeleport":true,"canFly":true,"canExtraJump":false})";
+    static const char* const kTigerman =
+        R"({"attributeData":[{"Type":1,"value":12},{"Type":2,"value":7},{"Type":3,"value":1.2},)"
+        R"({"Type":4,"value":2},{"Type":5,"value":3.6},{"Type":6,"value":1.2},)"
+        R"({"Type":7,"value":3.5},{"Type":8,"value":2.5}],"jumpData":[8.5],"canClimb":false,)"
+        R"("canDash":true,"canTeleport":false,"canFly":false,"canExtraJump":true})";
+    return race == 2 ? kTigerman : kHuman;
+}
+
 bool ValidText(const std::string& text, size_t minimum, size_t maximum) {
     if (text.size() < minimum || text.size() > maximum) return false;
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7e; });
@@ -391,6 +409,11 @@ bool GameServer::HandleRoomCall(Session& session, Room& room, const net::Call& c
     const NetArgs& a = call.args;
     if (m == "RespawPlayer") {
         if (!Typed(a, kRespawnTypes)) return false;
+        // Upgrades, outfit, techniques and transformations go to every client as they came.
+        for (size_t json : {1, 4, 6, 7}) {
+            auto parsed = nlohmann::json::parse(a[json].String(), nullptr, false);
+            if (parsed.is_discarded() || !parsed.is_array()) return false;
+        }
         if (session.fighter) {
             log_.Write("respawn refused: " + session.nickname + " still has a fighter");
             return true;
@@ -456,6 +479,13 @@ bool GameServer::HandleFighterCall(Session& session, const net::Call& call) {
     if (const Relay* relay = FindRelay(kRelays, call.method)) {
         if (!Typed(a, relay->types)) return false;
         send(relay->to, relay->relayed, a);
+        // The moves a fight is made of.
+        if (call.method == "SyncTechnique")
+            log_.Write("cast: " + session.nickname + " technique " + std::to_string(a[0].Int()) +
+                       " facing " + (a[6].Int() < 0 ? "left" : "right"));
+        else if (call.method == "EnableCollider")
+            log_.Write("melee: " + session.nickname + " strikes " +
+                       (ValidText(a[0].String(), 1, 32) ? a[0].String() : "(not plain text)"));
         return true;
     }
     const std::string& m = call.method;
@@ -586,17 +616,15 @@ void GameServer::Spawn(Session& session, Room& room, const NetArgs& r) {
         r[4],                         // outfit
         r[6],                         // techniques
         r[7],                         // transformations
-        r[8],
-        r[9],
+        r[8], r[9],
         r[10],  // idle, charge, run
-        r[11],
-        r[12],
-        "",          // unused
-        r[2],        // attributes
-        "[]",        // attribute factors
+        r[11], r[12],
+        "",                                        // unused
+        std::string(BaseAttributes(r[15].Int())),  // base attributes
+        // The race's factors; the spent points (r[2]) are not added to them here.
+        nlohmann::json::parse(BaseAttributes(r[15].Int()))["attributeData"].dump(),
         int32_t{0},  // target transformation
-        r[15],
-        r[16],
+        r[15], r[16],
         r[17],       // race, alignment, vocation
         r[0],        // slot name
         int32_t{0},  // privilege

@@ -77,8 +77,8 @@ void WireClient::SendCall(uint32_t viewId, std::string method, NetArgs args) {
     Send(net::Call{viewId, std::move(method), 0, std::move(args)});
 }
 
-void WireClient::SendState(uint32_t viewId, NetArgs values) {
-    Send(net::State{viewId, 0, std::move(values)});
+void WireClient::SendState(uint32_t viewId, NetArgs values, double timestamp) {
+    Send(net::State{viewId, timestamp, std::move(values)});
 }
 
 void WireClient::Send(const net::Message& message) {

@@ -35,7 +35,9 @@ public:
     std::optional<platform::net::Refuse> Refused() const { return refused_; }
 
     void SendCall(uint32_t viewId, std::string method, platform::NetArgs args);
-    void SendState(uint32_t viewId, platform::NetArgs values);
+    // `timestamp`: the sender's clock in server time; a receiver takes only a state later than the
+    // last it took.
+    void SendState(uint32_t viewId, platform::NetArgs values, double timestamp = 0);
     void SendRaw(const std::vector<uint8_t>& bytes,
                  uint8_t channel = platform::net::kReliableChannel);
 

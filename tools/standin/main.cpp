@@ -46,8 +46,9 @@ Scripted opponents ("Bot1", "Bot2", ...) are clients of the game server like pla
 an account of its own. Each waits in the open room "Arena" (the first one opens it, on map 1 for
 four players; the others join it), spawns, walks the ground between x -6 and 6 sending its
 position ten times a second, turns, casts the first technique every 2 to 5 s toward the nearest
-opponent, reports the hits it suffers (an opponent's technique cast toward it within 8 units, a
-melee step within 1.5), reports its death and takes the respawn offer. Where it walks and when it
+opponent, strikes in melee (the steps "CO1" to "CO3" in turn, with "EnableCollider") an opponent
+within 1 unit every 0.4 to 1 s, reports the hits it suffers (an opponent's technique cast toward
+it within 8 units, a melee step within 1.5), reports its death and takes the respawn offer. Where it walks and when it
 casts follow from the seed; the timing of the rest follows the clock and the players.
 
 What it does:
@@ -58,7 +59,8 @@ What it does:
   game server: checks the handshake (version, the seven login values and their types, the bearer
   token of a registered account); lists, creates and joins rooms (passwords are checked here and
   never listed); creates each player's fighter on "RespawPlayer" for its owner and as copies for
-  the others, and the others' fighters for a newcomer; relays a fighter's calls and states, only
+  the others, and the others' fighters for a newcomer (with the base attribute record and the
+  attribute values of the sample race; the lists the request carries must read); relays a fighter's calls and states, only
   from its owner; prices reported hits itself (melee 0.1 of full health, techniques 0.15 / 0.25 /
   0.05 by kind, a quarter when blocked), answers them with "OnDamage", counts health down to a
   death, logs the defeat, and offers the respawn 3 s later; answers the inventory, score and
@@ -69,8 +71,11 @@ What it does NOT do:
   no persistence, no TLS or encrypted game session, no purchases, gift codes, guilds, skins,
   techniques or transformations on the web side; no ranked queue,
   rounds, timers, match results or scores; no walkable lobby, dimensions, mobs, tiles, gadgets
-  or loot; no check of movement (states are relayed as the owner writes them). Opponents do not
-  jump, block, fight in melee, transform, chat or aim at anyone in particular.
+  or loot; no check of movement (states are relayed as the owner writes them) or of hits (a hit
+  its victim reports from a live opponent is believed); spent attribute points are not added
+  to a fighter's attribute values. Opponents do not
+  jump, block, transform, chat or aim; their shots and strikes hit only where the opponent's own
+  client sees them hit (it reports the hit), and they judge hits on themselves by distance alone.
 )";
 
 bool ReadNumber(const char* text, long maximum, long& number) {

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "match/GameplayDatabase.h"
+#include "match/GameplayDatabaseLoader.h"
+#include "tests/support/GameTest.h"
+#include "tests/support/TestEngine.h"
+
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+namespace {
+
+class GameplayDatabaseTest : public testing_support::GameTest {};
+
+TEST_F(GameplayDatabaseTest, TheArenaNamesEveryAnimationTheSpawnValuesChoose) {
+    LoadScene("Multiplayer");
+    GameplayDatabase* database = GameplayDatabase::instance.Get();
+    ASSERT_NE(database, nullptr) << "the arena scene carries its database";
+    EXPECT_EQ(database->GetAnimation(0, 0), "I");
+    EXPECT_EQ(database->GetAnimation(0, 1), "I1");
+    EXPECT_EQ(database->GetAnimation(0, 7), "I") << "an unknown variant plays the default";
+    EXPECT_EQ(database->GetAnimation(1, 0), "E");
+    EXPECT_EQ(database->GetAnimation(2, 1), "R1");
+}
+
+TEST(GameplayDatabaseData, EachErrorNamesTheFileAndThePath) {
+    TempDir dir;
+    const std::string idle = R"({"type": 0, "data": [{"hash": "I", "id": 0}], "defaultHash": "I"})";
+    const std::string energy = R"({"type": 1, "data": [], "defaultHash": "E"})";
+    const std::string run = R"({"type": 2, "data": [{"hash": "", "id": 1}], "defaultHash": "R"})";
+    auto file = [](const std::string& groups) {
+        return R"({"animationDatabase": [)" + groups + "]}";
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"all three, an unnamed variant", file(idle + "," + energy + "," + run), "loaded"},
+        {"no run group", file(idle + "," + energy),
+         "$.animationDatabase: has no group of type 2 (0 idle, 1 energy, 2 run)"},
+        {"a type twice", file(idle + "," + energy + "," + run + "," + idle),
+         "$.animationDatabase[3].type: duplicate 0, already at $.animationDatabase[0]"},
+        {"not a type", file(idle + "," + energy + "," + R"({"type": 3, "defaultHash": "R"})"),
+         "$.animationDatabase[2].type: 3 is not a value of its enumeration"},
+        {"no default", file(idle + "," + energy + "," + R"({"type": 2, "defaultHash": ""})"),
+         "$.animationDatabase[2].defaultHash: is empty, must name an animation"},
+        {"a variant id twice",
+         file(R"({"type": 0, "data": [{"hash": "I", "id": 1}, {"hash": "I1", "id": 1}],)"
+              R"( "defaultHash": "I"},)" +
+              energy + "," + run),
+         "$.animationDatabase[0].data[1].id: duplicate 1, already at "
+         "$.animationDatabase[0].data[0]"},
+        {"wrong type", file(R"({"type": 0, "defaultHash": 5})"),
+         "$.animationDatabase[0].defaultHash: expected a string"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto path = dir.Path() / "gameplay_database.json";
+        WriteFile(path, c.text);
+        auto loaded = LoadGameplayDatabase(path);
+        std::string got = loaded ? std::string("loaded") : loaded.ErrorMessage();
+        if (std::string(c.expected) == "loaded") {
+            EXPECT_EQ(got, "loaded");
+        } else {
+            EXPECT_NE(got.find(path.string() + ": " + c.expected), std::string::npos) << got;
+        }
+    }
+}
+
+}  // namespace

@@ -578,8 +578,14 @@ void GameServer::JoinGroup(Session& session, Room& room) {
     Send(session, net::Create{room.viewId, Ownership::Copy, "Room", now_, {}, {int32_t{room.id}}});
     SendCall(session, net::kConnectionViewId, "Vesk_PlayerJoinedGroup",
              {int32_t{0}, int32_t{0}, "[]"});
-    for (Session* member : GroupOf(room, &session))
-        if (member->fighter) CreateFor(session, *member->fighter, Ownership::Copy);
+    for (Session* member : GroupOf(room, &session)) {
+        if (!member->fighter) continue;
+        CreateFor(session, *member->fighter, Ownership::Copy);
+        // Those spawns were completed before this player came: its copies learn it now, or they
+        // would stay faded and off their team's layer.
+        if (member->fighter->alive)
+            SendCall(session, member->fighter->viewId, "OnSpawnComplete", {true});
+    }
     log_.Write("joined group: " + session.nickname + " in room " + std::to_string(room.id));
 }
 

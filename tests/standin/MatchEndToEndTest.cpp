@@ -34,18 +34,6 @@ std::vector<std::string> ClientArguments(const Addresses& at, const std::string&
             playerId};
 }
 
-// True when the lines appear in the text in this order.
-::testing::AssertionResult InOrder(const std::string& text, const std::vector<std::string>& lines) {
-    size_t at = 0;
-    for (const auto& line : lines) {
-        size_t found = text.find(line, at);
-        if (found == std::string::npos)
-            return ::testing::AssertionFailure() << "no '" << line << "' (in order) in:\n" << text;
-        at = found + line.size();
-    }
-    return ::testing::AssertionSuccess();
-}
-
 // Generous bounds on real time: the fight itself is a few seconds of game time, but CI runs the
 // default and the sanitizer builds at once. The script's own step limits are in game time.
 constexpr double kRunSeconds = 240;

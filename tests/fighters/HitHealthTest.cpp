@@ -294,6 +294,18 @@ TEST_F(HitHealthTest, EachHitReachesTheServerAsItsReport) {
          0.1,
          "NetworkTechniqueDamage",
          {{8, false, kHitPoint, static_cast<int>(TechniqueDamageType::Blast)}}},
+        // Shots are kinematic bodies: two non-dynamic bodies meet all the same.
+        {"technique from a kinematic shot flying in",
+         [](HitHealthTest& t) {
+             GameObject* shot = t.Shot(8);
+             shot->transform.SetPosition(kAt + Vector2{2, 0});
+             auto* flight = shot->AddComponent<Rigidbody2D>();
+             flight->SetIsKinematic(true);
+             flight->SetVelocity({-10, 0});
+         },
+         0.3,
+         "NetworkTechniqueDamage",
+         {{8, false, kHitPoint, static_cast<int>(TechniqueDamageType::Blast)}}},
         {"explosion the shot asks for",
          [](HitHealthTest& t) { t.Shot(8); },
          0.1,

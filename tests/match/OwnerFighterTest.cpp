@@ -6,6 +6,7 @@
 #include "fighters/ControllerCombat.h"
 #include "fighters/ControllerDamage.h"
 #include "fighters/ControllerDeath.h"
+#include "fighters/ControllerRigidbody.h"
 #include "fighters/DamageProperty.h"
 #include "fighters/GlobalInput.h"
 #include "fighters/InputTechnique.h"
@@ -21,6 +22,7 @@
 #include "platform/net/GameNetwork.h"
 #include "platform/net/NetworkView.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
@@ -212,6 +214,33 @@ TEST_F(OwnerFighterTest, MeleeNextToACopyFindsItAndTellsTheServer) {
     // The hit moment found Bob's copy: the melee's energy.
     ASSERT_TRUE(RunUntil([&] { return !ann->OnCombat; }));
     EXPECT_GT(ann->ChargeEnergy, energy);
+}
+
+// On B, Bob stands (his body kinematic) while Ann's copy, kinematic too, swings its hit box at
+// him: B reports the hit to the server all the same.
+class StandingVictimTest : public OwnerFighterTest {
+protected:
+    void ExpectBothKinematic() {
+        EXPECT_TRUE(In(b, [&] { return Bob()->ControllerRigidbody()->RB()->IsKinematic(); }));
+        EXPECT_TRUE(In(b, [&] { return AnnOn(b)->ControllerRigidbody()->RB()->IsKinematic(); }));
+    }
+    // The attacker id of B's first `method` report, once it arrives.
+    int ReportFromB(const char* method) {
+        auto first = [&] {
+            for (const auto& call : server->CallsNamed(method))
+                if (call.client == b.number) return call.args.at(0).Int();
+            return 0;
+        };
+        EXPECT_TRUE(RunUntil([&] { return first() != 0; }));
+        return first();
+    }
+};
+
+TEST_F(StandingVictimTest, ACopysMeleeHitBox) {
+    Create(0.6f);
+    ExpectBothKinematic();
+    server->SendCallTo(b.number, kAnnView, "OnEnableCollider", {std::string("CO1")});
+    EXPECT_EQ(ReportFromB("NetworkMeleeDamage"), kAnnId);
 }
 
 TEST_F(OwnerFighterTest, ChargingRaisesEnergyAndATechniqueKeyLaunchesAShot) {

@@ -224,6 +224,114 @@ TEST_F(PhysicsTest, KinematicFighterInAStaticTriggerEntersOnceAndStaysInside) {
               fighter->gameObject->GetComponent<Collider2D>());
 }
 
+// Box2D pairs no two non-dynamic bodies; trigger pairs must not depend on that. Each case stands
+// apart from the others, two unit boxes on one spot.
+TEST_F(PhysicsTest, TriggersMeetWhateverTheBodyTypes) {
+    enum class Kind { None, Static, Kinematic, Dynamic };  // None: a collider without a body
+    struct Side {
+        Kind kind;
+        bool trigger;
+        int layer = 10;
+    };
+    struct Case {
+        const char* name;
+        Side a, b;
+        bool meet;
+    };
+    platform::PhysicsSettings2D settings;
+    settings.collisions.push_back({"Teleport", {"Default"}});
+    ASSERT_TRUE(physics->Configure(settings));
+    physics->SetGravity({0, 0});
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"kinematic trigger, kinematic body", {Kind::Kinematic, true}, {Kind::Kinematic, false}, true},
+        {"kinematic trigger, kinematic trigger", {Kind::Kinematic, true}, {Kind::Kinematic, true}, true},
+        {"kinematic trigger, static collider", {Kind::Kinematic, true}, {Kind::None, false}, true},
+        {"static trigger, kinematic body", {Kind::None, true}, {Kind::Kinematic, false}, true},
+        {"static body's trigger, kinematic body", {Kind::Static, true}, {Kind::Kinematic, false}, true},
+        {"dynamic body, kinematic trigger", {Kind::Dynamic, false}, {Kind::Kinematic, true}, true},
+        {"kinematic trigger, dynamic trigger", {Kind::Kinematic, true}, {Kind::Dynamic, true}, true},
+        {"solid kinematic bodies", {Kind::Kinematic, false}, {Kind::Kinematic, false}, false},
+        {"static trigger, static collider", {Kind::None, true}, {Kind::None, false}, false},
+        {"layers that do not meet", {Kind::Kinematic, true, 27}, {Kind::Kinematic, false, 0}, false},
+    };
+    // clang-format on
+    auto make = [](const char* name, const Side& side, Vector2 at) {
+        GameObject* o = GameObject::Create(name);
+        o->transform.SetPosition(at);
+        o->SetLayer(side.layer);
+        if (side.kind != Kind::None) {
+            auto* rb = o->AddComponent<Rigidbody2D>();
+            rb->SetBodyType(side.kind == Kind::Static      ? RigidbodyType2D::Static
+                            : side.kind == Kind::Kinematic ? RigidbodyType2D::Kinematic
+                                                           : RigidbodyType2D::Dynamic);
+        }
+        o->AddComponent<BoxCollider2D>()->SetIsTrigger(side.trigger);
+        return o->AddComponent<Recorder>();
+    };
+    std::vector<std::pair<Recorder*, Recorder*>> made;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        Vector2 at{10.0f * static_cast<float>(i), 0};
+        made.emplace_back(make("a", cases[i].a, at), make("b", cases[i].b, at));
+    }
+    Steps(5);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(made[i].first->seen, cases[i].meet ? Seen{"enter b"} : Seen{});
+        EXPECT_EQ(made[i].second->seen, cases[i].meet ? Seen{"enter a"} : Seen{});
+    }
+}
+
+// A standing fighter (kinematic) under a copy's kinematic hit box: what ends the pair raises one
+// exit, and what changes only the body's type raises nothing.
+TEST_F(PhysicsTest, KinematicTriggerPairEndsOnceAndSurvivesABodyTypeChange) {
+    struct Case {
+        const char* name;
+        std::function<void(Rigidbody2D* fighter, BoxCollider2D* hitBox)> then;
+        Seen fighterSees;
+    };
+    platform::PhysicsSettings2D settings;
+    settings.collisions.push_back({"Teleport", {"T1"}});
+    ASSERT_TRUE(physics->Configure(settings));
+    physics->SetGravity({0, 0});
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"hit box switched off", [](Rigidbody2D*, BoxCollider2D* h) { h->SetEnabled(false); }, {"enter hit box", "exit hit box"}},
+        {"fighter's collider switched off", [](Rigidbody2D* f, BoxCollider2D*) { f->gameObject->GetComponent<Collider2D>()->SetEnabled(false); }, {"enter hit box", "exit hit box"}},
+        {"hit box destroyed", [](Rigidbody2D*, BoxCollider2D* h) { GameObject::Destroy(h->gameObject); }, {"enter hit box", "exit hit box"}},
+        {"copy destroyed", [](Rigidbody2D*, BoxCollider2D* h) { GameObject::Destroy(h->AttachedRigidbody()->gameObject); }, {"enter hit box", "exit hit box"}},
+        {"fighter on a layer the hit box does not meet", [](Rigidbody2D* f, BoxCollider2D*) { f->gameObject->SetLayer(27); }, {"enter hit box", "exit hit box"}},
+        {"fighter jumps: dynamic", [](Rigidbody2D* f, BoxCollider2D*) { f->SetBodyType(RigidbodyType2D::Dynamic); }, {"enter hit box"}},
+        {"fighter jumps and lands", [](Rigidbody2D* f, BoxCollider2D*) { f->SetIsKinematic(false); f->SetIsKinematic(true); }, {"enter hit box"}},
+        {"copy made dynamic", [](Rigidbody2D*, BoxCollider2D* h) { h->AttachedRigidbody()->SetBodyType(RigidbodyType2D::Dynamic); }, {"enter hit box"}},
+    };
+    // clang-format on
+    std::vector<Rigidbody2D*> fighters;
+    std::vector<BoxCollider2D*> hitBoxes;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        Vector2 at{10.0f * static_cast<float>(i), 0};
+        fighters.push_back(Body("fighter", at, RigidbodyType2D::Kinematic));
+        GameObject* copy = GameObject::Create("copy");
+        copy->transform.SetPosition(at + Vector2{0.6f, 0});
+        copy->SetLayer(11);
+        copy->AddComponent<Rigidbody2D>()->SetIsKinematic(true);
+        GameObject* hit = GameObject::Create("hit box", &copy->transform);
+        hit->SetLayer(12);
+        auto* box = hit->AddComponent<BoxCollider2D>();
+        box->SetIsTrigger(true);
+        box->SetOffset({-0.3f, 0});
+        hitBoxes.push_back(box);
+    }
+    Steps(1);
+    for (size_t i = 0; i < cases.size(); ++i) cases[i].then(fighters[i], hitBoxes[i]);
+    Steps(5);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(Log(fighters[i]).seen, cases[i].fighterSees);
+    }
+    EXPECT_EQ(physics->TriggerPairCount(), 3u);  // the body-type cases
+}
+
 TEST_F(PhysicsTest, HitBoxSwitchedOffAndOnWhileOverlappingRaisesASecondEnter) {
     Rigidbody2D* victim = Body("victim", {0, 0}, RigidbodyType2D::Kinematic);
     BoxCollider2D* hitBox = Static("hit box", {0.3f, 0}, {0.5f, 0.5f}, 13, true);

@@ -18,7 +18,13 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/input/Input.h"
+#include "platform/net/NetworkView.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UI.h"
 #include "techniques/TechniqueSettings.h"
+#include "ui/FlexibleLayoutButton.h"
+#include "ui/FlexibleWindow.h"
 
 namespace {
 
@@ -41,6 +47,8 @@ constexpr float kPace = 0.6f;
 constexpr double kStrikeEvery = 0.4;
 // Seconds between presses of a command that has not taken yet (a cooldown, a hurt moment).
 constexpr double kRetryEvery = 1.0;
+// The sample arena's pit: the gap in its floor (x 6 to 8) above the death zone.
+constexpr float kPitX = 6.8f;
 // Seconds a player that has finished its fight stays for the opponent to finish.
 constexpr double kLinger = 5.0;
 
@@ -80,6 +88,12 @@ float EnergyFor(const BasePlayerInstance& fighter, int techniqueId) {
     return technique->Settings().front().Settings->mp;
 }
 
+// The fighter's network view: a respawned fighter is a new object with a view of its own.
+uint32_t ViewOf(const BasePlayerInstance& fighter) {
+    const auto* view = fighter.gameObject->GetComponent<platform::NetworkView>();
+    return view ? view->ViewId() : 0;
+}
+
 float X(const BasePlayerInstance& fighter) {
     return fighter.gameObject->transform.Position().x;
 }
@@ -109,6 +123,10 @@ const char* ScriptedMatch::Name(Step step) {
             return "see the opponent hit";
         case Step::GetHit:
             return "get hit";
+        case Step::Fall:
+            return "fall into the pit";
+        case Step::Respawn:
+            return "respawn";
         case Step::Linger:
             return "stay for the opponent";
         case Step::Leave:
@@ -191,6 +209,8 @@ void ScriptedMatch::Update() {
         case Step::SeeOpponentMove:
         case Step::SeeOpponentHit:
         case Step::GetHit:
+        case Step::Fall:
+        case Step::Respawn:
         case Step::Linger:
             Play();
             break;
@@ -290,6 +310,8 @@ void ScriptedMatch::Play() {
     }
     if (own && ownHealth_ >= 1 && own->Health() && own->Health()->Life() < 1)
         ownHealth_ = own->Health()->Life();
+    // Between its defeat and the new fighter the player may have none.
+    if (step_ == Step::Respawn) return Respawn(own);
     const bool needsTarget = step_ == Step::Walk || step_ == Step::Melee ||
                              (step_ == Step::SeeOpponentMove && !targetMoved_) ||
                              (step_ == Step::SeeOpponentHit && targetHealth_ >= 1);
@@ -394,13 +416,28 @@ void ScriptedMatch::Play() {
             if (targetHealth_ < 1) {
                 Pass("sees " + platform::ShownText(target_) + "'s fighter hit: health " +
                      Shown(targetHealth_));
-                // The bot's blows are not waited for: a copy's blow is found only as the
-                // fighter walks into it, so the own fighter's hits are the named players' test.
-                if (opponentName.empty()) {
+                // Against the bot the defeat is the pit's (the own fighter's hits are the named
+                // players' test).
+                ReleaseKeys();
+                Begin(opponentName.empty() ? Step::Fall : Step::GetHit);
+            }
+            break;
+        case Step::Fall:
+            if (own->Dead) {
+                ReleaseKeys();
+                fallen_ = ViewOf(*own);
+                Pass("fell into the pit at x " + Shown(X(*own)) + ": defeated");
+                Begin(Step::Respawn);
+                break;
+            }
+            if (X(*own) < kPitX) {
+                if (heldKey_ != static_cast<int>(KeyCode::D)) {
                     ReleaseKeys();
-                    return Leave();
+                    platform::Input::PressKey(KeyCode::D);
+                    heldKey_ = static_cast<int>(KeyCode::D);
                 }
-                Begin(Step::GetHit);
+            } else {
+                ReleaseKeys();
             }
             break;
         case Step::GetHit:
@@ -418,6 +455,27 @@ void ScriptedMatch::Play() {
             break;
         default:
             break;
+    }
+}
+
+void ScriptedMatch::Respawn(PlayerInstance* own) {
+    const double now = platform::Time::TimeSinceStart();
+    if (own && ViewOf(*own) != fallen_ && !own->Dead && !own->IgnoreDamage()) {
+        Pass("respawned: a new fighter at x " + Shown(X(*own)));
+        return Leave();
+    }
+    // The arena offers the respawn in its dialog: the player presses "Spawn".
+    FlexibleWindow* dialog = FlexibleWindow::Instance();
+    if (!dialog || !dialog->IsOpenned || dialog->OnAnimation || now < nextStrike_) return;
+    for (const auto& entry : dialog->horizontalButtonData) {
+        FlexibleLayoutButton* button = entry.Get();
+        platform::Text* label = button ? button->tittle_text.Get() : nullptr;
+        platform::Button* control = button ? button->button_component.Get() : nullptr;
+        if (!label || !control || label->text != "Spawn") continue;
+        nextStrike_ = now + kRetryEvery;
+        if (platform::UI::Click(control->gameObject))
+            Pass("pressed \"Spawn\" in the arena's dialog");
+        return;
     }
 }
 

@@ -1,21 +1,24 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
 
 class MatchEntry;
+class PlayerInstance;
 
 // The program's job without a window: a scripted player that enters the room "Arena" as every
 // player does (MatchEntry: sign-in, game server, room list, join, spawn) and waits to see its
 // opponent's fighter (the fighters that were in the room before it, or the one named by
 // `opponentName`). Then it plays through the same keys a player presses: it walks toward the
 // opponent, jumps, charges and casts its first technique, strikes in melee, watches the opponent
-// move, trades blows with it until it sees it hit, and leaves; against a named opponent it also
-// waits to be hit itself and gives the opponent a moment to finish. It prints one line per step to
-// standard output and finishes with exit code 0, or 1 with a line naming the step that failed or
-// ran out of time.
+// move, trades blows with it until it sees it hit; against the stand-in's bot it then walks into
+// the arena's pit, is defeated, takes the spawn dialog's "Spawn" and leaves with the new fighter;
+// against a named opponent it waits to be hit itself and gives the opponent a moment to finish. It
+// prints one line per step to standard output and finishes with exit code 0, or 1 with a line
+// naming the step that failed or ran out of time.
 class ScriptedMatch : public platform::Behaviour {
 public:
     ScriptedMatch() : Behaviour(kUpdate) {}
@@ -48,6 +51,8 @@ private:
         SeeOpponentMove,
         SeeOpponentHit,
         GetHit,
+        Fall,
+        Respawn,
         Linger,
         Leave,
         Disconnect,
@@ -61,6 +66,8 @@ private:
     static const char* Name(Step step);
 
     void Leave();
+    // The new fighter after the pit, asked for through the arena's spawn dialog.
+    void Respawn(PlayerInstance* own);
 
     // The fighting steps, one frame at a time.
     void Play();
@@ -88,6 +95,8 @@ private:
     bool targetMoved_ = false;
     float targetMovedTo_ = 0;
     float targetHealth_ = 1, ownHealth_ = 1;
+    // The fighter that fell, to tell the respawned one from it.
+    uint32_t fallen_ = 0;
     // False until the step's first frame has run.
     bool entered_ = false;
     double nextStrike_ = 0;

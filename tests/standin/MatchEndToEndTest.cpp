@@ -60,7 +60,9 @@ TEST(MatchEndToEnd, TheScriptedPlayerWalksJumpsCastsAndHitsTheBotThenLeaves) {
              "match: jumped: up to y", "match: charged its energy to",
              "match: cast its first technique", "match: struck in melee",
              "match: sees Bot1's fighter move: x ", "match: sees Bot1's fighter hit: health",
-             "match: left the match", "match: disconnected; the scripted match is complete"}));
+             "match: fell into the pit at x ", "match: pressed \"Spawn\" in the arena's dialog",
+             "match: respawned: a new fighter at x ", "match: left the match",
+             "match: disconnected; the scripted match is complete"}));
     }
     EXPECT_TRUE(standin.WaitFor("standin: left: alice disconnected")) << standin.Output();
     const std::string& log = standin.Output();
@@ -81,6 +83,10 @@ TEST(MatchEndToEnd, TheScriptedPlayerWalksJumpsCastsAndHitsTheBotThenLeaves) {
     // prices it.
     EXPECT_TRUE(InOrder(log, {"standin: cast: alice technique ", "standin: bot Bot1: reports a ",
                               "standin: hit reported: Bot1 by alice (", "standin: damage sent: 0.",
+                              "standin: left: alice left room 1"}));
+    // The pit's defeat is the player's own (no opponent had hit that life), then its respawn.
+    EXPECT_TRUE(InOrder(log, {"standin: death: alice defeated", "standin: respawn offered: alice",
+                              "standin: fighter created: alice as 1003 in room 1",
                               "standin: left: alice left room 1"}));
     // The bot strikes back; whether its blows land is up to the player's client.
     EXPECT_TRUE(InOrder(

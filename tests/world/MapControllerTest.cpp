@@ -40,6 +40,12 @@ constexpr const char* kMapTemplate = "Map Training Grounds";
 struct Toucher : Behaviour, ContactHandler2D {
     std::vector<int> layersEntered;
     void OnTriggerEnter2D(Collider2D* other) override { layersEntered.push_back(other->Layer()); }
+    // Solid contacts on the death layer (the pit's floor).
+    int deathFloorHits = 0;
+    void OnCollisionEnter2D(const Collision2D& collision) override {
+        if (collision.gameObject && collision.gameObject->Layer() == PhysicsLayers2D::kDeath)
+            ++deathFloorHits;
+    }
 };
 
 class MapControllerTest : public testing_support::GameTest {
@@ -311,7 +317,10 @@ TEST_F(MapControllerTest, ABodyFallingIntoThePitReachesDeathAndOneBesideItLands)
     Toucher* falling = body("falling", {7, 2});
     Toucher* standing = body("standing", {3, 2});
     engine().RunFor(3);
-    EXPECT_EQ(falling->layersEntered, std::vector<int>{PhysicsLayers2D::kDeath});
+    // The pit's floor is solid: the fighter's death is a collision with it.
+    EXPECT_EQ(falling->deathFloorHits, 1);
+    EXPECT_TRUE(falling->layersEntered.empty());
+    EXPECT_EQ(standing->deathFloorHits, 0);
     EXPECT_TRUE(standing->layersEntered.empty());
     EXPECT_NEAR(standing->transform->Position().y, 0.5f, 0.05f) << "rests on the ground";
 }

@@ -134,11 +134,7 @@ TEST(FighterMovementData, EachErrorNamesTheFileAndThePath) {
         WriteFile(path, c.text);
         auto loaded = LoadFighterMovement(path, races);
         std::string got = loaded ? std::string("loaded") : loaded.ErrorMessage();
-        if (std::string(c.expected) == "loaded") {
-            EXPECT_EQ(got, "loaded");
-        } else {
-            EXPECT_NE(got.find(path.string() + ": " + c.expected), std::string::npos) << got;
-        }
+        EXPECT_TRUE(testing_support::LoadedAsExpected(got, path, c.expected));
     }
 }
 

@@ -33,6 +33,15 @@ std::string ReadFile(const std::filesystem::path& file) {
     return text.str();
 }
 
+::testing::AssertionResult LoadedAsExpected(const std::string& got,
+                                            const std::filesystem::path& file,
+                                            const std::string& expected) {
+    if (expected == "loaded" ? got == "loaded"
+                             : got.find(file.string() + ": " + expected) != std::string::npos)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "expected " << expected << ", got: " << got;
+}
+
 void WriteFile(const std::filesystem::path& file, const std::string& text) {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);

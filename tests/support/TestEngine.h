@@ -29,6 +29,11 @@ private:
 std::filesystem::path SourceDataDir();
 std::string ReadFile(const std::filesystem::path& file);
 void WriteFile(const std::filesystem::path& file, const std::string& text);
+// A loader's outcome against a data case's expectation: "loaded", or an error that names `file`
+// and goes on with `expected`. `got` is "loaded" or the loader's error message.
+::testing::AssertionResult LoadedAsExpected(const std::string& got,
+                                            const std::filesystem::path& file,
+                                            const std::string& expected);
 // Copies the shipped data set (with its sub-folders) into `folder`, for tests that break a file.
 void CopySampleData(const std::filesystem::path& folder);
 // Replaces the first `from` in the file by `to`; false when the file does not hold `from`.

@@ -107,6 +107,7 @@ void ControllerCollider::TurnAround() {
 void ControllerCollider::OnTriggerEnter2D(platform::Collider2D* col) {
     if (!_instance || !col || !col->gameObject) return;
     platform::GameObject& other = *col->gameObject;
+    if (Tagged(other, "OpponentCollider") && MeleeOverlap(other, +1) > 1) return;
     // The zones' buttons belong to the match interface, which switches them itself.
     if (Tagged(other, "Gadget")) {
         if (auto* gadget = other.GetComponent<Gadget>()) gadget->GetGadget();
@@ -171,6 +172,21 @@ bool ControllerCollider::TechniqueHit(platform::GameObject& shotObject) {
     StopCast();
     if (_instance->ControllerDamage()) _instance->ControllerDamage()->Damage(*reaction);
     return true;
+}
+
+int ControllerCollider::MeleeOverlap(platform::GameObject& hitBox, int change) {
+    // Hit boxes that are gone have no exit to come.
+    std::erase_if(meleeOverlaps_, [](const auto& entry) { return !entry.first; });
+    for (auto it = meleeOverlaps_.begin(); it != meleeOverlaps_.end(); ++it) {
+        if (it->first.Get() != &hitBox) continue;
+        it->second += change;
+        int count = it->second;
+        if (count <= 0) meleeOverlaps_.erase(it);
+        return count;
+    }
+    if (change <= 0) return 0;
+    meleeOverlaps_.emplace_back(platform::Handle<platform::GameObject>(&hitBox), change);
+    return change;
 }
 
 bool ControllerCollider::MeleeHit(platform::GameObject& hitBox) {
@@ -316,6 +332,7 @@ void ControllerCollider::StopHazardTick() {
 void ControllerCollider::OnTriggerExit2D(platform::Collider2D* hit) {
     if (!_instance || !hit || !hit->gameObject) return;
     platform::GameObject& other = *hit->gameObject;
+    if (Tagged(other, "OpponentCollider")) MeleeOverlap(other, -1);
     if (other.Layer() == kTranslucentLayer) {
         if (auto* scenery = other.GetComponent<AlphaObject>()) scenery->ResetaAlpha();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "fighters/DamageProperty.h"
@@ -87,5 +88,10 @@ private:
     void Sound(int slot) const;
     void ShieldEffect(platform::Vector2 offset) const;
 
+    // Counts the fighter's colliders inside `hitBox` after an enter (+1) or an exit (-1). The
+    // fighter's body has more than one collider: a blow is one hit however many of them it meets.
+    int MeleeOverlap(platform::GameObject& hitBox, int change);
+
     platform::WaitHandle hazardTick_;
+    std::vector<std::pair<platform::Handle<platform::GameObject>, int>> meleeOverlaps_;
 };

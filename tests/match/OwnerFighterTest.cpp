@@ -241,6 +241,20 @@ TEST_F(StandingVictimTest, ACopysMeleeHitBox) {
     ExpectBothKinematic();
     server->SendCallTo(b.number, kAnnView, "OnEnableCollider", {std::string("CO1")});
     EXPECT_EQ(ReportFromB("NetworkMeleeDamage"), kAnnId);
+    // The blow meets both of Bob's colliders (foot and body) and is still one hit; after the
+    // box is off again, the next blow is the second.
+    auto reports = [&] {
+        size_t n = 0;
+        for (const auto& call : server->CallsNamed("NetworkMeleeDamage"))
+            n += call.client == b.number;
+        return n;
+    };
+    Frames(30);
+    EXPECT_EQ(reports(), 1u);
+    server->SendCallTo(b.number, kAnnView, "OnEnableCollider", {std::string("CO2")});
+    EXPECT_TRUE(RunUntil([&] { return reports() >= 2; }));
+    Frames(30);
+    EXPECT_EQ(reports(), 2u);
 }
 
 TEST_F(OwnerFighterTest, ChargingRaisesEnergyAndATechniqueKeyLaunchesAShot) {

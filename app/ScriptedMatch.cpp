@@ -426,7 +426,9 @@ void ScriptedMatch::Play() {
             if (own->Dead) {
                 ReleaseKeys();
                 fallen_ = ViewOf(*own);
-                Pass("fell into the pit at x " + Shown(X(*own)) + ": defeated");
+                // The opponent's blows may have come first.
+                Pass("defeated at x " + Shown(X(*own)) +
+                     (X(*own) >= kPitX - 1 ? ", in the pit" : ", before the pit"));
                 Begin(Step::Respawn);
                 break;
             }

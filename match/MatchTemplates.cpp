@@ -222,6 +222,9 @@ void BuildCopy(platform::GameObject& root, OpponentInstance& copy) {
     platform::Transform& hitBox =
         Child(*copy.ControllerTransform()->animationObject, "Damage Collider");
     hitBox.gameObject->SetTag("OpponentCollider");
+    // On the copy's layer, not the default one the ground probes look for: a fighter must not
+    // stand on another's hit box.
+    hitBox.gameObject->SetLayer(kCopyLayer);
     hitBox.gameObject->AddComponent<OpponentCollider>()->_controller = controller;
     auto* box = hitBox.gameObject->AddComponent<platform::BoxCollider2D>();
     box->SetIsTrigger(true);

@@ -60,7 +60,7 @@ TEST(MatchEndToEnd, TheScriptedPlayerWalksJumpsCastsAndHitsTheBotThenLeaves) {
              "match: jumped: up to y", "match: charged its energy to",
              "match: cast its first technique", "match: struck in melee",
              "match: sees Bot1's fighter move: x ", "match: sees Bot1's fighter hit: health",
-             "match: fell into the pit at x ", "match: pressed \"Spawn\" in the arena's dialog",
+             "match: defeated at x ", "match: pressed \"Spawn\" in the arena's dialog",
              "match: respawned: a new fighter at x ", "match: left the match",
              "match: disconnected; the scripted match is complete"}));
     }

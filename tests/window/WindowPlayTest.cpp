@@ -3,7 +3,6 @@
 // kept as the README's picture.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,8 +37,8 @@ TEST(WindowPlay, ThePlayerSignsInJoinsTheBotsRoomSpawnsAndSeesTheBot) {
     ASSERT_TRUE(standin.WaitFor("standin: bot Bot1: spawned")) << standin.Output();
 
     testing_support::TempDir userDir;
-    std::filesystem::path docs = std::filesystem::path(ARENA_SOURCE_DIR) / "docs";
-    std::filesystem::path picture = docs / ("screenshot.png." + std::to_string(::getpid()));
+    // The picture stays in the test's own folder: a test leaves the source tree as it found it.
+    std::filesystem::path picture = userDir.Path() / "screenshot.png";
     ChildProcess client(
         ARENA_CLIENT_PROGRAM,
         ClientArguments(userDir, {"--web", at.web, "--game", at.game, "--player-id", "wendy",
@@ -53,10 +52,9 @@ TEST(WindowPlay, ThePlayerSignsInJoinsTheBotsRoomSpawnsAndSeesTheBot) {
          "play: sees the opponents' fighters: Bot1", "stopped after 420 frames"}));
     EXPECT_EQ(client.Output().find("FAILED"), std::string::npos) << client.Output();
     EXPECT_TRUE(standin.WaitFor("standin: web: registered wendy", 2)) << standin.Output();
-    // The picture of the arena with both fighters, kept for the README; written whole, then
-    // moved in place.
+    // The last frame of the arena with both fighters, as `--screenshot` keeps it.
     ASSERT_TRUE(std::filesystem::is_regular_file(picture)) << client.Output();
-    std::filesystem::rename(picture, docs / "screenshot.png");
+    EXPECT_GT(std::filesystem::file_size(picture), 1000u);
 }
 
 }  // namespace

@@ -82,9 +82,23 @@ void ControllerDamage::ExecuteDamage(const ::DamageSettings& settings) {
     // Pressed against something above or beside it, the fighter takes no impulse.
     if (::ControllerJump* jump = p.ControllerJump(); jump && jump->CanJump())
         StartDamageCooldown();
-    else if (p.ControllerRigidbody())
+    else if (p.ControllerRigidbody()) {
         p.ControllerRigidbody()->AddForce(settings);
+        // A push too weak to take the fighter off its ground probe has no landing to end the
+        // hurt state, which would then last for good.
+        StopLiftCheck();
+        liftCheck_ = StartWait(kLiftCheck, [this] {
+            liftCheck_ = {};
+            if (_instance->OnDamage() && _instance->Grounded && !disposeOnFloorCoroutine.Valid())
+                DisposeOnFloor();
+        });
+    }
     p.OnDamageEffect(true);
+}
+
+void ControllerDamage::StopLiftCheck() {
+    if (liftCheck_.Valid()) StopWait(liftCheck_);
+    liftCheck_ = {};
 }
 
 void ControllerDamage::StartDamageCooldown() {
@@ -123,6 +137,7 @@ void ControllerDamage::Dispose() {
     _instance->OnDamage(false);
     StopDamageCooldown();
     StopDisposeOnFloor();
+    StopLiftCheck();
 }
 
 void ControllerDamage::ResetDamage() {

@@ -13,6 +13,9 @@ class ControllerDamage : public platform::Behaviour {
 public:
     // After landing from a knock-back, the fighter stays hurt this long.
     static constexpr double kLandingSettle = 0.3;
+    // A push that has not lifted the fighter off the ground within this time brings no landing:
+    // its hurt state ends as after one.
+    static constexpr double kLiftCheck = 0.2;
 
     ::PlayerInstance* _instance = nullptr;
     // Played by the developer key.
@@ -46,6 +49,9 @@ private:
     void StopDamageCooldown();
     void StopDisposeOnFloor();
 
+    void StopLiftCheck();
+
     // The "OnDamageCooldown" routine.
     platform::WaitHandle onDamageCooldown_;
+    platform::WaitHandle liftCheck_;
 };

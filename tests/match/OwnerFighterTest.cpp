@@ -310,6 +310,25 @@ TEST_F(OwnerFighterTest, AKnockBackEndsShortlyAfterTheLanding) {
     EXPECT_FLOAT_EQ(X(ann), x);
 }
 
+// The sample third combo step barely lifts the fighter: the push ends like a landing all the same.
+TEST_F(OwnerFighterTest, APushThatDoesNotLiftTheFighterEndsItsHurtToo) {
+    Create(5);
+    PlayerInstance* ann = Ann();
+    DamageProperty hit;
+    hit.AnimationHash = "H";
+    hit.DamageSettings.active = true;
+    hit.DamageSettings.offset = {1, 0.5f};
+    hit.DamageSettings.forceMode = ForceMode::Impulse;
+    hit.DamageSettings.force = 3;
+    hit.DamageSettings.cooldown = 0.5f;
+    In(a, [&] { ann->ControllerDamage()->Damage(hit); });
+    Frames(2);
+    EXPECT_TRUE(ann->OnDamage());
+    for (int i = 0; i < 180 && ann->OnDamage(); ++i) Frames(1);
+    EXPECT_FALSE(ann->OnDamage()) << "hurt for good";
+    EXPECT_FALSE(ann->OnDamageEffect());
+}
+
 TEST_F(OwnerFighterTest, SetUpStepsAndTheCopysTemplateFollowTheValues) {
     auto* bridge = In(a, [] { return GameObject::Create("buttons")->AddComponent<GlobalInput>(); });
     In(a, [&] { bridge->Initialize(); });

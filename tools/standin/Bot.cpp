@@ -26,7 +26,7 @@ constexpr const char* kOutfit =
 
 constexpr double kStepSeconds = 0.1;  // states at 10 a second
 constexpr float kWalkSpeed = 3;       // units a second
-constexpr float kGroundY = 1;         // where the server spawns fighters on the sample arena
+constexpr float kGroundY = 0;         // the sample arena's floor top, where fighters stand
 constexpr float kMinX = -6, kMaxX = 6;
 constexpr double kDeathReportDelay = 1.2;  // a client reports its death this long after it
 constexpr double kRespawnDelay = 1;        // a player takes a moment on the respawn offer

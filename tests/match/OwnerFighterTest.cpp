@@ -283,18 +283,23 @@ TEST_F(OwnerFighterTest, ChargingRaisesEnergyAndATechniqueKeyLaunchesAShot) {
         [&] { return In(a, [] { return TechniquePooling::instance()->CreatedCount(); }); }));
 }
 
+// A knock-back by an impulse of `force` along `offset`, with a 0.5 s cooldown.
+DamageProperty Push(const char* animation, platform::Vector2 offset, float force) {
+    DamageProperty hit;
+    hit.AnimationHash = animation;
+    hit.DamageSettings.active = true;
+    hit.DamageSettings.offset = offset;
+    hit.DamageSettings.forceMode = ForceMode::Impulse;
+    hit.DamageSettings.force = force;
+    hit.DamageSettings.cooldown = 0.5f;
+    return hit;
+}
+
 // A knock-back ends on the floor: the fighter stays hurt a moment after landing, then stands.
 TEST_F(OwnerFighterTest, AKnockBackEndsShortlyAfterTheLanding) {
     Create(5);
     PlayerInstance* ann = Ann();
-    DamageProperty hit;
-    hit.AnimationHash = "DM1";
-    hit.DamageSettings.active = true;
-    hit.DamageSettings.offset = {1, 1};
-    hit.DamageSettings.forceMode = ForceMode::Impulse;
-    hit.DamageSettings.force = 5;
-    hit.DamageSettings.cooldown = 0.5f;
-    In(a, [&] { ann->ControllerDamage()->Damage(hit); });
+    In(a, [&] { ann->ControllerDamage()->Damage(Push("DM1", {1, 1}, 5)); });
     Frames(5);
     ASSERT_FALSE(ann->Grounded);
     EXPECT_TRUE(ann->OnDamage());
@@ -314,14 +319,7 @@ TEST_F(OwnerFighterTest, AKnockBackEndsShortlyAfterTheLanding) {
 TEST_F(OwnerFighterTest, APushThatDoesNotLiftTheFighterEndsItsHurtToo) {
     Create(5);
     PlayerInstance* ann = Ann();
-    DamageProperty hit;
-    hit.AnimationHash = "H";
-    hit.DamageSettings.active = true;
-    hit.DamageSettings.offset = {1, 0.5f};
-    hit.DamageSettings.forceMode = ForceMode::Impulse;
-    hit.DamageSettings.force = 3;
-    hit.DamageSettings.cooldown = 0.5f;
-    In(a, [&] { ann->ControllerDamage()->Damage(hit); });
+    In(a, [&] { ann->ControllerDamage()->Damage(Push("H", {1, 0.5f}, 3)); });
     Frames(2);
     EXPECT_TRUE(ann->OnDamage());
     for (int i = 0; i < 180 && ann->OnDamage(); ++i) Frames(1);

@@ -10,6 +10,7 @@
 #include "match/GameplayConfiguration.h"
 #include "match/NetworkClient.h"
 #include "platform/content/Json.h"
+#include "platform/engine/EngineHandle.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
@@ -23,7 +24,8 @@ using platform::Handle;
 
 namespace {
 
-platform::Handle<GameplayManager> gInstance;
+// Per engine: clients side by side in one process each have their own arena.
+platform::EngineHandle<GameplayManager> gInstance;
 
 template <class F, class... Args>
 void Run(const F& reaction, Args&&... args) {

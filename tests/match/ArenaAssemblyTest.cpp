@@ -277,6 +277,16 @@ TEST_F(ArenaAssemblyTest, DamageNumbersExplosionsTeamPointsAndTheLogAndChatShowI
                                         "Ann defeated by mob", "Zed defeated himself"}));
     EXPECT_EQ(chat->messageUIList[1]->text, "&lt;b>Mo&lt;/b><color=yellow> Join on Room </color>");
     EXPECT_EQ(Rows(chat->messageChatUIList)[0], "Zed: hi <i>all</i>");
+    // The gadgets' own part is not built; their log lines are.
+    RoomCall("CreateGadget", {Vector2{1, 1}, 3, 2, 0});
+    RoomCall("DestroyPreviousGadgets", {"<i>Zed</i>"});
+    EXPECT_EQ(Rows(chat->messageUIList),
+              (std::vector<std::string>{"Ann defeated by mob", "Zed defeated himself", "Gadget ON",
+                                        "<i>Zed</i> open the Gadget"}));
+
+    // Loot marks the bag for its next synchronisation (the message box is not built).
+    RoomCall("OnGetLoot", {"[]"});
+    EXPECT_TRUE(Room::instance->PlayerCatchLoot);
 }
 
 TEST_F(ArenaAssemblyTest, AKnockOutHidesTheControlsAndHoldsTheCameraOnTheFallenFighter) {

@@ -204,6 +204,8 @@ TEST_F(ArenaAssemblyTest, ARaisedHazardCostsAFifthOfLifeEveryTwoSecondsUntilTheM
     engine().RunFor(1.0);
     EXPECT_FLOAT_EQ(health->Life(), 1.0f);
 
+    // Raised, it strikes: each tick is a hit the fighter takes (the hurt animation it plays is the
+    // fighter's own reaction to the hazard; this follows the cost and the defeat).
     RoomCall("OnEnableAnimatedObjects", {true});
     ASSERT_TRUE(RunUntil([&] { return health->Life() < 1; }));
     EXPECT_NEAR(health->Life(), 0.8f, 1e-5);

@@ -85,6 +85,19 @@ void SoundManager::ConfigureTheme(const AudioData& data) {
     mainAudioMixer.SetFloat("RoomTheme", data.Volume());
 }
 
+void SoundManager::SetMenuSound() {
+    if (isPlayingMenuSound) return;
+    isPlayingMenuSound = true;
+    StaticComponents* hub = StaticComponents::instance.Get();
+    if (audioSourceLoop && hub && hub->Orvane()) {
+        audioSourceLoop->Stop();
+        audioSourceLoop->clip = hub->Orvane()->SoundSettings().MenuSound();
+        audioSourceLoop->Play();
+    }
+    if (ambienceSource && ambienceSource->gameObject->ActiveSelf())
+        ambienceSource->gameObject->SetActive(false);
+}
+
 void SoundManager::SetAmbienceSound(const AudioData& data) {
     if (!ambienceSource) return;
     platform::GameObject* object = ambienceSource->gameObject;

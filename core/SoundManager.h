@@ -37,6 +37,8 @@ public:
     void ConfigureTheme(const AudioData& data);
     // The ambience on its source, or the ambience off when the map has none.
     void SetAmbienceSound(const AudioData& data);
+    // Back from the arena: the menu music from its start (unless it plays already), ambience off.
+    void SetMenuSound();
 
     // The master configuration's button click, on the effects source; silent while effects are off.
     void PlayButtonSound();

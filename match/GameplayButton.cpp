@@ -48,6 +48,5 @@ void GameplayButton::Initialize() {
         Bind(standButton, in, &GlobalInput::RequestStand);
         bound_ = true;
     }
-    if (ButtonConfiguration* stand = standButton.Get())
-        stand->Enable(standEquipped && standEquipped());
+    if (ButtonConfiguration* stand = standButton.Get()) stand->Enable(standEquipped());
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <functional>
-
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Seam.h"
 
 class ButtonConfiguration;
 class GlobalInput;
@@ -25,8 +24,8 @@ public:
     platform::Handle<ButtonConfiguration> interactableButton;
     platform::Handle<ButtonConfiguration> standButton;
     // Whether a hyper soul is equipped (`HyperSoulInventory.AlreadyEquipped`); the stand button
-    // shows only then. Unset answers no.
-    std::function<bool()> standEquipped;
+    // shows only then. Unconnected, it answers no.
+    platform::Seam<bool()> standEquipped{"GameplayButton.standEquipped"};
 
     // Binds the buttons (once) and makes the HUD's bridge the one in use.
     void Initialize();

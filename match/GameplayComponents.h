@@ -6,6 +6,8 @@
 #include "platform/engine/Object.h"
 
 class ControllerUpdate;
+class FXPooling;
+class GameplayChat;
 class GameplayConfiguration;
 class GameplayDatabase;
 class GameplayUI;
@@ -16,8 +18,8 @@ class GameObject;
 }
 
 // The arena's registry of its single instances, reached through `instance`. The entries of the
-// arena's other parts (chat, hotspots, bubbles, announcer, texts, backgrounds, cameras, pivots,
-// keyboard, game-over window, HUD) join as those parts are written.
+// arena's other parts (hotspots, bubbles, announcer, backgrounds, camera effects, pivots,
+// keyboard, game-over window) join as those parts are written.
 class GameplayComponents : public platform::Behaviour {
 public:
     platform::Handle<::PlayerManager> PlayerManager;
@@ -27,6 +29,10 @@ public:
     platform::Handle<GameplayUI> MatchUI;
     // The camera rig that follows the local fighter.
     platform::Handle<PlayerCamera> playerCamera;
+    // The in-match chat and event log.
+    platform::Handle<GameplayChat> Chat;
+    // Floating combat texts.
+    platform::Handle<::FXPooling> FXPooling;
     ::GameStyle GameStyle;
     // The arena's own update scheduler (position sync, shots, NPC walkers, parallax layers). The
     // field hides Behaviour::Update, which the registry does not take.

@@ -35,16 +35,16 @@ void GameplayConfiguration::Configure(const RoomProps& data, platform::Vector2 i
     }
     platform::GameObject::Instantiate(*mapObject, map->instantiateMapPos, 0);
     client->JoinPlayerGroup();
-    if (steps.configureCamera) steps.configureCamera(*map, initialPosition);
-    if (steps.configureBackground) steps.configureBackground(map->Background(), initialPosition);
-    if (steps.initializeHUD) steps.initializeHUD(client->IsRankedMatch);
+    steps.configureCamera(*map, initialPosition);
+    steps.configureBackground(map->Background(), initialPosition);
+    steps.initializeHUD(client->IsRankedMatch);
     if (hub->soundManager) hub->soundManager->ConfigureSound(map->Sound());
 }
 
 void GameplayConfiguration::OnPlayerJoinedGroup() {
     StaticComponents* hub = StaticComponents::instance.Get();
     NetworkClient* client = hub ? hub->networkClient : nullptr;
-    if (!client || !steps.initializeMatch) return;
+    if (!client) return;
     platform::Handle<GameplayConfiguration> self(this);
     steps.initializeMatch(client->OnLobby, client->IsRankedMatch, [self] {
         GameplayConfiguration* configuration = self.Get();
@@ -53,7 +53,7 @@ void GameplayConfiguration::OnPlayerJoinedGroup() {
         const ::Map& m = *configuration->map;
         std::string text =
             m.useTranslate ? platform::Localization::GetText(m.MessageHash()) : m.TittleHash();
-        if (configuration->steps.showMessage) configuration->steps.showMessage(text);
+        configuration->steps.showMessage(text);
     });
 }
 

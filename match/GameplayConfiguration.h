@@ -7,6 +7,7 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Seam.h"
 
 struct Background;
 struct Map;
@@ -24,21 +25,26 @@ class GameplayConfiguration : public platform::Behaviour {
 public:
     using OnPlayerSpawnX = platform::Event<PlayerInstance*>;
 
-    // The steps of the set-up that belong to the arena's other parts: each part puts its step here
-    // when the arena scene is built with it; a step not given is skipped.
+    // The steps of the set-up that belong to the arena's other parts: the arena's scene builder
+    // connects each part's step when it builds that part; a step left empty is skipped and says
+    // so once.
     struct ArenaSteps {
+        template <class Signature>
+        using Seam = platform::Seam<Signature>;
+
         // The following camera on the map, from the spawn position.
-        std::function<void(const ::Map&, platform::Vector2)> configureCamera;
+        Seam<void(const ::Map&, platform::Vector2)> configureCamera{
+            "GameplayConfiguration.configureCamera"};
         // The map's parallax backgrounds, placed at the spawn position.
-        std::function<void(const ::Background&, platform::Vector2)> configureBackground;
+        Seam<void(const ::Background&, platform::Vector2)> configureBackground{
+            "GameplayConfiguration.configureBackground"};
         // The in-match HUD, ranked or not.
-        std::function<void(bool isRankedMatch)> initializeHUD;
+        Seam<void(bool isRankedMatch)> initializeHUD{"GameplayConfiguration.initializeHUD"};
         // The match flow, with the callback to run when its curtain has opened.
-        std::function<void(bool onLobby, bool isRankedMatch,
-                           std::function<void()> onCloseAnimation)>
-            initializeMatch;
+        Seam<void(bool onLobby, bool isRankedMatch, std::function<void()> onCloseAnimation)>
+            initializeMatch{"GameplayConfiguration.initializeMatch"};
         // The screen message box.
-        std::function<void(const std::string& text)> showMessage;
+        Seam<void(const std::string& text)> showMessage{"GameplayConfiguration.showMessage"};
     };
     ArenaSteps steps;
 

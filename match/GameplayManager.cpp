@@ -10,6 +10,7 @@
 #include "match/GameplayConfiguration.h"
 #include "match/NetworkClient.h"
 #include "platform/content/Json.h"
+#include "platform/engine/EngineHandle.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
@@ -23,11 +24,24 @@ using platform::Handle;
 
 namespace {
 
-platform::Handle<GameplayManager> gInstance;
+// Per engine: clients side by side in one process each have their own arena.
+platform::EngineHandle<GameplayManager> gInstance;
 
 template <class F, class... Args>
 void Run(const F& reaction, Args&&... args) {
-    if (reaction) reaction(std::forward<Args>(args)...);
+    reaction(std::forward<Args>(args)...);
+}
+
+// An advert or a popup whose part is not in the build is one that is not there: the flow goes on
+// at once.
+void GoOnAfter(const platform::Seam<void(std::function<void()>)>& step,
+               std::function<void()> goOn) {
+    if (step) {
+        step(std::move(goOn));
+        return;
+    }
+    platform::ReportUnconnected(step.Name());
+    goOn();
 }
 
 NetworkClient* Client() {
@@ -104,7 +118,6 @@ void GameplayManager::OpenBox(const std::string& tittle, const std::string& text
 void GameplayManager::Initialize(bool onLobby, bool isRankedMatch,
                                  std::function<void()> onCloseAnimation) {
     Handle<GameplayManager> self(this);
-    ListenToRoom();
     auto start = [self, onLobby, isRankedMatch, onCloseAnimation = std::move(onCloseAnimation)] {
         GameplayManager* manager = self.Get();
         if (!manager) return;
@@ -124,30 +137,12 @@ void GameplayManager::Initialize(bool onLobby, bool isRankedMatch,
         start();
 }
 
-void GameplayManager::ListenToRoom() {
-    Room* room = Room::instance.Get();
-    if (!room) {
-        platform::Log::Error("the match group was joined without a match room");
-        return;
-    }
-    Handle<GameplayManager> self(this);
-    room->reactions.playerDefeated = [self] {
-        if (GameplayManager* m = self.Get()) m->PlayerDefeated();
-    };
-    // Other arena parts may listen to the owner's spawn as well: this one goes after them.
-    auto before = room->reactions.onOwnerSpawn;
-    room->reactions.onOwnerSpawn = [self, before](PlayerInstance* player, PlayerCommand* command) {
-        if (before) before(player, command);
-        if (auto* configuration = platform::GameObject::FindObjectOfType<GameplayConfiguration>())
-            configuration->OnPlayerSpawn(player);
-        if (GameplayManager* m = self.Get()) m->OnPlayerSpawn();
-    };
-}
-
 void GameplayManager::ConfigureCharacter() {
     if (reactions.selectedCharacter) {
         targetCharacter = reactions.selectedCharacter();
     } else {
+        // Without the slot stores the spawn request is the account's current slot, bare.
+        platform::ReportUnconnected(reactions.selectedCharacter.Name());
         StaticComponents* hub = StaticComponents::instance.Get();
         targetCharacter = RespawnData{};
         if (hub && hub->UserData()) targetCharacter.slotId = hub->UserData()->currentSlot;
@@ -302,11 +297,8 @@ void GameplayManager::PlayerDefeated() {
     auto goOn = [self] {
         if (GameplayManager* m = self.Get()) m->OnPlayerDefeated();
     };
-    if (reactions.isItemGridOpen && reactions.isItemGridOpen()) {
-        if (reactions.closeItemGrid)
-            reactions.closeItemGrid(goOn);
-        else
-            goOn();
+    if (reactions.isItemGridOpen()) {
+        GoOnAfter(reactions.closeItemGrid, goOn);
         return;
     }
     FlexibleWindow* dialog = FlexibleWindow::Instance();
@@ -323,8 +315,8 @@ void GameplayManager::OnPlayerDefeated() {
     StartWait(1.0, [self] {
         GameplayManager* m = self.Get();
         if (!m) return;
-        if (m->reactions.huntArea && m->reactions.huntArea() && m->reactions.requestInterstitial) {
-            m->reactions.requestInterstitial([self] {
+        if (m->reactions.huntArea()) {
+            GoOnAfter(m->reactions.requestInterstitial, [self] {
                 if (GameplayManager* again = self.Get()) again->OpenSpawnWindow();
             });
             return;
@@ -396,8 +388,8 @@ void GameplayManager::RequestLoadMainScene() {
         auto goOn = [self] {
             if (GameplayManager* again = self.Get()) again->LoadMainScene();
         };
-        if (ranked && m->reactions.requestInterstitial)
-            m->reactions.requestInterstitial(goOn);
+        if (ranked)
+            GoOnAfter(m->reactions.requestInterstitial, goOn);
         else
             goOn();
     });

@@ -8,32 +8,39 @@
 #include "match/Room.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Seam.h"
 
 class WindowAnimation;
 
 // Where the match flow takes effect in arena parts that join later (the HUD, adverts, cameras,
 // the item-grid popup, the map's hunt flag, the slot stores, the menu music). Each entry is named
-// for the operation it stands for and is filled in when that part exists; an empty entry is
-// skipped, and an empty advert entry goes on at once, as with no advert loaded.
+// for the operation it stands for and is connected by the arena's set-up when that part exists;
+// an empty entry does nothing and says so once, and an empty advert or popup entry goes on at
+// once, as with no advert loaded.
 struct GameplayManagerReactions {
-    std::function<void()> initializeStand;                   // GameplayUI.InitializeStand
-    std::function<void(int vocationId)> initializeGameplay;  // GameplayUI.InitializeGameplay
-    std::function<void()> hideControlWindow;                 // GameplayUI
-    std::function<void()> stopRoundTimer;                    // Timer
-    std::function<void()> showBottomBanner;                  // AdsHandler.RequestBanner
-    std::function<void()> destroyBanner;                     // AdsHandler.DestroyBanner
-    std::function<void(std::function<void()>)> requestInterstitial;  // AdsHandler
-    std::function<void()> goodByeCamera;                             // PlayerCamera.GoodByeCamera
+    template <class Signature>
+    using Seam = platform::Seam<Signature>;
+
+    Seam<void()> initializeStand{"GameplayManager.initializeStand"};  // GameplayUI.InitializeStand
+    // GameplayUI.InitializeGameplay
+    Seam<void(int vocationId)> initializeGameplay{"GameplayManager.initializeGameplay"};
+    Seam<void()> hideControlWindow{"GameplayManager.hideControlWindow"};  // GameplayConfiguration
+    Seam<void()> stopRoundTimer{"GameplayManager.stopRoundTimer"};        // Timer
+    Seam<void()> showBottomBanner{"GameplayManager.showBottomBanner"};  // AdsHandler.RequestBanner
+    Seam<void()> destroyBanner{"GameplayManager.destroyBanner"};        // AdsHandler.DestroyBanner
+    Seam<void(std::function<void()>)> requestInterstitial{
+        "GameplayManager.requestInterstitial"};                   // AdsHandler
+    Seam<void()> goodByeCamera{"GameplayManager.goodByeCamera"};  // PlayerCamera.GoodByeCamera
     // SelectElementMenu: whether the item-grid popup is open, and closing it.
-    std::function<bool()> isItemGridOpen;
-    std::function<void(std::function<void()>)> closeItemGrid;
-    std::function<bool()> huntArea;  // MapController.huntArea
+    Seam<bool()> isItemGridOpen{"GameplayManager.isItemGridOpen"};
+    Seam<void(std::function<void()>)> closeItemGrid{"GameplayManager.closeItemGrid"};
+    Seam<bool()> huntArea{"GameplayManager.huntArea"};  // MapController.huntArea
     // The selected slot's spawn request (look, techniques, transformations, points, variants,
     // and the paid upgrades of its server character).
-    std::function<RespawnData()> selectedCharacter;
-    std::function<void()> setMenuSound;  // SoundManager.SetMenuSound
+    Seam<RespawnData()> selectedCharacter{"GameplayManager.selectedCharacter"};
+    Seam<void()> setMenuSound{"GameplayManager.setMenuSound"};  // SoundManager.SetMenuSound
     // APIDatabase and UserInventory ItemDataDownloaded = false.
-    std::function<void()> markItemDataStale;
+    Seam<void()> markItemDataStale{"GameplayManager.markItemDataStale"};
 };
 
 // The client side of a match in the arena scene: the curtain, the entry windows, spawn and
@@ -88,8 +95,6 @@ public:
     void DisconnectRoom();
 
 private:
-    // The room's defeat and spawn steps lead here.
-    void ListenToRoom();
     void ConfigureCharacter();
     void OpenReadyWindow();
     void RequestSpawnOnVersusMode();

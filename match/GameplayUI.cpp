@@ -7,6 +7,7 @@
 #include "fighters/GlobalInput.h"
 #include "fighters/InputTechnique.h"
 #include "match/GameplayButton.h"
+#include "match/GameplayChat.h"
 #include "match/GameplayComponents.h"
 #include "match/GameplayConfiguration.h"
 #include "match/GameplayHUD.h"
@@ -182,6 +183,7 @@ GameplayUI* GameplayUI::Create(GameplayComponents& registry) {
         ui->techniqueButtons.emplace_back(TechniqueButton(slot, window));
 
     registry.MatchUI = ui;
+    registry.Chat = GameplayChat::Create(root);
     if (GameplayConfiguration* configuration = registry.arenaConfig.Get()) {
         configuration->gameplayWindow = window->gameObject;
         platform::Handle<GameplayUI> self(ui);
@@ -204,6 +206,12 @@ void GameplayUI::Initialize(bool /*isRankedMatch*/) {
     if (GameplayButton* controls = gameplayButton.Get()) controls->Initialize();
 }
 
+void GameplayUI::InitializeStand() {
+    GameplayButton* controls = gameplayButton.Get();
+    ButtonConfiguration* stand = controls ? controls->standButton.Get() : nullptr;
+    if (stand && controls->standEquipped()) stand->Enable(true);
+}
+
 void GameplayUI::ConfigureTechnique(const std::vector<LocalTechniqueData>& techniques) {
     if (InWalkableLobby()) return;
     for (const auto& button : techniqueButtons)
@@ -215,8 +223,7 @@ void GameplayUI::ConfigureTechnique(const std::vector<LocalTechniqueData>& techn
             continue;
         InputTechnique* button = techniqueButtons[entry.slotIndex].Get();
         if (!button) continue;
-        button->Configure(techniqueIcon ? techniqueIcon(entry.Id) : platform::Sprite{}, entry.Id,
-                          buttonsOpacity);
+        button->Configure(techniqueIcon(entry.Id), entry.Id, buttonsOpacity);
         configured[entry.slotIndex] = true;
     }
     for (size_t i = 0; i < techniqueButtons.size(); ++i)

@@ -7,6 +7,7 @@
 #include "platform/content/Assets.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Seam.h"
 
 class ButtonConfiguration;
 class GameplayButton;
@@ -20,7 +21,7 @@ class Text;
 }  // namespace platform
 
 // The in-match interface the window's player sees: the local fighter's bars, the control
-// buttons with their input bridge, the technique buttons and the combo counter.
+// buttons with their input bridge, the technique buttons, the combo counter and the chat panel.
 class GameplayUI : public platform::Behaviour {
 public:
     platform::Handle<GameplayHUD> HUDComponent;
@@ -38,9 +39,9 @@ public:
     float comboFadeTime = 0.5f;
     // The stored "buttonsOpacity", read by Initialize.
     float buttonsOpacity = 0.5f;
-    // The technique catalogue's in-match icon of a technique id (`gameplayIcon`); unset leaves
-    // the buttons without icons.
-    std::function<platform::Sprite(int techniqueId)> techniqueIcon;
+    // The technique catalogue's in-match icon of a technique id (`gameplayIcon`); unconnected, the
+    // buttons stay without icons.
+    platform::Seam<platform::Sprite(int techniqueId)> techniqueIcon{"GameplayUI.techniqueIcon"};
 
     GameplayUI() : Behaviour(kUpdate) {}
 
@@ -50,6 +51,8 @@ public:
 
     // Applies the stored opacity and canvas size, and makes the HUD's bridge the one in use.
     void Initialize(bool isRankedMatch);
+    // Shows the stand button when the slot's companion is equipped.
+    void InitializeStand();
     // Puts each technique on the button of its slot and empties the others; does nothing in the
     // walkable lobby outside a hunt area.
     void ConfigureTechnique(const std::vector<LocalTechniqueData>& techniques);

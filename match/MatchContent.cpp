@@ -7,6 +7,7 @@
 #include "core/CoreContent.h"
 #include "fighters/ControllerUpdate.h"
 #include "fighters/PlayerManager.h"
+#include "match/ArenaAssembly.h"
 #include "match/GameplayComponents.h"
 #include "match/GameplayConfiguration.h"
 #include "match/GameplayDatabase.h"
@@ -18,10 +19,14 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneManager.h"
 #include "techniques/EffectPooling.h"
+#include "techniques/FXPooling.h"
 #include "techniques/TechniquePooling.h"
 #include "techniques/TechniquesContent.h"
 
 namespace {
+
+// Among the canvases: the world's floating texts under the match HUD (10).
+constexpr int kFloatingTextOrder = 5;
 
 platform::Result<void> Load(GameContent& content) {
     auto database = LoadGameplayDatabase(content.dataDir / "gameplay_database.json");
@@ -44,6 +49,8 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
         platform::GameObject::Create("Effect Pooling")
             ->AddComponent<EffectPooling>()
             ->effectDatabase = content->Get<TechniquesContent>().effects.effectDatabase;
+        // The damage numbers draw over the world, under the HUD.
+        registry->FXPooling = FXPooling::Create(kFloatingTextOrder);
         // The sprite pieces the fighters' outfits are built from.
         platform::GameObject::Create("Outfit Pooling")->AddComponent<OutfitPooling>();
         platform::GameObject::Create("Technique Pooling")
@@ -62,9 +69,7 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
         };
         auto* manager =
             platform::GameObject::Create("Gameplay Manager")->AddComponent<GameplayManager>();
-        manager->reactions.goodByeCamera = [camera] {
-            if (PlayerCamera* c = camera.Get()) c->GoodByeCamera();
-        };
+        ArenaAssembly::ConnectMatchFlow(*manager);
         platform::Handle<GameplayManager> flow(manager);
         registry->arenaConfig->steps.initializeMatch =
             [flow](bool onLobby, bool isRankedMatch, std::function<void()> onCloseAnimation) {

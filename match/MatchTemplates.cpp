@@ -31,6 +31,7 @@
 #include "fighters/PlayerConfiguration.h"
 #include "fighters/PlayerInstance.h"
 #include "fighters/PlayerItem.h"
+#include "match/ArenaAssembly.h"
 #include "match/GameplayComponents.h"
 #include "match/NetworkSync.h"
 #include "match/OnInstantiate.h"
@@ -204,6 +205,7 @@ void BuildOwner(platform::GameObject& root, PlayerInstance& p,
         if (GameplayComponents* arena = GameplayComponents::instance.Get())
             arena->EnableAuraSound(on);
     };
+    ArenaAssembly::ConnectOwnerCalls(*calls);
 }
 
 // A copy's own parts: its driver, the attributes the local fighter's hit detection reads, and
@@ -241,7 +243,7 @@ void BuildCopy(platform::GameObject& root, OpponentInstance& copy) {
 void Register(const std::shared_ptr<const GameContent>& content) {
     platform::Resources::Register(kRoom, [](platform::GameObject& root) {
         root.AddComponent<platform::NetworkView>();
-        root.AddComponent<Room>();
+        ArenaAssembly::ConnectRoom(*root.AddComponent<Room>());
         root.AddComponent<OnInstantiateRoom>();
     });
     platform::Resources::Register(kPlayerOwner, [content](platform::GameObject& root) {

@@ -387,7 +387,7 @@ void NetworkClient::RegisterCalls(platform::NetworkView& view) {
             const StaticComponents* hub = StaticComponents::instance.Get();
             if (hub && hub->UserInventory())
                 hub->UserInventory()->UpdateInventoryElements(itemData);
-            if (onRoomResult) onRoomResult(data, IsRankedMatch);
+            onRoomResult(data, IsRankedMatch);
         });
     view.On<int32_t>("OnRequestFail", [](int32_t errorId) {
         Log::Warning("the server could not store the match score (error ", errorId, ")");

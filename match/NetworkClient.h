@@ -11,6 +11,7 @@
 #include "match/RoomProps.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Seam.h"
 #include "platform/net/NetValue.h"
 #include "platform/net/NetworkView.h"
 
@@ -60,7 +61,8 @@ public:
     Host fakeHost;
     // The match result opens the game-over window (GameOverManager.Configure) with the result
     // and the ranked flag.
-    std::function<void(const std::string& data, bool isRankedMatch)> onRoomResult;
+    platform::Seam<void(const std::string& data, bool isRankedMatch)> onRoomResult{
+        "NetworkClient.onRoomResult"};
     // Answered by "OnSyncScore" and "OnSyncScoreFail" alike; a queue as above.
     std::deque<Callback> onSyncScore;
 

@@ -46,17 +46,16 @@ void OnInstantiate::OnNetworkInstantiate(const platform::NetMessageInfo& info) {
     bool ranked = IsRankedMatch();
     if (_instance->IsNetworkClient()) {
         auto* player = dynamic_cast<PlayerInstance*>(_instance);
-        if (reactions && reactions->onOwnerSpawn) reactions->onOwnerSpawn(player, _controller);
+        if (reactions) reactions->onOwnerSpawn(player, _controller);
         // The new fighter starts with full bars.
         if (GameplayHUD* hud = GameplayHUD::instance.Get()) hud->ResetComponent();
         // The match HUD's buttons reach this fighter's command layer.
         if (GlobalInput* bridge = GlobalInput::instance.Get()) bridge->Configure(_controller);
-        if (!ranked) {
-            if (reactions && reactions->enableGameplayWindow) reactions->enableGameplayWindow(true);
-        } else if (reactions && reactions->initializeRound) {
+        if (reactions && !ranked)
+            reactions->enableGameplayWindow(true);
+        else if (reactions)
             reactions->initializeRound(room->CurrentRound());
-        }
-    } else if (ranked && reactions && reactions->connectOpponentHUD) {
+    } else if (ranked && reactions) {
         reactions->connectOpponentHUD(_instance);
     }
     _instance->networkId = data.networkId;
@@ -72,12 +71,8 @@ void OnInstantiate::OnNetworkInstantiate(const platform::NetMessageInfo& info) {
     } else {
         platform::Log::Error("fighter '", data.userName, "' has no configuration part");
     }
-    // The arena's steps first (camera and background of the owner's fighter), then the fighter's.
-    if (reactions) {
-        auto& initialize =
-            _instance->IsNetworkClient() ? reactions->initializeClient : reactions->initializeProxy;
-        if (initialize) initialize(_instance);
-    }
+    // The arena's step first (the camera on the owner's fighter), then the fighter's.
+    if (reactions && _instance->IsNetworkClient()) reactions->initializeClient(_instance);
     if (PlayerConfiguration* configuration = _instance->Configuration()) {
         if (_instance->IsNetworkClient())
             configuration->InitializeClient();

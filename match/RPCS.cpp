@@ -35,7 +35,7 @@ bool LegacyCombat() {
 
 template <class F, class... Args>
 void Run(const F& reaction, Args&&... args) {
-    if (reaction) reaction(std::forward<Args>(args)...);
+    reaction(std::forward<Args>(args)...);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Seam.h"
 #include "platform/net/NetValue.h"
 
 namespace platform {
@@ -17,43 +18,48 @@ class ControllerHealth;
 class OpponentController;
 class PlayerInstance;
 
-// Where a fighter call takes effect in fighter parts that are set on the fighter later than its
-// call table: each entry is named for the part's operation it stands for, is filled in when that
-// part exists on the fighter, and is skipped while empty.
+// Where a fighter call takes effect in fighter and arena parts that are built on their own: each
+// entry is named for the part's operation it stands for and is connected by the fighter's
+// template when that part exists; an empty entry does nothing and says so once.
 struct RPCSReactions {
+    template <class Signature>
+    using Seam = platform::Seam<Signature>;
+
     // PlayerConfiguration
-    std::function<void(int standId)> requestStand;
-    std::function<void()> disposeStand;
-    std::function<void()> onPipeTeleportComplete;
-    std::function<void(int value, const std::string& attributeData)> configureOnTransformation;
-    std::function<void(int id)> transformationByProperty;
+    Seam<void(int standId)> requestStand{"RPCS.requestStand"};
+    Seam<void()> disposeStand{"RPCS.disposeStand"};
+    Seam<void()> onPipeTeleportComplete{"RPCS.onPipeTeleportComplete"};
+    Seam<void(int value, const std::string& attributeData)> configureOnTransformation{
+        "RPCS.configureOnTransformation"};
+    Seam<void(int id)> transformationByProperty{"RPCS.transformationByProperty"};
     // StandController.SetPos and its "I1" animation, when the fighter has a stand.
-    std::function<void(platform::Vector2)> setStandPos;
+    Seam<void(platform::Vector2)> setStandPos{"RPCS.setStandPos"};
     // PlayerCamera.SetPosition(position, false) on the owner.
-    std::function<void(platform::Vector2)> placeCamera;
+    Seam<void(platform::Vector2)> placeCamera{"RPCS.placeCamera"};
     // The teleport record's fade-in effect at the fighter's position, facing right.
-    std::function<void(int teleportId)> playTeleportFadeIn;
+    Seam<void(int teleportId)> playTeleportFadeIn{"RPCS.playTeleportFadeIn"};
     // OpponentTechnique, on copies.
-    std::function<void()> disablePivot;
-    std::function<void(int techniqueNetworkId, int direction)> overrideTechniqueDirection;
-    std::function<void(platform::Vector2 rotatePoint, float angle, int direction)> rotate;
-    std::function<void()> disposeHelper;
-    std::function<void(bool useCompensation, int networkTechniqueIndex)> finishTechniqueImmediatly;
-    std::function<void(const std::string& hash, int effectId, bool enableAura,
-                       const std::string& colors, int characterHelperId)>
-        syncAnimation;
-    std::function<void()> requestCancelTechnique;
-    std::function<void(int techniqueId, int networkTechniqueIndex, platform::Vector2 targetPosition,
-                       platform::Vector2 moveDirection, int propertyIndex, int colorIndex,
-                       int direction, float rotateAngle, const std::string& colors,
-                       int characterHelperId)>
-        requestTechnique;
-    std::function<void()> disableTechniques;
+    Seam<void()> disablePivot{"RPCS.disablePivot"};
+    Seam<void(int techniqueNetworkId, int direction)> overrideTechniqueDirection{
+        "RPCS.overrideTechniqueDirection"};
+    Seam<void(platform::Vector2 rotatePoint, float angle, int direction)> rotate{"RPCS.rotate"};
+    Seam<void()> disposeHelper{"RPCS.disposeHelper"};
+    Seam<void(bool useCompensation, int networkTechniqueIndex)> finishTechniqueImmediatly{
+        "RPCS.finishTechniqueImmediatly"};
+    Seam<void(const std::string& hash, int effectId, bool enableAura, const std::string& colors,
+              int characterHelperId)>
+        syncAnimation{"RPCS.syncAnimation"};
+    Seam<void()> requestCancelTechnique{"RPCS.requestCancelTechnique"};
+    Seam<void(int techniqueId, int networkTechniqueIndex, platform::Vector2 targetPosition,
+              platform::Vector2 moveDirection, int propertyIndex, int colorIndex, int direction,
+              float rotateAngle, const std::string& colors, int characterHelperId)>
+        requestTechnique{"RPCS.requestTechnique"};
+    Seam<void()> disableTechniques{"RPCS.disableTechniques"};
     // ControllerTransformation
-    std::function<void(bool enable, int id)> directProxyTransformation;
-    std::function<void()> resetTransformation;
+    Seam<void(bool enable, int id)> directProxyTransformation{"RPCS.directProxyTransformation"};
+    Seam<void()> resetTransformation{"RPCS.resetTransformation"};
     // GameplayAnnouncer.RequestWindow, on the owner.
-    std::function<void(int defeatIndex)> requestDefeatWindow;
+    Seam<void(int defeatIndex)> requestDefeatWindow{"RPCS.requestDefeatWindow"};
 };
 
 // A fighter's remote-call table: every visible action of the owner's fighter goes out through it,

@@ -12,7 +12,6 @@
 #include "match/GameplayComponents.h"
 #include "match/GameplayManager.h"
 #include "match/NetworkClient.h"
-#include "world/MapController.h"
 #include "platform/content/Json.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -50,14 +49,6 @@ void Room::Awake() {
     platform::NetworkView* view = GetNetworkView();
     if (!view) view = gameObject->AddComponent<platform::NetworkView>();
     RegisterCalls(*view);
-    // The map's tile calls reach the arena's map; one that is gone by then ignores them.
-    reactions.destroyTileByRPC = [](TileCell cell) {
-        if (MapController* map = MapController::instance.Get())
-            map->DestroyTileByRPC({cell.x, cell.y, cell.z});
-    };
-    reactions.destroyTileAwake = [](const std::string& json) {
-        if (MapController* map = MapController::instance.Get()) map->DestroyTileAwake(json);
-    };
 }
 
 void Room::Start() {
@@ -256,7 +247,7 @@ std::string Room::ChatLine(const std::string& senderName, const std::string& mes
 void Room::ShowDamage(float damage, Vector2 pos, bool critical) {
     if (!showNetworkDamage) return;
     std::string text = DamageText(damage, &damageReference);
-    if (reactions.requestTextFX) reactions.requestTextFX(text, pos, critical);
+    reactions.requestTextFX(text, pos, critical);
 }
 
 void Room::OnGetLoot(const std::string& query) {
@@ -270,7 +261,7 @@ void Room::OnGetLoot(const std::string& query) {
         platform::Log::Warning(loot.ErrorMessage());
         return;
     }
-    if (reactions.overrideMessageFont) reactions.overrideMessageFont();
+    reactions.overrideMessageFont();
     const StaticComponents* hub = StaticComponents::instance.Get();
     const GameDatabase* database = hub ? hub->GameDatabase.get() : nullptr;
     std::string line;
@@ -280,15 +271,14 @@ void Room::OnGetLoot(const std::string& query) {
         if (!coin) continue;
         line += std::to_string(entry.amount) + "x " + coin->TextHash() + " ";
     }
-    if (reactions.requestMessageWindow) reactions.requestMessageWindow(line);
+    reactions.requestMessageWindow(line);
 }
 
 void Room::EnableGameplayWindow(bool enable) {
-    if (reactions.enableGameplayWindow) reactions.enableGameplayWindow(enable);
+    reactions.enableGameplayWindow(enable);
 }
 
 void Room::QueueRoundMessages(std::vector<std::string> messages) {
-    if (!reactions.queueRoundMessages) return;
     platform::Handle<Room> self(this);
     reactions.queueRoundMessages(messages, [self] {
         if (Room* room = self.Get()) room->OnExitRoundMessage();
@@ -297,60 +287,55 @@ void Room::QueueRoundMessages(std::vector<std::string> messages) {
 
 void Room::OnKO(int networkId, bool winner, bool timeout) {
     EnableGameplayWindow(false);
-    if (reactions.requestBottomBanner) reactions.requestBottomBanner();
+    reactions.requestBottomBanner();
     QueueRoundMessages({timeout ? "Timeout" : "KO", winner ? "Youwin" : "Youlose"});
     if (timeout) return;
     const PlayerNetworkInstance* record = GetPlayer(networkId);
     platform::GameObject* fighter = record ? record->playerInstance.Get() : nullptr;
     if (!fighter) return;
-    if (reactions.focusCamera) reactions.focusCamera(fighter->transform.Position());
-    if (reactions.deathZoom) reactions.deathZoom();
+    reactions.focusCamera(fighter->transform.Position());
+    reactions.deathZoom();
 }
 
 void Room::AddLogLine(const std::string& line) {
-    if (reactions.updateLog) reactions.updateLog(line);
+    reactions.updateLog(line);
 }
 
 void Room::OnUpdateChat(const std::string& senderName, const std::string& message,
                         int networkPlayerId, int privilege) {
     std::string line = ChatLine(senderName, message, privilege);
-    if (OnLobby() && reactions.requestChatBubble) {
+    if (OnLobby()) {
         GameplayComponents* arena = GameplayComponents::instance.Get();
         PlayerManager* players = arena ? arena->PlayerManager.Get() : nullptr;
         if (BasePlayerInstance* fighter = players ? players->GetPlayer(networkPlayerId) : nullptr)
             reactions.requestChatBubble(RichText::Escape(message), fighter->transform);
     }
-    if (reactions.updateChat) reactions.updateChat(line);
+    reactions.updateChat(line);
 }
 
 void Room::RegisterCalls(platform::NetworkView& view) {
     using std::string;
-    view.On<bool>("OnEnableAnimatedObjects", [this](bool enable) {
-        if (reactions.enableAnimatedObjects) reactions.enableAnimatedObjects(enable);
-    });
+    view.On<bool>("OnEnableAnimatedObjects",
+                  [this](bool enable) { reactions.enableAnimatedObjects(enable); });
     view.On<float, Vector2, bool>(
         "OnNetworkMeleeDamage",
         [this](float damage, Vector2 pos, bool critical) { ShowDamage(damage, pos, critical); });
     view.On<float, Vector2, bool>(
         "OnNetworkTechniqueDamage",
         [this](float damage, Vector2 pos, bool critical) { ShowDamage(damage, pos, critical); });
-    view.On<Vector2>("OnRequestExplosionAtPosition", [this](Vector2 pos) {
-        if (reactions.requestExplosion) reactions.requestExplosion(pos);
-    });
+    view.On<Vector2>("OnRequestExplosionAtPosition",
+                     [this](Vector2 pos) { reactions.requestExplosion(pos); });
     view.On<string>("OnGetLoot", [this](const string& query) { OnGetLoot(query); });
-    view.On<Vector3, float>("SyncTileDamage", [this](Vector3 pos, float life) {
-        if (reactions.syncTileDamage) reactions.syncTileDamage(pos, life);
-    });
-    view.On<string>("BufferedTileDamage", [this](const string& data) {
-        if (reactions.syncTileAwake) reactions.syncTileAwake(data);
-    });
+    view.On<Vector3, float>(
+        "SyncTileDamage", [this](Vector3 pos, float life) { reactions.syncTileDamage(pos, life); });
+    view.On<string>("BufferedTileDamage",
+                    [this](const string& data) { reactions.syncTileAwake(data); });
     view.On<Vector3>("OnTileDestroy", [this](Vector3 pos) {
         TileCell cell{TruncateCell(pos.x), TruncateCell(pos.y), TruncateCell(pos.z)};
-        if (reactions.destroyTileByRPC) reactions.destroyTileByRPC(cell);
+        reactions.destroyTileByRPC(cell);
     });
-    view.On<string>("BufferedTileDestroy", [this](const string& data) {
-        if (reactions.destroyTileAwake) reactions.destroyTileAwake(data);
-    });
+    view.On<string>("BufferedTileDestroy",
+                    [this](const string& data) { reactions.destroyTileAwake(data); });
     view.On<int32_t>("OnReadyToRankedMode", [this](int32_t round) {
         if (!IsDefinedValue(static_cast<::Round>(round))) {
             platform::Log::Warning("\"OnReadyToRankedMode\" with round ", round,
@@ -366,7 +351,7 @@ void Room::RegisterCalls(platform::NetworkView& view) {
     });
     view.On<bool, float>("OnInitializeRound", [this](bool useTimer, float seconds) {
         if (!useTimer) return;
-        if (reactions.startRoundTimer) reactions.startRoundTimer(seconds);
+        reactions.startRoundTimer(seconds);
         EnableGameplayWindow(true);
     });
     view.On<int32_t, bool, bool>("OnKO", [this](int32_t networkId, bool winner, bool timeout) {
@@ -378,7 +363,7 @@ void Room::RegisterCalls(platform::NetworkView& view) {
     });
     view.On<string, bool>("OnUserWinRound", [this](const string& userName, bool tie) {
         EnableGameplayWindow(false);
-        if (reactions.resetRoundTimer) reactions.resetRoundTimer();
+        reactions.resetRoundTimer();
         if (onUserWinRound) {
             auto callback = onUserWinRound;
             callback(userName, tie);
@@ -407,7 +392,7 @@ void Room::RegisterCalls(platform::NetworkView& view) {
     view.On<string>("SetRespawEnabled", [this](const string& itemData) {
         if (GameplayManager* manager = GameplayManager::Instance())
             manager->ConfigureItemInventory(itemData);
-        if (reactions.playerDefeated) reactions.playerDefeated();
+        reactions.playerDefeated();
     });
     view.On<string, int32_t, string>(
         "UpdateLog", [this](const string& nickname, int32_t /*color*/, const string& message) {
@@ -424,7 +409,7 @@ void Room::RegisterCalls(platform::NetworkView& view) {
                                int32_t, const string& team, const string& /*killerTeam*/) {
             AddLogLine(RichText::Escape(killer) + "<color=#a52a2aff> Defeated </color>" +
                        RichText::Escape(defeated));
-            if (team != "NT" && reactions.setTeamPoint) reactions.setTeamPoint(team);
+            if (team != "NT") reactions.setTeamPoint(team);
         });
     view.On<string, string, string, string, int32_t, int32_t, int32_t>(
         "UpdateChat", [this](const string& senderName, const string& /*slotName*/,
@@ -435,13 +420,13 @@ void Room::RegisterCalls(platform::NetworkView& view) {
     view.On<Vector2, int32_t, int32_t, int32_t>(
         "CreateGadget", [this](Vector2 pos, int32_t instanceId, int32_t id, int32_t type) {
             if (GameplayComponents::instance) AddLogLine("Gadget<color=green> ON</color>");
-            if (reactions.createGadget) reactions.createGadget(pos, instanceId, id, type);
+            reactions.createGadget(pos, instanceId, id, type);
         });
     view.On<string>("DestroyPreviousGadgets", [this](const string& owner) {
         AddLogLine(owner.empty()
                        ? std::string("Gadget<color=red> OFF</color>")
                        : "<color=yellow>" + RichText::Escape(owner) + "</color> open the Gadget");
-        if (reactions.disposeGadgets) reactions.disposeGadgets();
+        reactions.disposeGadgets();
     });
     view.On<int32_t, int32_t, string>(
         "RoomInfo", [](int32_t playerCount, int32_t roomId, const string& playersInfo) {

@@ -10,6 +10,7 @@
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Seam.h"
 #include "platform/net/NetValue.h"
 #include "platform/net/NetworkView.h"
 
@@ -73,49 +74,52 @@ struct RespawnData {
 // Where the room's calls, and the creation of fighters in the room, take effect in arena parts
 // that join later: the map runtime, the effect and text pools, the screen messages, rounds and
 // timer, the control window, adverts, cameras, the chat window, speech bubbles, gadgets, the match
-// flow, the HUD and the fighters' own set-up. Each part fills its own entry when the room exists;
-// an empty entry is skipped.
+// flow, the HUD and the fighters' own set-up. The room's template connects each entry whose part
+// is in the build; an entry left empty does nothing and says so once.
 struct RoomReactions {
-    std::function<void(bool)> enableAnimatedObjects;  // MapController.EnableAnimatedObjects
-    std::function<void(const std::string& text, platform::Vector2 pos, bool critical)>
-        requestTextFX;                                             // FXPooling.RequestTextFX
-    std::function<void(platform::Vector2)> requestExplosion;       // EffectPooling, kind Explosion
-    std::function<void()> overrideMessageFont;                     // GameplayMessage.OverrideFont
-    std::function<void(const std::string&)> requestMessageWindow;  // GameplayMessage
-    std::function<void(platform::Vector3, float)> syncTileDamage;  // MapController
-    std::function<void(const std::string&)> syncTileAwake;         // MapController
-    std::function<void(TileCell)> destroyTileByRPC;                // MapController
-    std::function<void(const std::string&)> destroyTileAwake;      // MapController
-    std::function<void(float seconds)> startRoundTimer;  // Timer.Initialize, Timer.RequestTimer
-    std::function<void()> resetRoundTimer;               // Timer
-    std::function<void(bool)> enableGameplayWindow;      // GameplayConfiguration
-    std::function<void(const std::string& team)> setTeamPoint;  // GameplayConfiguration
-    std::function<void()> requestBottomBanner;  // AdsHandler.RequestBanner(true, false)
+    template <class Signature>
+    using Seam = platform::Seam<Signature>;
+
+    Seam<void(bool)> enableAnimatedObjects{"Room.enableAnimatedObjects"};  // MapController
+    Seam<void(const std::string& text, platform::Vector2 pos, bool critical)> requestTextFX{
+        "Room.requestTextFX"};  // FXPooling.RequestTextFX
+    Seam<void(platform::Vector2)> requestExplosion{"Room.requestExplosion"};  // EffectPooling
+    Seam<void()> overrideMessageFont{"Room.overrideMessageFont"};  // GameplayMessage.OverrideFont
+    Seam<void(const std::string&)> requestMessageWindow{"Room.requestMessageWindow"};
+    Seam<void(platform::Vector3, float)> syncTileDamage{"Room.syncTileDamage"};  // MapController
+    Seam<void(const std::string&)> syncTileAwake{"Room.syncTileAwake"};          // MapController
+    Seam<void(TileCell)> destroyTileByRPC{"Room.destroyTileByRPC"};              // MapController
+    Seam<void(const std::string&)> destroyTileAwake{"Room.destroyTileAwake"};    // MapController
+    // Timer.Initialize, Timer.RequestTimer
+    Seam<void(float seconds)> startRoundTimer{"Room.startRoundTimer"};
+    Seam<void()> resetRoundTimer{"Room.resetRoundTimer"};                   // Timer
+    Seam<void(bool)> enableGameplayWindow{"Room.enableGameplayWindow"};     // GameplayConfiguration
+    Seam<void(const std::string& team)> setTeamPoint{"Room.setTeamPoint"};  // GameplayConfiguration
+    Seam<void()> requestBottomBanner{"Room.requestBottomBanner"};  // AdsHandler.RequestBanner
     // RoundManager: shows the messages in order, then runs the callback.
-    std::function<void(const std::vector<std::string>&, std::function<void()>)> queueRoundMessages;
-    std::function<void(platform::Vector3)> focusCamera;  // PlayerCamera.SetPosition(p, true)
-    std::function<void()> deathZoom;                     // CameraEffects.OnDeathEffect
-    std::function<void(const std::string&)> updateLog;   // GameplayChat.UpdateLog
-    std::function<void(const std::string&)> updateChat;  // GameplayChat.UpdateChat
-    std::function<void(const std::string&, platform::Transform*)>
-        requestChatBubble;  // ChatBubbleManager.Request
-    std::function<void(platform::Vector2, int instanceId, int id, int type)>
-        createGadget;                      // GadgetController.Create
-    std::function<void()> disposeGadgets;  // GadgetController.Dispose
-    std::function<void()> playerDefeated;  // GameplayManager.PlayerDefeated
+    Seam<void(const std::vector<std::string>&, std::function<void()>)> queueRoundMessages{
+        "Room.queueRoundMessages"};
+    Seam<void(platform::Vector3)> focusCamera{"Room.focusCamera"};  // PlayerCamera.SetPosition
+    Seam<void()> deathZoom{"Room.deathZoom"};                       // CameraEffects.OnDeathEffect
+    Seam<void(const std::string&)> updateLog{"Room.updateLog"};     // GameplayChat.UpdateLog
+    Seam<void(const std::string&)> updateChat{"Room.updateChat"};   // GameplayChat.UpdateChat
+    Seam<void(const std::string&, platform::Transform*)> requestChatBubble{
+        "Room.requestChatBubble"};  // ChatBubbleManager.Request
+    Seam<void(platform::Vector2, int instanceId, int id, int type)> createGadget{
+        "Room.createGadget"};                            // GadgetController.Create
+    Seam<void()> disposeGadgets{"Room.disposeGadgets"};  // GadgetController.Dispose
+    Seam<void()> playerDefeated{"Room.playerDefeated"};  // GameplayManager.PlayerDefeated
 
     // A fighter's creation (OnInstantiate). The owner's fighter: GameplayConfiguration and
-    // GameplayManager OnPlayerSpawn, GameplayUI.ResetHUD, GameplayInventory.Init (the command layer
-    // becomes GlobalInput's target right after).
-    std::function<void(PlayerInstance*, PlayerCommand*)> onOwnerSpawn;
-    std::function<void(::Round)> initializeRound;  // RoundManager.InitializeRound
+    // GameplayManager OnPlayerSpawn (the HUD is reset and the command layer becomes GlobalInput's
+    // target right after).
+    Seam<void(PlayerInstance*, PlayerCommand*)> onOwnerSpawn{"Room.onOwnerSpawn"};
+    Seam<void(::Round)> initializeRound{"Room.initializeRound"};  // RoundManager.InitializeRound
     // A copy in a ranked match: the opponent HUD's bar follows the copy's health.
-    std::function<void(BasePlayerInstance*)> connectOpponentHUD;
-    // The arena's share of a fighter's last set-up step, before PlayerConfiguration's own
-    // InitializeClient / InitializeProxy: the camera attaching to the owner's fighter and the
-    // background set up for its spawn position.
-    std::function<void(BasePlayerInstance*)> initializeClient;
-    std::function<void(BasePlayerInstance*)> initializeProxy;
+    Seam<void(BasePlayerInstance*)> connectOpponentHUD{"Room.connectOpponentHUD"};
+    // The arena's share of the owner's fighter's last set-up step, before PlayerConfiguration's
+    // own InitializeClient: the camera attaching to the fighter.
+    Seam<void(BasePlayerInstance*)> initializeClient{"Room.initializeClient"};
 };
 
 // The match room's networked object: the channel for what concerns the room rather than one

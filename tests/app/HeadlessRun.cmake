@@ -1,4 +1,5 @@
 # Runs arena-client headless for 120 frames in a fresh user folder and checks what it leaves.
+include(${CMAKE_CURRENT_LIST_DIR}/../support/UnconnectedSeams.cmake)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 if(DAMAGED)
@@ -10,6 +11,7 @@ execute_process(
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "arena-client exited with ${rc}\n${out}\n${err}")
 endif()
+check_unconnected_seams("${out}${err}")
 if(NOT EXISTS "${WORK}/settings.db")
     message(FATAL_ERROR "no settings file in ${WORK}\n${err}")
 endif()

@@ -2,6 +2,7 @@
 # virtual display (xvfb-run, when XVFB_RUN is given) it opens its window, draws and stops. There
 # no server answers (nothing listens on port 9 of the loopback), so the window shows the player
 # which step failed and the run ends with 1.
+include(${CMAKE_CURRENT_LIST_DIR}/../support/UnconnectedSeams.cmake)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 function(run expect_rc expect_err expect_out)
@@ -12,6 +13,7 @@ function(run expect_rc expect_err expect_out)
     if(NOT rc EQUAL expect_rc)
         message(FATAL_ERROR "arena-client exited with ${rc}, not ${expect_rc}\n${out}\n${err}")
     endif()
+    check_unconnected_seams("${out}${err}")
     foreach(line IN LISTS expect_err)
         string(FIND "${err}" "${line}" at)
         if(at EQUAL -1)

@@ -100,9 +100,6 @@ protected:
         r.initializeClient = [&steps, state](BasePlayerInstance* f) {
             steps.push_back("initialize client" + state(f));
         };
-        r.initializeProxy = [&steps, state](BasePlayerInstance* f) {
-            steps.push_back("initialize proxy" + state(f));
-        };
     }
 
     void CreateAnn(NetArgs values = AnnValues()) {
@@ -144,7 +141,8 @@ TEST_F(FighterCreationTest, AsFighterIsTheOwnerOnAAndACopyOnBFromItsValues) {
     EXPECT_EQ(stepsA,
               (std::vector<std::string>{"owner spawn (team '', not registered)", "controls on",
                                         "initialize client (team 'T1', not registered)"}));
-    EXPECT_EQ(stepsB, (std::vector<std::string>{"initialize proxy (team 'T1', not registered)"}));
+    // A copy outside a ranked match needs nothing of the arena.
+    EXPECT_TRUE(stepsB.empty());
 }
 
 TEST_F(FighterCreationTest, UnusedValuesChangeNothing) {
@@ -165,8 +163,7 @@ TEST_F(FighterCreationTest, InARankedMatchTheOwnerStartsTheRoundIntroAndTheCopyF
     CreateAnn();
     ASSERT_EQ(stepsA.size(), 3u);
     EXPECT_EQ(stepsA[1], "round intro 1");
-    EXPECT_EQ(stepsB, (std::vector<std::string>{"opponent HUD (team '', not registered)",
-                                                "initialize proxy (team 'T1', not registered)"}));
+    EXPECT_EQ(stepsB, (std::vector<std::string>{"opponent HUD (team '', not registered)"}));
 }
 
 TEST_F(FighterCreationTest, ADestroyedFighterLeavesTheRoomsList) {

@@ -128,6 +128,18 @@ protected:
     }
 };
 
+// Two clients side by side in one process: each finds its own arena's match flow, which its
+// room's reactions reach.
+TEST_F(MatchFlowTest, EachClientFindsItsOwnMatchFlow) {
+    JoinRoom();
+    if (HasFatalFailure()) return;
+    GameplayManager* ofA = In(a, [] { return GameplayManager::Instance(); });
+    GameplayManager* ofB = In(b, [] { return GameplayManager::Instance(); });
+    ASSERT_NE(ofA, nullptr);
+    EXPECT_NE(ofA, ofB);
+    EXPECT_EQ(ofB, In(b, [] { return GameObject::FindObjectOfType<GameplayManager>(); }));
+}
+
 TEST_F(MatchFlowTest, TwoPlayersJoinSpawnFightRespawnAndLeaveToTheMenu) {
     JoinRoom();
     if (HasFatalFailure()) return;

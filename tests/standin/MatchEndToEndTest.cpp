@@ -11,10 +11,12 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/StandinProcess.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/UnconnectedSeams.h"
 
 using testing_support::Addresses;
 using testing_support::ChildProcess;
 using testing_support::InOrder;
+using testing_support::OnlyWaitingSeamsUnconnected;
 using testing_support::StartStandin;
 
 namespace {
@@ -63,6 +65,7 @@ TEST(MatchEndToEnd, TheScriptedPlayerWalksJumpsCastsAndHitsTheBotThenLeaves) {
              "match: defeated at x ", "match: pressed \"Spawn\" in the arena's dialog",
              "match: respawned: a new fighter at x ", "match: left the match",
              "match: disconnected; the scripted match is complete"}));
+        EXPECT_TRUE(OnlyWaitingSeamsUnconnected(client.Output()));
     }
     EXPECT_TRUE(standin.WaitFor("standin: left: alice disconnected")) << standin.Output();
     const std::string& log = standin.Output();
@@ -104,6 +107,7 @@ TEST(MatchEndToEnd, TheScriptedPlayerWalksJumpsCastsAndHitsTheBotThenLeaves) {
         EXPECT_EQ(client.WaitForExit(kRunSeconds), 0) << client.Output();
         EXPECT_TRUE(
             InOrder(client.Output(), {"match: signed in as alice", "match: joining room 1"}));
+        EXPECT_TRUE(OnlyWaitingSeamsUnconnected(client.Output()));
     }
     EXPECT_TRUE(standin.WaitFor("standin: web: login alice")) << standin.Output();
     EXPECT_EQ(standin.Stop(SIGTERM), 0);
@@ -113,6 +117,7 @@ TEST(MatchEndToEnd, TheScriptedPlayerWalksJumpsCastsAndHitsTheBotThenLeaves) {
     EXPECT_EQ(client.WaitForExit(60), 1) << client.Output();
     EXPECT_TRUE(
         InOrder(client.Output(), {"match: FAILED at sign-in: the web backend did not answer"}));
+    EXPECT_TRUE(OnlyWaitingSeamsUnconnected(client.Output()));
 }
 
 // Two players and the server as three processes, with no bot: each fights the other by name.
@@ -149,6 +154,8 @@ TEST(MatchEndToEnd, TwoPlayersEachSeeTheOthersFighterCreatedMovingAndHit) {
          "match: struck in melee", "match: sees alice's fighter move: x -4.0 to",
          "match: sees alice's fighter hit: health", "match: hit: health", "match: left the match",
          "match: disconnected"}));
+    EXPECT_TRUE(OnlyWaitingSeamsUnconnected(alice.Output()));
+    EXPECT_TRUE(OnlyWaitingSeamsUnconnected(bob.Output()));
     EXPECT_TRUE(standin.WaitFor("standin: room closed: 1")) << standin.Output();
     const std::string& log = standin.Output();
     EXPECT_EQ(log.find("standin: bot "), std::string::npos) << "no bot without --bots";

@@ -11,6 +11,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/StandinProcess.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/UnconnectedSeams.h"
 
 using testing_support::Addresses;
 using testing_support::ChildProcess;
@@ -51,6 +52,7 @@ TEST(WindowPlay, ThePlayerSignsInJoinsTheBotsRoomSpawnsAndSeesTheBot) {
          "play: joining room 1 \"Arena\" (1/4)", "play: spawned: the own fighter is created",
          "play: sees the opponents' fighters: Bot1", "stopped after 420 frames"}));
     EXPECT_EQ(client.Output().find("FAILED"), std::string::npos) << client.Output();
+    EXPECT_TRUE(testing_support::OnlyWaitingSeamsUnconnected(client.Output()));
     EXPECT_TRUE(standin.WaitFor("standin: web: registered wendy", 2)) << standin.Output();
     // The last frame of the arena with both fighters, as `--screenshot` keeps it.
     ASSERT_TRUE(std::filesystem::is_regular_file(picture)) << client.Output();

@@ -1,0 +1,141 @@
+#include "match/ArenaAssembly.h"
+
+#include <string>
+
+#include "core/SoundManager.h"
+#include "core/StaticComponents.h"
+#include "fighters/BasePlayerInstance.h"
+#include "match/GameplayChat.h"
+#include "match/GameplayComponents.h"
+#include "match/GameplayConfiguration.h"
+#include "match/GameplayManager.h"
+#include "match/GameplayUI.h"
+#include "match/PlayerCamera.h"
+#include "match/RPCS.h"
+#include "match/Room.h"
+#include "platform/engine/GameObject.h"
+#include "techniques/EffectPooling.h"
+#include "techniques/FXPooling.h"
+#include "world/MapController.h"
+
+using platform::Vector2;
+using platform::Vector3;
+
+namespace ArenaAssembly {
+namespace {
+
+GameplayComponents* Arena() {
+    return GameplayComponents::instance.Get();
+}
+
+MapController* Map() {
+    return MapController::instance.Get();
+}
+
+GameplayConfiguration* Configuration() {
+    GameplayComponents* arena = Arena();
+    return arena ? arena->arenaConfig.Get() : nullptr;
+}
+
+PlayerCamera* Camera() {
+    GameplayComponents* arena = Arena();
+    return arena ? arena->playerCamera.Get() : nullptr;
+}
+
+GameplayChat* Chat() {
+    GameplayComponents* arena = Arena();
+    return arena ? arena->Chat.Get() : nullptr;
+}
+
+}  // namespace
+
+void ConnectRoom(Room& room) {
+    RoomReactions& r = room.reactions;
+    r.enableAnimatedObjects = [](bool up) {
+        if (MapController* map = Map()) map->EnableAnimatedObjects(up);
+    };
+    r.syncTileDamage = [](Vector3 position, float life) {
+        if (MapController* map = Map()) map->SyncTileDamage(position, life);
+    };
+    r.syncTileAwake = [](const std::string& json) {
+        if (MapController* map = Map()) map->SyncTileAwake(json);
+    };
+    r.destroyTileByRPC = [](TileCell cell) {
+        if (MapController* map = Map()) map->DestroyTileByRPC({cell.x, cell.y, cell.z});
+    };
+    r.destroyTileAwake = [](const std::string& json) {
+        if (MapController* map = Map()) map->DestroyTileAwake(json);
+    };
+    r.requestTextFX = [](const std::string& text, Vector2 position, bool critical) {
+        GameplayComponents* arena = Arena();
+        if (FXPooling* pool = arena ? arena->FXPooling.Get() : nullptr)
+            pool->RequestTextFX(text, position, critical);
+    };
+    // Facing right.
+    r.requestExplosion = [](Vector2 position) {
+        if (EffectPooling* pool = EffectPooling::instance())
+            pool->RequestRandomEffect(EffectType::Explosion, position, 1);
+    };
+    r.enableGameplayWindow = [](bool enable) {
+        if (GameplayConfiguration* configuration = Configuration())
+            configuration->EnableGameplayWindow(enable);
+    };
+    r.setTeamPoint = [](const std::string& team) {
+        if (GameplayConfiguration* configuration = Configuration())
+            configuration->SetTeamPoint(team);
+    };
+    // The camera stays on the fallen fighter.
+    r.focusCamera = [](Vector3 position) {
+        if (PlayerCamera* camera = Camera()) camera->SetPosition(position.x, position.y, true);
+    };
+    r.updateLog = [](const std::string& line) {
+        if (GameplayChat* chat = Chat()) chat->UpdateLog(line);
+    };
+    r.updateChat = [](const std::string& line) {
+        if (GameplayChat* chat = Chat()) chat->UpdateChat(line);
+    };
+    r.playerDefeated = [] {
+        if (GameplayManager* manager = GameplayManager::Instance()) manager->PlayerDefeated();
+    };
+    r.onOwnerSpawn = [](PlayerInstance* player, PlayerCommand*) {
+        if (GameplayConfiguration* configuration = Configuration())
+            configuration->OnPlayerSpawn(player);
+        if (GameplayManager* manager = GameplayManager::Instance()) manager->OnPlayerSpawn();
+    };
+    r.initializeClient = [](BasePlayerInstance* fighter) {
+        if (PlayerCamera* camera = Camera(); camera && fighter)
+            camera->OwnerIt(fighter->gameObject);
+    };
+}
+
+void ConnectMatchFlow(GameplayManager& manager) {
+    GameplayManagerReactions& r = manager.reactions;
+    r.initializeStand = [] {
+        GameplayComponents* arena = Arena();
+        if (GameplayUI* ui = arena ? arena->MatchUI.Get() : nullptr) ui->InitializeStand();
+    };
+    r.hideControlWindow = [] {
+        if (GameplayConfiguration* configuration = Configuration())
+            configuration->EnableGameplayWindow(false);
+    };
+    r.goodByeCamera = [] {
+        if (PlayerCamera* camera = Camera()) camera->GoodByeCamera();
+    };
+    r.huntArea = [] {
+        MapController* map = Map();
+        return map && map->HuntArea();
+    };
+    r.setMenuSound = [] {
+        StaticComponents* hub = StaticComponents::instance.Get();
+        if (hub && hub->soundManager) hub->soundManager->SetMenuSound();
+    };
+}
+
+void ConnectOwnerCalls(RPCS& calls) {
+    // A pipe teleport places the camera; it goes on following the fighter.
+    calls.reactions.placeCamera = [](Vector2 position) {
+        if (PlayerCamera* camera = Camera()) camera->SetPosition(position.x, position.y, false);
+    };
+}
+
+}  // namespace ArenaAssembly

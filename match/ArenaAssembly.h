@@ -1,0 +1,22 @@
+#pragma once
+
+class GameplayManager;
+class RPCS;
+class Room;
+
+// Where the arena connects the match room, the match flow and the owner's call table to the
+// arena parts in the build. Each connection finds its part when it is called (through the arena's
+// registry or the map's runtime), so a part made later or already gone is no fault: the call then
+// does nothing. The reactions whose parts are not built stay empty (docs/unconnected-seams.txt).
+namespace ArenaAssembly {
+
+// The room's template: tiles and hazards, damage numbers, explosions, the control window, team
+// points, the KO camera, the log and chat, the defeat and the owner's spawn.
+void ConnectRoom(Room& room);
+// The arena's scene builder: the stand button, the control window, the map's hunt flag and the
+// menu music.
+void ConnectMatchFlow(GameplayManager& manager);
+// The owner's fighter template: the camera placed by a pipe teleport.
+void ConnectOwnerCalls(RPCS& calls);
+
+}  // namespace ArenaAssembly

@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 
 #include "core/StaticComponents.h"
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerHealth.h"
+#include "fighters/ControllerTransform.h"
 #include "fighters/PlayerInstance.h"
 #include "match/GameplayComponents.h"
 #include "match/GameplayHUD.h"
 #include "match/GameplayUI.h"
 #include "match/NetworkClient.h"
+#include "match/PlayerCamera.h"
 #include "match/Room.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
@@ -162,6 +166,7 @@ protected:
         for (int i = 0; i < count; ++i) engine().Tick();
     }
     float X() const { return fighter->transform->Position().x; }
+    static bool Near(float value, float expected) { return std::abs(value - expected) < 1e-4f; }
     // Holds a control down while the fighter walks until `arrived`.
     void WalkUntil(const char* control, const std::function<bool()>& arrived) {
         ASSERT_TRUE(UI::Press(Control(control)));
@@ -315,6 +320,54 @@ TEST_F(ShippedArenaTest, ARaisedHazardTakesAFifthOfLifeEveryTwoSecondsWithTheHur
               (std::vector<std::string>{"\"H\"", "\"I1\"", "\"H\"", "\"I1\"", "\"H\"", "\"I1\"",
                                         "\"H\"", "\"I1\"", "\"D\""}))
         << "each tick's hurt animation, back to standing after it, and the death";
+}
+
+// The server's calls on the player's fighter, each through the fighter's shipped call table to the
+// part it acts on and what the player sees of it.
+TEST_F(ShippedArenaTest, TheServersCallsOnTheFighterReachItsPartsAndTheHUD) {
+    ControllerHealth* health = fighter->Health();
+    GameplayHUD* hud = ui->HUDComponent.Get();
+    BaseHUDBar* bar = fighter->UserBar();
+    PlayerCamera* camera = GameplayComponents::instance->playerCamera.Get();
+    struct Case {
+        const char* method;
+        NetArgs args;
+        std::function<bool()> done;
+    };
+    const Case cases[] = {
+        {"OnDamage",
+         {0.3f, 8},
+         [&] { return Near(health->Life(), 0.7f) && Near(hud->health, 0.7f); }},
+        {"OnMobDamage", {0.1f}, [&] { return Near(health->Life(), 0.6f); }},
+        {"ExternalLife", {0.2f}, [&] { return Near(health->Life(), 0.8f); }},
+        {"OverrideLife",
+         {0.5f},
+         [&] { return Near(health->Life(), 0.5f) && Near(hud->health, 0.5f); }},
+        {"Energy",
+         {4.0f},
+         [&] {
+             return Near(fighter->ChargeEnergy, 4) && Near(bar->mp, 0.4f) &&
+                    Near(hud->energy, 0.4f);
+         }},
+        {"NetworkEnergy", {1.0f}, [&] { return Near(fighter->ChargeEnergy, 5); }},
+        {"ExternalST",
+         {3.0f},
+         [&] { return Near(fighter->ChargeSP, 3) && Near(bar->st, 3) && Near(hud->soul, 3); }},
+        {"OnFlipNetwork", {-1}, [&] { return fighter->ControllerTransform()->Direction() == -1; }},
+        // The plain teleport leaves the camera to catch up; the pipe's places it at once.
+        {"TeleportToPos",
+         {Vector2{-4, 1}},
+         [&] { return Near(X(), -4) && camera->GetPos().x < -6; }},
+        {"OnPipeTeleport",
+         {Vector2{-10, 1}},
+         [&] { return Near(X(), -10) && Near(camera->GetPos().x, -10); }},
+        {"ResetInstance", {true}, [&] { return fighter->Dead; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        server->SendCall(kOwnView, c.method, c.args);
+        EXPECT_TRUE(engine().RunUntil(c.done));
+    }
 }
 
 }  // namespace

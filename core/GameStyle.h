@@ -3,8 +3,12 @@
 #include <string>
 
 enum class BattleStyle : int { Legacy = 0, Unlimited = 1 };
+constexpr bool IsDefinedValue(BattleStyle v) {
+    return int(v) >= 0 && int(v) <= 1;
+}
 
-// The arena's authored game style.
+// The arena's authored game style (data/game_style.json): what the fighters may do there and
+// how melee damage is dealt.
 struct GameStyle {
     std::string name;
     BattleStyle style = BattleStyle::Legacy;

@@ -16,6 +16,7 @@
 #include "match/GameplayHUD.h"
 #include "platform/engine/Engine.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "ui/BaseHUDBar.h"
 #include "world/DelegateHandler.h"
 
 namespace {
@@ -116,9 +117,8 @@ void ControllerCharging::OverrideEnergy(float value) {
 
 void ControllerCharging::ExternalSoulPoint(float value) {
     _instance->ChargeSP += value;
-    FighterLinks& links = _instance->partLinks;
     if (GameplayHUD* hud = GameplayHUD::instance.Get()) hud->OnChangeSoul(_instance->ChargeSP);
-    CallLink(links.OnChangeST, _instance->ChargeSP);
+    if (BaseHUDBar* bar = _instance->UserBar()) bar->OnChangeST(_instance->ChargeSP);
 }
 
 void ControllerCharging::OnChangeSP() {
@@ -128,13 +128,13 @@ void ControllerCharging::OnChangeSP() {
         CallLink(p.partLinks.OnSoulPointComplete);
     }
     if (GameplayHUD* hud = GameplayHUD::instance.Get()) hud->OnChangeSoul(p.ChargeSP);
-    CallLink(p.partLinks.OnChangeST, p.ChargeSP);
+    if (BaseHUDBar* bar = p.UserBar()) bar->OnChangeST(p.ChargeSP);
 }
 
 void ControllerCharging::UpdateChargeRenderer() {
     _mp = _instance->ChargeEnergy / kMaxEnergy;
     if (GameplayHUD* hud = GameplayHUD::instance.Get()) hud->OnChangeEnergy(_mp);
-    CallLink(_instance->partLinks.OnChangeMP, _mp);
+    if (BaseHUDBar* bar = _instance->UserBar()) bar->OnChangeMP(_mp);
 }
 
 void ControllerCharging::OnCharge() {

@@ -17,11 +17,14 @@
 #include "fighters/ControllerHealth.h"
 #include "fighters/ControllerMovement.h"
 #include "fighters/ControllerTransform.h"
+#include "fighters/GlobalInput.h"
 #include "fighters/OpponentAttributes.h"
 #include "fighters/OpponentCollider.h"
 #include "fighters/OpponentController.h"
 #include "fighters/OpponentInstance.h"
 #include "fighters/PlayerInstance.h"
+#include "match/GameplayComponents.h"
+#include "match/GameplayUI.h"
 #include "match/RPCS.h"
 #include "match/Room.h"
 #include "platform/engine/GameObject.h"
@@ -62,6 +65,11 @@ int SignOf(float value) {
 
 Room* MatchRoom() {
     return Room::instance.Get();
+}
+
+GameplayUI* MatchUI() {
+    GameplayComponents* arena = GameplayComponents::instance.Get();
+    return arena ? arena->MatchUI.Get() : nullptr;
 }
 
 platform::Vector2 Flat(platform::Vector3 p) {
@@ -108,7 +116,12 @@ void ControllerCollider::OnTriggerEnter2D(platform::Collider2D* col) {
     if (!_instance || !col || !col->gameObject) return;
     platform::GameObject& other = *col->gameObject;
     if (Tagged(other, "OpponentCollider") && MeleeOverlap(other, +1) > 1) return;
-    // The zones' buttons belong to the match interface, which switches them itself.
+    if (Tagged(other, "TrainingArea")) {
+        if (GameplayUI* ui = MatchUI()) ui->EnableTechniques(true);
+    }
+    if (Tagged(other, "CombatZone")) {
+        if (GameplayUI* ui = MatchUI()) ui->EnableCombat(true);
+    }
     if (Tagged(other, "Gadget")) {
         if (auto* gadget = other.GetComponent<Gadget>()) gadget->GetGadget();
         return;
@@ -123,7 +136,7 @@ void ControllerCollider::OnTriggerEnter2D(platform::Collider2D* col) {
         MapController* map = MapController::instance.Get();
         auto* item = other.GetComponent<ItemInteractableHandler>();
         if (map && item) map->UneSpawn(item);
-        if (auto listener = OnCollectItem) listener(1);
+        OnCollectItem.Invoke(1);
     }
     if (other.Layer() == kTranslucentLayer) {
         if (auto* scenery = other.GetComponent<AlphaObject>()) scenery->SetAlpha();
@@ -295,13 +308,12 @@ void ControllerCollider::Hotspot(platform::GameObject& hotspot) {
                  if (self && object) object->Interact(self->_instance);
              }});
     } else {
-        // The other hotspots go through the arena's dispatcher, with the hotspot the fighter
-        // stands in when the button is pressed.
+        // The other hotspots are the HUD's Interact button's: the arena's dispatcher, with the
+        // hotspot the fighter stands in when it is pressed, on the ground.
         actions.push_back(
-            {InteractableType::Interactable, icon(InteractableType::Interactable), [self] {
-                 InteractableManager* dispatcher = InteractableManager::instance.Get();
-                 if (!self || !dispatcher) return;
-                 dispatcher->OnTrigger(self->_instance->InteractableHandler.Get(), self->_instance);
+            {InteractableType::Interactable, icon(InteractableType::Interactable), [] {
+                 if (GlobalInput* bridge = GlobalInput::instance.Get())
+                     bridge->OnTriggerInteractable();
              }});
     }
     if (manager) manager->RequestInteractablePanel(actions);
@@ -336,6 +348,9 @@ void ControllerCollider::OnTriggerExit2D(platform::Collider2D* hit) {
     if (other.Layer() == kTranslucentLayer) {
         if (auto* scenery = other.GetComponent<AlphaObject>()) scenery->ResetaAlpha();
     }
+    if (Tagged(other, "TrainingArea")) {
+        if (GameplayUI* ui = MatchUI()) ui->EnableTechniques(false);
+    }
     if (Tagged(other, "AnimatedObject")) {
         onAnimatedObjectCollider = false;
         if (ignoreMobDamage && !_instance->OnDamage()) {
@@ -343,6 +358,9 @@ void ControllerCollider::OnTriggerExit2D(platform::Collider2D* hit) {
             // Its tick would count a second hit on re-entering within the interval.
             StopHazardTick();
         }
+    }
+    if (Tagged(other, "CombatZone")) {
+        if (GameplayUI* ui = MatchUI()) ui->EnableCombat(false);
     }
     if (Tagged(other, "Interactable")) {
         if (BaseInteractableHandler* handler = _instance->InteractableHandler.Get()) {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
 #include <utility>
 #include <vector>
 
 #include "fighters/DamageProperty.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/physics/Collider2D.h"
@@ -47,8 +47,8 @@ public:
     // The NPC whose hotspot the fighter stands in.
     platform::Handle<NPCHandler> npcHandler;
     bool onTrailDamage = false;
-    // Fired with 1 when the fighter picks up a collectable; missions listen.
-    std::function<void(int)> OnCollectItem;
+    // Raised with 1 when the fighter picks up a collectable; a running mission listens.
+    platform::Event<int> OnCollectItem;
     // Switched together by EnableColliders.
     std::vector<platform::Handle<platform::Collider2D>> colliders;
     bool isAbleToDamaged = true;

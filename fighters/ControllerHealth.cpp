@@ -41,7 +41,9 @@ void ControllerHealth::ExecuteDamage(float value, int attackerId) {
     if (!_instance->IgnoreDamage()) OnLifeChange(-value);
     UpdateRenderer(healthReference);
     SendHealth();
-    if (life > 0) return;
+    // Life that shows and is reported as 0 is a death, whatever float rounding left of it (five
+    // hazard ticks of 0.2 leave 3e-8).
+    if (life > 0 && healthReference > 0) return;
     life = 0;
     auto* local = dynamic_cast<PlayerInstance*>(_instance);
     if (local && local->ControllerDeath()) local->ControllerDeath()->ExternalDeath(attackerId);

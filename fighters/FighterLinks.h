@@ -4,67 +4,73 @@
 #include <utility>
 
 #include "core/GameEnums.h"
+#include "platform/engine/Seam.h"
 
 class BaseInteractableHandler;
 class PlayerInstance;
 
-// Calls from the local fighter's command layer and charging into parts that are built on their
-// own: parts of the fighter (dash, teleport, transformations, stand, name bar) and of the arena
-// (chat log, camera shake, aura sound, hotspots, recovery-item bar, the fighter's remote calls).
-// The part that answers a call fills it in its own set-up; until then a call does nothing and a
-// question answers no (false, 0). A part that is in the build is called directly (block, melee,
-// technique casting), and its entries leave this list.
+// Calls from the local fighter's command layer and charging into parts that are assembled after
+// it: parts of the fighter (dash, teleport, transformations, stand) and of the arena (chat log,
+// camera shake, aura sound, hotspots, recovery-item bar, the fighter's remote calls). The fighter
+// templates fill each link whose part is in the build; calling one still empty does nothing,
+// answers no (false, 0) and says once in the log which link it was. A part below the fighter
+// (the name bar, block, melee, technique casting) is called directly and has no link here.
 struct FighterLinks {
     // ControllerDash: `Dash(direction)`, `StopDashInstantly(resumeMovement)`, `StopDashOnly()`,
     // `OnInputMovement(direction)`, and the running dash's `moveDirection`.
-    std::function<void(int)> Dash;
-    std::function<void(bool)> StopDashInstantly;
-    std::function<void()> StopDashOnly;
-    std::function<void(int)> DashInputMovement;
-    std::function<int()> DashMoveDirection;
+    platform::Seam<void(int)> Dash{"FighterLinks.Dash"};
+    platform::Seam<void(bool)> StopDashInstantly{"FighterLinks.StopDashInstantly"};
+    platform::Seam<void()> StopDashOnly{"FighterLinks.StopDashOnly"};
+    platform::Seam<void(int)> DashInputMovement{"FighterLinks.DashInputMovement"};
+    platform::Seam<int()> DashMoveDirection{"FighterLinks.DashMoveDirection"};
 
     // ControllerTeleport: `Teleport(direction)`.
-    std::function<void(int)> Teleport;
+    platform::Seam<void(int)> Teleport{"FighterLinks.Teleport"};
 
     // ControllerTransformation: `OnOverrideTransformation`, `NextTransformation`,
     // `InputTransformation()`, and `OnSoulPointComplete()` when soul points reach 10.
-    std::function<bool()> OnOverrideTransformation;
-    std::function<Alternative()> NextTransformation;
-    std::function<void()> InputTransformation;
-    std::function<void()> OnSoulPointComplete;
+    platform::Seam<bool()> OnOverrideTransformation{"FighterLinks.OnOverrideTransformation"};
+    platform::Seam<Alternative()> NextTransformation{"FighterLinks.NextTransformation"};
+    platform::Seam<void()> InputTransformation{"FighterLinks.InputTransformation"};
+    platform::Seam<void()> OnSoulPointComplete{"FighterLinks.OnSoulPointComplete"};
 
     // PlayerConfiguration: `ActiveStand()` calls or dismisses the stand companion.
-    std::function<void()> ActiveStand;
+    platform::Seam<void()> ActiveStand{"FighterLinks.ActiveStand"};
 
     // The arena: the in-match chat's event log (`GameplayChat.UpdateLog`), the aura sound
     // (`GameplayComponents.EnableAuraSound`), the continuous camera shake
     // (`CameraEffects.EnableCameraMovement`).
-    std::function<void(const char*)> UpdateLog;
-    std::function<void(bool)> EnableAuraSound;
-    std::function<void(bool)> EnableCameraMovement;
+    platform::Seam<void(const char*)> UpdateLog{"FighterLinks.UpdateLog"};
+    platform::Seam<void(bool)> EnableAuraSound{"FighterLinks.EnableAuraSound"};
+    platform::Seam<void(bool)> EnableCameraMovement{"FighterLinks.EnableCameraMovement"};
     // The hotspot dispatcher (`InteractableManager.OnTrigger(handler, fighter)`).
-    std::function<void(BaseInteractableHandler*, PlayerInstance*)> OnTriggerInteractable;
+    platform::Seam<void(BaseInteractableHandler*, PlayerInstance*)> OnTriggerInteractable{
+        "FighterLinks.OnTriggerInteractable"};
     // The in-match recovery-item bar: the next item (`GameplayInventory.Change`), use it (`Use`).
-    std::function<void()> SwitchBean;
-    std::function<void()> UseBean;
-
-    // The name bar over the fighter (`BaseHUDBar.OnChangeMP`, 0 to 1, and `OnChangeST`, 0 to 10).
-    std::function<void(float)> OnChangeMP;
-    std::function<void(float)> OnChangeST;
+    platform::Seam<void()> SwitchBean{"FighterLinks.SwitchBean"};
+    platform::Seam<void()> UseBean{"FighterLinks.UseBean"};
 
     // The fighter's remote calls: "EnableAura"(bool) (`RPCS.OnEnableAura`) and
     // "EnableAuraOnly"(bool) (`RPCS.EnableAuraOnly`); both are sent whatever the connection state.
-    std::function<void(bool)> SendEnableAura;
-    std::function<void(bool)> SendEnableAuraOnly;
+    platform::Seam<void(bool)> SendEnableAura{"FighterLinks.SendEnableAura"};
+    platform::Seam<void(bool)> SendEnableAuraOnly{"FighterLinks.SendEnableAuraOnly"};
 };
 
-// Runs a link when it is set.
+// Runs a link. A named seam says so when it is empty; a plain callback is skipped while unset.
+template <class Signature, class... Args>
+void CallLink(const platform::Seam<Signature>& link, Args&&... args) {
+    link(std::forward<Args>(args)...);
+}
 template <class F, class... Args>
 void CallLink(const F& link, Args&&... args) {
     if (link) link(std::forward<Args>(args)...);
 }
 
-// Asks a link; an unset one answers no.
+// Asks a link; an empty one answers no (a named seam also says that it is empty).
+template <class Signature, class... Args>
+auto AskLink(const platform::Seam<Signature>& link, Args&&... args) {
+    return link(std::forward<Args>(args)...);
+}
 template <class F, class... Args>
 auto AskLink(const F& link, Args&&... args) {
     using Result = decltype(link(std::forward<Args>(args)...));

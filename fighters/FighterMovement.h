@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/AttributeData.h"
+#include "fighters/DamageProperty.h"
 #include "platform/engine/Math.h"
 
 // The authored movement numbers of the local fighter's template and of the sample characters:
@@ -76,6 +77,16 @@ struct ControllerFlySettings {
     }
 };
 
+struct ControllerColliderSettings {
+    // The hurt reaction a hazard's tick plays: the hurt animation, no knock-back.
+    DamageProperty damageProperty{"H", {}};
+
+    template <class V>
+    void Fields(V& v) {
+        v("damageProperty", damageProperty);
+    }
+};
+
 // What the local fighter's template authors on its movement parts.
 struct FighterMovementTemplate {
     // The fighter's own wall probe (melee start): its radius is its length.
@@ -84,6 +95,7 @@ struct FighterMovementTemplate {
     GaugeSettings controllerStamina;
     GaugeSettings controllerST;
     ControllerFlySettings controllerFly;
+    ControllerColliderSettings controllerCollider;
 
     template <class V>
     void Fields(V& v) {
@@ -92,6 +104,7 @@ struct FighterMovementTemplate {
         v("controllerStamina", controllerStamina);
         v("controllerST", controllerST);
         v("controllerFly", controllerFly);
+        v("controllerCollider", controllerCollider);
     }
 };
 

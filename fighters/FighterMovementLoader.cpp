@@ -72,6 +72,12 @@ Result<void> CheckTemplate(FighterMovementTemplate& t, const Checker& c) {
     if (r)
         r = c.Named(t.controllerFly.FlyOnMovementAnimation,
                     base + ".controllerFly.FlyOnMovementAnimation");
+    const DamageProperty& hazard = t.controllerCollider.damageProperty;
+    const std::string h = base + ".controllerCollider.damageProperty";
+    // A hazard tick without its hurt animation would take life with nothing to show for it.
+    if (r) r = c.Named(hazard.AnimationHash, h + ".AnimationHash");
+    if (r && !(hazard.DamageSettings.cooldown >= 0))
+        r = DataError(c.source, h + ".DamageSettings.cooldown", "is below 0");
     return r;
 }
 

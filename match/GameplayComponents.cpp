@@ -1,11 +1,16 @@
 #include "match/GameplayComponents.h"
 
 #include "platform/engine/GameObject.h"
+#include "world/DelegateHandler.h"
 
 platform::EngineHandle<GameplayComponents> GameplayComponents::instance;
 
 void GameplayComponents::Awake() {
     instance = this;
+}
+
+void GameplayComponents::OnDisable() {
+    DelegateHandler::Clear();
 }
 
 void GameplayComponents::EnableAuraSound(bool on) {

@@ -11,6 +11,7 @@ class GameplayChat;
 class GameplayConfiguration;
 class GameplayDatabase;
 class GameplayUI;
+class InteractableManager;
 class PlayerCamera;
 class PlayerManager;
 namespace platform {
@@ -39,6 +40,8 @@ public:
     platform::Handle<ControllerUpdate> Update;
     // The looping aura sound, on while a fighter charges or transforms.
     platform::Handle<platform::GameObject> auraSound;
+    // The hotspot dispatcher.
+    platform::Handle<::InteractableManager> InteractableManager;
 
     // Set when the registry object is created.
     static platform::EngineHandle<GameplayComponents> instance;
@@ -48,4 +51,6 @@ public:
 
 protected:
     void Awake() override;
+    // The arena ends: the mission hub forgets the arena's subscribers.
+    void OnDisable() override;
 };

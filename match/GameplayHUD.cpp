@@ -1,6 +1,8 @@
 #include "match/GameplayHUD.h"
 
 #include "ui/DynamicBar.h"
+#include "ui/DynamicButton.h"
+#include "world/InteractableAction.h"
 
 platform::EngineHandle<GameplayHUD> GameplayHUD::instance;
 
@@ -39,4 +41,16 @@ void GameplayHUD::ResetComponent() {
     energyBar.Reset();
     soulBar.Reset();
     staminaBar.Reset();
+}
+
+void GameplayHUD::ConfigureInteractableAction(const std::vector<InteractableAction>& data) {
+    ClearDynamicButtons();
+    for (size_t i = 0; i < data.size() && i < dynamicButtons.size(); ++i)
+        if (DynamicButton* button = dynamicButtons[i].Get())
+            button->Configure(data[i].icon, data[i].onClick);
+}
+
+void GameplayHUD::ClearDynamicButtons() {
+    for (const auto& handle : dynamicButtons)
+        if (DynamicButton* button = handle.Get(); button && button->Initialized) button->Clear();
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/Object.h"
 #include "ui/HUDBar.h"
 
 class DynamicBar;
+class DynamicButton;
+struct InteractableAction;
 
 // The local fighter's bars on the match HUD, reached through `instance` while the HUD exists.
 class GameplayHUD : public platform::Behaviour {
@@ -31,6 +35,13 @@ public:
     void OnChangeSoul(float value);
     // A new local fighter: full health, the other bars at their defaults.
     void ResetComponent();
+
+    // The action buttons a hotspot fills, in order; a hotspot offering more actions than there
+    // are buttons shows only the first ones.
+    std::vector<platform::Handle<DynamicButton>> dynamicButtons;
+    // Shows one button per action, after clearing them all.
+    void ConfigureInteractableAction(const std::vector<InteractableAction>& data);
+    void ClearDynamicButtons();
 
     // Set when the HUD object is created.
     static platform::EngineHandle<GameplayHUD> instance;

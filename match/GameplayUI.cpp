@@ -4,8 +4,10 @@
 #include <string>
 
 #include "core/StaticComponents.h"
+#include "fighters/ControllerAttributes.h"
 #include "fighters/GlobalInput.h"
 #include "fighters/InputTechnique.h"
+#include "fighters/PlayerInstance.h"
 #include "match/GameplayButton.h"
 #include "match/GameplayChat.h"
 #include "match/GameplayComponents.h"
@@ -22,6 +24,7 @@
 #include "platform/ui/Text.h"
 #include "ui/ButtonConfiguration.h"
 #include "ui/DynamicBar.h"
+#include "ui/DynamicButton.h"
 #include "world/MapController.h"
 
 using platform::Color;
@@ -33,6 +36,8 @@ namespace {
 
 // Technique slots 0 to 4; the walkable lobby's own technique takes the last.
 constexpr int kTechniqueSlots = 5;
+// As many as an NPC offers actions (talk, store, video, heal).
+constexpr int kActionButtons = 4;
 constexpr int kCanvasOrder = 10;
 
 RectTransform* Place(const char* name, RectTransform* parent, Vector2 anchor, Vector2 position,
@@ -181,6 +186,17 @@ GameplayUI* GameplayUI::Create(GameplayComponents& registry) {
     ui->gameplayButton = buttons;
     for (int slot = 0; slot < kTechniqueSlots; ++slot)
         ui->techniqueButtons.emplace_back(TechniqueButton(slot, window));
+    // The actions a hotspot offers, above the technique buttons; hidden until one does.
+    for (int i = 0; i < kActionButtons; ++i) {
+        const std::string name = "Action " + std::to_string(i + 1);
+        ButtonConfiguration* action = Control(name.c_str(), "action", window, {1, 0},
+                                              {-20.0f - 70.0f * static_cast<float>(i), 240});
+        auto* dynamic = action->gameObject->AddComponent<DynamicButton>();
+        dynamic->_configuration = action;
+        dynamic->button = action->button;
+        dynamic->Clear();
+        hud->dynamicButtons.emplace_back(dynamic);
+    }
 
     registry.MatchUI = ui;
     registry.Chat = GameplayChat::Create(root);
@@ -229,6 +245,34 @@ void GameplayUI::ConfigureTechnique(const std::vector<LocalTechniqueData>& techn
     for (size_t i = 0; i < techniqueButtons.size(); ++i)
         if (InputTechnique* t = techniqueButtons[i].Get(); t && !configured[i])
             t->ResetComponent(buttonsOpacity);
+}
+
+void GameplayUI::ConfigureTechnique() {
+    constexpr int kLobbySlot = 4;
+    GlobalInput* bridge = GlobalInput::instance.Get();
+    PlayerInstance* fighter = bridge ? bridge->Instance() : nullptr;
+    const ControllerAttributes* attributes = fighter ? fighter->Attributes() : nullptr;
+    const LocalTechniqueData* technique =
+        attributes ? attributes->GetLocalTechnique(kLobbySlot) : nullptr;
+    InputTechnique* first = techniqueButtons.empty() ? nullptr : techniqueButtons.front().Get();
+    if (!technique || !first) return;
+    first->Configure(techniqueIcon ? techniqueIcon(technique->Id) : platform::Sprite{},
+                     technique->Id, buttonsOpacity);
+}
+
+void GameplayUI::EnableTechniques(bool enable) {
+    if (enable && !IsTechniquesConfigured) {
+        ConfigureTechnique();
+        IsTechniquesConfigured = true;
+    }
+    for (const auto& button : techniqueButtons)
+        if (InputTechnique* t = button.Get()) t->Enable(enable);
+}
+
+void GameplayUI::EnableCombat(bool enable) {
+    GameplayButton* controls = gameplayButton.Get();
+    if (ButtonConfiguration* melee = controls ? controls->combatButton.Get() : nullptr)
+        melee->Enable(enable);
 }
 
 void GameplayUI::OnMelee() {

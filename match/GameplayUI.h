@@ -56,6 +56,15 @@ public:
     // Puts each technique on the button of its slot and empties the others; does nothing in the
     // walkable lobby outside a hunt area.
     void ConfigureTechnique(const std::vector<LocalTechniqueData>& techniques);
+    // Puts the local fighter's technique of slot 4 (the walkable lobby's own) on the first
+    // button, when it has one.
+    void ConfigureTechnique();
+    // The local fighter entered (true) or left a training area: shows or hides every technique
+    // button; the first entry configures the first button once.
+    void EnableTechniques(bool enable);
+    // The local fighter entered (true) or left a combat zone: shows or hides the melee button.
+    void EnableCombat(bool enable);
+    bool IsTechniquesConfigured = false;
     // One more melee hit in the combo counter; the text shows until its fade-out ends.
     void OnMelee();
     int ComboCount() const { return comboCount_; }

@@ -15,6 +15,7 @@
 #include "match/GameplayUI.h"
 #include "match/MatchTemplates.h"
 #include "match/PlayerCamera.h"
+#include "platform/content/DataCheck.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneManager.h"
@@ -22,6 +23,7 @@
 #include "techniques/FXPooling.h"
 #include "techniques/TechniquePooling.h"
 #include "techniques/TechniquesContent.h"
+#include "world/InteractableManager.h"
 
 namespace {
 
@@ -31,7 +33,9 @@ constexpr int kFloatingTextOrder = 5;
 platform::Result<void> Load(GameContent& content) {
     auto database = LoadGameplayDatabase(content.dataDir / "gameplay_database.json");
     if (!database) return platform::Error{database.ErrorMessage()};
-    content.Set(MatchContent{std::move(database.Value())});
+    auto style = platform::LoadCheckedFile<GameStyle>(content.dataDir / "game_style.json", nullptr);
+    if (!style) return platform::Error{style.ErrorMessage()};
+    content.Set(MatchContent{std::move(database.Value()), std::move(style.Value())});
     return {};
 }
 
@@ -40,6 +44,7 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
         EnterSceneWithHub(true);
         platform::GameObject* registryObject = platform::GameObject::Create("Gameplay Components");
         auto* registry = registryObject->AddComponent<GameplayComponents>();
+        registry->GameStyle = content->Get<MatchContent>().gameStyle;
         registry->PlayerManager = registryObject->AddComponent<PlayerManager>();
         registry->Update = registryObject->AddComponent<ControllerUpdate>();
         auto* database = registryObject->AddComponent<GameplayDatabase>();
@@ -58,6 +63,8 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
             ->specialObjectData = TechniquePooling::DefaultTemplates();
         registry->arenaConfig = platform::GameObject::Create("Gameplay Configuration")
                                     ->AddComponent<GameplayConfiguration>();
+        registry->InteractableManager = platform::GameObject::Create("Interactable Manager")
+                                            ->AddComponent<InteractableManager>();
         GameplayUI::Create(*registry);
         platform::GameObject* rig = platform::GameObject::Create(PlayerCamera::kTemplateName);
         PlayerCamera::Build(*rig);

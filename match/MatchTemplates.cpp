@@ -32,9 +32,11 @@
 #include "fighters/PlayerInstance.h"
 #include "fighters/PlayerItem.h"
 #include "match/ArenaAssembly.h"
+#include "match/GameplayChat.h"
 #include "match/GameplayComponents.h"
 #include "match/NetworkSync.h"
 #include "match/OnInstantiate.h"
+#include "match/PlayerCamera.h"
 #include "match/RPCS.h"
 #include "match/Room.h"
 #include "platform/engine/GameObject.h"
@@ -46,6 +48,7 @@
 #include "platform/ui/Text.h"
 #include "techniques/ControllerTechnique.h"
 #include "ui/BaseHUDBar.h"
+#include "world/InteractableManager.h"
 
 namespace MatchTemplates {
 namespace {
@@ -190,6 +193,7 @@ void BuildOwner(platform::GameObject& root, PlayerInstance& p,
     auto* collider = root.AddComponent<ControllerCollider>();
     collider->_instance = &p;
     collider->colliders = std::move(colliders);
+    collider->damageProperty = movementTemplate.controllerCollider.damageProperty;
     p._collider = collider;
     auto* death = root.AddComponent<ControllerDeath>();
     death->_instance = &p;
@@ -197,13 +201,24 @@ void BuildOwner(platform::GameObject& root, PlayerInstance& p,
     root.AddComponent<PlayerItem>();
     root.AddComponent<AuraController>();
 
-    // The links whose parts are in the build: the aura's remote calls and the arena's aura sound.
+    // The links whose parts are in the build: the aura's remote calls, the arena's aura sound
+    // and its hotspot dispatcher. The others wait for their parts (docs/unconnected-seams.txt).
     RPCS* calls = p._networkPlayer;
     p.partLinks.SendEnableAura = [calls](bool on) { calls->OnEnableAura(on); };
     p.partLinks.SendEnableAuraOnly = [calls](bool on) { calls->EnableAuraOnly(on); };
     p.partLinks.EnableAuraSound = [](bool on) {
         if (GameplayComponents* arena = GameplayComponents::instance.Get())
             arena->EnableAuraSound(on);
+    };
+    p.partLinks.OnTriggerInteractable = [](BaseInteractableHandler* handler,
+                                           PlayerInstance* fighter) {
+        if (InteractableManager* hotspots = InteractableManager::instance.Get())
+            hotspots->OnTrigger(handler, fighter);
+    };
+    // The arena's chat panel keeps the fighter's event lines.
+    p.partLinks.UpdateLog = [](const char* line) {
+        GameplayComponents* arena = GameplayComponents::instance.Get();
+        if (GameplayChat* chat = arena ? arena->Chat.Get() : nullptr) chat->UpdateLog(line);
     };
     ArenaAssembly::ConnectOwnerCalls(*calls);
 }

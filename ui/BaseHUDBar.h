@@ -6,16 +6,26 @@
 
 namespace platform {
 class Text;
-}
+class Transform;
+}  // namespace platform
 
-// The name and health bar over a fighter; the bars come with the HUD bars.
+// The name and the bars over a fighter. Each bar is an object scaled along x to its fill; a bar
+// the template does not give is not shown, and its value is only kept.
 class BaseHUDBar : public platform::Behaviour {
 public:
     // The name text, set on the template; none leaves the name unshown.
     platform::Text* nickname = nullptr;
-    // The health fraction the bar shows.
+    platform::Transform* HealthTransform = nullptr;
+    platform::Transform* MPTransform = nullptr;
+    platform::Transform* STTransform = nullptr;
+    // What the bars show: health and energy 0 to 1, soul points 0 to 10.
     float health = 1;
+    float mp = 0;
+    float st = 0;
 
     void SetNickname(const std::string& text);
-    void OnChangeHealth(float value) { health = value; }
+    void OnChangeHealth(float amount);
+    void OnChangeMP(float amount);
+    // The stamina bar fills amount / 10.
+    void OnChangeST(float amount);
 };

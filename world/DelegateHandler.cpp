@@ -1,8 +1,24 @@
 #include "world/DelegateHandler.h"
 
-std::function<void(Movement)> DelegateHandler::OnMovementDelegate;
+#include "platform/engine/Engine.h"
+
+namespace {
+
+struct MissionEvents : platform::System {
+    DelegateHandler hub;
+};
+
+}  // namespace
+
+DelegateHandler* DelegateHandler::Current() {
+    platform::Engine* engine = platform::Engine::Current();
+    return engine ? &engine->GetOrAddSystem<MissionEvents>()->hub : nullptr;
+}
 
 void DelegateHandler::ExecuteMovementDelagate(Movement movement) {
-    // A copy: the listener may replace itself.
-    if (auto listener = OnMovementDelegate) listener(movement);
+    if (DelegateHandler* hub = Current()) hub->onMovementDelegate.Invoke(movement);
+}
+
+void DelegateHandler::Clear() {
+    if (DelegateHandler* hub = Current()) hub->onMovementDelegate.Clear();
 }

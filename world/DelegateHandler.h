@@ -1,14 +1,20 @@
 #pragma once
 
-#include <functional>
-
 #include "core/GameEnums.h"
+#include "platform/engine/Event.h"
 
-// The mission event hub of the whole run. Each operation fires its event only while a listener
-// is set, and does nothing otherwise. Its other events come with the missions.
+// The mission event hub: the local fighter's controllers report moments here (its movement
+// state for now; jumps, dashes and the like come with the missions that count them) and whoever
+// follows them subscribes. One hub per engine, outliving scenes: a subscriber that belongs to
+// the arena is removed when the arena ends (`Clear`). A raise with no subscriber does nothing.
 class DelegateHandler {
 public:
-    static std::function<void(Movement)> OnMovementDelegate;
+    platform::Event<Movement> onMovementDelegate;
+
+    // The running engine's hub; none outside an engine.
+    static DelegateHandler* Current();
 
     static void ExecuteMovementDelagate(Movement movement);
+    // Drops every subscriber.
+    static void Clear();
 };

@@ -1,5 +1,8 @@
 #include "world/InteractableManager.h"
 
+#include "match/GameplayComponents.h"
+#include "match/GameplayHUD.h"
+#include "match/GameplayUI.h"
 #include "platform/engine/GameObject.h"
 #include "world/BaseInteractableHandler.h"
 
@@ -25,4 +28,8 @@ void InteractableManager::RequestInteractablePanel(const std::vector<Interactabl
     panelActions.clear();
     for (const auto& action : actions)
         if (action.onClick) panelActions.push_back(action);
+    GameplayComponents* arena = GameplayComponents::instance.Get();
+    GameplayUI* ui = arena ? arena->MatchUI.Get() : nullptr;
+    if (GameplayHUD* hud = ui ? ui->HUDComponent.Get() : nullptr)
+        hud->ConfigureInteractableAction(panelActions);
 }

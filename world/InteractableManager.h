@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "core/GameEnums.h"
-#include "platform/engine/EngineHandle.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/EngineHandle.h"
 #include "platform/engine/Object.h"
 #include "world/InteractableAction.h"
 
@@ -30,7 +30,8 @@ public:
     // Runs the action of the hotspot the fighter stands in: here a hotspot object's own action;
     // the talk, teleport, room, training and heal hotspots bring theirs with them.
     void OnTrigger(BaseInteractableHandler* handler, PlayerInstance* fighter);
-    // Shows the actions that have a click callback.
+    // Shows the actions that have a click callback as the match HUD's action buttons; an empty
+    // list clears them.
     void RequestInteractablePanel(const std::vector<InteractableAction>& actions);
 
 protected:

@@ -15,6 +15,7 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "tests/fighters/LocalFighter.h"
 #include "tests/support/TestEngine.h"
+#include "ui/BaseHUDBar.h"
 
 using testing_support::EngineTest;
 using testing_support::LocalFighter;
@@ -42,7 +43,7 @@ TEST_F(ControllerChargingTest, ChargingRaisesEnergyAtItsRateUpToTen) {
     Run(1);
     EXPECT_NEAR(f.fighter->ChargeEnergy, 2, 1e-4);
     EXPECT_NEAR(f.hud->energy, 0.2, 1e-5);
-    EXPECT_NEAR(f.barMP, 0.2, 1e-5);
+    EXPECT_NEAR(f.bar->mp, 0.2, 1e-5);
     Run(5);
     EXPECT_FLOAT_EQ(f.fighter->ChargeEnergy, 10);
     EXPECT_FLOAT_EQ(charging._mp, 1);
@@ -63,7 +64,7 @@ TEST_F(ControllerChargingTest, SoulPointsRiseAtTwiceTheSoulRateAndStopAtTenWithT
     Run(1);
     EXPECT_NEAR(f.fighter->ChargeSP, 4, 1e-4);
     EXPECT_NEAR(f.hud->soul, 4, 1e-4);
-    EXPECT_NEAR(f.barST, 4, 1e-4);
+    EXPECT_NEAR(f.bar->st, 4, 1e-4);
     EXPECT_FALSE(f.Called("OnSoulPointComplete"));
     Run(2);
     EXPECT_FLOAT_EQ(f.fighter->ChargeSP, 10);
@@ -90,7 +91,7 @@ TEST_F(ControllerChargingTest, EnergyAddsClampOnlyAboveAndReceivedValuesAreShown
     charging.OverrideEnergy(12);
     EXPECT_FLOAT_EQ(f.fighter->ChargeEnergy, 12);
     EXPECT_FLOAT_EQ(f.hud->energy, 1.2f);
-    EXPECT_FLOAT_EQ(f.barMP, 1.2f);
+    EXPECT_FLOAT_EQ(f.bar->mp, 1.2f);
     f.fighter->ChargeSP = 9;
     charging.ExternalSoulPoint(3);
     EXPECT_FLOAT_EQ(f.fighter->ChargeSP, 12) << "received soul points are not clamped";

@@ -463,7 +463,7 @@ TEST_F(HitHealthTest, ZonesPickupsAndHotspotsAnswerTheFighterAndADeadOneTakesNoH
     GameObject* coin = Trigger("coin", "CollectableItem");
     map->interactableHandler.emplace_back(coin->AddComponent<ItemInteractableHandler>());
     int collected = 0;
-    collider->OnCollectItem = [&](int amount) { collected += amount; };
+    collider->OnCollectItem.Add([&](int amount) { collected += amount; });
     GameObject* gadget = Trigger("gadget", "Gadget");
     gadget->AddComponent<Gadget>();
     platform::Handle<GameObject> coinLeft(coin), gadgetLeft(gadget);

@@ -27,6 +27,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "techniques/ControllerTechnique.h"
+#include "ui/BaseHUDBar.h"
 #include "world/DelegateHandler.h"
 
 namespace testing_support {
@@ -74,6 +75,8 @@ LocalFighter::LocalFighter() {
     auraFloor->Active(false);
     outfit->auraComponent = aura;
     outfit->auraFloorComponent = auraFloor;
+    bar = object->AddComponent<BaseHUDBar>();
+    fighter->_userBar = bar;
     fighter->_networkPlayer = object->AddComponent<RPCS>();
     fighter->_networkPlayer->_instance = fighter;
     fighter->_networkPlayer->_playerInstance = fighter;
@@ -136,9 +139,8 @@ LocalFighter::LocalFighter() {
     l.UpdateLog = [=](const char* text) { log(Entry("UpdateLog", text)); };
     l.EnableAuraSound = [=](bool on) { log(Entry("EnableAuraSound", on)); };
     l.EnableCameraMovement = [=](bool on) { log(Entry("EnableCameraMovement", on)); };
-    DelegateHandler::OnMovementDelegate = [=](Movement value) {
-        log(Entry("MovementEvent", static_cast<int>(value)));
-    };
+    movementEvents = DelegateHandler::Current()->onMovementDelegate.Add(
+        [=](Movement value) { log(Entry("MovementEvent", static_cast<int>(value))); });
     l.OnTriggerInteractable = [=](BaseInteractableHandler*, PlayerInstance*) {
         log("OnTriggerInteractable");
     };
@@ -146,9 +148,6 @@ LocalFighter::LocalFighter() {
     l.UseBean = [=] { log("UseBean"); };
     l.SendEnableAura = [=](bool on) { log(Entry("EnableAura", on)); };
     l.SendEnableAuraOnly = [=](bool on) { log(Entry("EnableAuraOnly", on)); };
-    // The bars keep their last value; recording every frame's refresh would drown the rest.
-    l.OnChangeMP = [this](float v) { barMP = v; };
-    l.OnChangeST = [this](float v) { barST = v; };
 }
 
 void LocalFighter::AddFightParts(const std::vector<ComboProperty>& steps) {
@@ -172,7 +171,8 @@ std::vector<std::string> LocalFighter::Take() {
 }
 
 LocalFighter::~LocalFighter() {
-    DelegateHandler::OnMovementDelegate = nullptr;
+    if (DelegateHandler* hub = DelegateHandler::Current())
+        hub->onMovementDelegate.Remove(movementEvents);
     fighter->partLinks = FighterLinks{};
     command->SetEnabled(false);
     platform::GameObject::Destroy(fighter->gameObject);

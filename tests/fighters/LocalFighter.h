@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "fighters/PlayerInstance.h"
+#include "platform/engine/Event.h"
 
+class BaseHUDBar;
 class ControllerAnimation;
 class ControllerAttributes;
 class ControllerCharging;
@@ -60,9 +62,8 @@ struct LocalFighter {
     ::Alternative nextTransformation = ::Alternative::Alternative1;
     bool overrideTransformation = false;
 
-    // What the name bar last showed (-1: nothing yet).
-    float barMP = -1;
-    float barST = -1;
+    // The name bar over the fighter, without bar objects: it keeps what it was given.
+    BaseHUDBar* bar = nullptr;
 
     // Added by AddFightParts.
     ControllerDeath* death = nullptr;
@@ -82,6 +83,9 @@ struct LocalFighter {
     bool BarRuns() const;
     // The technique the casting part was last asked for (-1: none).
     int AskedTechnique() const;
+
+private:
+    platform::EventToken movementEvents;
 };
 
 }  // namespace testing_support

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "game/Content.h"
+#include "match/GameplayComponents.h"
 #include "match/GameplayDatabase.h"
 #include "match/GameplayDatabaseLoader.h"
 #include "tests/support/GameTest.h"
@@ -23,6 +25,41 @@ TEST_F(GameplayDatabaseTest, TheArenaNamesEveryAnimationTheSpawnValuesChoose) {
     EXPECT_EQ(database->GetAnimation(0, 7), "I") << "an unknown variant plays the default";
     EXPECT_EQ(database->GetAnimation(1, 0), "E");
     EXPECT_EQ(database->GetAnimation(2, 1), "R1");
+}
+
+TEST_F(GameplayDatabaseTest, TheArenaPlaysByTheGameStyleOfItsFile) {
+    LoadScene("Multiplayer");
+    GameplayComponents* arena = GameplayComponents::instance.Get();
+    ASSERT_NE(arena, nullptr);
+    const GameStyle& style = arena->GameStyle;
+    EXPECT_EQ(style.name, "Unlimited");
+    EXPECT_EQ(style.style, BattleStyle::Unlimited);
+    EXPECT_TRUE(style.allowDash);
+    EXPECT_FALSE(style.allowTeleport);
+    EXPECT_TRUE(style.allowStum);
+    EXPECT_FALSE(style.legacyCombat);
+}
+
+TEST(GameStyleData, ABadStyleStopsTheLoadNamingFileAndPath) {
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"("style": 1)", R"("style": 2)", "game_style.json: $.style: 2 is not a value"},
+        {R"("allowDash": true)", R"("allowDash": "yes")",
+         "game_style.json: $.allowDash: expected a boolean"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        testing_support::CopySampleData(dir.Path());
+        ASSERT_TRUE(testing_support::ReplaceInFile(dir.Path() / "game_style.json", c.from, c.to));
+        auto content = LoadGameContent(dir.Path());
+        ASSERT_FALSE(content) << c.to;
+        EXPECT_NE(content.ErrorMessage().find(c.error), std::string::npos)
+            << c.error << "\n  got: " << content.ErrorMessage();
+    }
 }
 
 TEST(GameplayDatabaseData, EachErrorNamesTheFileAndThePath) {

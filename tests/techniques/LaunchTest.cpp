@@ -185,7 +185,7 @@ TEST_F(LaunchTest, AStopOrADeathInAnyPhaseLeavesNoKeptShotPivotOrLaterCall) {
 
 TEST_F(LaunchTest, AShownHelperGoesWithTheStepAndIsAnnouncedOnlyWithoutTheEndCall) {
     std::vector<Movement> reported;
-    DelegateHandler::OnMovementDelegate = [&](Movement m) { reported.push_back(m); };
+    DelegateHandler::Current()->onMovementDelegate.Add([&](Movement m) { reported.push_back(m); });
     struct Case {
         const char* name;
         bool finishByCall;
@@ -219,7 +219,6 @@ TEST_F(LaunchTest, AShownHelperGoesWithTheStepAndIsAnnouncedOnlyWithoutTheEndCal
             EXPECT_EQ(reported, (std::vector<Movement>{Movement::Idle}));
         }
     }
-    DelegateHandler::OnMovementDelegate = nullptr;
 }
 
 }  // namespace

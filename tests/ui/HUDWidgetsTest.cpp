@@ -5,6 +5,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/support/TestEngine.h"
+#include "ui/BaseHUDBar.h"
 #include "ui/ButtonConfiguration.h"
 #include "ui/DynamicBar.h"
 
@@ -115,6 +116,21 @@ TEST_F(ButtonConfigurationTest, AlphaWhitensEveryImageAndNoFramePictureHidesTheF
     button->SetFrameBackground(Sprite("frame"));
     EXPECT_EQ(frame->sprite, Sprite("frame"));
     EXPECT_FALSE(frame->gameObject->ActiveSelf()) << "a later picture leaves the frame hidden";
+}
+
+class BaseHUDBarTest : public EngineTest {};
+
+TEST_F(BaseHUDBarTest, TheNameBarScalesTheBarsItHasAndKeepsTheOthersValues) {
+    GameObject* fighter = GameObject::Create("fighter");
+    auto* bar = fighter->AddComponent<BaseHUDBar>();
+    bar->MPTransform = &GameObject::Create("MP", &fighter->transform)->transform;
+    bar->STTransform = &GameObject::Create("ST", &fighter->transform)->transform;
+    bar->OnChangeMP(0.25f);
+    bar->OnChangeST(5);
+    bar->OnChangeHealth(0.4f);
+    EXPECT_EQ(bar->MPTransform->LocalScale(), (Vector3{0.25f, 1, 1}));
+    EXPECT_EQ(bar->STTransform->LocalScale(), (Vector3{0.5f, 1, 1})) << "soul points run to 10";
+    EXPECT_FLOAT_EQ(bar->health, 0.4f) << "no health bar: the value is kept";
 }
 
 }  // namespace

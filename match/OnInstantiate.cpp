@@ -8,6 +8,7 @@
 #include "fighters/PlayerManager.h"
 #include "fighters/PlayerSpawnData.h"
 #include "match/GameplayComponents.h"
+#include "match/GameplayConfiguration.h"
 #include "match/GameplayHUD.h"
 #include "match/NetworkClient.h"
 #include "match/Room.h"
@@ -15,6 +16,11 @@
 #include "platform/engine/Log.h"
 
 namespace {
+
+GameplayConfiguration* ArenaConfiguration() {
+    GameplayComponents* arena = GameplayComponents::instance.Get();
+    return arena ? arena->arenaConfig.Get() : nullptr;
+}
 
 bool IsRankedMatch() {
     const StaticComponents* hub = StaticComponents::instance.Get();
@@ -52,7 +58,9 @@ void OnInstantiate::OnNetworkInstantiate(const platform::NetMessageInfo& info) {
         // The match HUD's buttons reach this fighter's command layer.
         if (GlobalInput* bridge = GlobalInput::instance.Get()) bridge->Configure(_controller);
         if (!ranked) {
-            if (reactions && reactions->enableGameplayWindow) reactions->enableGameplayWindow(true);
+            // The arena's own control window, which the previous fighter's death hid.
+            if (GameplayConfiguration* configuration = ArenaConfiguration())
+                configuration->EnableGameplayWindow(true);
         } else if (reactions && reactions->initializeRound) {
             reactions->initializeRound(room->CurrentRound());
         }

@@ -16,6 +16,7 @@ class InputTechnique;
 namespace platform {
 class CanvasScaler;
 class GameObject;
+class RectTransform;
 class Text;
 }  // namespace platform
 
@@ -53,6 +54,10 @@ public:
     // Puts each technique on the button of its slot and empties the others; does nothing in the
     // walkable lobby outside a hunt area.
     void ConfigureTechnique(const std::vector<LocalTechniqueData>& techniques);
+    // Screen pixels along the top that a layer over the HUD takes (the window's status line):
+    // the bars and the combo counter move below them.
+    void SetReservedTop(float pixels);
+    float ReservedTop() const { return reservedTop_; }
     // One more melee hit in the combo counter; the text shows until its fade-out ends.
     void OnMelee();
     int ComboCount() const { return comboCount_; }
@@ -63,6 +68,9 @@ protected:
 private:
     void EndCombo();
 
+    platform::Handle<platform::RectTransform> hudRect_;
+    platform::Handle<platform::RectTransform> comboRect_;
+    float reservedTop_ = 0;
     int comboCount_ = 0;
     bool fading_ = false;
     float fadeElapsed_ = 0;

@@ -173,7 +173,6 @@ int main(int argc, char** argv) {
     auto edited = std::make_shared<GameContent>(*content.Value());
     options.servers.ApplyTo(*edited);
     std::shared_ptr<const GameContent> gameContent = std::move(edited);
-    const bool scripted = options.headless && options.frames == 0;
 
     platform::EngineOptions engineOptions;
     engineOptions.headless = options.headless;
@@ -188,12 +187,15 @@ int main(int argc, char** argv) {
         if (opened) {
             window = opened.Value();
         } else {
-            platform::Log::Warning("no window: ", opened.ErrorMessage(), "; running headless");
+            // As without a display: headless, and the scripted match unless frames were asked.
+            platform::Log::Warning(opened.ErrorMessage(), "; running headless");
+            options.headless = true;
             engineOptions.headless = true;
             owned.reset();
             owned = std::make_unique<platform::Engine>(engineOptions);
         }
     }
+    const bool scripted = options.headless && options.frames == 0;
     platform::Engine& engine = *owned;
     platform::Log::Info("settings store: ",
                         engine.GetOrAddSystem<platform::SettingsSystem>()->Store().File().string());

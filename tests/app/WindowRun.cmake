@@ -4,7 +4,8 @@
 # which step failed and the run ends with 1.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
-function(run expect_rc expect_err expect_out)
+# `absent`: lines that must not be in the standard error.
+function(run expect_rc expect_err expect_out absent)
     execute_process(
         COMMAND ${ARGN} "${CLIENT}" --frames 30 --user-dir "${WORK}" --data "${DATA}"
                 --web http://127.0.0.1:9/api/ --game 127.0.0.1:9
@@ -24,10 +25,27 @@ function(run expect_rc expect_err expect_out)
             message(FATAL_ERROR "missing line '${line}' in:\n${out}")
         endif()
     endforeach()
+    foreach(line IN LISTS absent)
+        string(FIND "${err}" "${line}" at)
+        if(NOT at EQUAL -1)
+            message(FATAL_ERROR "unexpected line '${line}' in:\n${err}")
+        endif()
+    endforeach()
 endfunction()
-run(0 "no display;stopped after 30 frames" "" ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY)
+run(0 "no display;stopped after 30 frames" "" "window: "
+    ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY)
+# A display variable that no server answers at: SDL would fall back to an invisible window.
+run(0 "no display (no display server answers at DISPLAY=:4242); running headless;stopped after 30 frames"
+    "" "window: "
+    ${CMAKE_COMMAND} -E env --unset=WAYLAND_DISPLAY DISPLAY=:4242)
+# Unless that invisible window is asked for by name: then it is the window's play (which fails
+# at the sign-in, as below).
+run(1 "window: 1280 x 720, video offscreen;stopped after 30 frames"
+    "play: FAILED at sign-in: the web backend did not answer" "no display"
+    ${CMAKE_COMMAND} -E env --unset=WAYLAND_DISPLAY DISPLAY=:4242 SDL_VIDEODRIVER=offscreen)
 if(XVFB_RUN)
     run(1 "window: ;drawing: ;stopped after 30 frames"
         "play: signing in as player1 at http://127.0.0.1:9/api/;play: FAILED at sign-in: the web backend did not answer"
+        "no display"
         ${XVFB_RUN} -a)
 endif()

@@ -38,6 +38,7 @@ struct Options {
     std::string playerId = "player1";
     std::filesystem::path screenshot;
     std::string opponent;
+    bool developerKeys = false;
 };
 
 // Sign-in keys and nicknames the scripted match takes: letters, digits, - and _.
@@ -53,7 +54,7 @@ void PrintUsage(std::FILE* to) {
         to,
         "usage: arena-client [--headless] [--frames N] [--user-dir DIR] [--data DIR]\n"
         "                    [--web URL] [--game HOST:PORT] [--player-id ID] [--opponent NAME]\n"
-        "                    [--screenshot FILE]\n"
+        "                    [--screenshot FILE] [--developer-keys]\n"
         "  --headless        run without a window (also when there is no display); plays the\n"
         "                    scripted match unless --frames is given\n"
         "  --frames N        stop after N frames (default: run until interrupted)\n"
@@ -65,7 +66,9 @@ void PrintUsage(std::FILE* to) {
         "  --opponent NAME   the scripted match waits for this player's fighter and fights it\n"
         "                    until each has hit the other (default: the first player already in\n"
         "                    the room, until it is seen hit)\n"
-        "  --screenshot FILE with a window, keep its last frame as a PNG image\n");
+        "  --screenshot FILE with a window, keep its last frame as a PNG image\n"
+        "  --developer-keys  the test keys work: F1 to F12, 9 and 0 (game-server shortcuts,\n"
+        "                    F6 disconnects), Z (hurts the own fighter), O (the dialog's theme)\n");
 }
 
 std::filesystem::path DefaultUserDir() {
@@ -89,6 +92,8 @@ int Parse(int argc, char** argv, Options& options) {
         };
         if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--developer-keys") {
+            options.developerKeys = true;
         } else if (arg == "--frames") {
             const char* v = value("--frames");
             if (!v) return 2;
@@ -212,7 +217,10 @@ int main(int argc, char** argv) {
     platform::SceneManager::SceneLoaded().Add([&](const platform::Scene& scene) {
         platform::Log::Info("scene loaded: ", scene.name, " (build index ", scene.buildIndex, ")");
         StaticComponents* hub = StaticComponents::instance.Get();
-        if (hub) options.servers.ApplyTo(*hub);
+        if (hub) {
+            options.servers.ApplyTo(*hub);
+            hub->developerKeys = options.developerKeys;
+        }
         if (!hub || match.Get() || play.Get()) return;
         // The player, kept across scene loads.
         auto start = [&]<class Player>(const char* name) {

@@ -202,8 +202,10 @@ int main(int argc, char** argv) {
     }
     const bool scripted = options.headless && options.frames == 0;
     platform::Engine& engine = *owned;
-    platform::Log::Info("settings store: ",
-                        engine.GetOrAddSystem<platform::SettingsSystem>()->Store().File().string());
+    const platform::SettingsStore& store =
+        engine.GetOrAddSystem<platform::SettingsSystem>()->Store();
+    platform::Log::Info("settings store: ", store.File().string(),
+                        store.IsPersistent() ? "" : " (not in use: this run keeps nothing)");
 
     if (auto registered = RegisterGameContent(gameContent); !registered) {
         std::fprintf(stderr, "arena-client: cannot start: %s\n", registered.ErrorMessage().c_str());
@@ -261,13 +263,20 @@ int main(int argc, char** argv) {
             next = now;  // fell behind: do not rush to catch up
         }
     }
+    // A picture that was asked for and not kept fails the run, with the reason.
+    bool screenshotMissing = false;
     if (!options.screenshot.empty()) {
+        std::string reason;
         if (!window) {
-            platform::Log::Warning("no window: no screenshot");
+            reason = options.screenshot.string() + " is not written: there is no window";
         } else if (auto saved = window->SavePng(options.screenshot); !saved) {
-            platform::Log::Warning("screenshot: ", saved.ErrorMessage());
+            reason = saved.ErrorMessage();
         } else {
             platform::Log::Info("screenshot: ", options.screenshot.string());
+        }
+        if (!reason.empty()) {
+            std::fprintf(stderr, "arena-client: no screenshot: %s\n", reason.c_str());
+            screenshotMissing = true;
         }
     }
     if (window)
@@ -279,9 +288,9 @@ int main(int argc, char** argv) {
             std::printf("match: FAILED: stopped before the scripted match was complete\n");
             return 1;
         }
-        return match.Get()->ExitCode();
+        return screenshotMissing ? 1 : match.Get()->ExitCode();
     }
     // A window whose player never reached the arena says so in its exit code too.
     if (play.Get() && play.Get()->Failed()) return 1;
-    return 0;
+    return screenshotMissing ? 1 : 0;
 }

@@ -8,7 +8,7 @@ file(MAKE_DIRECTORY "${WORK}")
 function(run expect_rc expect_err expect_out absent)
     execute_process(
         COMMAND ${ARGN} "${CLIENT}" --frames 30 --user-dir "${WORK}" --data "${DATA}"
-                --web http://127.0.0.1:9/api/ --game 127.0.0.1:9
+                --web http://127.0.0.1:9/api/ --game 127.0.0.1:9 ${EXTRA}
         RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
     if(NOT rc EQUAL expect_rc)
         message(FATAL_ERROR "arena-client exited with ${rc}, not ${expect_rc}\n${out}\n${err}")
@@ -43,9 +43,20 @@ run(0 "no display (no display server answers at DISPLAY=:4242); running headless
 run(1 "window: 1280 x 720, video offscreen;stopped after 30 frames"
     "play: FAILED at sign-in: the web backend did not answer" "no display"
     ${CMAKE_COMMAND} -E env --unset=WAYLAND_DISPLAY DISPLAY=:4242 SDL_VIDEODRIVER=offscreen)
+# A screenshot asked for and not written fails the run, with the reason.
+set(EXTRA --screenshot "${WORK}/shot.png")
+run(1 "no display;arena-client: no screenshot: ${WORK}/shot.png is not written: there is no window"
+    "" "window: "
+    ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY)
+set(EXTRA)
 if(XVFB_RUN)
     run(1 "window: ;drawing: ;stopped after 30 frames"
         "play: signing in as player1 at http://127.0.0.1:9/api/;play: FAILED at sign-in: the web backend did not answer"
         "no display"
         ${XVFB_RUN} -a)
+    # Into a folder that is not there.
+    set(EXTRA --screenshot "${WORK}/no-such-folder/shot.png")
+    run(1 "arena-client: no screenshot: cannot write ${WORK}/no-such-folder/shot.png" "" ""
+        ${XVFB_RUN} -a)
+    set(EXTRA)
 endif()

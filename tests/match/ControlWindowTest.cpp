@@ -16,6 +16,7 @@
 #include "platform/net/GameNetwork.h"
 #include "platform/net/NetCodec.h"
 #include "platform/net/NetworkView.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UI.h"
 #include "tests/support/MatchClients.h"
@@ -112,6 +113,16 @@ TEST_F(ControlWindowTest, TheControlsAndTechniqueButtonsComeBackWithEachNewFight
         EXPECT_FALSE(Button(1)->Initialized());
         EXPECT_FLOAT_EQ(ui->HUDComponent->healthBar->healthBar_image->FillAmount(), 1);
         EXPECT_EQ(In(b, [] { return GlobalInput::instance->Instance(); }), ann);
+        EXPECT_TRUE(Button(0)->technique_button->interactable);
+        // The player's touch on a control reaches this fighter.
+        ASSERT_TRUE(RunUntil([&] { return ann->Grounded; }));
+        GameObject* charge = In(b, [] { return UI::Find("Gameplay UI/Gameplay Window/Charge"); });
+        ASSERT_TRUE(In(b, [&] { return UI::Press(charge); }));
+        Tick();
+        EXPECT_TRUE(ann->Charging);
+        ASSERT_TRUE(In(b, [&] { return UI::Release(charge); }));
+        Tick();
+        EXPECT_FALSE(ann->Charging);
 
         // Its defeat takes the controls away until the next fighter.
         server->SendCall(view, "OnDamage", {1.0f, 8});

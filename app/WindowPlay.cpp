@@ -1,19 +1,18 @@
 #include "app/WindowPlay.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/MatchEntry.h"
+#include "app/StatusLine.h"
 #include "core/StaticComponents.h"
 #include "fighters/BasePlayerInstance.h"
+#include "fighters/ControllerAttributes.h"
 #include "match/GameplayComponents.h"
 #include "match/NetworkClient.h"
 #include "match/PlayerCamera.h"
 #include "platform/content/ShownText.h"
 #include "platform/engine/GameObject.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Graphic.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
 
 namespace {
 
@@ -22,27 +21,24 @@ constexpr platform::Color kTrouble{1, 0.55f, 0.45f, 1};
 
 }  // namespace
 
+std::string WindowPlay::PlayingLine(const std::string& nickname,
+                                    const std::vector<std::string>& opponents,
+                                    const std::vector<int>& techniqueIds) {
+    std::string line = "In the arena as " + nickname;
+    for (size_t i = 0; i < opponents.size(); ++i) line += (i ? ", " : " against ") + opponents[i];
+    std::string techniques;
+    int count = 0;
+    for (int id = 0; id < 3; ++id)
+        if (std::find(techniqueIds.begin(), techniqueIds.end(), id) != techniqueIds.end()) {
+            techniques += (count++ ? " " : "") + std::string(1, "QER"[id]);
+        }
+    line += "   |   A / D walk   Space jump   P melee   ";
+    if (count) line += techniques + (count > 1 ? " techniques   " : " technique   ");
+    return line + "O charge   S block";
+}
+
 void WindowPlay::Start() {
-    // A strip along the top of the screen, over every other canvas, kept across scene loads.
-    platform::GameObject* object = platform::GameObject::Create("Play Status");
-    platform::GameObject::DontDestroyOnLoad(object);
-    auto* root = object->AddComponent<platform::RectTransform>();
-    object->AddComponent<platform::Canvas>()->sortingOrder = 1000;
-    platform::RectTransform* strip = platform::RectTransform::Create("Strip", root);
-    strip->SetAnchors({0, 1}, {1, 1});
-    strip->pivot = {0.5f, 1};
-    strip->sizeDelta = {0, 30};
-    strip->gameObject->AddComponent<platform::Image>()->color = {0, 0, 0, 0.55f};
-    platform::RectTransform* line = platform::RectTransform::Create("Line", strip);
-    line->Stretch();
-    auto* text = line->gameObject->AddComponent<platform::Text>();
-    // Names come from servers and other players: shown as they are, never as markup.
-    text->richText = false;
-    text->fontSize = 16;
-    text->alignment = platform::TextAlignment::Left;
-    text->margins.left = 10;
-    text->color = kInk;
-    label_ = text;
+    line_ = platform::GameObject::Create("Play Status")->AddComponent<StatusLine>();
 
     entry_ = gameObject->AddComponent<MatchEntry>();
     entry_->playerId = playerId;
@@ -93,20 +89,19 @@ void WindowPlay::Update() {
 
 void WindowPlay::ShowPlaying() {
     if (disconnected_) return;
-    std::string who = "In the arena as " + nickname;
-    if (!opponents_.empty()) {
-        who += " against ";
-        for (size_t i = 0; i < opponents_.size(); ++i) who += (i ? ", " : "") + opponents_[i];
-    }
-    Show(who + "   |   " + kKeys, kInk);
+    std::vector<int> techniques;
+    BasePlayerInstance* own = MatchEntry::OwnFighter();
+    if (const ControllerAttributes* attributes = own ? own->Attributes() : nullptr)
+        for (int id = 0; id < 3; ++id)
+            if (attributes->GetTechnique(id)) techniques.push_back(id);
+    std::string line = PlayingLine(nickname, opponents_, techniques);
+    Print(line);
+    Show(line, kInk);
 }
 
 void WindowPlay::Show(const std::string& line, platform::Color color) {
     status_ = line;
-    if (platform::Text* text = label_.Get()) {
-        text->text = line;
-        text->color = color;
-    }
+    if (StatusLine* status = line_.Get()) status->Show(line, color);
 }
 
 void WindowPlay::Print(const std::string& line) {

@@ -8,9 +8,7 @@
 #include "platform/engine/Object.h"
 
 class MatchEntry;
-namespace platform {
-class Text;
-}
+class StatusLine;
 
 // The program's job with a window: the player enters the room "Arena" (MatchEntry: sign-in, game
 // server, room list, join, spawn), then plays the own fighter with the keys while the arena's
@@ -19,11 +17,13 @@ class Text;
 // Each change is printed to standard output as well.
 class WindowPlay : public platform::Behaviour {
 public:
-    static constexpr const char* kKeys =
-        "A / D walk   Space jump   P melee   Q E R techniques   O charge   S block   "
-        "K or L with a direction dash";
-
     WindowPlay() : Behaviour(kUpdate) {}
+
+    // The line while playing: who fights whom, then the keys. Q, E and R cast the techniques
+    // with ids 0, 1 and 2: only the keys of the own fighter's techniques are offered.
+    static std::string PlayingLine(const std::string& nickname,
+                                   const std::vector<std::string>& opponents,
+                                   const std::vector<int>& techniqueIds);
 
     std::string playerId = "player1";
     std::string nickname = "Player1";
@@ -43,7 +43,7 @@ private:
     void ShowPlaying();
 
     MatchEntry* entry_ = nullptr;
-    platform::Handle<platform::Text> label_;
+    platform::Handle<StatusLine> line_;
     std::string status_;
     std::vector<std::string> opponents_;
     bool spawned_ = false;

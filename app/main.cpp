@@ -38,6 +38,7 @@ struct Options {
     std::string playerId = "player1";
     std::filesystem::path screenshot;
     std::string opponent;
+    bool developerKeys = false;
 };
 
 // Sign-in keys and nicknames the scripted match takes: letters, digits, - and _.
@@ -53,7 +54,7 @@ void PrintUsage(std::FILE* to) {
         to,
         "usage: arena-client [--headless] [--frames N] [--user-dir DIR] [--data DIR]\n"
         "                    [--web URL] [--game HOST:PORT] [--player-id ID] [--opponent NAME]\n"
-        "                    [--screenshot FILE]\n"
+        "                    [--screenshot FILE] [--developer-keys]\n"
         "  --headless        run without a window (also when there is no display); plays the\n"
         "                    scripted match unless --frames is given\n"
         "  --frames N        stop after N frames (default: run until interrupted)\n"
@@ -65,7 +66,9 @@ void PrintUsage(std::FILE* to) {
         "  --opponent NAME   the scripted match waits for this player's fighter and fights it\n"
         "                    until each has hit the other (default: the first player already in\n"
         "                    the room, until it is seen hit)\n"
-        "  --screenshot FILE with a window, keep its last frame as a PNG image\n");
+        "  --screenshot FILE with a window, keep its last frame as a PNG image\n"
+        "  --developer-keys  the test keys work: F1 to F12, 9 and 0 (game-server shortcuts,\n"
+        "                    F6 disconnects), Z (hurts the own fighter), O (the dialog's theme)\n");
 }
 
 std::filesystem::path DefaultUserDir() {
@@ -89,6 +92,8 @@ int Parse(int argc, char** argv, Options& options) {
         };
         if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--developer-keys") {
+            options.developerKeys = true;
         } else if (arg == "--frames") {
             const char* v = value("--frames");
             if (!v) return 2;
@@ -173,7 +178,6 @@ int main(int argc, char** argv) {
     auto edited = std::make_shared<GameContent>(*content.Value());
     options.servers.ApplyTo(*edited);
     std::shared_ptr<const GameContent> gameContent = std::move(edited);
-    const bool scripted = options.headless && options.frames == 0;
 
     platform::EngineOptions engineOptions;
     engineOptions.headless = options.headless;
@@ -188,15 +192,20 @@ int main(int argc, char** argv) {
         if (opened) {
             window = opened.Value();
         } else {
-            platform::Log::Warning("no window: ", opened.ErrorMessage(), "; running headless");
+            // As without a display: headless, and the scripted match unless frames were asked.
+            platform::Log::Warning(opened.ErrorMessage(), "; running headless");
+            options.headless = true;
             engineOptions.headless = true;
             owned.reset();
             owned = std::make_unique<platform::Engine>(engineOptions);
         }
     }
+    const bool scripted = options.headless && options.frames == 0;
     platform::Engine& engine = *owned;
-    platform::Log::Info("settings store: ",
-                        engine.GetOrAddSystem<platform::SettingsSystem>()->Store().File().string());
+    const platform::SettingsStore& store =
+        engine.GetOrAddSystem<platform::SettingsSystem>()->Store();
+    platform::Log::Info("settings store: ", store.File().string(),
+                        store.IsPersistent() ? "" : " (not in use: this run keeps nothing)");
 
     if (auto registered = RegisterGameContent(gameContent); !registered) {
         std::fprintf(stderr, "arena-client: cannot start: %s\n", registered.ErrorMessage().c_str());
@@ -210,7 +219,10 @@ int main(int argc, char** argv) {
     platform::SceneManager::SceneLoaded().Add([&](const platform::Scene& scene) {
         platform::Log::Info("scene loaded: ", scene.name, " (build index ", scene.buildIndex, ")");
         StaticComponents* hub = StaticComponents::instance.Get();
-        if (hub) options.servers.ApplyTo(*hub);
+        if (hub) {
+            options.servers.ApplyTo(*hub);
+            hub->developerKeys = options.developerKeys;
+        }
         if (!hub || match.Get() || play.Get()) return;
         // The player, kept across scene loads.
         auto start = [&]<class Player>(const char* name) {
@@ -251,13 +263,20 @@ int main(int argc, char** argv) {
             next = now;  // fell behind: do not rush to catch up
         }
     }
+    // A picture that was asked for and not kept fails the run, with the reason.
+    bool screenshotMissing = false;
     if (!options.screenshot.empty()) {
+        std::string reason;
         if (!window) {
-            platform::Log::Warning("no window: no screenshot");
+            reason = options.screenshot.string() + " is not written: there is no window";
         } else if (auto saved = window->SavePng(options.screenshot); !saved) {
-            platform::Log::Warning("screenshot: ", saved.ErrorMessage());
+            reason = saved.ErrorMessage();
         } else {
             platform::Log::Info("screenshot: ", options.screenshot.string());
+        }
+        if (!reason.empty()) {
+            std::fprintf(stderr, "arena-client: no screenshot: %s\n", reason.c_str());
+            screenshotMissing = true;
         }
     }
     if (window)
@@ -269,9 +288,9 @@ int main(int argc, char** argv) {
             std::printf("match: FAILED: stopped before the scripted match was complete\n");
             return 1;
         }
-        return match.Get()->ExitCode();
+        return screenshotMissing ? 1 : match.Get()->ExitCode();
     }
     // A window whose player never reached the arena says so in its exit code too.
     if (play.Get() && play.Get()->Failed()) return 1;
-    return 0;
+    return screenshotMissing ? 1 : 0;
 }

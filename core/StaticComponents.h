@@ -62,6 +62,9 @@ public:
     ::GuildService* _guildService = nullptr;
     ::APILevelUp* _levelUp = nullptr;
     bool ConnectedToAccount = false;
+    // The developer and test keys (the connection's F keys, 9 and 0, the dialog's theme key O,
+    // the fighter's hurt key Z) act only in a run that asks for them (`--developer-keys`).
+    bool developerKeys = false;
 
     // One meaning for the pair across the game: a static `instance` is the cached single object
     // (reading it never searches or creates), and `Instance()` is the accessor that fills that
@@ -70,6 +73,8 @@ public:
     static platform::EngineHandle<StaticComponents> instance;
     // The hub, created from its template on first access; none when the template is missing.
     static StaticComponents* Instance();
+    // The running hub asks for the developer keys.
+    static bool DeveloperKeys() { return instance && instance->developerKeys; }
     // Does nothing; calling it through Instance() forces the creation.
     void CreateInstance() {}
 

@@ -1,5 +1,6 @@
 #include "fighters/ControllerDamage.h"
 
+#include "core/StaticComponents.h"
 #include "fighters/ComboProperty.h"
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerCharging.h"
@@ -24,17 +25,12 @@ bool LegacyCombat() {
 
 }  // namespace
 
-#ifdef NDEBUG
-ControllerDamage::ControllerDamage() = default;
-#else
-// The developer key needs the per-frame callback; release builds have no key.
+// The developer key needs the per-frame callback.
 ControllerDamage::ControllerDamage() : platform::Behaviour(kUpdate) {}
-#endif
 
 void ControllerDamage::Update() {
-#ifndef NDEBUG
-    if (platform::Input::GetKey(platform::KeyCode::Z)) Damage(damageProperty);
-#endif
+    if (StaticComponents::DeveloperKeys() && platform::Input::GetKey(platform::KeyCode::Z))
+        Damage(damageProperty);
 }
 
 void ControllerDamage::OnDestroy() {

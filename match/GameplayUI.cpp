@@ -40,6 +40,21 @@ constexpr int kTechniqueSlots = 5;
 constexpr int kActionButtons = 4;
 constexpr int kCanvasOrder = 10;
 
+// The layout in canvas units. From 800 x 600 up the canvas is about 700 to 830 wide and 460 to
+// 550 high: the bars sit top left, the controls in two rows along the bottom corners and the
+// technique buttons in the bottom row between them, all within the outer quarters of the screen,
+// so that its middle, where the fighters stand, stays free.
+constexpr float kEdge = 10;
+constexpr float kControl = 46;
+constexpr float kStep = 54;  // from one control to the next
+constexpr float kBarWidth = 200;
+// The technique buttons' row ends a little apart from the right-hand controls.
+constexpr float kTechniqueRight = kEdge + 3 * kStep + kControl + 16;
+
+float Column(int column) {
+    return -(kEdge + kStep * static_cast<float>(column));
+}
+
 RectTransform* Place(const char* name, RectTransform* parent, Vector2 anchor, Vector2 position,
                      Vector2 size) {
     RectTransform* rect = RectTransform::Create(name, parent);
@@ -69,7 +84,7 @@ Image* Fill(const char* name, RectTransform* bar, Color colour) {
 
 HUDBar PlainBar(const char* name, RectTransform* hud, float y, Color colour, float factor,
                 float defaultValue) {
-    RectTransform* bar = Place(name, hud, {0, 1}, {0, y}, {200, 8});
+    RectTransform* bar = Place(name, hud, {0, 1}, {0, y}, {kBarWidth, 8});
     Picture(bar, {0, 0, 0, 0.5f});
     HUDBar result;
     result.image_fill = Fill("Fill", bar, colour);
@@ -82,13 +97,13 @@ HUDBar PlainBar(const char* name, RectTransform* hud, float y, Color colour, flo
 // A control button: background (the pressable part), icon and frame.
 ButtonConfiguration* Control(const char* name, const char* tag, RectTransform* window,
                              Vector2 anchor, Vector2 position) {
-    RectTransform* rect = Place(name, window, anchor, position, {64, 64});
+    RectTransform* rect = Place(name, window, anchor, position, {kControl, kControl});
     auto* configuration = rect->gameObject->AddComponent<ButtonConfiguration>();
     configuration->tag = tag;
     configuration->background_image = Picture(rect, Color::White(), true);
     configuration->button = rect->gameObject->AddComponent<platform::Button>();
     RectTransform* icon = RectTransform::Create("Icon", rect);
-    icon->sizeDelta = {48, 48};
+    icon->sizeDelta = {kControl * 0.75f, kControl * 0.75f};
     configuration->icon_image = Picture(icon, Color::White());
     RectTransform* frame = RectTransform::Create("Frame", rect);
     frame->Stretch();
@@ -98,8 +113,9 @@ ButtonConfiguration* Control(const char* name, const char* tag, RectTransform* w
 
 InputTechnique* TechniqueButton(int slot, RectTransform* window) {
     const std::string name = "Technique " + std::to_string(slot + 1);
-    RectTransform* rect = Place(name.c_str(), window, {1, 0},
-                                {-20.0f - 70.0f * static_cast<float>(slot), 170}, {60, 60});
+    RectTransform* rect =
+        Place(name.c_str(), window, {1, 0},
+              {-kTechniqueRight - kStep * static_cast<float>(slot), kEdge}, {kControl, kControl});
     auto* technique = rect->gameObject->AddComponent<InputTechnique>();
     technique->buttonIndex = slot + 1;
     technique->technique_background = Picture(rect, Color::White(), true);
@@ -107,7 +123,7 @@ InputTechnique* TechniqueButton(int slot, RectTransform* window) {
     button->interactable = false;
     technique->technique_button = button;
     RectTransform* icon = RectTransform::Create("Icon", rect);
-    icon->sizeDelta = {48, 48};
+    icon->sizeDelta = {kControl * 0.75f, kControl * 0.75f};
     technique->technique_icon = Picture(icon, {1, 1, 1, 0});
     RectTransform* frame = RectTransform::Create("Frame", rect);
     frame->Stretch();
@@ -117,7 +133,7 @@ InputTechnique* TechniqueButton(int slot, RectTransform* window) {
     auto* text = index->gameObject->AddComponent<platform::Text>();
     text->raycastTarget = false;
     text->alignment = platform::TextAlignment::Center;
-    text->fontSize = 20;
+    text->fontSize = 18;
     text->text = std::to_string(technique->buttonIndex);
     technique->index_text = text;
     return technique;
@@ -141,9 +157,9 @@ GameplayUI* GameplayUI::Create(GameplayComponents& registry) {
     ui->canvasScaler = scaler;
 
     // The local fighter's bars, top left.
-    RectTransform* hudRect = Place("HUD", root, {0, 1}, {16, -16}, {220, 60});
+    RectTransform* hudRect = Place("HUD", root, {0, 1}, {kEdge, -kEdge}, {kBarWidth, 52});
     auto* hud = hudRect->gameObject->AddComponent<GameplayHUD>();
-    RectTransform* healthRect = Place("Health Bar", hudRect, {0, 1}, {0, 0}, {200, 16});
+    RectTransform* healthRect = Place("Health Bar", hudRect, {0, 1}, {0, 0}, {kBarWidth, 16});
     Picture(healthRect, {0, 0, 0, 0.5f});
     auto* health = healthRect->gameObject->AddComponent<DynamicBar>();
     health->damageBar_image = Fill("Damage", healthRect, {0.9f, 0.2f, 0.15f, 1});
@@ -154,30 +170,36 @@ GameplayUI* GameplayUI::Create(GameplayComponents& registry) {
     hud->soulBar = PlainBar("Soul Bar", hudRect, -32, {1, 0.8f, 0.2f, 1}, 10, 0);
     hud->staminaBar = PlainBar("Stamina Bar", hudRect, -44, {0.9f, 0.9f, 0.9f, 1}, 1, 1);
     ui->HUDComponent = hud;
+    ui->hudRect_ = hudRect;
 
-    RectTransform* combo = Place("Combo", root, {0, 1}, {16, -90}, {220, 40});
+    // The combo counter beside the bars.
+    RectTransform* combo =
+        Place("Combo", root, {0, 1}, {kEdge + kBarWidth + 16, -kEdge}, {220, 40});
+    ui->comboRect_ = combo;
     auto* comboText = combo->gameObject->AddComponent<platform::Text>();
     comboText->raycastTarget = false;
     combo->gameObject->SetActive(false);
     ui->combo_text = comboText;
 
-    // The controls: walking bottom left, actions bottom right, techniques above them.
+    // The controls: walking bottom left, actions in two rows bottom right, the techniques in the
+    // bottom row left of the actions.
     RectTransform* window = RectTransform::Create("Gameplay Window", root);
     window->Stretch();
     ui->gameplayWindow = window->gameObject;
     auto* buttons = window->gameObject->AddComponent<GameplayButton>();
     buttons->input = window->gameObject->AddComponent<GlobalInput>();
-    buttons->leftButton = Control("Left", "left", window, {0, 0}, {20, 20});
-    buttons->rightButton = Control("Right", "right", window, {0, 0}, {100, 20});
-    buttons->combatButton = Control("Combat", "combat", window, {1, 0}, {-20, 20});
-    buttons->jumpButton = Control("Jump", "jump", window, {1, 0}, {-100, 20});
-    buttons->blockButton = Control("Block", "block", window, {1, 0}, {-180, 20});
-    buttons->chargeButton = Control("Charge", "charge", window, {1, 0}, {-20, 95});
-    buttons->auxiliarButton = Control("Auxiliar", "auxiliar", window, {1, 0}, {-100, 95});
+    const float low = kEdge, high = kEdge + kStep;
+    buttons->leftButton = Control("Left", "left", window, {0, 0}, {kEdge, low});
+    buttons->rightButton = Control("Right", "right", window, {0, 0}, {kEdge + kStep, low});
+    buttons->combatButton = Control("Combat", "combat", window, {1, 0}, {Column(0), low});
+    buttons->jumpButton = Control("Jump", "jump", window, {1, 0}, {Column(1), low});
+    buttons->blockButton = Control("Block", "block", window, {1, 0}, {Column(2), low});
+    buttons->interactableButton = Control("Interact", "interact", window, {1, 0}, {Column(3), low});
+    buttons->chargeButton = Control("Charge", "charge", window, {1, 0}, {Column(0), high});
+    buttons->auxiliarButton = Control("Auxiliar", "auxiliar", window, {1, 0}, {Column(1), high});
     buttons->transformationButton =
-        Control("Transformation", "transformation", window, {1, 0}, {-180, 95});
-    buttons->interactableButton = Control("Interact", "interact", window, {1, 0}, {-260, 20});
-    buttons->standButton = Control("Stand", "stand", window, {1, 0}, {-260, 95});
+        Control("Transformation", "transformation", window, {1, 0}, {Column(2), high});
+    buttons->standButton = Control("Stand", "stand", window, {1, 0}, {Column(3), high});
     for (auto* b :
          {&buttons->leftButton, &buttons->rightButton, &buttons->combatButton, &buttons->jumpButton,
           &buttons->blockButton, &buttons->chargeButton, &buttons->auxiliarButton,
@@ -226,6 +248,15 @@ void GameplayUI::InitializeStand() {
     GameplayButton* controls = gameplayButton.Get();
     ButtonConfiguration* stand = controls ? controls->standButton.Get() : nullptr;
     if (stand && controls->standEquipped()) stand->Enable(true);
+}
+
+void GameplayUI::SetReservedTop(float pixels) {
+    reservedTop_ = std::max(0.f, pixels);
+    const platform::Canvas* canvas = GetComponent<platform::Canvas>();
+    const float scale = canvas ? canvas->ScaleFactor() : 1;
+    const float top = -kEdge - reservedTop_ / (scale > 0 ? scale : 1);
+    if (RectTransform* hud = hudRect_.Get()) hud->anchoredPosition.y = top;
+    if (RectTransform* combo = comboRect_.Get()) combo->anchoredPosition.y = top;
 }
 
 void GameplayUI::ConfigureTechnique(const std::vector<LocalTechniqueData>& techniques) {

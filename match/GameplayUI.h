@@ -17,6 +17,7 @@ class InputTechnique;
 namespace platform {
 class CanvasScaler;
 class GameObject;
+class RectTransform;
 class Text;
 }  // namespace platform
 
@@ -65,6 +66,10 @@ public:
     // The local fighter entered (true) or left a combat zone: shows or hides the melee button.
     void EnableCombat(bool enable);
     bool IsTechniquesConfigured = false;
+    // Screen pixels along the top that a layer over the HUD takes (the window's status line):
+    // the bars and the combo counter move below them.
+    void SetReservedTop(float pixels);
+    float ReservedTop() const { return reservedTop_; }
     // One more melee hit in the combo counter; the text shows until its fade-out ends.
     void OnMelee();
     int ComboCount() const { return comboCount_; }
@@ -75,6 +80,9 @@ protected:
 private:
     void EndCombo();
 
+    platform::Handle<platform::RectTransform> hudRect_;
+    platform::Handle<platform::RectTransform> comboRect_;
+    float reservedTop_ = 0;
     int comboCount_ = 0;
     bool fading_ = false;
     float fadeElapsed_ = 0;

@@ -52,6 +52,8 @@ void NetworkClient::OnDestroy() {
 }
 
 void NetworkClient::Update() {
+    // Test shortcuts of the connection: F6 alone would end a player's match.
+    if (!StaticComponents::DeveloperKeys()) return;
     if (Input::GetKeyDown(KeyCode::F1)) Connect(fakeHost, nullptr, nullptr);
     if (Input::GetKeyDown(KeyCode::F2)) CreateRoom(fakeRoom);
     if (Input::GetKeyDown(KeyCode::F4)) PlayDirect();

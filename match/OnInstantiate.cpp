@@ -8,6 +8,7 @@
 #include "fighters/PlayerManager.h"
 #include "fighters/PlayerSpawnData.h"
 #include "match/GameplayComponents.h"
+#include "match/GameplayConfiguration.h"
 #include "match/GameplayHUD.h"
 #include "match/NetworkClient.h"
 #include "match/Room.h"
@@ -15,6 +16,11 @@
 #include "platform/engine/Log.h"
 
 namespace {
+
+GameplayConfiguration* ArenaConfiguration() {
+    GameplayComponents* arena = GameplayComponents::instance.Get();
+    return arena ? arena->arenaConfig.Get() : nullptr;
+}
 
 bool IsRankedMatch() {
     const StaticComponents* hub = StaticComponents::instance.Get();
@@ -51,10 +57,13 @@ void OnInstantiate::OnNetworkInstantiate(const platform::NetMessageInfo& info) {
         if (GameplayHUD* hud = GameplayHUD::instance.Get()) hud->ResetComponent();
         // The match HUD's buttons reach this fighter's command layer.
         if (GlobalInput* bridge = GlobalInput::instance.Get()) bridge->Configure(_controller);
-        if (reactions && !ranked)
-            reactions->enableGameplayWindow(true);
-        else if (reactions)
+        if (!ranked) {
+            // The arena's own control window, which the previous fighter's death hid.
+            if (GameplayConfiguration* configuration = ArenaConfiguration())
+                configuration->EnableGameplayWindow(true);
+        } else if (reactions) {
             reactions->initializeRound(room->CurrentRound());
+        }
     } else if (ranked && reactions) {
         reactions->connectOpponentHUD(_instance);
     }

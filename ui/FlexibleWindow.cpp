@@ -62,7 +62,9 @@ FlexibleWindow* FlexibleWindow::Instance() {
 }
 
 void FlexibleWindow::Update() {
-    if (platform::Input::GetKeyDown(platform::KeyCode::O)) ConfigureTheme();
+    // A test key, and O charges the fighter too.
+    if (StaticComponents::DeveloperKeys() && platform::Input::GetKeyDown(platform::KeyCode::O))
+        ConfigureTheme();
 }
 
 // ---- opening and closing ------------------------------------------------------------------------

@@ -140,13 +140,21 @@ std::error_code MoveAside(const std::filesystem::path& file, const std::filesyst
 std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& file,
                                                    std::chrono::milliseconds wait) {
     if (!file.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(file.parent_path(), ec);
+        std::error_code folderError;
+        std::filesystem::create_directories(file.parent_path(), folderError);
         Opened opened = OpenChecked(file.string(), wait);
         if (opened.db)
             return std::unique_ptr<SettingsStore>(new SettingsStore(opened.db, file, true));
 
-        if (opened.verdict == Verdict::Unavailable) {
+        std::error_code missing;
+        const bool exists = std::filesystem::exists(file, missing);
+        if (opened.verdict == Verdict::Unavailable && !exists) {
+            // Nothing there to keep: say why none could be made.
+            Log::Error(
+                "settings: cannot create ", file.string(), " (",
+                folderError ? "its folder cannot be made: " + folderError.message() : opened.reason,
+                "); this run uses defaults in memory and its changes will not be kept");
+        } else if (opened.verdict == Verdict::Unavailable) {
             // Another program holds it, or it cannot be reached: leave the file and its journal
             // as they are, for that program and for the next run. A lock that outlasts the wait
             // keeps readers out too, so there is nothing to copy: this run starts from defaults.

@@ -892,6 +892,34 @@ bool WindowSystem::DisplayAvailable() {
 WindowSystem::WindowSystem() = default;
 WindowSystem::~WindowSystem() = default;
 
+namespace {
+
+// The display variables that are set, as "DISPLAY=:1" (both joined when both are).
+std::string DisplayNames() {
+    std::string names;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = std::getenv(name); value && *value)
+            names += (names.empty() ? "" : " and ") + std::string(name) + "=" + value;
+    return names;
+}
+
+// SDL_VIDEODRIVER (a comma-separated list) names this driver.
+bool DriverAskedFor(const char* driver) {
+    const char* wanted = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!wanted) return false;
+    std::string list = wanted;
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(',', start);
+        if (end == std::string::npos) end = list.size();
+        if (SDL_strcasecmp(list.substr(start, end - start).c_str(), driver) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
 Result<WindowSystem*> WindowSystem::Open(Engine& engine, const WindowOptions& options) {
     if (!DisplayAvailable()) return Error{"no display (DISPLAY and WAYLAND_DISPLAY are unset)"};
     // The program handles its own stop signals.
@@ -900,6 +928,15 @@ Result<WindowSystem*> WindowSystem::Open(Engine& engine, const WindowOptions& op
     if (options.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return Error{std::string("cannot start the video system: ") + SDL_GetError()};
+    // When no display server answers, SDL falls back to a driver without a screen: a window
+    // there is one nobody sees. That is no display, unless that driver was asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver &&
+        (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0) &&
+        !DriverAskedFor(driver)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return Error{"no display (no display server answers at " + DisplayNames() + ")"};
+    }
     auto impl = std::make_unique<Impl>();
     impl->fontDir = options.fontDir;
     impl->spriteDir = options.spriteDir;
@@ -937,8 +974,8 @@ Result<WindowSystem*> WindowSystem::Open(Engine& engine, const WindowOptions& op
     system->impl_->SyncScreen();
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(system->impl_->renderer, &info);
-    Log::Info("window: ", system->impl_->outWidth, " x ", system->impl_->outHeight, ", renderer ",
-              info.name ? info.name : "?",
+    Log::Info("window: ", system->impl_->outWidth, " x ", system->impl_->outHeight, ", video ",
+              driver ? driver : "?", ", renderer ", info.name ? info.name : "?",
               (info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : "");
     return system;
 }

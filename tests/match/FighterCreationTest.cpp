@@ -9,8 +9,10 @@
 #include "fighters/PlayerInstance.h"
 #include "fighters/PlayerManager.h"
 #include "match/GameplayComponents.h"
+#include "match/GameplayConfiguration.h"
 #include "match/NetworkClient.h"
 #include "match/Room.h"
+#include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
 #include "platform/net/GameNetwork.h"
 #include "tests/support/MatchClients.h"
@@ -53,6 +55,14 @@ NetArgs AnnValues(int unusedInt = 0, const std::string& unusedText = "") {
             unusedInt};
 }
 
+// The arena's control window, which says when it is shown.
+struct ControlsProbe : Behaviour {
+    std::vector<std::string>* steps = nullptr;
+    void OnEnable() override {
+        if (steps) steps->push_back("controls on");
+    }
+};
+
 class FighterCreationTest : public MatchClientsTest {
 protected:
     void SetUp() override {
@@ -89,8 +99,17 @@ protected:
             steps.push_back("owner spawn" + state(p));
         };
         r.enableGameplayWindow = [&steps](bool on) {
-            steps.push_back(std::string("controls ") + (on ? "on" : "off"));
+            steps.push_back(std::string("room's controls ") + (on ? "on" : "off"));
         };
+        In(client, [&steps] {
+            auto* configuration =
+                GameObject::Create("Gameplay Configuration")->AddComponent<GameplayConfiguration>();
+            GameObject* window = GameObject::Create("Gameplay Window");
+            window->SetActive(false);
+            window->AddComponent<ControlsProbe>()->steps = &steps;
+            configuration->gameplayWindow = window;
+            GameplayComponents::instance->arenaConfig = configuration;
+        });
         r.initializeRound = [&steps](Round round) {
             steps.push_back("round intro " + std::to_string(static_cast<int>(round)));
         };

@@ -312,6 +312,7 @@ TEST_F(NetworkClientTest, DeveloperKeysSendTheirCalls) {
         {KeyCode::F11, "StartMatch", {0}},
     };
     Connect();
+    hub->developerKeys = true;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.call);
         size_t before = server->CountCalls(c.call);
@@ -330,7 +331,7 @@ TEST_F(NetworkClientTest, DeveloperKeysSendTheirCalls) {
     ASSERT_TRUE(RunUntil([&] { return !client->IsConnected(); }));
 }
 
-TEST_F(NetworkClientTest, DeveloperKeysDoNothingWhileATextFieldHasFocus) {
+TEST_F(NetworkClientTest, DeveloperKeysDoNothingWithoutTheirOptionOrWhileATextFieldHasFocus) {
     struct Case {
         KeyCode key;
         const char* call;  // what the key would send; F6 would disconnect instead
@@ -349,21 +350,27 @@ TEST_F(NetworkClientTest, DeveloperKeysDoNothingWhileATextFieldHasFocus) {
         {KeyCode::F7, "SyncScore"},
     };
     Connect();
+    auto none = [&](const char* when) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(when) + ": key " + std::to_string(static_cast<int>(c.key)));
+            size_t before = c.call ? server->CountCalls(c.call) : 0;
+            Input::PressKey(c.key);
+            engine().Tick();
+            Input::ReleaseKey(c.key);
+            Settle();
+            if (c.call) {
+                EXPECT_EQ(server->CountCalls(c.call), before);
+            }
+            EXPECT_TRUE(client->IsConnected());
+            EXPECT_EQ(GameNetwork::Instance().GetStatus(), GameNetwork::Status::Connected);
+        }
+    };
+    // A player's run: F6 does not end the match.
+    none("without the option");
+    hub->developerKeys = true;
     auto* field = GameObject::Create("chat field")->AddComponent<InputField>();
     field->ProcessTyped("hello");
-    for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.key));
-        size_t before = c.call ? server->CountCalls(c.call) : 0;
-        Input::PressKey(c.key);
-        engine().Tick();
-        Input::ReleaseKey(c.key);
-        Settle();
-        if (c.call) {
-            EXPECT_EQ(server->CountCalls(c.call), before);
-        }
-        EXPECT_TRUE(client->IsConnected());
-        EXPECT_EQ(GameNetwork::Instance().GetStatus(), GameNetwork::Status::Connected);
-    }
+    none("typing");
     field->DeactivateInputField();
     size_t before = server->CountCalls("ConnectOnAnotherDimension");
     Input::PressKey(KeyCode::Alpha0);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GameEnums.h"
+#include "core/StaticComponents.h"
 #include "fighters/ControllerCombat.h"
 #include "fighters/ControllerDamage.h"
 #include "fighters/ControllerDeath.h"
@@ -293,6 +294,24 @@ DamageProperty Push(const char* animation, platform::Vector2 offset, float force
     hit.DamageSettings.force = force;
     hit.DamageSettings.cooldown = 0.5f;
     return hit;
+}
+
+// Z, a test key, hurts the own fighter; in a player's run it does nothing.
+TEST_F(OwnerFighterTest, TheHurtTestKeyActsWithTheDeveloperKeysOnly) {
+    Create(5);
+    PlayerInstance* ann = Ann();
+    In(a, [&] { ann->ControllerDamage()->damageProperty = Push("DM1", {1, 1}, 5); });
+    Press(KeyCode::Z);
+    Frames(5);
+    EXPECT_FALSE(ann->OnDamage());
+    Release(KeyCode::Z);
+    Frames(1);
+
+    In(a, [] { StaticComponents::instance->developerKeys = true; });
+    Press(KeyCode::Z);
+    Frames(1);
+    Release(KeyCode::Z);
+    EXPECT_TRUE(ann->OnDamage());
 }
 
 // A knock-back ends on the floor: the fighter stays hurt a moment after landing, then stands.

@@ -405,12 +405,21 @@ TEST_F(FlexibleWindowTest, ImageBoxShowsOneCaptionedImageAndClosesThenCallsBack)
     EXPECT_EQ(log, std::vector<std::string>{"taken"});
 }
 
-TEST_F(FlexibleWindowTest, TheOKeyReappliesTheTheme) {
+TEST_F(FlexibleWindowTest, TheOKeyReappliesTheThemeWithTheDeveloperKeysOnly) {
     Dialog()->RequestNotice("Theme", "Hello", nullptr, FlexibleWindow::Action{});
     Animate();
     StaticComponents::instance->orvane->flexibleWindowSettings.tittleSettings.fontSize = 22;
     Text* title = Part("Window/Background/Tittle/Text")->GetComponent<Text>();
-    EXPECT_NE(title->fontSize, 22);
+    const float authored = title->fontSize;
+    EXPECT_NE(authored, 22);
+    // A player's O charges the fighter; the dialog stays as it is.
+    Input::PressKey(KeyCode::O);
+    engine().Tick();
+    EXPECT_FLOAT_EQ(title->fontSize, authored);
+    Input::ReleaseKey(KeyCode::O);
+    engine().Tick();
+
+    StaticComponents::instance->developerKeys = true;
     Input::PressKey(KeyCode::O);
     engine().Tick();
     EXPECT_FLOAT_EQ(title->fontSize, 22);

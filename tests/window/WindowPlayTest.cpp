@@ -50,7 +50,11 @@ TEST(WindowPlay, ThePlayerSignsInJoinsTheBotsRoomSpawnsAndSeesTheBot) {
         client.Output(),
         {"window: ", "play: signing in as wendy", "play: registered and signed in as wendy",
          "play: joining room 1 \"Arena\" (1/4)", "play: spawned: the own fighter is created",
-         "play: sees the opponents' fighters: Bot1", "stopped after 420 frames"}));
+         "play: sees the opponents' fighters: Bot1",
+         // The keys of the stock fighter: its one technique (id 1) is on E; no dash yet.
+         "play: In the arena as wendy against Bot1   |   A / D walk   Space jump   P melee   E "
+         "technique   O charge   S block\n",
+         "stopped after 420 frames"}));
     EXPECT_EQ(client.Output().find("FAILED"), std::string::npos) << client.Output();
     EXPECT_TRUE(testing_support::OnlyWaitingSeamsUnconnected(client.Output()));
     EXPECT_TRUE(standin.WaitFor("standin: web: registered wendy", 2)) << standin.Output();

@@ -90,6 +90,12 @@ TEST(SettingsStoreTest, UnwritableFolderFallsBackToMemory) {
     EXPECT_TRUE(store->SetInt("k", 1));
     EXPECT_EQ(store->GetInt("k").value_or(0), 1);
     EXPECT_TRUE(log.Contains("will not be kept")) << log.Text();
+    // There is no file to keep as it is: the line says what went wrong instead.
+    EXPECT_TRUE(
+        log.Contains("cannot create /proc/arena-no-such-place/settings.db (its folder "
+                     "cannot be made: "))
+        << log.Text();
+    EXPECT_FALSE(log.Contains("kept as it is")) << log.Text();
 }
 
 // ---- the file as other programs and accidents leave it -----------------------------------------

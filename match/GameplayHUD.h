@@ -29,7 +29,7 @@ public:
     void OnChangeEnergy(float value);
     void OnChangeStamina(float value);
     void OnChangeSoul(float value);
-    // A new local fighter: full health, the other bars at their defaults.
+    // A new local fighter: full health, soul and stamina at their defaults, energy as it was.
     void ResetComponent();
 
     // Set when the HUD object is created.

@@ -182,10 +182,14 @@ void ControllerTechnique::RequestExecuteTechnique() {
         return;
     }
     ConfigureTechniqueSettings();
-    // A new step: the shots of earlier ones no longer end anything, nor run what was kept for
-    // their ends.
+    // A new step: the shots of earlier ones no longer end anything. What an earlier step kept for
+    // its shot's end (a released charge's reset) is done now, before this step can charge.
     ++stepSerial_;
-    onFinishTechniqueAdditionalEvents.clear();
+    if (!onFinishTechniqueAdditionalEvents.empty()) {
+        std::vector<Action> earlier;
+        earlier.swap(onFinishTechniqueAdditionalEvents);
+        Run(earlier);
+    }
     if (!technique.Settings || !CanExecuteTechnique()) {
         _instance->OnTechnique = false;
         return;

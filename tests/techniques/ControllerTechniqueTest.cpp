@@ -366,6 +366,13 @@ TEST_F(CastTest, AnEarlierCastsShotEndingLeavesTheCastAfterItAlone) {
     EXPECT_EQ(server->CallsNamed("SyncTechnique")[1].args.at(0).Int(), 5);
     ASSERT_TRUE(engine().RunUntil([&] { return !fighter->OnTechnique; }, 1));
     EXPECT_FALSE(fighter->onTechniqueAnimation);
+    // The released charge drains while the orb flies; a cast started meanwhile ends the drain,
+    // which would otherwise run on into that cast.
+    engine().RunFor(0.1);
+    EXPECT_TRUE(charging->OnConsumptionTechnique);
+    casting->RequestTechnique(1);
+    EXPECT_FALSE(charging->OnConsumptionTechnique);
+    EXPECT_FLOAT_EQ(fighter->ChargeTechnique, 0);
 
     // A step that waits for its shot's end is stopped by a hit; its shot flies on and ends while
     // the next cast waits for its own kept shots.

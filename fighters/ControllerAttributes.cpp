@@ -1,6 +1,8 @@
 #include "fighters/ControllerAttributes.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "appearance/RaceObject.h"
 #include "core/Orvane.h"
@@ -91,14 +93,28 @@ void ControllerAttributes::OverrideAttribute(const std::vector<AttributeFactor>&
             if (factor.Type == entry.Type) entry.value = factor.value;
 }
 
-void ControllerAttributes::OverrideAttribute(const std::string& json) {
+namespace {
+
+std::optional<std::vector<AttributeFactor>> ParseFactors(const std::string& json) {
     auto factors = platform::FromJsonText<std::vector<AttributeFactor>>(json, "attribute factors");
     if (!factors) {
         Log::Error("attribute factors ignored: ", factors.ErrorMessage());
-        return;
+        return std::nullopt;
     }
-    OverrideAttribute(factors.Value());
+    return std::move(factors.Value());
+}
+
+}  // namespace
+
+void ControllerAttributes::OverrideAttribute(const std::string& json) {
+    auto factors = ParseFactors(json);
+    if (!factors) return;
+    OverrideAttribute(*factors);
     ResetSpeed();
+}
+
+void ControllerAttributes::UpdateAttributes(const std::string& json) {
+    if (auto factors = ParseFactors(json)) OverrideAttribute(*factors);
 }
 
 // ---- techniques ---------------------------------------------------------------------------------

@@ -120,6 +120,9 @@ public:
     // Parses a list of factors, applies it and resets the speed; text that does not parse
     // changes nothing (logged).
     void OverrideAttribute(const std::string& json);
+    // The server's "UpdateAttributes": the factors change, the walking speed does not; a new speed
+    // factor shows at the speed's next reset (the end of a melee, a dash or a technique's walk).
+    void UpdateAttributes(const std::string& json);
 
     // Speed.
     void ResetSpeed() { movementSpeed = AttributeSpeed(); }

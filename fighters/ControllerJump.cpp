@@ -34,6 +34,8 @@ Vector2 PointOf(const GroundRaycast& probe) {
 // The near-ground probe's reach, and how far below it still counts as the ground.
 constexpr float kNearGroundLength = 5;
 constexpr float kNearGroundStep = 0.2f;
+// How much further than its radius the landing looks for the floor under the ground probe.
+constexpr float kFloorReachMargin = 0.02f;
 
 }  // namespace
 
@@ -263,6 +265,7 @@ void ControllerJump::FixedUpdate() {
 
 void ControllerJump::OnLanding() {
     currentJump = 0;
+    StandOnFloor();
     // The slide ends on the floor: its downward velocity would otherwise keep pressing a body
     // that the landing makes kinematic.
     wallSlidingStarted = false;
@@ -303,6 +306,18 @@ void ControllerJump::OnLanding() {
     }
     p.ControllerMovement()->ResumeFromHeldInput();
     jumpAfterStackedWall = false;
+}
+
+void ControllerJump::StandOnFloor() {
+    const platform::Rigidbody2D* body = _instance->ControllerRigidbody()->RB();
+    // A fighter that rises past a ledge its probe brushes is not put down on it.
+    if (body && body->Velocity().y > 0) return;
+    Vector2 feet = PointOf(groundRaycast);
+    platform::RaycastHit2D floor =
+        Physics2D::Raycast(feet, {0, -1}, groundRaycast.raycastRadius + kFloorReachMargin,
+                           groundRaycast.raycastLayer, Caster());
+    if (!floor || floor.distance <= 0) return;
+    _instance->transform->Translate({0, -floor.distance, 0});
 }
 
 void ControllerJump::OnLeavingGround() {

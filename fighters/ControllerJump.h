@@ -112,5 +112,8 @@ private:
     void OnHangExhausted();
     void OnHangReleased();
     void OnLanding();
+    // The ground probe reaches below the feet, so it finds the floor before the body rests on it:
+    // a landing puts the fighter's feet (the probe's point) on the floor the probe found.
+    void StandOnFloor();
     void OnLeavingGround();
 };

@@ -38,8 +38,10 @@ void GameplayHUD::OnChangeSoul(float value) {
 void GameplayHUD::ResetComponent() {
     health = 1;
     if (DynamicBar* bar = healthBar.Get()) bar->ResetComponent();
-    energyBar.Reset();
+    // The energy bar keeps what it shows: the fighter's charging part keeps it up to date.
+    soul = soulBar.defaultValue;
     soulBar.Reset();
+    stamina = staminaBar.defaultValue;
     staminaBar.Reset();
 }
 

@@ -33,7 +33,7 @@ public:
     void OnChangeEnergy(float value);
     void OnChangeStamina(float value);
     void OnChangeSoul(float value);
-    // A new local fighter: full health, the other bars at their defaults.
+    // A new local fighter: full health, soul and stamina at their defaults, energy as it was.
     void ResetComponent();
 
     // The action buttons a hotspot fills, in order; a hotspot offering more actions than there

@@ -58,11 +58,16 @@ constexpr float kFootRadius = 0.25f;
 constexpr platform::Vector2 kFootOffset{0, 0.25f};
 constexpr platform::Vector2 kBoxSize{0.5f, 0.75f};
 constexpr platform::Vector2 kBoxOffset{0, 0.625f};
+// The middle of the body: where the fighter's drawn figure turns and flips, and what its
+// technique launch offsets (data/technique_settings.json) are measured from. The figure's
+// pieces hang from its feet, as their images are drawn.
+constexpr platform::Vector2 kBodyCentre{0, 0.5f};
 constexpr float kGravityScale = 2;
 // The melee probe's origin, at chest height.
 constexpr platform::Vector2 kMeleeProbe{0, 0.65f};
-// A copy's melee hit box, ahead of it; off until a melee move is replayed.
-constexpr platform::Vector2 kDamageColliderOffset{0.45f, 0.6f};
+// A copy's melee hit box, ahead of its body's middle (0.6 above its feet); off until a melee
+// move is replayed.
+constexpr platform::Vector2 kDamageColliderOffset{0.45f, 0.1f};
 constexpr platform::Vector2 kDamageColliderSize{0.5f, 0.5f};
 constexpr int kOwnerLayer = 10;
 constexpr int kCopyLayer = 16;
@@ -97,8 +102,9 @@ void BuildFighter(platform::GameObject& root, BasePlayerInstance& instance) {
     rigidbody->_instance = &instance;
     rigidbody->rb = body;
     // What turns with the fighter: its drawn pieces and its melee hit box.
-    platform::Transform& animation = Child(root.transform, "Animation");
+    platform::Transform& animation = Child(root.transform, "Animation", kBodyCentre);
     platform::Transform& renderer = Child(animation, "Renderer");
+    platform::Transform& pieces = Child(renderer, "Pieces", -kBodyCentre);
     auto* facing = root.AddComponent<ControllerTransform>();
     facing->_instance = &instance;
     facing->animationObject = &animation;
@@ -116,7 +122,7 @@ void BuildFighter(platform::GameObject& root, BasePlayerInstance& instance) {
         platform::GameObject::Create("Name", &root.transform)->AddComponent<platform::Text>();
     auto* outfit = root.AddComponent<CharacterOutfit>();
     outfit->_instance = &instance;
-    outfit->parent = &renderer;
+    outfit->parent = &pieces;
     auto* attributes = root.AddComponent<ControllerAttributes>();
     attributes->_intance = &instance;
     auto* animator = root.AddComponent<ControllerAnimation>();

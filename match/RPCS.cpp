@@ -287,7 +287,7 @@ void RPCS::RegisterCalls(platform::NetworkView& view) {
     view.On<float>("OnMobDamage",
                    [me](float damage) { RPCS_SELF(self->OnDamage(damage, kMobAttacker)); });
     view.On<std::string>("UpdateAttributes", [me](const std::string& attributes) {
-        RPCS_SELF(self->ApplyAttributes(attributes));
+        RPCS_SELF(self->UpdateAttributes(attributes));
     });
     view.On<bool>("OnSpawnComplete", [me](bool) {
         RPCS_SELF(if (self->_instance && self->_instance->Configuration())
@@ -408,6 +408,11 @@ void RPCS::RegisterOwnerCalls(platform::NetworkView& view) {
 void RPCS::ApplyAttributes(const std::string& attributeData) {
     if (_instance && _instance->Attributes())
         _instance->Attributes()->OverrideAttribute(attributeData);
+}
+
+void RPCS::UpdateAttributes(const std::string& attributeData) {
+    if (_instance && _instance->Attributes())
+        _instance->Attributes()->UpdateAttributes(attributeData);
 }
 
 ControllerHealth* RPCS::Health() const {

@@ -146,7 +146,10 @@ private:
     bool IsCopy() const;
     // The walkable lobby: copies keep their hitbox when told to drop it there.
     static bool OnLobby();
+    // A transformation's attributes, with the speed reset.
     void ApplyAttributes(const std::string& attributeData);
+    // "UpdateAttributes": the factors only.
+    void UpdateAttributes(const std::string& attributeData);
     ControllerHealth* Health() const;
     ControllerCharging* Charging() const;
     // The position stream snaps there; its states stamped before `serverTime` are ignored.

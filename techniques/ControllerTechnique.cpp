@@ -182,6 +182,14 @@ void ControllerTechnique::RequestExecuteTechnique() {
         return;
     }
     ConfigureTechniqueSettings();
+    // A new step: the shots of earlier ones no longer end anything. What an earlier step kept for
+    // its shot's end (a released charge's reset) is done now, before this step can charge.
+    ++stepSerial_;
+    if (!onFinishTechniqueAdditionalEvents.empty()) {
+        std::vector<Action> earlier;
+        earlier.swap(onFinishTechniqueAdditionalEvents);
+        Run(earlier);
+    }
     if (!technique.Settings || !CanExecuteTechnique()) {
         _instance->OnTechnique = false;
         return;
@@ -196,8 +204,8 @@ bool ControllerTechnique::CanExecuteTechnique() {
     bool grounded = jump ? jump->Grounded() : _instance->Grounded;
     if (settings.communSettings.onGround && !grounded) return false;
     if (_instance->ChargeEnergy < settings.mp) {
-        // The match chat's event log joins with the match screens.
         platform::Log::Info("Error: Need Energy");
+        CallLink(_instance->partLinks.UpdateLog, "Error: Need Energy");
         return false;
     }
     return true;
@@ -744,9 +752,9 @@ void ControllerTechnique::InstantiateTechnique(const UserTechniqueData& record) 
         _instance, record, networkTechniqueIndex, true, _instance->gameObject->Layer(),
         attributes ? attributes->AttributePower() : 0, _instance->NetworkID(),
         _instance->transform->GetInstanceID(),
-        [self](TechniqueComponent* ended, Vector2 hitPosition) {
+        [self, step = stepSerial_](TechniqueComponent* ended, Vector2 hitPosition) {
             if (ControllerTechnique* controller = self.Get())
-                controller->OnFinishEvent(ended, hitPosition);
+                controller->OnFinishEvent(ended, hitPosition, step);
         });
     if (!shot) return;
     const TechniqueCommunSettings& commun = record.TechniqueSettings->communSettings;
@@ -841,7 +849,11 @@ void ControllerTechnique::StopAutomaticFly() {
 // ---- the end
 // -------------------------------------------------------------------------------------
 
-void ControllerTechnique::OnFinishEvent(TechniqueComponent* shot, Vector2 /*hitPosition*/) {
+void ControllerTechnique::OnFinishEvent(TechniqueComponent* shot, Vector2 /*hitPosition*/,
+                                        uint64_t step) {
+    // The shot of a step that has ended (an earlier cast's, flying on): its end belongs to no
+    // step now, and must not reset the charge of, or end, the one being cast.
+    if (step != stepSerial_) return;
     if (!onFinishTechniqueAdditionalEvents.empty()) {
         std::vector<Action> once;
         once.swap(onFinishTechniqueAdditionalEvents);
@@ -953,8 +965,10 @@ void ControllerTechnique::FinishSpecial() {
 }
 
 void ControllerTechnique::StopTechniqueImmediately() {
-    // The wind-up, the animation chain, the wave frames and the charge of this cast end here.
+    // The wind-up, the animation chain, the wave frames and the charge of this cast end here, and
+    // a shot of it that flies on ends nothing.
     ++castSerial_;
+    ++stepSerial_;
     StopAllWaits();
     rounetine = {};
     _instance->Clear();
@@ -983,6 +997,7 @@ void ControllerTechnique::StopTechniqueImmediately() {
 
 void ControllerTechnique::OnDeath() {
     ++castSerial_;
+    ++stepSerial_;
     StopAllWaits();
     rounetine = {};
     DisposeHelper();

@@ -169,7 +169,8 @@ private:
     void StopAutomaticMovementTimer();
     void SetAutomaticFly();
     void StopAutomaticFly();
-    void OnFinishEvent(TechniqueComponent* shot, platform::Vector2 hitPosition);
+    // `step`: the step that launched the shot.
+    void OnFinishEvent(TechniqueComponent* shot, platform::Vector2 hitPosition, uint64_t step);
     void DisableTechnique(TechniqueComponent* shot);
     void DisableTechniques();
     void RequestFinishTechnique(bool destroyImmediatly);
@@ -202,6 +203,8 @@ private:
 
     bool onBar_ = false;
     uint64_t castSerial_ = 0;
+    // Counts the steps started, so that a shot's end is matched with the step that launched it.
+    uint64_t stepSerial_ = 0;
     // The shot the automatic movement follows, with its launch.
     KeptShot automaticMovementShot_;
     bool automaticMovement_ = false;

@@ -101,6 +101,15 @@ void TechniqueConfiguration::ConfigureCollider(const TechniqueProperty& property
     if (c.dynamic) {
         if (circleCollider) circleCollider->SetEnabled(false);
         if (boxCollider) boxCollider->SetEnabled(true);
+        // Without an art to follow, the box is the authored one (not the previous launch's, nor
+        // a bare unit box).
+        if (!BaseSpecial) {
+            if (boxCollider) {
+                boxCollider->SetOffset(c.boxCollider.offset);
+                boxCollider->SetSize(c.boxCollider.size);
+            }
+            ColliderSize = c.boxCollider.size;
+        }
         return;
     }
     switch (c.type) {

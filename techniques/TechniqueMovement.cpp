@@ -1,5 +1,7 @@
 #include "techniques/TechniqueMovement.h"
 
+#include <cmath>
+
 #include "fighters/BasePlayerInstance.h"
 #include "fighters/ControllerTransform.h"
 #include "fighters/ControllerUpdate.h"
@@ -133,7 +135,10 @@ void TechniqueMovement::Move() {
     if (!objectTransform) return;
     platform::Vector2 step =
         moveDirection * (platform::Time::DeltaTime() * techniqueAttributes.moveSpeed);
-    objectTransform->Translate({step.x, step.y, 0});
+    // Along the moved object's own axes: an aimed shot's head is turned by its aim.
+    float radians = objectTransform->RotationZ() * platform::Mathf::Deg2Rad;
+    float c = std::cos(radians), s = std::sin(radians);
+    objectTransform->Translate({step.x * c - step.y * s, step.x * s + step.y * c, 0});
 }
 
 void TechniqueMovement::BeamMove(bool ownerCallback) {

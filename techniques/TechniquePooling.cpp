@@ -41,7 +41,6 @@ void TechniquePooling::BuildShot(GameObject& root) {
     auto* movement = root.AddComponent<TechniqueMovement>();
     GameObject* head = GameObject::Create("Head", &root.transform);
     auto* shot = head->AddComponent<TechniqueComponent>();
-    GameObject* rotate = GameObject::Create("Rotate", &head->transform);
     auto* circle = head->AddComponent<platform::CircleCollider2D>();
     auto* box = head->AddComponent<platform::BoxCollider2D>();
     circle->SetIsTrigger(true);
@@ -63,7 +62,8 @@ void TechniquePooling::BuildShot(GameObject& root) {
     configuration->components = shot;
     configuration->specialObject = &root;
     configuration->specialHeadTransform = &head->transform;
-    configuration->rotateTransform = &rotate->transform;
+    // Aimed shots turn their head, so that it flies along the aim and its colliders turn too.
+    configuration->rotateTransform = &head->transform;
     configuration->circleCollider = circle;
     configuration->boxCollider = box;
     configuration->mainCollider = circle;
@@ -204,11 +204,11 @@ void TechniquePooling::DisableDelay(TechniqueComponent* shot) {
         // Kept past the release, which a new launch may overwrite only later.
         std::shared_ptr<const TechniqueSettings> settings = configuration->techniqueSettings;
         TechniqueConfiguration::FinishCallback callback = configuration->onFinishTechnique;
+        // Where the shot is: its head, which flew away from the launch point its root keeps.
+        platform::Transform* head = configuration->specialHeadTransform;
+        platform::Vector3 at = head ? head->Position() : platform::Vector3{};
         DisableTechnique(shot);
-        if (settings->destroySettings.ShowExplosion && configuration->specialObject) {
-            platform::Vector3 at = configuration->specialObject->transform.Position();
-            ShowExplosion({at.x, at.y}, shot, 1);
-        }
+        if (settings->destroySettings.ShowExplosion && head) ShowExplosion({at.x, at.y}, shot, 1);
         if (callback) callback(shot, {0, 0});
     });
 }

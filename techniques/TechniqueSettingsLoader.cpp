@@ -63,13 +63,22 @@ Result<void> CheckSettings(const TechniqueSettings& settings, const std::string&
         const ColliderProperties& c = properties[i].collider;
         std::string at =
             path + ".techniqueRenderer.propertyData[" + std::to_string(i) + "].collider";
-        // A dynamic box takes its size from the art.
+        // A dynamic collider is a box, which starts at (and without an art keeps) its authored
+        // size.
         if (c.type == ColliderType::Circle && !c.dynamic && !(c.circleCollider.radius > 0))
             return DataError(source, at + ".circleCollider.radius", "must be above 0");
-        if (c.type == ColliderType::Box && !c.dynamic &&
+        if ((c.type == ColliderType::Box || c.dynamic) &&
             !(c.boxCollider.size.x > 0 && c.boxCollider.size.y > 0))
             return DataError(source, at + ".boxCollider.size", "both sides must be above 0");
     }
+    const TechniqueInstantiateSettings& instantiate = settings.instantiateSettings;
+    // A single launch that does not follow the fighter's facing flies this way; 0 would be a shot
+    // of scale 0 that never moves.
+    const bool single = !settings.multipleSettings.enabled && !settings.waveSettings.enabled;
+    if (single && !instantiate.usePlayerDirection && instantiate.targetDirection != 1 &&
+        instantiate.targetDirection != -1)
+        return DataError(source, path + ".instantiateSettings.targetDirection",
+                         "a launch direction is 1 or -1 (or set usePlayerDirection)");
     if (settings.multipleSettings.enabled) {
         const auto& data = settings.multipleSettings.data;
         for (size_t i = 0; i < data.size(); ++i)

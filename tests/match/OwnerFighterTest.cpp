@@ -4,6 +4,7 @@
 
 #include "core/GameEnums.h"
 #include "core/StaticComponents.h"
+#include "fighters/ControllerAttributes.h"
 #include "fighters/ControllerCombat.h"
 #include "fighters/ControllerDamage.h"
 #include "fighters/ControllerDeath.h"
@@ -175,6 +176,8 @@ TEST_F(OwnerFighterTest, WalksAndJumpsByKeysAndTheStreamCarriesIt) {
     Create(5);
     PlayerInstance* ann = Ann();
     const float start = X(ann);
+    // Created a little above the floor, it stands on it.
+    EXPECT_NEAR(Y(ann), 0, 0.01f);
 
     Press(KeyCode::D);
     Frames(30);  // half a second
@@ -195,8 +198,53 @@ TEST_F(OwnerFighterTest, WalksAndJumpsByKeysAndTheStreamCarriesIt) {
     EXPECT_FALSE(ann->Grounded);
     EXPECT_GT(Y(ann), 0.5f);
     ASSERT_TRUE(RunUntil([&] { return ann->Grounded; }));
-    // It stands once its ground probe touches the floor.
-    EXPECT_NEAR(Y(ann), 0, 0.15f);
+    // It lands on the floor, not where its ground probe first touched it.
+    EXPECT_NEAR(Y(ann), 0, 0.01f);
+    Frames(30);
+    EXPECT_NEAR(Y(ann), 0, 0.01f);
+}
+
+// The server's new attributes change the walking speed only at the speed's next reset, here a
+// transformation's attributes (which apply their own and reset it).
+TEST_F(OwnerFighterTest, NewAttributesChangeTheWalkingSpeedAtItsNextReset) {
+    Create(5);
+    PlayerInstance* ann = Ann();
+    auto walkHalfASecond = [&] {
+        const float from = X(ann);
+        Press(KeyCode::D);
+        Frames(30);
+        Release(KeyCode::D);
+        Frames(2);
+        return X(ann) - from;
+    };
+    server->SendCallTo(a.number, kAnnView, "UpdateAttributes", {R"([{"Type":5,"value":6}])"});
+    ASSERT_TRUE(RunUntil([&] { return ann->Attributes()->AttributeSpeed() == 6; }));
+    EXPECT_FLOAT_EQ(ann->Attributes()->MovementSpeed(), 3.2f);
+    EXPECT_NEAR(walkHalfASecond(), 3.2f * 0.5f, 0.25f);
+
+    server->SendCallTo(a.number, kAnnView, "OnResetPropertyTransformation",
+                       {R"([{"Type":1,"value":11}])"});
+    ASSERT_TRUE(RunUntil([&] { return ann->Attributes()->MovementSpeed() == 6; }));
+    EXPECT_NEAR(walkHalfASecond(), 6 * 0.5f, 0.3f);
+}
+
+// A new fighter's HUD: full health, soul and stamina at their defaults, the energy bar as it was.
+TEST_F(OwnerFighterTest, TheHUDsResetKeepsTheEnergyBar) {
+    GameplayUI* ui = MakeHUD();
+    GameplayHUD* hud = ui->HUDComponent.Get();
+    ASSERT_NE(hud, nullptr);
+    In(a, [&] {
+        hud->OnChangeHealth(0.2f);
+        hud->OnChangeEnergy(0.4f);
+        hud->OnChangeSoul(5);
+        hud->OnChangeStamina(0.3f);
+        hud->ResetComponent();
+    });
+    EXPECT_FLOAT_EQ(hud->healthBar->healthBar_image->FillAmount(), 1);
+    EXPECT_FLOAT_EQ(hud->energyBar.image_fill->FillAmount(), 0.4f);
+    EXPECT_FLOAT_EQ(hud->energy, 0.4f);
+    EXPECT_FLOAT_EQ(hud->soulBar.image_fill->FillAmount(), 0);
+    EXPECT_FLOAT_EQ(hud->staminaBar.image_fill->FillAmount(), 1);
 }
 
 TEST_F(OwnerFighterTest, MeleeNextToACopyFindsItAndTellsTheServer) {

@@ -43,8 +43,8 @@ using testing_support::GameTest;
 using testing_support::LoopbackGameServer;
 
 constexpr uint32_t kFighterView = 41;
-// The floor layer of the sample wave (its mask is 256).
-constexpr int kFloorLayer = 8;
+// The arena's floor layer ("Default"), which the sample wave looks for.
+constexpr int kFloorLayer = 0;
 
 inline const std::set<std::string, std::less<>> kTechniqueCalls = {"SyncTechnique",
                                                                    "SyncAnimation",

@@ -199,11 +199,15 @@ TEST_F(CastTest, TheTechniqueChargeRisesCapsReleasesAndDrainsOnTheChargingPart) 
 // ---------------------------------------------------------------------------------------
 
 TEST_F(CastTest, TheEnergyCheckRefusesACastItCannotPayFor) {
+    std::vector<std::string> chatLog;
+    fighter->partLinks.UpdateLog = [&](const char* line) { chatLog.emplace_back(line); };
     fighter->ChargeEnergy = 0.9f;  // the ball costs 1
     casting->RequestTechnique(1);
     EXPECT_FALSE(fighter->OnTechnique);
     EXPECT_FALSE(fighter->onTechniqueAnimation);
     EXPECT_FLOAT_EQ(fighter->ChargeEnergy, 0.9f);
+    // The player reads why in the match chat's event log.
+    EXPECT_EQ(chatLog, std::vector<std::string>{"Error: Need Energy"});
     engine().RunFor(0.5);
     EXPECT_TRUE(Calls().empty());
 
@@ -211,6 +215,7 @@ TEST_F(CastTest, TheEnergyCheckRefusesACastItCannotPayFor) {
     casting->RequestTechnique(1);
     EXPECT_TRUE(fighter->OnTechnique);
     EXPECT_FLOAT_EQ(fighter->ChargeEnergy, 0);
+    EXPECT_EQ(chatLog.size(), 1u);
 
     // Unknown ids and grounded-only steps in the air are refused too.
     engine().RunFor(1);
@@ -342,6 +347,55 @@ TEST_F(CastTest, TheAutomaticMovementTimerEndsWithItsStep) {
     engine().RunFor(2.5);
     EXPECT_TRUE(fighter->OnTechnique);  // the first step's timer did not end the second
     EXPECT_EQ(casting->instantiateData.size(), 3u);
+}
+
+// A shot flying on after its cast ended belongs to no cast: its end neither resets the charge of
+// the cast after it nor ends that cast's step.
+TEST_F(CastTest, AnEarlierCastsShotEndingLeavesTheCastAfterItAlone) {
+    // The ball times out 2.5 s after its launch, while the orb after it is still charging.
+    casting->RequestTechnique(1);
+    engine().RunFor(0.5);
+    ASSERT_FALSE(fighter->OnTechnique);
+    ASSERT_EQ(TakenShots().size(), 1u);
+    casting->RequestTechnique(5);
+    engine().RunFor(2.5);
+    ASSERT_TRUE(TakenShots().empty()) << "the ball has timed out";
+    EXPECT_GT(fighter->ChargeTechnique, 5) << "the orb's charge kept rising";
+    // Full, it releases itself and the cast ends, no longer shielding the fighter.
+    ASSERT_TRUE(engine().RunUntil([&] { return server->CountCalls("SyncTechnique") == 2; }, 3));
+    EXPECT_EQ(server->CallsNamed("SyncTechnique")[1].args.at(0).Int(), 5);
+    ASSERT_TRUE(engine().RunUntil([&] { return !fighter->OnTechnique; }, 1));
+    EXPECT_FALSE(fighter->onTechniqueAnimation);
+    // The released charge drains while the orb flies; a cast started meanwhile ends the drain,
+    // which would otherwise run on into that cast.
+    engine().RunFor(0.1);
+    EXPECT_TRUE(charging->OnConsumptionTechnique);
+    casting->RequestTechnique(1);
+    EXPECT_FALSE(charging->OnConsumptionTechnique);
+    EXPECT_FLOAT_EQ(fighter->ChargeTechnique, 0);
+
+    // A step that waits for its shot's end is stopped by a hit; its shot flies on and ends while
+    // the next cast waits for its own kept shots.
+    auto waitsForItsShot = Copy(101);
+    waitsForItsShot->callbackSettings.Enabled = true;
+    waitsForItsShot->callbackSettings.OnTechniqueCollider =
+        OnFinishTechniqueEvent::FinishUserTechnique;
+    Equip(10, {{false, waitsForItsShot}});
+    auto waitsForever = Copy(201);
+    waitsForever->callbackSettings.OnTechniqueCollider = OnFinishTechniqueEvent::None;
+    waitsForever->initializeSettings.initDestroySettings = false;
+    Equip(11, {{false, waitsForever}});
+    engine().RunFor(2.5);  // the orb is gone too
+    fighter->ChargeEnergy = 10;
+    casting->RequestTechnique(10);
+    engine().RunFor(0.5);
+    ASSERT_TRUE(fighter->OnTechnique);
+    casting->StopTechniqueImmediately();
+    casting->RequestTechnique(11);
+    engine().RunFor(2.5);  // the first shot has timed out meanwhile
+    EXPECT_TRUE(fighter->OnTechnique);
+    EXPECT_EQ(casting->instantiateData.size(), 3u);
+    EXPECT_EQ(TakenShots().size(), 3u);
 }
 
 TEST_F(CastTest, KeptShotsThatThePoolHandedOnAreNotGivenBack) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -420,6 +421,79 @@ TEST_F(ShotTest, AShotFliesStraightOrAlongItsCurve) {
     // Released, the curve leaves the scheduler with the shot.
     pool->DisableTechnique(swing->shot);
     EXPECT_FALSE(swing->shot->movement->ReverseDirectionInitialized);
+}
+
+// An aimed shot flies along its aim, up or down, whichever way it faces; its head (with its
+// colliders) is what turns.
+TEST_F(ShotTest, AnAimedShotFliesAlongItsAim) {
+    struct Case {
+        int facing;
+        float aim;
+    };
+    for (Case c : {Case{1, 20}, Case{-1, 20}, Case{1, -20}, Case{-1, -20}, Case{1, 90}}) {
+        SCOPED_TRACE(testing::Message() << "facing " << c.facing << ", aim " << c.aim);
+        auto aimed = Ball();
+        aimed->techniqueRenderer.rotateByJoystickAngle = true;
+        const float f = static_cast<float>(c.facing);
+        // An aimed launch moves along its facing; the aim turns it.
+        UserTechniqueData record({0, 0}, aimed, &aimed->techniqueRenderer.propertyData[0], 0, 0,
+                                 {f, 0}, c.facing, c.aim, {});
+        TechniqueComponent* shot =
+            pool->RequestTechnique(fighter, record, 3, true, 10, 1, 7, 0, nullptr);
+        ASSERT_NE(shot, nullptr);
+        engine().RunFor(0.5);  // 2.5 units at 5 a second
+        platform::Vector3 at = shot->configuration->HeadTransform()->Position();
+        const float radians = c.aim * platform::Mathf::Deg2Rad;
+        EXPECT_NEAR(at.x, 2.5f * std::cos(radians) * f, 0.1f);
+        EXPECT_NEAR(at.y, 2.5f * std::sin(radians), 0.1f);
+        EXPECT_FLOAT_EQ(shot->configuration->Collider()->transform->RotationZ(), c.aim * f);
+        pool->DisableTechnique(shot);
+    }
+}
+
+// A shot that times out explodes where it flew to, not where it was launched.
+TEST_F(ShotTest, ATimedOutShotExplodesWhereItIs) {
+    auto timed = Ball();
+    timed->initializeSettings.initDestroySettings = true;
+    timed->destroySettings.TimeToDestroy = 1;
+    timed->destroySettings.ShowExplosion = true;
+    auto shot = Launch(timed, {0, 3}, {1, 0});
+    engine().RunFor(1.1);
+    ASSERT_EQ(shot->ends.size(), 1u);
+    std::vector<Vector2> shown;
+    for (const auto& e : effects->objectData)
+        if (e && e->enable) {
+            platform::Vector3 p = e->transform->Position();
+            shown.push_back({p.x, p.y});
+        }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NEAR(shown[0].x, 5, 0.1f);  // a second at 5 units a second
+    EXPECT_NEAR(shown[0].y, 3, 1e-4);
+}
+
+// A beam's hit box is its property's box (the box follows no art here): what it meets, it meets
+// with that box.
+TEST_F(ShotTest, ABeamsHitBoxIsItsAuthoredBox) {
+    auto beam = Copy(401);
+    const ColliderProperties& authored = beam->techniqueRenderer.propertyData[0].collider;
+    ASSERT_TRUE(authored.dynamic);
+    auto shot = Launch(beam, {0, 0}, {1, 0});
+    TechniqueConfiguration* configuration = shot->shot->configuration;
+    EXPECT_EQ(configuration->Collider(), configuration->boxCollider);
+    EXPECT_EQ(configuration->boxCollider->Size(), authored.boxCollider.size);
+    EXPECT_EQ(configuration->ColliderSize, authored.boxCollider.size);
+    // A mob ends it where the box's front meets the mob's face.
+    GameObject* mob = Target("Mob", {3.25f, 0});
+    mob->AddComponent<MobController>();
+    ASSERT_TRUE(mob->AddComponent<platform::NetworkView>()->SetStaticViewId(kMobView));
+    float head = 0;
+    for (int i = 0; i < 120 && shot->Flying(); ++i) {
+        head = shot->Head().x;
+        engine().Tick();
+    }
+    ASSERT_EQ(shot->ends.size(), 1u);
+    // The face is at x 3; the box reaches 0.25 ahead of the head.
+    EXPECT_NEAR(head, 3 - authored.boxCollider.size.x / 2, 0.12f);
 }
 
 TEST_F(ShotTest, ADelayedStartWaitsItsTimeAndAReleaseCancelsIt) {

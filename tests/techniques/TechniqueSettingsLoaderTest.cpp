@@ -74,6 +74,7 @@ TEST(TechniqueSettingsLoaderTest, EachErrorNamesTheFileAndThePath) {
     assets.source = "assets.json";
     assets.audioClips = {"fx/ok"};
     const std::string property =
+        R"("instantiateSettings": {"usePlayerDirection": true}, )"
         R"("techniqueRenderer": {"propertyData": [{"collider": {"circleCollider": {"radius": 0.2}}}]})";
     auto settings = [&](int id, const std::string& extra = "") {
         return "{\"id\": " + std::to_string(id) + ", " + property + extra + "}";
@@ -98,7 +99,7 @@ TEST(TechniqueSettingsLoaderTest, EachErrorNamesTheFileAndThePath) {
          "$.Race.techniqueDatabaseReference[0].waveSettings.internalSettings.Shuffle: expected a "
          "boolean"},
         {"enumeration value out of its set",
-         database(step1, settings(10, R"(, "instantiateSettings": {"prefabType": 7})")),
+         database(step1, R"({"id": 10, "instantiateSettings": {"prefabType": 7}})"),
          "$.Race.techniqueDatabaseReference[0].instantiateSettings.prefabType: 7 is not a value of "
          "its enumeration"},
         {"duplicate settings id",
@@ -138,6 +139,17 @@ TEST(TechniqueSettingsLoaderTest, EachErrorNamesTheFileAndThePath) {
          database(
              step1,
              R"({"id": 10, "techniqueRenderer": {"propertyData": [{"collider": {"type": 1, "boxCollider": {"size": {"x": 1, "y": 0}}}}]}})"),
+         "propertyData[0].collider.boxCollider.size: both sides must be above 0"},
+        {"single launch without its direction",
+         database(
+             step1,
+             R"({"id": 10, "instantiateSettings": {"targetDirection": 0}, "techniqueRenderer": {"propertyData": [{"collider": {"circleCollider": {"radius": 0.2}}}]}})"),
+         "technique_settings.json: $.Race.techniqueDatabaseReference[0].instantiateSettings."
+         "targetDirection: a launch direction is 1 or -1"},
+        {"dynamic box without its size",
+         database(
+             step1,
+             R"({"id": 10, "techniqueRenderer": {"propertyData": [{"collider": {"dynamic": true}}]}})"),
          "propertyData[0].collider.boxCollider.size: both sides must be above 0"},
         {"multiple shot without its direction",
          database(

@@ -246,6 +246,34 @@ TEST_F(MatchFlowTest, EachNewFighterOfThePlayerIsUnhurtUntilTheServerCompletesIt
     }
 }
 
+TEST_F(MatchFlowTest, NoStateOfThePlayersFighterGoesOutOnceItHasLeftTheRoom) {
+    JoinRoom();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(RunUntil([&] { return Showing(a, "Spawn"); }));
+    ASSERT_TRUE(Click(a, "Spawn"));
+    server->CreateForAll(kViewA, a.number, "Player", FighterValues("Ann", kIdA));
+    ASSERT_TRUE(RunUntil([&] { return Fighter(a, kViewA) != nullptr; }));
+    // The fighter streams its state while it plays.
+    RunPaced(0.5);
+    ASSERT_GT(server->StatesFrom(a.number).size(), 2u);
+
+    // The player leaves through the pause window; the server takes its time to answer.
+    In(a, [] { GameplayManager::Instance()->Pause(); });
+    ASSERT_TRUE(RunUntil([&] { return Showing(a, "Pause"); }));
+    ASSERT_TRUE(Click(a, "Leave Room"));
+    ASSERT_TRUE(RunUntil([&] { return server->CountCalls("AbandonarPartida") == 1; }));
+    RunPaced(0.6);
+    ASSERT_NE(Fighter(a, kViewA), nullptr) << "the fighter is still there";
+    const double left = server->CallsNamed("AbandonarPartida")[0].timestamp;
+    size_t after = 0;
+    for (const auto& state : server->StatesFrom(a.number))
+        if (state.timestamp > left) ++after;
+    EXPECT_EQ(after, 0u) << "states written after the leave";
+
+    server->SendCallTo(a.number, 1, "AbandonarPartidaCallback", {0});
+    ASSERT_TRUE(RunUntil([&] { return Scene(a) == "Main"; }));
+}
+
 std::vector<std::string> Texts(FlexibleWindow* dialog) {
     std::vector<std::string> out;
     for (auto* element : dialog->gameObject->GetComponentsInChildren<FlexibleText>())

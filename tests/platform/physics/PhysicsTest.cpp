@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -421,6 +423,51 @@ TEST_F(PhysicsTest, PairEndedBeforeItsEnterWentOutRaisesNothing) {
     zone->gameObject->AddComponent<SwitchOff>()->target = zone;
     Steps(2);
     EXPECT_TRUE(Log(fighter).seen.empty());
+}
+
+// Thousands of colliders leaving at once (a scene of many fighters unloading) cost each about the
+// same, however many there are: eight times as many take about eight times as long. A walk over
+// every collider and every pair at each removal made it some sixty times.
+TEST_F(PhysicsTest, CollidersLeaveTheWorldInTimeProportionalToTheirNumber) {
+    physics->SetGravity({0, 0});
+    auto secondsToSwitchOff = [&](int n) {
+        // Four triggers on moving bodies over a field of n solid boxes: 4 × n pairs, and the
+        // triggers' 6 among themselves.
+        std::vector<GameObject*> objects;
+        std::vector<BoxCollider2D*> boxes;
+        for (int i = 0; i < n; ++i) {
+            boxes.push_back(Static("box", {(i % 100) * 0.1f, (i / 100) * 0.1f}, {0.05f, 0.05f}));
+            objects.push_back(boxes.back()->gameObject);
+        }
+        for (int k = 0; k < 4; ++k) {
+            GameObject* o = GameObject::Create("zone");
+            o->transform.SetPosition({5, 5});
+            o->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+            auto* zone = o->AddComponent<BoxCollider2D>();
+            zone->SetSize({20, 2000});
+            zone->SetIsTrigger(true);
+            objects.push_back(o);
+        }
+        Steps(1);
+        EXPECT_EQ(physics->TriggerPairCount(), static_cast<size_t>(4 * n + 6));
+        auto start = std::chrono::steady_clock::now();
+        for (BoxCollider2D* box : boxes) box->SetEnabled(false);
+        std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(physics->TriggerPairCount(), 6u);
+        for (GameObject* o : objects) GameObject::Destroy(o);
+        Steps(1);
+        return took.count();
+    };
+    // The best of three runs of each: a busy machine slows some runs, never speeds one up.
+    auto best = [&](int n) {
+        double least = std::numeric_limits<double>::infinity();
+        for (int run = 0; run < 3; ++run) least = std::min(least, secondsToSwitchOff(n));
+        return least;
+    };
+    const double few = best(1000), many = best(8000);
+    RecordProperty("seconds_1000", std::to_string(few));
+    RecordProperty("seconds_8000", std::to_string(many));
+    EXPECT_LT(many / few, 24.0) << few << " s for 1,000, " << many << " s for 8,000";
 }
 
 TEST_F(PhysicsTest, SolidCollidersOnLayersThatDoNotMeetPassThrough) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "fighters/PlayerConfiguration.h"
 #include "match/GameplayManager.h"
 #include "match/NetworkClient.h"
+#include "match/NetworkSync.h"
 #include "match/Room.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
@@ -119,7 +122,6 @@ protected:
                                {ranked ? kRankedRoom : kFreeRoom, ranked, false, Vector2{1, 2}});
         ASSERT_TRUE(
             RunUntil([&] { return Scene(a) == "Multiplayer" && Scene(b) == "Multiplayer"; }));
-        MakeArenas();
         CreateRoom(kRoomView);
         for (Client* c : {&a, &b})
             server->SendCallTo(c->number, 1, "Vesk_PlayerJoinedGroup", {0, 0, "[]"});
@@ -244,6 +246,57 @@ TEST_F(MatchFlowTest, EachNewFighterOfThePlayerIsUnhurtUntilTheServerCompletesIt
         server->SendDestroy(view);
         ASSERT_TRUE(RunUntil([&] { return Fighter(b, view) == nullptr; }));
     }
+}
+
+// A hostile server moves fighters far out: the client keeps every position it takes from the
+// server within the arena (the sample map's bounds, x -20 to 20 and y -4 to 8, widened by 10), and
+// its fighters' probes go on without a fault.
+TEST_F(MatchFlowTest, PositionsFromTheServerStayWithinTheArena) {
+    JoinRoom();
+    if (HasFatalFailure()) return;
+    server->CreateForAll(kViewA, a.number, "Player", FighterValues("Ann", kIdA));
+    ASSERT_TRUE(RunUntil([&] { return Fighter(a, kViewA) && Fighter(b, kViewA); }));
+    BasePlayerInstance* owner = Fighter(a, kViewA);
+    BasePlayerInstance* copy = Fighter(b, kViewA);
+    constexpr float kMax = std::numeric_limits<float>::max();
+    struct Row {
+        const char* call;
+        Vector2 to;
+        Vector2 placed;
+    };
+    const std::vector<Row> rows = {
+        {"TeleportToPos", {1e7f, 1e7f}, {30, 18}},
+        {"OnPipeTeleport", {-1e7f, -1e7f}, {-30, -14}},
+        {"TeleportToPos", {kMax, -kMax}, {30, -14}},
+        {"OnPipeTeleport", {3, 2}, {3, 2}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.call) + " to " + std::to_string(row.to.x));
+        server->SendCallTo(a.number, kViewA, row.call, {row.to});
+        server->SendCallTo(b.number, kViewA, row.call, {row.to});
+        for (BasePlayerInstance* f : {owner, copy}) {
+            Client& c = f == owner ? a : b;
+            // Where the teleport put it (the owner falls from there at once).
+            ASSERT_TRUE(RunUntil([&] {
+                return In(c, [&] { return f->NetworkSync()->target.XY() == row.placed; });
+            })) << f->NetworkSync()->target.x
+                << ", " << f->NetworkSync()->target.y;
+        }
+        // The fighters' probes and bodies run a moment where they were put.
+        for (int i = 0; i < 30; ++i) Tick(0.02);
+        for (BasePlayerInstance* f : {owner, copy}) {
+            Vector3 p = f->transform->Position();
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+        }
+    }
+    // A state far out puts the copy at the arena's edge, and the next one brings it back (both
+    // stamped after the last teleport).
+    RunPaced(0.3);
+    const double now = server->Now();
+    server->SendStateTo(b.number, kViewA, {Vector3{-kMax, kMax, 0}, Vector3{}}, now - 0.2);
+    ASSERT_TRUE(RunUntil([&] { return copy->transform->Position().XY() == Vector2{-30, 18}; }));
+    server->SendStateTo(b.number, kViewA, {Vector3{1, 2, 0}, Vector3{}}, now - 0.1);
+    ASSERT_TRUE(RunUntil([&] { return copy->transform->Position().XY() == Vector2{1, 2}; }));
 }
 
 TEST_F(MatchFlowTest, NoStateOfThePlayersFighterGoesOutOnceItHasLeftTheRoom) {

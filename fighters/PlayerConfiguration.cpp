@@ -21,7 +21,6 @@
 #include "match/GameplayComponents.h"
 #include "match/GameplayUI.h"
 #include "match/NetworkClient.h"
-#include "match/Room.h"
 #include "platform/content/Json.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -302,7 +301,7 @@ const RaceObject* PlayerConfiguration::Race() const {
 
 void PlayerConfiguration::OnDestroy() {
     if (!_instance) return;
-    if (auto* room = Room::instance.Get()) room->DeRegisterPlayer(_instance->networkId);
+    // The match room's record goes with the creation that made it (OnInstantiate).
     if (auto* players = platform::GameObject::FindObjectOfType<PlayerManager>())
         players->DeRegister(_instance);
     if (_instance->_characterOutfit) _instance->_characterOutfit->Dispose();

@@ -19,6 +19,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
 #include "tests/support/MatchClients.h"
+#include "ui/BaseHUDBar.h"
 #include "ui/FlexibleText.h"
 #include "ui/FlexibleWindow.h"
 
@@ -297,6 +298,26 @@ TEST_F(MatchFlowTest, PositionsFromTheServerStayWithinTheArena) {
     ASSERT_TRUE(RunUntil([&] { return copy->transform->Position().XY() == Vector2{-30, 18}; }));
     server->SendStateTo(b.number, kViewA, {Vector3{1, 2, 0}, Vector3{}}, now - 0.1);
     ASSERT_TRUE(RunUntil([&] { return copy->transform->Position().XY() == Vector2{1, 2}; }));
+}
+
+// The health a copy shows is what its owner's client reported, kept within none and full.
+TEST_F(MatchFlowTest, ACopyShowsTheReportedHealthWithinNoneAndFull) {
+    JoinRoom();
+    if (HasFatalFailure()) return;
+    server->CreateForAll(kViewA, a.number, "Player", FighterValues("Ann", kIdA));
+    ASSERT_TRUE(RunUntil([&] { return Fighter(b, kViewA) != nullptr; }));
+    BasePlayerInstance* copy = Fighter(b, kViewA);
+    ASSERT_NE(copy->UserBar(), nullptr);
+    constexpr float kMax = std::numeric_limits<float>::max();
+    const std::vector<std::pair<float, float>> reports = {{0.4f, 0.4f}, {-kMax, 0}, {2.5f, 1},
+                                                          {-0.1f, 0},   {kMax, 1},  {0.75f, 0.75f}};
+    for (const auto& [reported, shown] : reports) {
+        SCOPED_TRACE(reported);
+        server->SendCallTo(b.number, kViewA, "OnSyncHealth", {reported});
+        ASSERT_TRUE(RunUntil([&] { return copy->Health()->HealthReference() == shown; }))
+            << copy->Health()->HealthReference();
+        EXPECT_EQ(copy->UserBar()->health, shown);
+    }
 }
 
 TEST_F(MatchFlowTest, NoStateOfThePlayersFighterGoesOutOnceItHasLeftTheRoom) {

@@ -19,6 +19,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
 #include "tests/support/MatchClients.h"
+#include "tests/support/TestEngine.h"
 #include "ui/BaseHUDBar.h"
 #include "ui/FlexibleText.h"
 #include "ui/FlexibleWindow.h"
@@ -317,6 +318,37 @@ TEST_F(MatchFlowTest, ACopyShowsTheReportedHealthWithinNoneAndFull) {
         ASSERT_TRUE(RunUntil([&] { return copy->Health()->HealthReference() == shown; }))
             << copy->Health()->HealthReference();
         EXPECT_EQ(copy->UserBar()->health, shown);
+    }
+}
+
+// A peer's outfit of 800 pieces, each with both colours outside the palette: the fighter is
+// built with the pieces' own colours, and each client says so in one line.
+TEST_F(MatchFlowTest, AnOutfitOfManyBadColoursIsReportedInOneLinePerCreation) {
+    JoinRoom();
+    if (HasFatalFailure()) return;
+    std::string outfit = "[";
+    for (int i = 0; i < 800; ++i)
+        outfit += std::string(i ? "," : "") +
+                  R"({"ItemId":2,"Type":1,"Layer":0,"ColorData":[999,-5],"originType":1})";
+    outfit += "]";
+    NetArgs values = FighterValues("Ann", kIdA);
+    values[5] = outfit;
+    testing_support::LogCapture log;
+    server->CreateForAll(kViewA, a.number, "Player", values);
+    ASSERT_TRUE(RunUntil([&] { return Fighter(a, kViewA) && Fighter(b, kViewA); }));
+    std::vector<std::string> outfitLines;
+    for (const std::string& line : log.lines)
+        if (line.find("outfit") != std::string::npos || line.find("colour") != std::string::npos)
+            outfitLines.push_back(line);
+    ASSERT_EQ(outfitLines.size(), 2u) << "one on each client; " << log.All().substr(0, 2000);
+    for (const std::string& line : outfitLines) {
+        EXPECT_NE(line.find("outfit of 800 entries: 1600 colours replaced by their pieces' "
+                            "defaults"),
+                  std::string::npos)
+            << line;
+        EXPECT_NE(line.find("palette position 999 of colour slot 0 is outside the palette"),
+                  std::string::npos)
+            << line;
     }
 }
 

@@ -66,8 +66,10 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
     uint32_t nextSerial = 1;
     std::vector<Pair> pairs;  // sorted by key
     // The keys of `pairs` with their halves swapped (higher serial in the high half), sorted:
-    // with `pairs` itself, the pairs of one collider are found without a walk over all.
+    // with `pairs` itself, the pairs of one collider are found without a walk over all. Built
+    // when a collider first leaves after a step, not at every step.
     std::vector<uint64_t> byHigher;
+    bool byHigherStale = true;
     // The live pair of `key`, or none.
     Pair* FindPair(uint64_t key) {
         Pair probe;

@@ -289,6 +289,13 @@ void PhysicsWorld2D::RemoveCollider(Collider2D* c, bool destroyed) {
          at != pairs.end() && (at->key >> 32) == serial; ++at)
         end(*at);
     auto& byHigher = impl_->byHigher;
+    if (impl_->byHigherStale) {
+        byHigher.clear();
+        for (const Impl::Pair& pair : pairs)
+            byHigher.push_back((pair.key << 32) | (pair.key >> 32));
+        std::sort(byHigher.begin(), byHigher.end());
+        impl_->byHigherStale = false;
+    }
     for (auto at = std::lower_bound(byHigher.begin(), byHigher.end(), serial << 32);
          at != byHigher.end() && (*at >> 32) == serial; ++at)
         if (Impl::Pair* pair = impl_->FindPair(((*at & 0xffffffffu) << 32) | serial)) end(*pair);
@@ -443,10 +450,7 @@ void PhysicsWorld2D::FindTriggerPairs() {
         }
     }
     pairs.swap(found);
-    auto& byHigher = impl_->byHigher;
-    byHigher.clear();
-    for (const Impl::Pair& pair : pairs) byHigher.push_back((pair.key << 32) | (pair.key >> 32));
-    std::sort(byHigher.begin(), byHigher.end());
+    impl_->byHigherStale = true;
 }
 
 bool PhysicsWorld2D::MarkEntered(uint64_t key) {

@@ -18,6 +18,7 @@
 #include "platform/content/ShownText.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/net/GameNetwork.h"
 #include "ui/FlexibleWindow.h"
 
 namespace {
@@ -92,13 +93,40 @@ void MatchEntry::Fail(const std::string& reason) {
     if (onFailed) onFailed(failed, reason);
 }
 
+std::string MatchEntry::SessionEnded(int reason) {
+    switch (reason) {
+        case platform::NetDisconnectReason::kLost:
+            return "the session ended (lost)";
+        case platform::NetDisconnectReason::kRedirecting:
+            return "the session ended (redirected to another server)";
+        default:
+            return "the session ended (closed by the server)";
+    }
+}
+
 void MatchEntry::Start() {
     StaticComponents* hub = Hub();
     if (!hub || !hub->PHPService || !hub->userProfile || !hub->networkClient || !hub->Orvane())
         return Fail("the service hub is not complete");
+    disconnectedToken_ = platform::GameNetwork::Instance().Disconnected().Add(
+        [this](int reason) { OnDisconnected(reason); });
+    listening_ = true;
     Pass("signing in as " + nickname + " at " + hub->PHPService->baseURL);
     Begin(Step::SignIn);
     Login();
+}
+
+void MatchEntry::OnDestroy() {
+    if (!listening_) return;
+    if (platform::GameNetwork* network = platform::GameNetwork::Current())
+        network->Disconnected().Remove(disconnectedToken_);
+}
+
+void MatchEntry::OnDisconnected(int reason) {
+    // The session's objects are gone by now: told as the session's end, not as a fighter lost.
+    if (Failed()) return;
+    if (!Spawned()) return Fail(SessionEnded(reason));
+    if (onSessionEnded) onSessionEnded(SessionEnded(reason));
 }
 
 void MatchEntry::Update() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Event.h"
 
 class BasePlayerInstance;
 struct RespawnData;
@@ -35,6 +36,12 @@ public:
     std::function<void()> onSpawned;
     // The step that failed and why; the entry is over.
     std::function<void(Step step, const std::string& reason)> onFailed;
+    // The game-server session ended after the spawn, with why ("the session ended (lost)"); a
+    // session that ends before it fails the entry's step with that reason.
+    std::function<void(const std::string& reason)> onSessionEnded;
+
+    // What a session's end is called, by the network's reason.
+    static std::string SessionEnded(int reason);
 
     Step CurrentStep() const { return step_; }
     bool Spawned() const { return step_ == Step::Spawned; }
@@ -50,6 +57,7 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     void Begin(Step step);
@@ -66,7 +74,11 @@ private:
     RespawnData Fighter() const;
     void Spawn();
 
+    void OnDisconnected(int reason);
+
     Step step_ = Step::SignIn;
+    platform::EventToken disconnectedToken_;
+    bool listening_ = false;
     double stepStarted_ = 0;
     int expectedOpponents_ = 0;
 };

@@ -171,6 +171,26 @@ TEST(MatchEndToEnd, TwoPlayersEachSeeTheOthersFighterCreatedMovingAndHit) {
     EXPECT_EQ(standin.Stop(SIGTERM), 0);
 }
 
+// The server goes away mid-match without a word: the client sees its session lost, and the
+// script names that as the reason, not the fighters that went with the session.
+TEST(MatchEndToEnd, ASessionLostMidMatchIsReportedAsTheLostSession) {
+    ChildProcess standin(ARENA_STANDIN_PROGRAM,
+                         {"--port-web", "0", "--port-game", "0", "--bots", "1", "--seed", "3"});
+    Addresses at = StartStandin(standin);
+    ASSERT_FALSE(at.web.empty() || at.game.empty()) << standin.Output();
+    ASSERT_TRUE(standin.WaitFor("standin: bot Bot1: spawned")) << standin.Output();
+    testing_support::TempDir userDir;
+    ChildProcess client(ARENA_CLIENT_PROGRAM, ClientArguments(at, "alice", userDir), true);
+    ASSERT_TRUE(client.WaitFor("match: spawned: the own fighter is created", kRunSeconds))
+        << client.Output();
+    standin.Stop(SIGKILL);
+    EXPECT_EQ(client.WaitForExit(kRunSeconds), 1) << client.Output();
+    EXPECT_TRUE(std::regex_search(
+        client.Output(), std::regex("match: FAILED at [a-z ]+: the session ended \\(lost\\)")))
+        << client.Output();
+    EXPECT_EQ(client.Output().find("went away"), std::string::npos) << client.Output();
+}
+
 TEST(MatchEndToEnd, ServerOptionsAreCheckedBeforeAnythingStarts) {
     const std::vector<std::vector<std::string>> bad = {
         {"--web", "ftp://127.0.0.1/api/"},   {"--web", "http://"},     {"--game", "127.0.0.1"},

@@ -112,8 +112,9 @@ NetArgs Respawn(const std::string& slot) {
             int32_t{8}, "",         int32_t{0}};
 }
 
-NetArgs CreateRoomArgs(const std::string& name, const std::string& password) {
-    return {name,  password, int32_t{1}, int32_t{4}, false,
+NetArgs CreateRoomArgs(const std::string& name, const std::string& password,
+                       bool teamMode = false) {
+    return {name,  password, int32_t{1}, int32_t{4}, teamMode,
             false, false,    false,      int32_t{4}, int32_t{0}};
 }
 
@@ -166,7 +167,7 @@ public:
             return Count(1, "ConectadoComSucesso") == 1 &&
                    bob.CallsNamed("ConectadoComSucesso").size() == 1;
         }));
-        connection->RPC("CreateRoom", CreateRoomArgs("Arena", "secret"));
+        connection->RPC("CreateRoom", CreateRoomArgs("Arena", "secret", teamMode));
         ASSERT_TRUE(RunUntil([&] { return Count(1, "Vesk_ConnectedToRoom") == 1; }));
         auto room = ParseJson(inbox.Named(1, "Vesk_ConnectedToRoom")[0].args[0].String(), "room");
         ASSERT_TRUE(room);
@@ -190,6 +191,8 @@ public:
         bobId = bob.Creates()[2].initialValues[1].Int();
     }
 
+    // The room Ann creates plays in teams (Ann "T1", Bob "T2", a third player "T1").
+    bool teamMode = false;
     standin::EventLog log{false};
     standin::Accounts accounts;
     standin::GameServerOptions options;
@@ -466,6 +469,30 @@ TEST_F(StandinTest, ReportedHitsAreAnsweredWithDamageUntilDeathAndARespawnOffer)
     ASSERT_TRUE(RunUntil([&] { return Count(roomView, "Log_OnDefeatHimself") == 1; }));
     EXPECT_EQ(Count(roomView, "UpdateLogPVP"), 1u);
     EXPECT_EQ(Count(annFighter, "OnDefeatOpponent"), 1u);
+}
+
+TEST_F(StandinTest, AHitBetweenTeamMatesIsNotPriced) {
+    teamMode = true;
+    BothInARoomWithFighters();
+    WireClient cat;
+    loop->clients.push_back(&cat);
+    cat.Connect(server->Port(), Login("Cat", Register("g-cat", "Cat")));
+    ASSERT_TRUE(RunUntil([&] { return cat.Welcomed(); }));
+    cat.SendCall(1, "ConnectRoom", {int32_t{roomId}, "secret"});
+    cat.SendCall(1, "JoinPlayerToGroup", {int32_t{0}});
+    ASSERT_TRUE(RunUntil([&] { return cat.Creates().size() == 3; }));
+    cat.SendCall(roomView, "RespawPlayer", Respawn("Cat's slot"));
+    ASSERT_TRUE(RunUntil([&] { return cat.Creates().size() == 4; }));
+    EXPECT_EQ(cat.Creates()[3].initialValues[2].String(), "T1");
+    EXPECT_EQ(cat.Creates()[1].initialValues[2].String(), "T1") << "Ann";
+
+    // Cat reports Ann's blow, then Bob does: only the other team's victim is hurt.
+    cat.SendCall(roomView, "NetworkMeleeDamage", {annId, false, Vector2{}});
+    bob.SendCall(roomView, "NetworkMeleeDamage", {annId, false, Vector2{}});
+    ASSERT_TRUE(RunUntil([&] { return !bob.CallsNamed("OnDamage").empty(); }));
+    EXPECT_TRUE(cat.CallsNamed("OnDamage").empty());
+    EXPECT_TRUE(log.Contains("hit refused: Cat reported a melee hit by Ann, a team mate"));
+    loop->clients.pop_back();
 }
 
 TEST_F(StandinTest, LoginsAreCheckedAndMalformedMessagesDropped) {

@@ -660,6 +660,13 @@ void GameServer::Hit(Session& victim, Room& room, int attackerId, bool blocked, 
                    std::to_string(attackerId) + " that is not a live opponent");
         return;
     }
+    // Team mates pass through each other's blows and shots on every client.
+    const std::string& team = target->initialValues[2].String();
+    if (room.teamMode && team != "NT" && team == attacker->fighter->initialValues[2].String()) {
+        log_.Write("hit refused: " + victim.nickname + " reported a " + what + " hit by " +
+                   attacker->nickname + ", a team mate");
+        return;
+    }
     log_.Write("hit reported: " + victim.nickname + " by " + attacker->nickname + " (" + what +
                (blocked ? ", blocked)" : ")"));
     target->health = std::max(0.0f, target->health - damage);

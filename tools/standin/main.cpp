@@ -62,7 +62,7 @@ What it does:
   the others, and the others' fighters for a newcomer (with the base attribute record and the
   attribute values of the sample race; the lists the request carries must read); relays a fighter's calls and states, only
   from its owner; prices reported hits itself (melee 0.1 of full health, techniques 0.15 / 0.25 /
-  0.05 by kind, a quarter when blocked), answers them with "OnDamage", counts health down to a
+  0.05 by kind, a quarter when blocked; none between team mates), answers them with "OnDamage", counts health down to a
   death, logs the defeat, and offers the respawn 3 s later; answers the inventory, score and
   queue-cancel requests at once; drops malformed and unauthorised messages, and ends a session
   after more than 16 of them in 10 s.

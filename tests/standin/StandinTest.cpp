@@ -354,12 +354,47 @@ TEST_F(StandinTest, CreationValuesReadCleanlyWithTheClientsReaders) {
     EXPECT_TRUE(FromJsonText<std::vector<int>>(data.transformationData, "transformations"));
     EXPECT_EQ(captured.Text(), "") << "no value of the wrong type or shape";
 
-    // A respawn whose JSON values are not lists is dropped as a bad message.
-    int bad = server->BadMessages();
-    NetArgs broken = Respawn("Bob's slot");
-    broken[6] = std::string("{not json");
-    bob.SendCall(roomView, "RespawPlayer", broken);
-    EXPECT_TRUE(RunUntil([&] { return server->BadMessages() == bad + 1; }));
+    // A respawn whose JSON values are not lists is dropped as a bad message; so is one whose
+    // outfit the clients could not read as one (every client of the room would configure it).
+    std::string numbers = "[";
+    for (int i = 0; i < 32000; ++i) numbers += i ? ",1" : "1";
+    numbers += "]";
+    std::string pieces = "[";
+    for (int i = 0; i < 65; ++i) pieces += std::string(i ? "," : "") + "{\"ItemId\":1}";
+    pieces += "]";
+    struct Case {
+        size_t value;
+        std::string text;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {6, "{not json", "that the view does not take"},
+        {4, numbers, "outfit does not read (the outfit: $[0]: expected an object"},
+        {4, R"([{"ItemId":1,"Type":"Hair"}])", "outfit does not read (the outfit: $[0].Type:"},
+        {4, R"([{"ItemId":1,"Type":999}])", "outfit does not read (the outfit: $[0].Type:"},
+        {4, pieces, "outfit has 65 pieces, more than 64"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        int bad = server->BadMessages();
+        NetArgs broken = Respawn("Bob's slot");
+        broken[c.value] = c.text;
+        bob.SendCall(roomView, "RespawPlayer", broken);
+        EXPECT_TRUE(RunUntil([&] { return server->BadMessages() == bad + 1; }));
+        EXPECT_TRUE(log.Contains(c.logged));
+    }
+    EXPECT_EQ(bob.Creates().size(), 3u) << "no fighter made from any of them";
+}
+
+TEST(StandinEventLog, KeepsOnlyTheLatestLines) {
+    standin::EventLog log(false);
+    const size_t kept = standin::EventLog::kKeptLines, written = 3 * kept;
+    for (size_t i = 0; i < written; ++i) log.Write("line " + std::to_string(i));
+    auto lines = log.Lines();
+    ASSERT_EQ(lines.size(), kept);
+    EXPECT_EQ(lines.front(), "line " + std::to_string(written - kept));
+    EXPECT_EQ(lines.back(), "line " + std::to_string(written - 1));
+    EXPECT_FALSE(log.Contains("line 0"));
 }
 
 TEST_F(StandinTest, RoomListsHidePasswordsAndJoinsCheckThem) {

@@ -144,6 +144,8 @@ private:
     uint32_t nextViewId_ = platform::net::kFirstCreatedViewId;
     int32_t nextPlayerId_ = 1;
     int badMessages_ = 0;
+    // Why the call being handled is refused, when a handler has more to say than its name.
+    std::string badReason_;
 };
 
 }  // namespace standin

@@ -573,6 +573,27 @@ TEST_F(StandinTest, LoginsAreCheckedAndMalformedMessagesDropped) {
     EXPECT_TRUE(RunUntil([&] { return bob.Disconnected(); }));
 }
 
+TEST_F(StandinTest, AnAccountPlaysInOneGameSessionAtATime) {
+    bob.Connect(server->Port(), Login("Bob", bobToken));
+    ASSERT_TRUE(RunUntil([&] { return bob.Welcomed(); }));
+    WireClient second;
+    loop->clients.push_back(&second);
+    second.Connect(server->Port(), Login("Bob", bobToken));
+    ASSERT_TRUE(RunUntil([&] { return second.Refused().has_value(); }));
+    EXPECT_EQ(second.Refused()->code, net::kRefuseApprovalDenied);
+    EXPECT_TRUE(log.Contains("account Bob is in a game session already"));
+    EXPECT_FALSE(bob.Disconnected()) << "the first session goes on";
+
+    // Once the first has ended, the account may play again.
+    bob.Disconnect();
+    ASSERT_TRUE(RunUntil([&] { return server->SessionCount() == 0; }));
+    WireClient third;
+    loop->clients.push_back(&third);
+    third.Connect(server->Port(), Login("Bob", bobToken));
+    EXPECT_TRUE(RunUntil([&] { return third.Welcomed(); }));
+    loop->clients.resize(1);
+}
+
 TEST_F(StandinTest, LeavingTakesTheFighterAwayFromTheOthers) {
     BothInARoomWithFighters();
     connection->RPC("AbandonarPartida", {int32_t{0}});

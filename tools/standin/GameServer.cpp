@@ -301,11 +301,18 @@ void GameServer::HandleHello(Session& session, const net::Hello& hello) {
     if (authorization.rfind(kBearer, 0) == 0)
         account = accounts_.FindByToken(authorization.substr(kBearer.size()));
     if (!account) return refuse(net::kRefuseApprovalDenied, "unknown account");
+    // One game session per account: a second one would play beside the first under its name.
+    if (std::any_of(sessions_.begin(), sessions_.end(), [&](const auto& s) {
+            return s.second->welcomed && s.second->accountId == account->userId;
+        }))
+        return refuse(net::kRefuseApprovalDenied,
+                      "account " + account->nickname + " is in a game session already");
     size_t welcomed = std::count_if(sessions_.begin(), sessions_.end(),
                                     [](const auto& s) { return s.second->welcomed; });
     if (welcomed >= static_cast<size_t>(options_.maxPlayers))
         return refuse(net::kRefuseServerFull, "server full");
     session.welcomed = true;
+    session.accountId = account->userId;
     session.playerId = nextPlayerId_++;
     // The account's name, not the one the client claims.
     session.nickname = account->nickname;

@@ -75,6 +75,7 @@ private:
         ENetPeer* peer = nullptr;
         double connectedAt = 0;
         bool welcomed = false;
+        int accountId = 0;  // once welcomed
         // The player's id for this session: the WELCOME's and every fighter's network id.
         int32_t playerId = -1;
         std::string nickname;

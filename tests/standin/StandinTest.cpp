@@ -1,5 +1,12 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -99,6 +106,34 @@ struct Networked : NetworkBehaviour {
         Vector3 pos, vel;
         if (stream.ReceiveNext(pos) && stream.ReceiveNext(vel)) readPositions.push_back(pos);
     }
+};
+
+// A TCP connection to a loopback port that sends what it is told and nothing more.
+class RawConnection {
+public:
+    explicit RawConnection(int port) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawConnection() { close(fd_); }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool Connected() const { return connected_; }
+    void Send(std::string_view text) { send(fd_, text.data(), text.size(), MSG_NOSIGNAL); }
+    // True once the other side has closed it (an end of the stream, or a reset).
+    bool ClosedByPeer() const {
+        char byte;
+        ssize_t n = recv(fd_, &byte, 1, MSG_DONTWAIT);
+        return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+    }
+
+private:
+    int fd_;
+    bool connected_ = false;
 };
 
 NetArgs Login(const std::string& nickname, const std::string& token) {
@@ -286,6 +321,44 @@ TEST_F(StandinTest, WebLoginGivesTheAccountAndBearerCheckedCallsRefuseOthers) {
                   php->GetRequest("inventory/character/", "9", ok, fail, php);
               }).code,
               404);
+}
+
+// Connections that say nothing, or send their request a little at a time, hold no one else up:
+// a login is answered at once, and every one of them is closed (the oldest as newer ones come, the
+// rest when their time is up).
+TEST_F(StandinTest, SilentAndSlowWebClientsHoldUpNoOtherRequest) {
+    standin::WebLimits limits;
+    limits.requestSeconds = 1;
+    standin::WebBackend web(accounts, log, limits);
+    ASSERT_TRUE(web.Start(0));
+    std::vector<std::unique_ptr<RawConnection>> idle;
+    for (int i = 0; i < 200; ++i) {
+        idle.push_back(std::make_unique<RawConnection>(web.Port()));
+        ASSERT_TRUE(idle.back()->Connected());
+        if (i % 20 == 0) idle.back()->Send("POST /api/login HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+    }
+    RawConnection trickle(web.Port());
+    trickle.Send("GET /api/startup HTTP/1.1\r\nX-Slow: ");
+
+    auto* php = GameObject::Create("web")->AddComponent<PHPService>();
+    php->baseURL = web.BaseURL();
+    std::optional<int> code;
+    const auto sent = std::chrono::steady_clock::now();
+    php->PostRequest(
+        "login", std::vector<PHPServiceForm>{{"token_google", "g-ann"}},
+        [&](const std::string&) { code = 200; }, PHPService::OnFailCode([&](int c) { code = c; }),
+        php);
+    ASSERT_TRUE(RunUntil([&] { return code.has_value(); }));
+    EXPECT_EQ(*code, 200);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count(), 1.0);
+
+    EXPECT_TRUE(RunUntil([&] {
+        trickle.Send("a");  // a byte at every frame: still not a whole request in time
+        return trickle.ClosedByPeer() && std::all_of(idle.begin(), idle.end(), [](const auto& c) {
+                   return c->ClosedByPeer();
+               });
+    }));
+    EXPECT_TRUE(log.Contains("web: 127.0.0.1 holds 16 connections"));
 }
 
 TEST_F(StandinTest, TwoPlayersInARoomEachGetTheirOwnFighterAndTheOthersCopy) {

@@ -39,6 +39,7 @@ struct Options {
     std::string nickname = "player1";
     std::filesystem::path screenshot;
     std::string opponent;
+    bool checkOnly = false;
 };
 
 // Player ids and nicknames the options take: letters, digits, - and _.
@@ -69,7 +70,8 @@ void PrintUsage(std::FILE* to) {
         "  --opponent NAME   the scripted match waits for this player's fighter and fights it\n"
         "                    until each has hit the other (default: the first player already in\n"
         "                    the room, until it is seen hit)\n"
-        "  --screenshot FILE with a window, keep its last frame as a PNG image\n");
+        "  --screenshot FILE with a window, keep its last frame as a PNG image\n"
+        "  --check-options   check the other options, then stop (0 when they are good)\n");
 }
 
 std::filesystem::path DefaultUserDir() {
@@ -153,6 +155,8 @@ int Parse(int argc, char** argv, Options& options) {
                 return 2;
             }
             options.opponent = v;
+        } else if (arg == "--check-options") {
+            options.checkOnly = true;
         } else if (arg == "--help" || arg == "-h") {
             PrintUsage(stdout);
             return 0;
@@ -171,6 +175,7 @@ int Parse(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
     Options options;
     if (int code = Parse(argc, argv, options); code >= 0) return code;
+    if (options.checkOnly) return 0;
 
     if (!options.headless && !platform::WindowSystem::DisplayAvailable()) {
         platform::Log::Info("no display (DISPLAY and WAYLAND_DISPLAY are unset); running headless");

@@ -189,6 +189,14 @@ TEST(MatchEndToEnd, ServerOptionsAreCheckedBeforeAnythingStarts) {
         EXPECT_EQ(client.WaitForExit(30), 2) << arguments[0] << " " << arguments[1] << "\n"
                                              << client.Output();
     }
+    // What scripts/run asks before it starts the stand-in: the options alone, nothing run.
+    ChildProcess good(ARENA_CLIENT_PROGRAM,
+                      {"--check-options", "--headless", "--nickname", "alice", "--game", "h:1"},
+                      true);
+    EXPECT_EQ(good.WaitForExit(30), 0) << good.Output();
+    EXPECT_EQ(good.Output(), "");
+    ChildProcess typo(ARENA_CLIENT_PROGRAM, {"--check-options", "--headles"}, true);
+    EXPECT_EQ(typo.WaitForExit(30), 2) << typo.Output();
 }
 
 }  // namespace

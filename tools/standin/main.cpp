@@ -149,6 +149,9 @@ int main(int argc, char** argv) {
     std::printf("web backend: %s\ngame server: 127.0.0.1:%d\n", web.BaseURL().c_str(), game.Port());
     std::fflush(stdout);
 
+    if (botCount > 0)
+        log.Write("scripted opponents: " + std::to_string(botCount) + ", seed " +
+                  std::to_string(seed));
     std::vector<std::unique_ptr<standin::Bot>> bots;
     for (long i = 0; i < botCount; ++i) {
         bots.push_back(std::make_unique<standin::Bot>(accounts, log, static_cast<int>(i),

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "appearance/InventoryElement.h"
+#include "core/GooglePlayLogin.h"
 #include "core/LocalTechniqueData.h"
 #include "core/Orvane.h"
 #include "core/PHPService.h"
@@ -19,6 +20,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/net/GameNetwork.h"
+#include "platform/services/PlatformSignIn.h"
 #include "ui/FlexibleWindow.h"
 
 namespace {
@@ -106,14 +108,24 @@ std::string MatchEntry::SessionEnded(int reason) {
 
 void MatchEntry::Start() {
     StaticComponents* hub = Hub();
-    if (!hub || !hub->PHPService || !hub->userProfile || !hub->networkClient || !hub->Orvane())
+    if (!hub || !hub->PHPService || !hub->userProfile || !hub->networkClient || !hub->Orvane() ||
+        !hub->GooglePlayLogin)
         return Fail("the service hub is not complete");
     disconnectedToken_ = platform::GameNetwork::Instance().Disconnected().Add(
         [this](int reason) { OnDisconnected(reason); });
     listening_ = true;
     Pass("signing in as " + nickname + " at " + hub->PHPService->baseURL);
     Begin(Step::SignIn);
-    Login();
+    // The platform's player id is the account key; the web sign-in follows.
+    platform::PlatformSignIn::Instance().UsePlayerId(playerId);
+    platform::Handle<MatchEntry> self(this);
+    hub->GooglePlayLogin->Login(
+        [self] {
+            if (MatchEntry* entry = self.Get()) entry->Login();
+        },
+        [self] {
+            if (MatchEntry* entry = self.Get()) entry->Fail("the platform sign-in failed");
+        });
 }
 
 void MatchEntry::OnDestroy() {
@@ -167,7 +179,7 @@ void MatchEntry::Update() {
 
 void MatchEntry::Login() {
     Hub()->PHPService->PostRequest(
-        "login", std::vector<PHPServiceForm>{{"token_google", playerId}},
+        "login", std::vector<PHPServiceForm>{{"token_google", Hub()->userProfile->socialKey}},
         [this](const std::string& reply) { OnAccount(reply, false); },
         PHPService::OnFailCode([this](int code) {
             // An unknown player is asked to register, as the sign-in screen would.
@@ -180,11 +192,16 @@ void MatchEntry::Login() {
 
 void MatchEntry::Register() {
     Hub()->PHPService->PostRequest(
-        "register", std::vector<PHPServiceForm>{{"token_google", playerId}, {"nickname", nickname}},
+        "register",
+        std::vector<PHPServiceForm>{{"token_google", Hub()->userProfile->socialKey},
+                                    {"nickname", nickname}},
         [this](const std::string& reply) { OnAccount(reply, true); },
         PHPService::OnFailCode([this](int code) {
-            Fail(code == 0 ? "the web backend did not answer"
-                           : "registration refused with status " + std::to_string(code));
+            // The backend answers 422 for a nickname already in use (or not a nickname at all).
+            Fail(code == 0     ? "the web backend did not answer"
+                 : code == 422 ? "registration refused: the nickname " + nickname +
+                                     " is taken or not allowed (choose another with --nickname)"
+                               : "registration refused with status " + std::to_string(code));
         }),
         this);
 }
@@ -198,7 +215,6 @@ void MatchEntry::OnAccount(const std::string& reply, bool registered) {
     UserProfile& profile = *hub->userProfile;
     profile.userData = account.Value();
     profile.userNickname = data.userData.userNickname;
-    profile.socialKey = playerId;
     profile.coinData = data.coinData;
     profile.authorizationKey = "Bearer " + data.sessionToken.accessToken;
     hub->PHPService->Initialize(profile.authorizationKey);

@@ -24,9 +24,11 @@ public:
 
     MatchEntry() : Behaviour(kUpdate) {}
 
-    // The sign-in key of the account (registered on first use, with the nickname).
-    std::string playerId = "player1";
-    std::string nickname = "Player1";
+    // The platform player id to sign in with in place of this install's own (empty: the
+    // install's own); it is the account's key, so a credential, never shown.
+    std::string playerId;
+    // The name the account is registered with on first use, which every player sees.
+    std::string nickname = "player1";
     // Seconds of game time a step may take.
     double stepTimeout = 20;
 

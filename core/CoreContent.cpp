@@ -5,6 +5,7 @@
 #include "core/GameDatabase.h"
 #include "core/GameTables.h"
 #include "core/HubTemplate.h"
+#include "core/LoginService.h"
 #include "core/OrvaneLoader.h"
 #include "core/Others.h"
 #include "core/StaticComponents.h"
@@ -69,6 +70,9 @@ Result<void> Register(const std::shared_ptr<const GameContent>& content) {
     platform::Resources::Register(StaticComponents::kTemplateName, [content](GameObject& root) {
         BuildHub(root, content->Get<CoreContent>(), content->Get<AppearanceContent>().raceDatabase);
     });
+    platform::Resources::Register(APIComponents::kTemplateName, [content](GameObject& root) {
+        BuildApiComponents(root, content->Get<CoreContent>());
+    });
     platform::Resources::Register(GameMasterHandler::kTemplateName, [content](GameObject& root) {
         root.AddComponent<GameMasterHandler>()->tags = content->Get<CoreContent>().privilegeTags;
     });
@@ -98,6 +102,8 @@ ContentModule CoreContentModule() {
 
 void EnterSceneWithHub(bool withPrivilegeTags) {
     StaticComponents::Instance();
+    if (const platform::Template* api = platform::Resources::Load(APIComponents::kTemplateName))
+        GameObject::Instantiate(*api);
     if (withPrivilegeTags)
         GameObject::Instantiate(*platform::Resources::Load(GameMasterHandler::kTemplateName));
 }

@@ -8,6 +8,8 @@
 #include "core/GooglePlayLogin.h"
 #include "core/GuildService.h"
 #include "core/InventoryService.h"
+#include "core/ItemServiceManager.h"
+#include "core/LoginService.h"
 #include "core/PHPService.h"
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
@@ -43,6 +45,8 @@ void ForEachConfiguredPart(F&& visit) {
     visit("GenericService", static_cast<GenericService*>(nullptr));
     visit("GuildService", static_cast<GuildService*>(nullptr));
     visit("NetworkClient", static_cast<NetworkClient*>(nullptr));
+    // Not a part of the hub: the login service of each scene's web-service registry.
+    visit("LoginService", static_cast<LoginService*>(nullptr));
 }
 
 Result<void> CheckHubData(const Json& hub, const std::string& source, CoreContent& content) {
@@ -131,6 +135,8 @@ void BuildHub(GameObject& root, const CoreContent& content,
     hub->_genericService = configure("GenericService", root.AddComponent<GenericService>());
     hub->_guildService = configure("GuildService", root.AddComponent<GuildService>());
     hub->_levelUp = root.AddComponent<APILevelUp>();
+    // The economy's price chooser replaces this one when it is assembled.
+    ConnectSinglePriceChooser(*root.AddComponent<ItemServiceManager>());
     // Only the hub's own web client carries the bearer token.
     hub->_inventoryService->_php = hub->PHPService;
     hub->_genericService->_php = hub->PHPService;
@@ -147,4 +153,12 @@ void BuildHub(GameObject& root, const CoreContent& content,
     sound->ambienceSource = source("Ambience", true);
     sound->fxSource = source("Effects", false);
     hub->soundManager = sound;
+}
+
+void BuildApiComponents(GameObject& root, const CoreContent& content) {
+    auto* registry = root.AddComponent<APIComponents>();
+    registry->LoginService = root.AddComponent<LoginService>();
+    const Json& configured = content.hubConfiguration->parts;
+    if (auto it = configured.find("LoginService"); it != configured.end())
+        platform::ReadInto(*it, *registry->LoginService, kHubFile, "$.LoginService");
 }

@@ -77,8 +77,8 @@ CharacterReply ReadCharacter(InventoryService::OnCharacterSucess onSucess) {
 }  // namespace
 
 void InventoryService::RequestAvaiableItem(OnRequestSucess onRequestSucess,
-                                           OnRequestFail OnRequestFail, Owner owner) {
-    if (NoClient(_php, OnRequestFail)) return;
+                                           OnRequestFail onRequestFail, Owner owner) {
+    if (NoClient(_php, onRequestFail)) return;
     auto store = Read<std::vector<APIItem>>("data", "the item catalogue", [](auto& items) {
         APIDatabase* database = Hub() ? Hub()->APIDatabase() : nullptr;
         if (!database) return Missing("catalogue cache");
@@ -87,8 +87,8 @@ void InventoryService::RequestAvaiableItem(OnRequestSucess onRequestSucess,
     });
     _php->GetRequest(
         itemAvaiableURL, Form{},
-        WebReply::Sucess("item catalogue", store, std::move(onRequestSucess), OnRequestFail, owner),
-        WebReply::Fail(OnRequestFail, owner), this);
+        WebReply::Sucess("item catalogue", store, std::move(onRequestSucess), onRequestFail, owner),
+        WebReply::Fail(onRequestFail, owner), this);
 }
 
 namespace {
@@ -123,24 +123,24 @@ WebReply::Store KeepOwnedSkins(int characterId) {
 }  // namespace
 
 void InventoryService::RequestInventoryItem(OnRequestSucess onRequestSucess,
-                                            OnRequestFail OnRequestFail, Owner owner) {
-    if (NoClient(_php, OnRequestFail)) return;
+                                            OnRequestFail onRequestFail, Owner owner) {
+    if (NoClient(_php, onRequestFail)) return;
     _php->GetRequest(itemInventoryURL, Form{},
                      WebReply::Sucess("owned items", KeepOwnedItems("data"),
-                                      std::move(onRequestSucess), OnRequestFail, owner),
-                     WebReply::Fail(OnRequestFail, owner), this);
+                                      std::move(onRequestSucess), onRequestFail, owner),
+                     WebReply::Fail(onRequestFail, owner), this);
 }
 
 void InventoryService::RequestPurchaseItem(const APICoinStore& coin, int itemId, int amount,
                                            OnRequestSucess onRequestSucess,
-                                           OnRequestFail OnRequestFail, Owner owner) {
-    if (NoClient(_php, OnRequestFail)) return;
+                                           OnRequestFail onRequestFail, Owner owner) {
+    if (NoClient(_php, onRequestFail)) return;
     _php->PostRequest(
         itemPurchaseURL,
         Form{{"coin_id", Text(coin.coin_id)}, {"item_id", Text(itemId)}, {"amount", Text(amount)}},
         WebReply::Sucess("item purchase", KeepOwnedItems("data.inventario"),
-                         std::move(onRequestSucess), OnRequestFail, owner),
-        WebReply::Fail(OnRequestFail, owner), this);
+                         std::move(onRequestSucess), onRequestFail, owner),
+        WebReply::Fail(onRequestFail, owner), this);
 }
 
 void InventoryService::RequestCode(const std::string& code, OnRequestSucess onRequestSucess,
@@ -153,20 +153,20 @@ void InventoryService::RequestCode(const std::string& code, OnRequestSucess onRe
                      WebReply::Fail(onRequestFail, owner), this);
 }
 
-void InventoryService::RequestCharacterData(int characterId, OnCharacterSucess OnRequestSucess,
-                                            OnRequestFail OnRequestFail, Owner owner) {
-    if (NoClient(_php, OnRequestFail)) return;
-    CharacterReply reply = ReadCharacter(std::move(OnRequestSucess));
+void InventoryService::RequestCharacterData(int characterId, OnCharacterSucess onRequestSucess,
+                                            OnRequestFail onRequestFail, Owner owner) {
+    if (NoClient(_php, onRequestFail)) return;
+    CharacterReply reply = ReadCharacter(std::move(onRequestSucess));
     _php->GetRequest(
         characterInventoryURL, Text(characterId),
-        WebReply::Sucess("character data", reply.store, reply.done, OnRequestFail, owner),
-        WebReply::Fail(OnRequestFail, owner), this);
+        WebReply::Sucess("character data", reply.store, reply.done, onRequestFail, owner),
+        WebReply::Fail(onRequestFail, owner), this);
 }
 
 void InventoryService::RequestCharacterSkinAvaiable(int characterId,
-                                                    OnRequestSucess OnRequestSucess,
-                                                    OnRequestFail OnRequestFail, Owner owner) {
-    if (NoClient(_php, OnRequestFail)) return;
+                                                    OnRequestSucess onRequestSucess,
+                                                    OnRequestFail onRequestFail, Owner owner) {
+    if (NoClient(_php, onRequestFail)) return;
     auto store = [characterId](const std::string& reply) -> Result<void> {
         APIDatabase* database = Hub() ? Hub()->APIDatabase() : nullptr;
         if (!database) return Missing("catalogue cache");
@@ -174,86 +174,86 @@ void InventoryService::RequestCharacterSkinAvaiable(int characterId,
     };
     _php->GetRequest(
         skinAvaiableURL, Form{{"character_id", Text(characterId)}},
-        WebReply::Sucess("skins offered", store, std::move(OnRequestSucess), OnRequestFail, owner),
-        WebReply::Fail(OnRequestFail, owner), this);
+        WebReply::Sucess("skins offered", store, std::move(onRequestSucess), onRequestFail, owner),
+        WebReply::Fail(onRequestFail, owner), this);
 }
 
 void InventoryService::RequestCharacterSkinInventory(int characterId,
-                                                     OnRequestSucess OnRequestSucess,
-                                                     OnRequestFail OnRequestFail, Owner owner) {
-    if (NoClient(_php, OnRequestFail)) return;
+                                                     OnRequestSucess onRequestSucess,
+                                                     OnRequestFail onRequestFail, Owner owner) {
+    if (NoClient(_php, onRequestFail)) return;
     _php->GetRequest(skinInventoryURL, Form{{"character_id", Text(characterId)}},
                      WebReply::Sucess("owned skins", KeepOwnedSkins(characterId),
-                                      std::move(OnRequestSucess), OnRequestFail, owner),
-                     WebReply::Fail(OnRequestFail, owner), this);
+                                      std::move(onRequestSucess), onRequestFail, owner),
+                     WebReply::Fail(onRequestFail, owner), this);
 }
 
 void InventoryService::RequestPurchaseSkin(const APICoinStore& coin, int characterId, int skinId,
-                                           OnRequestSucess OnRequestSucess,
-                                           OnRequestFail OnRequestFail, Owner owner) {
-    if (NoClient(_php, OnRequestFail)) return;
+                                           OnRequestSucess onRequestSucess,
+                                           OnRequestFail onRequestFail, Owner owner) {
+    if (NoClient(_php, onRequestFail)) return;
     _php->PostRequest(skinPurchaseURL,
                       Form{{"character_id", Text(characterId)},
                            {"skin_id", Text(skinId)},
                            {"coin_id", Text(coin.coin_id)}},
                       WebReply::Sucess("skin purchase", KeepOwnedSkins(characterId),
-                                       std::move(OnRequestSucess), OnRequestFail, owner),
-                      WebReply::Fail(OnRequestFail, owner), this);
+                                       std::move(onRequestSucess), onRequestFail, owner),
+                      WebReply::Fail(onRequestFail, owner), this);
 }
 
 void InventoryService::RequestEquipSkin(int characterId, int skinId,
-                                        OnCharacterSucess OnRequestSucess,
-                                        OnRequestFail OnRequestFail, Owner owner) {
-    if (NoClient(_php, OnRequestFail)) return;
-    CharacterReply reply = ReadCharacter(std::move(OnRequestSucess));
+                                        OnCharacterSucess onRequestSucess,
+                                        OnRequestFail onRequestFail, Owner owner) {
+    if (NoClient(_php, onRequestFail)) return;
+    CharacterReply reply = ReadCharacter(std::move(onRequestSucess));
     _php->PostRequest(skinEquipURL,
                       Form{{"character_id", Text(characterId)}, {"skin_id", Text(skinId)}},
-                      WebReply::Sucess("skin equip", reply.store, reply.done, OnRequestFail, owner),
-                      WebReply::Fail(OnRequestFail, owner), this);
+                      WebReply::Sucess("skin equip", reply.store, reply.done, onRequestFail, owner),
+                      WebReply::Fail(onRequestFail, owner), this);
 }
 
-void InventoryService::RequestNextTransformation(int characterId, OnRequestSucess OnRequestSucess,
-                                                 OnRequestFail OnRequestFail, Owner owner) {
-    if (NoClient(_php, OnRequestFail)) return;
+void InventoryService::RequestNextTransformation(int characterId, OnRequestSucess onRequestSucess,
+                                                 OnRequestFail onRequestFail, Owner owner) {
+    if (NoClient(_php, onRequestFail)) return;
     _php->GetRequest(nextTransformationURL,
                      Form{{"character_id", Text(characterId)}, {"transformation_id", "1"}},
-                     WebReply::Sucess("next transformation", nullptr, std::move(OnRequestSucess),
-                                      OnRequestFail, owner),
-                     WebReply::Fail(OnRequestFail, owner), this);
+                     WebReply::Sucess("next transformation", nullptr, std::move(onRequestSucess),
+                                      onRequestFail, owner),
+                     WebReply::Fail(onRequestFail, owner), this);
 }
 
 void InventoryService::RequestPurchaseTransformation(const APICoinStore& coin, int characterId,
-                                                     OnCharacterSucess OnRequestSucess,
-                                                     OnRequestFail OnRequestFail, Owner owner) {
-    if (NoClient(_php, OnRequestFail)) return;
-    CharacterReply reply = ReadCharacter(std::move(OnRequestSucess));
+                                                     OnCharacterSucess onRequestSucess,
+                                                     OnRequestFail onRequestFail, Owner owner) {
+    if (NoClient(_php, onRequestFail)) return;
+    CharacterReply reply = ReadCharacter(std::move(onRequestSucess));
     _php->PostRequest(
         purchaseTransformationURL,
         Form{{"character_id", Text(characterId)},
              {"transformation_id", "1"},
              {"coin_id", Text(coin.coin_id)}},
-        WebReply::Sucess("transformation purchase", reply.store, reply.done, OnRequestFail, owner),
-        WebReply::Fail(OnRequestFail, owner), this);
+        WebReply::Sucess("transformation purchase", reply.store, reply.done, onRequestFail, owner),
+        WebReply::Fail(onRequestFail, owner), this);
 }
 
 void InventoryService::RequestPurchaseUpgrade(int characterId, CoinType coinId, AttributeType type,
-                                              OnCharacterSucess OnRequestSucess,
-                                              OnRequestFail OnRequestFail, Owner owner) {
-    if (NoClient(_php, OnRequestFail)) return;
-    CharacterReply reply = ReadCharacter(std::move(OnRequestSucess));
+                                              OnCharacterSucess onRequestSucess,
+                                              OnRequestFail onRequestFail, Owner owner) {
+    if (NoClient(_php, onRequestFail)) return;
+    CharacterReply reply = ReadCharacter(std::move(onRequestSucess));
     _php->PostRequest(
         purchaseUpgradeURL,
         Form{{"character_id", Text(characterId)},
              {"upgrade_id", Text(static_cast<int>(type))},
              {"coin_id", Text(coinId)}},
-        WebReply::Sucess("upgrade purchase", reply.store, reply.done, OnRequestFail, owner),
-        WebReply::Fail(OnRequestFail, owner), this);
+        WebReply::Sucess("upgrade purchase", reply.store, reply.done, onRequestFail, owner),
+        WebReply::Fail(onRequestFail, owner), this);
 }
 
 void InventoryService::RequestAvaiableTechnique(int characterId, int skinId,
-                                                OnRequestSucess OnRequestSucess,
-                                                OnRequestFail OnRequestFail, Owner owner) {
-    if (NoClient(_php, OnRequestFail)) return;
+                                                OnRequestSucess onRequestSucess,
+                                                OnRequestFail onRequestFail, Owner owner) {
+    if (NoClient(_php, onRequestFail)) return;
     auto store = [characterId, skinId](const std::string& reply) -> Result<void> {
         APIDatabase* database = Hub() ? Hub()->APIDatabase() : nullptr;
         if (!database) return Missing("catalogue cache");
@@ -261,22 +261,22 @@ void InventoryService::RequestAvaiableTechnique(int characterId, int skinId,
     };
     _php->GetRequest(techniqueAvaiableURL,
                      Form{{"character_id", Text(characterId)}, {"skin_id", Text(skinId)}},
-                     WebReply::Sucess("techniques offered", store, std::move(OnRequestSucess),
-                                      OnRequestFail, owner),
-                     WebReply::Fail(OnRequestFail, owner), this);
+                     WebReply::Sucess("techniques offered", store, std::move(onRequestSucess),
+                                      onRequestFail, owner),
+                     WebReply::Fail(onRequestFail, owner), this);
 }
 
 void InventoryService::RequestPurchaseTechnique(int characterId, int techniqueId,
                                                 const APICoinStore& coin,
-                                                OnCharacterSucess OnRequestSucess,
-                                                OnRequestFail OnRequestFail, Owner owner) {
-    if (NoClient(_php, OnRequestFail)) return;
-    CharacterReply reply = ReadCharacter(std::move(OnRequestSucess));
+                                                OnCharacterSucess onRequestSucess,
+                                                OnRequestFail onRequestFail, Owner owner) {
+    if (NoClient(_php, onRequestFail)) return;
+    CharacterReply reply = ReadCharacter(std::move(onRequestSucess));
     _php->PostRequest(
         purchaseTechniqueURL,
         Form{{"character_id", Text(characterId)},
              {"coin_id", Text(coin.coin_id)},
              {"technique_id", Text(techniqueId)}},
-        WebReply::Sucess("technique purchase", reply.store, reply.done, OnRequestFail, owner),
-        WebReply::Fail(OnRequestFail, owner), this);
+        WebReply::Sucess("technique purchase", reply.store, reply.done, onRequestFail, owner),
+        WebReply::Fail(onRequestFail, owner), this);
 }

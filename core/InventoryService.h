@@ -60,45 +60,45 @@ public:
     }
 
     // The item catalogue.
-    void RequestAvaiableItem(OnRequestSucess onRequestSucess, OnRequestFail OnRequestFail,
+    void RequestAvaiableItem(OnRequestSucess onRequestSucess, OnRequestFail onRequestFail,
                              Owner owner);
     // The owned items.
-    void RequestInventoryItem(OnRequestSucess onRequestSucess, OnRequestFail OnRequestFail,
+    void RequestInventoryItem(OnRequestSucess onRequestSucess, OnRequestFail onRequestFail,
                               Owner owner);
     // Buys `amount` of an item with the price's coin; the reply's owned items replace the list.
     // Rewards grant items this way, with coin3 at price 0.
     void RequestPurchaseItem(const APICoinStore& coin, int itemId, int amount,
-                             OnRequestSucess onRequestSucess, OnRequestFail OnRequestFail,
+                             OnRequestSucess onRequestSucess, OnRequestFail onRequestFail,
                              Owner owner);
     // Redeems a gift code: the reply's balances replace the account's.
     void RequestCode(const std::string& code, OnRequestSucess onRequestSucess,
                      OnRequestFail onRequestFail, Owner owner);
-    void RequestCharacterData(int characterId, OnCharacterSucess OnRequestSucess,
-                              OnRequestFail OnRequestFail, Owner owner);
+    void RequestCharacterData(int characterId, OnCharacterSucess onRequestSucess,
+                              OnRequestFail onRequestFail, Owner owner);
     // The skins offered for a character, added to the catalogue cache.
-    void RequestCharacterSkinAvaiable(int characterId, OnRequestSucess OnRequestSucess,
-                                      OnRequestFail OnRequestFail, Owner owner);
+    void RequestCharacterSkinAvaiable(int characterId, OnRequestSucess onRequestSucess,
+                                      OnRequestFail onRequestFail, Owner owner);
     // The skins the account owns for a character.
-    void RequestCharacterSkinInventory(int characterId, OnRequestSucess OnRequestSucess,
-                                       OnRequestFail OnRequestFail, Owner owner);
+    void RequestCharacterSkinInventory(int characterId, OnRequestSucess onRequestSucess,
+                                       OnRequestFail onRequestFail, Owner owner);
     void RequestPurchaseSkin(const APICoinStore& coin, int characterId, int skinId,
-                             OnRequestSucess OnRequestSucess, OnRequestFail OnRequestFail,
+                             OnRequestSucess onRequestSucess, OnRequestFail onRequestFail,
                              Owner owner);
-    void RequestEquipSkin(int characterId, int skinId, OnCharacterSucess OnRequestSucess,
-                          OnRequestFail OnRequestFail, Owner owner);
+    void RequestEquipSkin(int characterId, int skinId, OnCharacterSucess onRequestSucess,
+                          OnRequestFail onRequestFail, Owner owner);
     // The price of a character's next transformation level; nothing is stored.
-    void RequestNextTransformation(int characterId, OnRequestSucess OnRequestSucess,
-                                   OnRequestFail OnRequestFail, Owner owner);
+    void RequestNextTransformation(int characterId, OnRequestSucess onRequestSucess,
+                                   OnRequestFail onRequestFail, Owner owner);
     void RequestPurchaseTransformation(const APICoinStore& coin, int characterId,
-                                       OnCharacterSucess OnRequestSucess,
-                                       OnRequestFail OnRequestFail, Owner owner);
+                                       OnCharacterSucess onRequestSucess,
+                                       OnRequestFail onRequestFail, Owner owner);
     void RequestPurchaseUpgrade(int characterId, CoinType coinId, AttributeType type,
-                                OnCharacterSucess OnRequestSucess, OnRequestFail OnRequestFail,
+                                OnCharacterSucess onRequestSucess, OnRequestFail onRequestFail,
                                 Owner owner);
     // The techniques offered for a character and skin, added to the catalogue cache.
-    void RequestAvaiableTechnique(int characterId, int skinId, OnRequestSucess OnRequestSucess,
-                                  OnRequestFail OnRequestFail, Owner owner);
+    void RequestAvaiableTechnique(int characterId, int skinId, OnRequestSucess onRequestSucess,
+                                  OnRequestFail onRequestFail, Owner owner);
     void RequestPurchaseTechnique(int characterId, int techniqueId, const APICoinStore& coin,
-                                  OnCharacterSucess OnRequestSucess, OnRequestFail OnRequestFail,
+                                  OnCharacterSucess onRequestSucess, OnRequestFail onRequestFail,
                                   Owner owner);
 };

@@ -52,7 +52,16 @@ TEST_F(ItemPurchaseTest, SyncDownloadsTheCatalogueThenTheOwnedItemsOnceEachBehin
     EXPECT_FALSE(done);
     ASSERT_TRUE(WaitForText(WaitText()));
     EXPECT_FALSE(CloseButton() && Shown(CloseButton())) << "the wait box has no way out";
-    ASSERT_TRUE(RunUntil([&] { return done; }));
+    // One box per list: it closes after the catalogue and opens again for the owned items.
+    int boxes = 1;
+    bool shown = true;
+    ASSERT_TRUE(RunUntil([&] {
+        bool now = DialogShown();
+        boxes += now && !shown;
+        shown = now;
+        return done;
+    }));
+    EXPECT_EQ(boxes, 2);
     EXPECT_TRUE(hub->APIDatabase()->ItemDataDownloaded);
     EXPECT_TRUE(hub->UserInventory()->ItemDataDownloaded);
     EXPECT_TRUE(Manager().IsSynchonized());

@@ -21,6 +21,13 @@ StaticComponents* Hub() {
     return StaticComponents::instance.Get();
 }
 
+// The scene's dialog; without one (its template missing) the flow cannot show its boxes.
+FlexibleWindow* Dialog() {
+    FlexibleWindow* dialog = FlexibleWindow::Instance();
+    if (!dialog) Log::Error("item flows: the scene has no dialog to show their boxes");
+    return dialog;
+}
+
 }  // namespace
 
 ItemServiceManager* ItemServiceManager::Instance() {
@@ -80,7 +87,7 @@ void ItemServiceManager::RequestPurchaseItem(const APICoinStore& coin, int amoun
                                              Action onPurchaseSucess, Owner owner) {
     Handle<ItemServiceManager> self(this);
     closePrice([self, coin, amount, itemId, onPurchaseSucess = std::move(onPurchaseSucess), owner] {
-        FlexibleWindow* dialog = FlexibleWindow::Instance();
+        FlexibleWindow* dialog = Dialog();
         if (!self || !dialog) return;
         dialog->OnNetworkRequest([self, coin, amount, itemId, onPurchaseSucess, owner] {
             ItemServiceManager* manager = self.Get();
@@ -102,7 +109,7 @@ void ItemServiceManager::RequestPurchaseItem(const APICoinStore& coin, int amoun
 
 void ItemServiceManager::OnPurchaseItemSucess(Action onPurchaseSucess, Owner owner) {
     // The owned items are already those of the reply.
-    FlexibleWindow* dialog = FlexibleWindow::Instance();
+    FlexibleWindow* dialog = Dialog();
     if (!dialog) return;
     dialog->OnOverrideNotice("purchase sucess!", [onPurchaseSucess, owner] {
         UserCoinManager* coins = Hub() ? Hub()->APIUserManager() : nullptr;
@@ -112,7 +119,7 @@ void ItemServiceManager::OnPurchaseItemSucess(Action onPurchaseSucess, Owner own
 }
 
 void ItemServiceManager::OnPurchaseItemFail(int code) {
-    if (FlexibleWindow* dialog = FlexibleWindow::Instance())
+    if (FlexibleWindow* dialog = Dialog())
         dialog->OnOverrideNotice(PurchaseFailText(code), nullptr);
 }
 
@@ -121,7 +128,7 @@ void ItemServiceManager::Sync(Action onSyncComplete, Owner owner) {
         if (owner && onSyncComplete) onSyncComplete();
         return;
     }
-    FlexibleWindow* dialog = FlexibleWindow::Instance();
+    FlexibleWindow* dialog = Dialog();
     if (!dialog) return;
     Handle<ItemServiceManager> self(this);
     dialog->OnNetworkRequest([self, onSyncComplete = std::move(onSyncComplete), owner] {
@@ -143,7 +150,7 @@ void ItemServiceManager::Sync(Action onSyncComplete, Owner owner) {
 }
 
 void ItemServiceManager::OnSyncSucess(Action onSyncComplete, Owner owner) {
-    FlexibleWindow* dialog = FlexibleWindow::Instance();
+    FlexibleWindow* dialog = Dialog();
     if (!dialog) return;
     Handle<ItemServiceManager> self(this);
     dialog->Close([self, onSyncComplete, owner] {
@@ -152,7 +159,7 @@ void ItemServiceManager::OnSyncSucess(Action onSyncComplete, Owner owner) {
 }
 
 void ItemServiceManager::OnSyncFail(int code) {
-    if (FlexibleWindow* dialog = FlexibleWindow::Instance())
+    if (FlexibleWindow* dialog = Dialog())
         dialog->OnOverrideNotice("Error on download data. code: " + std::to_string(code), nullptr);
 }
 

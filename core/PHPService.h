@@ -34,8 +34,12 @@ public:
             : f_(std::move(f)) {}
         template <class F>
         requires(std::is_invocable_v<F&, const std::string&> &&
-                 !std::is_invocable_v<F&, const std::string&, int>) OnSucess(F f)
-            : f_([f = std::move(f)](const std::string& reply, int) mutable { f(reply); }) {}
+                 !std::is_invocable_v<F&, const std::string&, int>) OnSucess(F f) {
+            // An empty function stays none, so it is skipped rather than called.
+            if constexpr (std::is_constructible_v<bool, F&>)
+                if (!static_cast<bool>(f)) return;
+            f_ = [f = std::move(f)](const std::string& reply, int) mutable { f(reply); };
+        }
 
         explicit operator bool() const { return static_cast<bool>(f_); }
         void operator()(const std::string& reply, int status) const { f_(reply, status); }

@@ -326,6 +326,20 @@ TEST_F(PHPServiceTest, ReplyToAClosedScreenOrAGoneClientCallsNothing) {
     EXPECT_EQ(late.calls, 0);
 }
 
+// A caller may pass empty callbacks, of any function kind: they are skipped.
+TEST_F(PHPServiceTest, EmptyCallbacksAreSkipped) {
+    backend.Answer("GET", "/api/news", ScriptedReply(200, "{}"));
+    backend.Answer("GET", "/api/gone", ScriptedReply(500, "{}"));
+    std::function<void(const std::string&)> noText;
+    std::function<void(const std::string&, int)> noTextAndStatus;
+    php->GetRequest("news", Fields{}, noText, PHPService::OnFailCode(), php);
+    php->GetRequest("news", Fields{}, noTextAndStatus, nullptr, php);
+    php->GetRequest("gone", Fields{}, nullptr, PHPService::OnFailCode(), php);
+    ASSERT_TRUE(engine().RunUntil([&] { return backend.FinishedCount() == 3; }, 5.0));
+    engine().RunFor(0.2);
+    EXPECT_EQ(Http::Client().Pending(), 0u);
+}
+
 TEST_F(PHPServiceTest, AddressesAreBaseThenPathUnchanged) {
     php->baseURL = "http://host/api/";
     EXPECT_EQ(php->GetURL("news"), "http://host/api/news");

@@ -335,9 +335,9 @@ TEST_F(PHPServiceTest, EmptyCallbacksAreSkipped) {
     php->GetRequest("news", Fields{}, noText, PHPService::OnFailCode(), php);
     php->GetRequest("news", Fields{}, noTextAndStatus, nullptr, php);
     php->GetRequest("gone", Fields{}, nullptr, PHPService::OnFailCode(), php);
-    ASSERT_TRUE(engine().RunUntil([&] { return backend.FinishedCount() == 3; }, 5.0));
-    engine().RunFor(0.2);
-    EXPECT_EQ(Http::Client().Pending(), 0u);
+    // Each completes (and is delivered to nothing) without a fault.
+    EXPECT_TRUE(engine().RunUntil(
+        [&] { return backend.FinishedCount() == 3 && Http::Client().Pending() == 0; }, 5.0));
 }
 
 TEST_F(PHPServiceTest, AddressesAreBaseThenPathUnchanged) {

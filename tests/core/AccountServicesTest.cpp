@@ -88,6 +88,10 @@ TEST_F(AccountServicesTest, SignInFillsTheAccountAndASecondSignInDoesNotListItsC
     hub->ConnectedToAccount = false;
     EXPECT_FALSE(Profile().Register(R"({"data": {"user": {"nickname": "X"}}})"));
     EXPECT_FALSE(Profile().Register("<html>"));
+    // A reply cut short inside the token: the refusal quotes nothing of it.
+    auto cut = Profile().Register(R"({"data": {"token": {"accessToken": "tok-secret-123)");
+    ASSERT_FALSE(cut);
+    EXPECT_EQ(cut.ErrorMessage().find("secret"), std::string::npos) << cut.ErrorMessage();
     EXPECT_FALSE(hub->ConnectedToAccount);
     EXPECT_EQ(Profile().Nickname(), "Newcomer");
 

@@ -127,14 +127,16 @@ void BuildHub(GameObject& root, const CoreContent& content,
     hub->_guildService->_php = hub->PHPService;
 
     auto* sound = root.AddComponent<SoundManager>();
-    auto source = [&](const char* name, bool loop) {
+    // The music and the ambience play in the mixer groups whose levels the arena's map sets.
+    auto source = [&](const char* name, bool loop, const char* levelParameter) {
         auto* object = GameObject::Create(name, &root.transform);
         auto* audio = object->AddComponent<platform::AudioSource>();
         audio->loop = loop;
+        if (levelParameter) audio->output = sound->mainAudioMixer.Group(levelParameter);
         return audio;
     };
-    sound->audioSourceLoop = source("Music", true);
-    sound->ambienceSource = source("Ambience", true);
-    sound->fxSource = source("Effects", false);
+    sound->audioSourceLoop = source("Music", true, "RoomTheme");
+    sound->ambienceSource = source("Ambience", true, "Ambience");
+    sound->fxSource = source("Effects", false, nullptr);
     hub->soundManager = sound;
 }

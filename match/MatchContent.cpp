@@ -19,6 +19,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/services/Audio.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/FXPooling.h"
 #include "techniques/TechniquePooling.h"
@@ -27,6 +28,7 @@
 
 namespace {
 
+constexpr const char* kAuraSound = "fx/charge";
 // Among the canvases: the world's floating texts under the match HUD (10).
 constexpr int kFloatingTextOrder = 5;
 
@@ -51,6 +53,15 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
         database->animationDatabase =
             content->Get<MatchContent>().gameplayDatabase.animationDatabase;
         registry->GameplayDatabase = database;
+        // The aura's hum, switched on while a fighter charges.
+        platform::GameObject* aura =
+            platform::GameObject::Create("Aura Sound", &registryObject->transform);
+        auto* hum = aura->AddComponent<platform::AudioSource>();
+        hum->clip = kAuraSound;
+        hum->loop = true;
+        hum->playOnAwake = true;
+        aura->SetActive(false);
+        registry->auraSound = aura;
         platform::GameObject::Create("Effect Pooling")
             ->AddComponent<EffectPooling>()
             ->effectDatabase = content->Get<TechniquesContent>().effects.effectDatabase;

@@ -105,6 +105,8 @@ public:
     // 0 to 1; values outside are played as the nearest.
     float volume = 1;
     bool loop = false;
+    // Plays from the start whenever the source becomes active (an object switched on).
+    bool playOnAwake = false;
     AudioMixerGroup output;
 
     // Asked to play and not stopped since (a clip that ran out still counts).
@@ -117,6 +119,9 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override {
+        if (playOnAwake) Play();
+    }
     void OnDisable() override { playing_ = false; }
     void OnDestroy() override;
 

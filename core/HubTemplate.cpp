@@ -43,6 +43,7 @@ void ForEachConfiguredPart(F&& visit) {
     visit("GenericService", static_cast<GenericService*>(nullptr));
     visit("GuildService", static_cast<GuildService*>(nullptr));
     visit("NetworkClient", static_cast<NetworkClient*>(nullptr));
+    visit("GameSettings", static_cast<GameSettings*>(nullptr));
 }
 
 Result<void> CheckHubData(const Json& hub, const std::string& source, CoreContent& content) {
@@ -109,7 +110,7 @@ void BuildHub(GameObject& root, const CoreContent& content,
     hub->AdsHandler = configure("AdsHandler", root.AddComponent<AdsHandler>());
     hub->GooglePlayLogin = root.AddComponent<GooglePlayLogin>();
     hub->_upgradeManager = root.AddComponent<UpgradeManager>();
-    hub->gameSettings = root.AddComponent<GameSettings>();
+    hub->gameSettings = configure("GameSettings", root.AddComponent<GameSettings>());
     hub->gameSettings->raceDatabase = races;
     hub->networkClient = configure("NetworkClient", root.AddComponent<NetworkClient>());
     hub->userData = root.AddComponent<UserData>();

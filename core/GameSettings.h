@@ -39,6 +39,8 @@ public:
     bool Initialized = false;
     bool IsAdvertisingCoinDownloaded = false;
     std::vector<AttributeFactor> upgradeFactor;
+    // The privacy-policy page the privacy notice's "Check" opens (GameUtils).
+    std::string privacyPolicyURL;
 
     const std::vector<GameMode>& GameModes() const { return gameModes; }
     const std::vector<APIAdvertisingCoin>& AdvertisingCoinData() const {
@@ -92,6 +94,7 @@ public:
         v("vocationDatabase", vocationDatabase);
         v("gameModes", gameModes);
         v("upgradeFactor", upgradeFactor);
+        v("privacyPolicyURL", privacyPolicyURL);
     }
 };
 

@@ -50,12 +50,22 @@ Result<void> CheckHubData(const Json& hub, const std::string& source, CoreConten
     if (!hub.is_object())
         return platform::DataError(source, "$",
                                    "expected an object, found " + platform::JsonTypeName(hub));
+    constexpr auto kRefuse = platform::UnknownKeys::Refuse;
+    // Every key of the file is the version, the palette or a part's configured values.
+    for (auto it = hub.begin(); it != hub.end(); ++it) {
+        bool known = it.key() == "version" || it.key() == "colorDatabase";
+        ForEachConfiguredPart([&](const char* key, auto*) { known = known || it.key() == key; });
+        if (!known)
+            return platform::DataError(source, "$." + platform::ShownText(it.key()),
+                                       "unknown key, not read here (misspelt?)");
+    }
     if (auto it = hub.find("version"); it != hub.end()) {
         if (auto version = platform::ReadInto(*it, content.version, source, "$.version"); !version)
             return version;
     }
     if (auto it = hub.find("colorDatabase"); it != hub.end()) {
-        auto palette = platform::ReadInto(*it, content.colorDatabase, source, "$.colorDatabase");
+        auto palette =
+            platform::ReadInto(*it, content.colorDatabase, source, "$.colorDatabase", kRefuse);
         if (palette)
             palette =
                 platform::CheckRecord(content.colorDatabase, nullptr, source, "$.colorDatabase");
@@ -72,7 +82,7 @@ Result<void> CheckHubData(const Json& hub, const std::string& source, CoreConten
         auto it = hub.find(key);
         if (it == hub.end()) return;
         std::remove_pointer_t<decltype(type)> probe;
-        result = platform::ReadInto(*it, probe, source, std::string("$.") + key);
+        result = platform::ReadInto(*it, probe, source, std::string("$.") + key, kRefuse);
     });
     return result;
 }

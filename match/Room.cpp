@@ -17,6 +17,7 @@
 #include "platform/engine/Log.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/RichText.h"
+#include "world/MapController.h"
 
 using platform::NetArgs;
 using platform::RichText;
@@ -78,7 +79,14 @@ void OnInstantiateRoom::OnNetworkInstantiate(const platform::NetMessageInfo& inf
 // ---- fighters of the room -----------------------------------------------------------------------
 
 void Room::RegisterPlayer(platform::GameObject* object, int networkId) {
-    networkPlayerData.push_back({object, networkId});
+    networkPlayerData.push_back({object, networkId, object ? object->GetInstanceID() : 0});
+}
+
+void Room::DeRegisterPlayer(const platform::GameObject* object, int networkId) {
+    if (!object) return;
+    std::erase_if(networkPlayerData, [&](const PlayerNetworkInstance& p) {
+        return p.networkId == networkId && p.objectId == object->GetInstanceID();
+    });
 }
 
 void Room::DeRegisterPlayer(int networkId) {

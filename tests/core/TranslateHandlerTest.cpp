@@ -87,4 +87,15 @@ TEST_F(TranslateHandlerTest, LabelsShowTheirKeysTextInTheCurrentLanguage) {
     EXPECT_EQ(english[0].TMText()->text, "Options");
 }
 
+// The shipped texts: every key in both languages, so a switch never shows a key.
+TEST(ShippedTexts, BothLanguagesHoldTheSameKeys) {
+    auto tables = Localization::LoadFolder(testing_support::SourceDataDir() / "i18n");
+    ASSERT_TRUE(tables) << tables.ErrorMessage();
+    ASSERT_EQ(tables->size(), 2u);
+    const TextTable& english = tables->at("English");
+    const TextTable& portuguese = tables->at("Portuguese");
+    for (const auto& [key, text] : english) EXPECT_TRUE(portuguese.count(key)) << key;
+    for (const auto& [key, text] : portuguese) EXPECT_TRUE(english.count(key)) << key;
+}
+
 }  // namespace

@@ -118,7 +118,7 @@ void BuildFighter(platform::GameObject& root, BasePlayerInstance& instance) {
     auto* configuration = root.AddComponent<PlayerConfiguration>();
     configuration->_instance = &instance;
     auto* bar = root.AddComponent<BaseHUDBar>();
-    bar->nickname =
+    bar->username_text =
         platform::GameObject::Create("Name", &root.transform)->AddComponent<platform::Text>();
     auto* outfit = root.AddComponent<CharacterOutfit>();
     outfit->_instance = &instance;

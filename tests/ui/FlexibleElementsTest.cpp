@@ -29,10 +29,10 @@ using testing_support::DialogTest;
 namespace {
 
 // An element with an inner template, as the button grid is requested.
-struct InnerTemplateElement : BaseFlexibleElement, IFlexibleElement<int, const Template*> {
+struct InnerTemplateElement : BaseFlexibleElement, IFlexibleElement<int, FlexibleImage> {
     static constexpr const char* kTypeName = "InnerTemplateElement";
     const Template* inner = nullptr;
-    void Configure(const int&, const Template* const& template_) override {
+    void Configure(const int&, const Template* template_) override {
         inner = template_;
         Show();
     }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -151,7 +152,8 @@ public:
     // Shows `data` in a list of class T (the size limit step, then the list); false when no row
     // template of class Y exists.
     template <class T, class Y = typename T::RowType, class U = typename T::ItemType>
-    bool RequestWindow(const std::vector<U>& data, std::function<void(const U&, int)> Onclick,
+    bool RequestWindow(const std::vector<std::type_identity_t<U>>& data,
+                       std::type_identity_t<std::function<void(const U&, int)>> Onclick,
                        bool resizeWindow) {
         if (overrideLimit) {
             overrideLimit = false;
@@ -167,13 +169,14 @@ public:
 
     // The list again with other data, re-sized; the size limit stays.
     template <class T, class Y = typename T::RowType, class U = typename T::ItemType>
-    bool UpdateWindow(const std::vector<U>& data, std::function<void(const U&, int)> Onclick) {
+    bool UpdateWindow(const std::vector<std::type_identity_t<U>>& data,
+                      std::type_identity_t<std::function<void(const U&, int)>> Onclick) {
         Clear();
         return CreateList<T, Y, U>(data, std::move(Onclick), true);
     }
 
     template <class T, class Y = typename T::RowType, class U = typename T::ItemType>
-    void InsertElement(const U& data, bool forceBottom, bool resizeWindow) {
+    void InsertElement(const std::type_identity_t<U>& data, bool forceBottom, bool resizeWindow) {
         T* list = Component<T>();
         if (!list) return;
         list->Insert(data, -1);
@@ -185,7 +188,7 @@ public:
     }
 
     template <class T, class Y = typename T::RowType, class U = typename T::ItemType>
-    void OverrideElement(const U& data, int index) {
+    void OverrideElement(const std::type_identity_t<U>& data, int index) {
         T* list = Component<T>();
         if (!list) return;
         list->Override(data, index);
@@ -247,7 +250,8 @@ public:
 
 private:
     template <class T, class Y, class U>
-    bool CreateList(const std::vector<U>& data, std::function<void(const U&, int)> Onclick,
+    bool CreateList(const std::vector<U>& data,
+                    std::type_identity_t<std::function<void(const U&, int)>> Onclick,
                     bool resizeWindow) {
         type = &typeid(T);
         T* list = nullptr;

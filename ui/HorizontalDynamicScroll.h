@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -61,7 +62,8 @@ public:
 
     // The chosen tab's items in a list of class T (rows Y, items U). The popup keeps its size.
     template <class T, class Y = typename T::RowType, class U = typename T::ItemType>
-    void RequestWindow(const std::vector<U>& data, std::function<void(const U&, int)> OnClick) {
+    void RequestWindow(const std::vector<std::type_identity_t<U>>& data,
+                       std::type_identity_t<std::function<void(const U&, int)>> OnClick) {
         if (IPooledScrollRect<>* hosted = Hosted()) {
             hosted->Clear();
             hosted->Disable();
@@ -91,7 +93,7 @@ public:
     }
 
     template <class T, class Y = typename T::RowType, class U = typename T::ItemType>
-    void OverrideElement(const U& data, int index) {
+    void OverrideElement(const std::type_identity_t<U>& data, int index) {
         T* list = GetData<T>();
         if (!list) {
             platform::Log::Warning("Component not initialized!");

@@ -1,5 +1,6 @@
 #include "ui/MirrorRect.h"
 
+#include "platform/engine/GameObject.h"
 #include "platform/ui/ScrollRect.h"
 
 void MirrorRect::LateUpdate() {

@@ -150,12 +150,13 @@ platform::Text* Title(RectTransform* body, const char* sprite) {
     return AddText(text, 14, platform::TextAlignment::Center);
 }
 
+// At the left of the title strip over the body, drawn over what the body holds.
 platform::Button* BackButton(RectTransform* body, const char* sprite) {
     RectTransform* back = Child(body, "Back");
     back->SetAnchors({0, 1}, {0, 1});
-    back->pivot = {0, 1};
+    back->pivot = {0, 0};
     back->sizeDelta = {24, 24};
-    back->anchoredPosition = {6, -6};
+    back->anchoredPosition = {6, 2};
     return AddButton(back, sprite);
 }
 
@@ -179,18 +180,14 @@ void BuildDynamicScrollWindow(GameObject& root) {
     RectTransform* body = Body(window, {300, 220});
     ui->backgroundRect = body;
     ui->tittle_text = Title(body, "ui/list-title");
-    platform::Button* back = BackButton(body, "ui/list-back");
-    ui->backButton = back;
-    Handle<DynamicScrollUI> uiHandle(ui);
-    back->onClick.Add([uiHandle] {
-        if (DynamicScrollUI* widgets = uiHandle.Get()) widgets->OnClickBackButton();
-    });
 
     RectTransform* scrollArea = Child(body, "Scroll");
     scrollArea->sizeDelta = {270, 130};
     AddHitArea(scrollArea);
     RectTransform* content = nullptr;
     ui->scroll = AddScroll(scrollArea, true, &content, true);
+    // A wheel notch moves about half a row.
+    ui->scroll->scrollSensitivity = 20;
     ui->scrollRect = scrollArea;
     auto* column = content->gameObject->AddComponent<platform::VerticalLayoutGroup>();
     column->spacing = 2;
@@ -212,6 +209,13 @@ void BuildDynamicScrollWindow(GameObject& root) {
     buttons->childControlHeight = true;
     buttons->childForceExpandWidth = false;
     buttons->childForceExpandHeight = true;
+
+    platform::Button* back = BackButton(body, "ui/list-back");
+    ui->backButton = back;
+    Handle<DynamicScrollUI> uiHandle(ui);
+    back->onClick.Add([uiHandle] {
+        if (DynamicScrollUI* widgets = uiHandle.Get()) widgets->OnClickBackButton();
+    });
 
     RectTransform* holder = Child(rootRect, "Templates");
     holder->gameObject->SetActive(false);
@@ -235,11 +239,6 @@ void BuildHorizontalDynamicScroll(GameObject& root) {
     RectTransform* body = Child(window, "Background");
     body->sizeDelta = {480, 240};
     AddImage(body, "ui/list-body");
-    platform::Button* back = BackButton(body, "ui/list-back");
-    Handle<HorizontalDynamicScrollUI> uiHandle(ui);
-    back->onClick.Add([uiHandle] {
-        if (HorizontalDynamicScrollUI* widgets = uiHandle.Get()) widgets->OnClickBackButton();
-    });
 
     RectTransform* tabs = Child(body, "Tabs");
     tabs->SetAnchors({0, 0}, {0, 1});
@@ -248,7 +247,7 @@ void BuildHorizontalDynamicScroll(GameObject& root) {
     tabs->anchoredPosition = {10, -14};
     AddHitArea(tabs);
     RectTransform* tabContent = nullptr;
-    AddScroll(tabs, true, &tabContent, true);
+    AddScroll(tabs, true, &tabContent, true)->scrollSensitivity = 20;
     auto* tabColumn = tabContent->gameObject->AddComponent<platform::VerticalLayoutGroup>();
     tabColumn->spacing = 20;
     tabColumn->childControlWidth = true;
@@ -261,7 +260,7 @@ void BuildHorizontalDynamicScroll(GameObject& root) {
     Inset(list, 130, 10, 36, 10);
     AddHitArea(list);
     RectTransform* listContent = nullptr;
-    AddScroll(list, false, &listContent, true);
+    AddScroll(list, false, &listContent, true)->scrollSensitivity = 20;
     auto* row = listContent->gameObject->AddComponent<platform::HorizontalLayoutGroup>();
     row->spacing = 2;
     row->childAlignment = platform::TextAnchor::UpperLeft;
@@ -270,6 +269,11 @@ void BuildHorizontalDynamicScroll(GameObject& root) {
     row->childForceExpandWidth = false;
     row->childForceExpandHeight = true;
     ui->scrollHorizontal = list->gameObject;
+    platform::Button* back = BackButton(body, "ui/list-back");
+    Handle<HorizontalDynamicScrollUI> uiHandle(ui);
+    back->onClick.Add([uiHandle] {
+        if (HorizontalDynamicScrollUI* widgets = uiHandle.Get()) widgets->OnClickBackButton();
+    });
 
     RectTransform* holder = Child(rootRect, "Templates");
     holder->gameObject->SetActive(false);
@@ -322,7 +326,7 @@ void BuildSelectElementWindow(GameObject& root) {
     scrollArea->anchoredPosition = {0, -2};
     AddHitArea(scrollArea);
     RectTransform* content = nullptr;
-    AddScroll(scrollArea, true, &content);
+    AddScroll(scrollArea, true, &content)->scrollSensitivity = 20;
     grid->scrollRect = scrollArea;
     grid->groupContent = content;
     auto* layout = content->gameObject->AddComponent<platform::GridLayoutGroup>();
@@ -346,13 +350,14 @@ void BuildSelectElementObject(GameObject& root) {
     button->onClick.Add([handle] {
         if (SelectElementObject* c = handle.Get()) c->OnClick();
     });
-    RectTransform* icon = Child(rect, "Icon");
-    Inset(icon, 12, 12, 10, 14);
-    cell->icon_image = PassiveImage(icon, "");
+    // The frame under the icon: it rings the cell, the icon sits inside it.
     RectTransform* frame = Child(rect, "Frame");
     frame->Stretch();
     cell->frame_image = AddImage(frame, "ui/grid-frame");
     cell->frame_image->raycastTarget = false;
+    RectTransform* icon = Child(rect, "Icon");
+    Inset(icon, 12, 12, 10, 14);
+    cell->icon_image = PassiveImage(icon, "");
     RectTransform* title = Child(rect, "Tittle");
     title->SetAnchors({0, 0}, {1, 0});
     title->pivot = {0.5f, 0};

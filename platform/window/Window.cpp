@@ -293,8 +293,8 @@ struct WindowSystem::Impl {
                 UI::PointerMove(ToScreen(e.motion.x, e.motion.y));
                 break;
             case SDL_MOUSEWHEEL: {
-                int x = 0, y = 0;
-                SDL_GetMouseState(&x, &y);
+                // Where the pointer was when the wheel turned, as the event carries it.
+                int x = e.wheel.mouseX, y = e.wheel.mouseY;
                 float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
                 UI::ScrollAt(
                     ToScreen(x, y),
@@ -1104,6 +1104,22 @@ Result<void> WindowSystem::PushMouseMotion(Vector2 screenPoint) {
     e.motion.windowID = impl_->windowId;
     e.motion.x = at.x;
     e.motion.y = at.y;
+    return Push(e);
+}
+
+Result<void> WindowSystem::PushMouseWheel(Vector2 screenPoint, Vector2 delta) {
+    if (!impl_) return Error{"no window"};
+    SDL_Point at = impl_->ToWindow(screenPoint);
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = impl_->windowId;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    e.wheel.x = static_cast<Sint32>(delta.x);
+    e.wheel.y = static_cast<Sint32>(delta.y);
+    e.wheel.preciseX = delta.x;
+    e.wheel.preciseY = delta.y;
+    e.wheel.mouseX = at.x;
+    e.wheel.mouseY = at.y;
     return Push(e);
 }
 

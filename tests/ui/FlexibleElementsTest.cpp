@@ -210,11 +210,15 @@ TEST_F(DialogThemeDataTest, ThemeEntriesMustNameAnElementClassAndAnExistingTempl
         FlexiblePrefab entry;
         const char* error;
     };
+    // The bad entry goes after the shipped ones.
+    std::string at = "$.flexibleWindowSettings.flexiblePrefabs[" +
+                     std::to_string(loaded.Value()
+                                        ->Get<CoreContent>()
+                                        .orvane->flexibleWindowSettings.flexiblePrefabs.size()) +
+                     "]";
     const Case cases[] = {
-        {{"FlexibleWizard", "Flexible Text"},
-         "$.flexibleWindowSettings.flexiblePrefabs[3].type: 'FlexibleWizard'"},
-        {{"FlexibleText", "No Such Template"},
-         "$.flexibleWindowSettings.flexiblePrefabs[3].template: 'No Such Template'"},
+        {{"FlexibleWizard", "Flexible Text"}, ".type: 'FlexibleWizard'"},
+        {{"FlexibleText", "No Such Template"}, ".template: 'No Such Template'"},
     };
     for (const Case& c : cases) {
         RestartEngine();
@@ -225,7 +229,7 @@ TEST_F(DialogThemeDataTest, ThemeEntriesMustNameAnElementClassAndAnExistingTempl
         auto registered = RegisterGameContent(content);
         ASSERT_FALSE(registered);
         EXPECT_NE(registered.ErrorMessage().find("orvane.json"), std::string::npos);
-        EXPECT_NE(registered.ErrorMessage().find(c.error), std::string::npos)
+        EXPECT_NE(registered.ErrorMessage().find(at + c.error), std::string::npos)
             << registered.ErrorMessage();
     }
 }

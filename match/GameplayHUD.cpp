@@ -1,5 +1,7 @@
 #include "match/GameplayHUD.h"
 
+#include "core/GameOptions.h"
+#include "platform/engine/GameObject.h"
 #include "ui/DynamicBar.h"
 #include "ui/DynamicButton.h"
 #include "world/InteractableAction.h"
@@ -54,4 +56,9 @@ void GameplayHUD::ConfigureInteractableAction(const std::vector<InteractableActi
 void GameplayHUD::ClearDynamicButtons() {
     for (const auto& handle : dynamicButtons)
         if (DynamicButton* button = handle.Get(); button && button->Initialized) button->Clear();
+}
+
+void GameplayHUD::OpenOptions() {
+    if (GameOptions* options = platform::GameObject::FindObjectOfType<GameOptions>())
+        options->RequestOpen();
 }

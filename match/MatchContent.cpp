@@ -5,6 +5,7 @@
 
 #include "appearance/OutfitComponent.h"
 #include "core/CoreContent.h"
+#include "core/GameOptions.h"
 #include "fighters/ControllerUpdate.h"
 #include "fighters/PlayerManager.h"
 #include "match/ArenaAssembly.h"
@@ -76,6 +77,7 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
                                     ->AddComponent<GameplayConfiguration>();
         registry->InteractableManager = platform::GameObject::Create("Interactable Manager")
                                             ->AddComponent<InteractableManager>();
+        platform::GameObject::Create("Game Options")->AddComponent<GameOptions>();
         GameplayUI::Create(*registry);
         platform::GameObject* rig = platform::GameObject::Create(PlayerCamera::kTemplateName);
         PlayerCamera::Build(*rig);

@@ -2,8 +2,10 @@
 
 #include "core/GameOptions.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "ui/DynamicBar.h"
 #include "ui/DynamicButton.h"
+#include "ui/FlexibleWindow.h"
 #include "world/InteractableAction.h"
 
 platform::EngineHandle<GameplayHUD> GameplayHUD::instance;
@@ -59,6 +61,12 @@ void GameplayHUD::ClearDynamicButtons() {
 }
 
 void GameplayHUD::OpenOptions() {
+    // The shared dialog may hold the spawn window or a match result: the options would take
+    // its place and its buttons with it.
+    if (FlexibleWindow* dialog = FlexibleWindow::instance.Get(); dialog && dialog->IsOpenned) {
+        platform::Log::Info("options: the dialog is in use");
+        return;
+    }
     if (GameOptions* options = platform::GameObject::FindObjectOfType<GameOptions>())
         options->RequestOpen();
 }

@@ -221,9 +221,9 @@ GameplayUI* GameplayUI::Create(GameplayComponents& registry) {
         hud->dynamicButtons.emplace_back(dynamic);
     }
 
-    // The options, above the walking buttons; outside the controls' window, so they stay when
-    // the controls hide.
-    ButtonConfiguration* options = Control("Options", "options", root, {0, 0}, {kEdge, high});
+    // The options, above the walking buttons. They show with the controls: while the shared
+    // dialog holds the spawn window, opening the options in it would take that away.
+    ButtonConfiguration* options = Control("Options", "options", window, {0, 0}, {kEdge, high});
     RectTransform* label =
         RectTransform::Create("Text", options->gameObject->GetComponent<RectTransform>());
     label->Stretch();

@@ -22,9 +22,15 @@
 #include "platform/render/Camera.h"
 #include "platform/services/Audio.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UI.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/LoopbackGameServer.h"
 #include "tests/support/UnconnectedSeams.h"
+#include "ui/FlexibleGrid.h"
+#include "ui/FlexibleSlider.h"
+#include "ui/FlexibleWindow.h"
 
 using namespace platform;
 using testing_support::LoopbackGameServer;
@@ -217,6 +223,63 @@ TEST_F(ArenaSoundTest, TheFightersActionsAreHeardAtTheEffectsVolume) {
     command->OnStopCharge();
     ASSERT_TRUE(RunUntil([&] { return !aura->ActiveSelf(); }));
     EXPECT_FALSE(hum->IsPlaying());
+}
+
+// The match HUD's options button opens the options over the arena; the music slider there mutes
+// the arena's theme at once and stores it.
+TEST_F(ArenaSoundTest, TheHUDsOptionsMuteTheThemeThere) {
+    ASSERT_NO_FATAL_FAILURE(Enter({0.4f, 0.3f, 0.5f}));
+    FlexibleWindow* dialog = FlexibleWindow::Instance();
+    auto settle = [&] {
+        EXPECT_TRUE(RunUntil([&] { return !dialog->OnAnimation; }));
+        engine().Tick();
+    };
+    auto title = [&] {
+        GameObject* t = UI::Find(dialog->gameObject, "Window/Background/Tittle/Text");
+        return t ? t->GetComponent<Text>()->PlainText() : "";
+    };
+    // While the dialog holds the spawn window, the options leave it there.
+    ASSERT_TRUE(
+        RunUntil([&] { return dialog->IsOpenned && !dialog->OnAnimation && title() == "Spawn"; }));
+    ASSERT_TRUE(UI::Click("Gameplay UI/Gameplay Window/Options"));
+    settle();
+    EXPECT_EQ(title(), "Spawn");
+    dialog->Close(nullptr);
+    settle();
+    ASSERT_TRUE(UI::Click("Gameplay UI/Gameplay Window/Options"));
+    settle();
+    ASSERT_TRUE(dialog->IsOpenned);
+    EXPECT_EQ(title(), "Options");
+    GameObject* content = UI::Find(dialog->gameObject, "Window/Background/Scroll/Viewport/Content");
+    ASSERT_NE(content, nullptr);
+    auto shown = [&]<class T>(T*) {
+        std::vector<T*> found;
+        for (int i = 0; i < content->transform.ChildCount(); ++i)
+            if (T* e = content->transform.GetChild(i)->gameObject->GetComponent<T>();
+                e && e->Enabled())
+                found.push_back(e);
+        return found;
+    };
+    std::vector<FlexibleGrid*> grids = shown(static_cast<FlexibleGrid*>(nullptr));
+    ASSERT_EQ(grids.size(), 1u);
+    FlexibleGridButton* soundButton = grids[0]->GetElement(2);
+    ASSERT_NE(soundButton, nullptr);
+    EXPECT_EQ(soundButton->tittle_text->PlainText(), "Sound");
+    ASSERT_TRUE(UI::Click(soundButton->button_component->gameObject));
+    engine().Tick();
+    std::vector<FlexibleSlider*> sliders = shown(static_cast<FlexibleSlider*>(nullptr));
+    ASSERT_EQ(sliders.size(), 3u);
+    EXPECT_FLOAT_EQ(sliders[0]->sliderComponent->Value(), 0.4f);
+
+    ASSERT_TRUE(UI::SetSlider(sliders[0]->sliderComponent->gameObject, 0));
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("generalVolume", -1), 0);
+    EXPECT_EQ(sound->audioSourceLoop->clip.name, "music/training");
+    EXPECT_FLOAT_EQ(sound->audioSourceLoop->volume, 0);
+    EXPECT_FALSE(sound->audioSourceLoop->IsPlaying());
+    ASSERT_TRUE(UI::SetSlider(sliders[0]->sliderComponent->gameObject, 0.7f));
+    EXPECT_TRUE(sound->audioSourceLoop->IsPlaying()) << "back on, the arena's theme";
+    EXPECT_EQ(sound->audioSourceLoop->clip.name, "music/training");
+    EXPECT_NEAR(sound->audioSourceLoop->volume, 0.7f, 1e-3);
 }
 
 }  // namespace

@@ -16,8 +16,8 @@ void GameSettings::Initialize(std::vector<APINotice> notices, std::vector<Youtub
     Initialized = true;
 }
 
-void GameSettings::RegisterNews(std::string_view /*language*/, std::vector<APINotice> notices) {
-    noticeData.emplace_back(platform::Localization::CurrentLanguage(), std::move(notices));
+void GameSettings::RegisterNews(std::string_view language, std::vector<APINotice> notices) {
+    noticeData.emplace_back(std::string(language), std::move(notices));
 }
 
 const APINoticeData* GameSettings::GetNoticeData(std::string_view language) const {

@@ -60,8 +60,9 @@ public:
     // kept as it came; then Initialized.
     void Initialize(std::vector<APINotice> noticeData, std::vector<YoutubeVideo> youtubeData,
                     std::vector<APIAdvertisingCoin> coinData, ::Patch patch);
-    // Appends the news as one more entry. It is tagged with the player's current language
-    // whatever `language` says; a second entry for a language never replaces the first.
+    // Appends the news as one more entry, tagged with the language it was asked for (news that
+    // arrives after the player switched language is still that language's); a second entry for a
+    // language never replaces the first.
     void RegisterNews(std::string_view language, std::vector<APINotice> noticeData);
     // The first news entry of that language, or none.
     const APINoticeData* GetNoticeData(std::string_view language) const;

@@ -87,12 +87,15 @@ TEST_F(GameSettingsTest, StartUpDataKeepsNewsUnderThePlayersLanguage) {
     const std::string language = Localization::CurrentLanguage();
     ASSERT_NE(settings->GetNoticeData(language), nullptr);
     EXPECT_EQ(settings->GetNoticeData(language)->data[0].message, "first");
-    // A second registration for the language does not replace the first; the language it names
-    // is not the one it is kept under.
-    settings->RegisterNews("Portuguese", {{"second", "", ""}});
+    // A second registration for the language does not replace the first.
+    settings->RegisterNews(language, {{"second", "", ""}});
     EXPECT_EQ(settings->NoticeData().size(), 2u);
     EXPECT_EQ(settings->GetNoticeData(language)->data[0].message, "first");
-    EXPECT_EQ(settings->GetNoticeData("Portuguese"), nullptr);
+    // News asked for in another language is kept under that one, whatever the player reads now.
+    settings->RegisterNews("Portuguese", {{"notícia", "", ""}});
+    ASSERT_NE(settings->GetNoticeData("Portuguese"), nullptr);
+    EXPECT_EQ(settings->GetNoticeData("Portuguese")->data[0].message, "notícia");
+    EXPECT_EQ(settings->GetNoticeData(language)->data[0].message, "first");
 
     settings->RegisterAdvertisingCoinData(R"({"data":[{"amount":3,"coin_id":2,"factor":1}]})");
     EXPECT_TRUE(settings->IsAdvertisingCoinDownloaded);

@@ -45,9 +45,9 @@
 #include "platform/net/NetworkView.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Text.h"
 #include "techniques/ControllerTechnique.h"
-#include "platform/render/SpriteRenderer.h"
 #include "ui/BaseHUDBar.h"
 #include "world/InteractableManager.h"
 

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/WebRecords.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/Object.h"

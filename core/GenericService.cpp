@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "core/APILevelUp.h"
+#include "core/GameOptions.h"
 #include "core/GameSettings.h"
-#include "core/StartupRecords.h"
+#include "core/Patch.h"
 #include "core/StaticComponents.h"
 #include "core/UserProfile.h"
 #include "core/WebReply.h"
+#include "core/YoutubeVideo.h"
 #include "platform/content/Json.h"
 #include "platform/content/Localization.h"
 #include "platform/engine/Log.h"
@@ -192,4 +194,26 @@ void GenericService::RequestLevelUpData(int level, OnRequestSucess onRequestSuce
         levelUPURL, Form{{"perpage", "1"}, {"page", std::to_string(level)}},
         WebReply::Sucess("level-up row", store, std::move(onRequestSucess), onRequestFail, owner),
         WebReply::Fail(onRequestFail, owner), this);
+}
+
+void ConnectNewsRequest(GameOptions& options) {
+    platform::Handle<GameOptions> owner(&options);
+    options.requestNews = [owner](int limit, int languageId, std::function<void(bool, int)> done) {
+        StaticComponents* hub = Hub();
+        GenericService* service = hub ? hub->GenericService() : nullptr;
+        if (!service) {
+            platform::Log::Error("the options' news: the service hub has no generic service");
+            if (done) done(false, 0);
+            return;
+        }
+        service->RequestNotice(
+            limit, languageId,
+            [done] {
+                if (done) done(true, 200);
+            },
+            [done](int code) {
+                if (done) done(false, code);
+            },
+            owner);
+    };
 }

@@ -9,6 +9,8 @@
 #include "core/WebRecords.h"
 #include "platform/engine/Behaviour.h"
 
+class GameOptions;
+
 // The web endpoints that are not about owned things: the start-up data, news, advert coin
 // events, coin credits and debits, the account data, several rewards at once and a row of the
 // level-up table. Like the inventory service, each operation stores what its reply brings before
@@ -69,3 +71,6 @@ public:
     void RequestLevelUpData(int level, OnRequestSucess onRequestSucess, OnRequestFail onRequestFail,
                             Owner owner);
 };
+
+// The options' news of a newly chosen language, through the hub's generic service.
+void ConnectNewsRequest(GameOptions& options);

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/GameEnums.h"
@@ -83,7 +84,7 @@ struct APIUpgradePrice {
 // An advert coin event of the start-up data.
 struct APIAdvertisingCoin {
     int amount = 0;
-    CoinType type = CoinType::coin1;
+    CoinType type{};
     int factor = 0;
 
     int Amount() const { return amount; }
@@ -533,7 +534,7 @@ struct APINotice {
     }
 };
 
-// The news of one language, as the client keeps them.
+// The news of one language (the localisation's language name), as the game settings keep it.
 struct APINoticeData {
     std::string language;
     std::vector<APINotice> data;

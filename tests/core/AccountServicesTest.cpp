@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/APIDatabase.h"
 #include "core/APILevelUp.h"
+#include "core/GameOptions.h"
 #include "core/GameSettings.h"
 #include "core/GenericService.h"
 #include "core/InventoryService.h"
@@ -284,19 +287,20 @@ TEST_F(AccountServicesTest, GenericCallsStoreWhatTheirRepliesBring) {
         std::function<void()> check;
     };
     const Case cases[] = {
-        {"start-up data", [&](Answer& a) { Generic().RequestPatcher(1, a.Done(), a.Fail(), hub); },
+        {"start-up data", [&](Answer& a) { Generic().RequestPatcher(0, a.Done(), a.Fail(), hub); },
          200,
          [&] {
              EXPECT_TRUE(settings.Initialized);
              EXPECT_EQ(settings.Patch().path, "1");
              ASSERT_EQ(settings.NoticeData().size(), 1u);
-             EXPECT_EQ(settings.NoticeData()[0].data.size(), 2u) << "the news of language 1";
+             EXPECT_EQ(settings.NoticeData()[0].data.size(), 2u)
+                 << "the news of language 0, English";
              EXPECT_EQ(settings.NoticeData()[0].language, Localization::CurrentLanguage());
              EXPECT_EQ(settings.YoutubeData().size(), 2u);
              EXPECT_EQ(settings.AdvertisingCoinData().size(), 2u);
          }},
         {"news in another language are added, the first kept",
-         [&](Answer& a) { Generic().RequestNotice(10, 2, a.Done(), a.Fail(), hub); }, 200,
+         [&](Answer& a) { Generic().RequestNotice(10, 1, a.Done(), a.Fail(), hub); }, 200,
          [&] {
              ASSERT_EQ(settings.NoticeData().size(), 2u);
              EXPECT_EQ(settings.NoticeData()[1].data.size(), 1u);
@@ -369,6 +373,25 @@ TEST_F(AccountServicesTest, GenericCallsStoreWhatTheirRepliesBring) {
         EXPECT_EQ(answer.code, c.code);
         c.check();
     }
+}
+
+// The menu's options ask the generic service for the news of a newly chosen language.
+TEST_F(AccountServicesTest, TheOptionsNewsOfANewLanguageComeFromTheBackend) {
+    GameOptions* options = GameOptions::Instance.Get();
+    ASSERT_NE(options, nullptr);
+    ASSERT_TRUE(options->requestNews) << "connected where the menu scene is built";
+    ASSERT_TRUE(Localization::SetLanguage("Portuguese"));
+    std::optional<std::pair<bool, int>> outcome;
+    options->requestNews(10, GameOptions::LanguageId("Portuguese"), [&](bool ok, int code) {
+        outcome = {ok, code};
+    });
+    ASSERT_TRUE(RunUntil([&] { return outcome.has_value(); }));
+    EXPECT_TRUE(outcome->first);
+    const APINoticeData* news = hub->gameSettings->GetNoticeData("Portuguese");
+    ASSERT_NE(news, nullptr);
+    ASSERT_EQ(news->data.size(), 1u);
+    EXPECT_EQ(news->data[0].message, "Bem-vindo aos servidores de teste");
+    Localization::SetLanguage("English");
 }
 
 // Each request answers its own caller, however close together two of one endpoint go out.

@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "appearance/InventoryElement.h"
-#include "core/LocalTechniqueData.h"
 #include "core/Orvane.h"
 #include "core/PHPService.h"
 #include "core/StaticComponents.h"
@@ -18,6 +16,8 @@
 #include "platform/content/ShownText.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "records/InventoryElement.h"
+#include "records/LocalTechniqueData.h"
 #include "ui/FlexibleWindow.h"
 
 namespace {

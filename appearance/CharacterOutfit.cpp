@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "appearance/ColorObject.h"
 #include "appearance/OutfitColor.h"
 #include "appearance/OutfitComponent.h"
 #include "appearance/RaceObject.h"
@@ -16,6 +15,7 @@
 #include "platform/engine/Log.h"
 #include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
+#include "records/ColorObject.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "appearance/InventoryElement.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/Object.h"
+#include "records/InventoryElement.h"
 
 struct RaceObject;
 

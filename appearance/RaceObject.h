@@ -7,7 +7,7 @@
 #include "appearance/OutfitDatabase.h"
 #include "core/GameEnums.h"
 #include "platform/content/Assets.h"
-#include "ui/CustomRectData.h"
+#include "records/CustomRectData.h"
 
 class TechniqueSettingsDatabase;
 struct ComboDatabase;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/GameEnums.h"
-#include "social/GuildData.h"
+#include "records/GuildData.h"
 
 // The account record that login and registration return, with its JSON keys.
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "appearance/ColorObject.h"
-#include "core/BaseCharacter.h"
 #include "core/CharacterAttribute.h"
 #include "core/GameContent.h"
 #include "core/GameMasterHandler.h"
 #include "core/Orvane.h"
 #include "platform/content/Localization.h"
+#include "records/BaseCharacter.h"
+#include "records/ColorObject.h"
 
 struct EloDatabase;
 class GameDatabase;

@@ -7,11 +7,11 @@
 
 #include "core/Experience.h"
 #include "core/GameEnums.h"
-#include "economy/AbilityProperty.h"
-#include "economy/BaseInventoryItem.h"
-#include "economy/CoinProperty.h"
-#include "techniques/CharacterHelperProperty.h"
-#include "world/MobProperty.h"
+#include "records/AbilityProperty.h"
+#include "records/BaseInventoryItem.h"
+#include "records/CharacterHelperProperty.h"
+#include "records/CoinProperty.h"
+#include "records/MobProperty.h"
 
 // The authored tables of coins, items, abilities, the general shop, experience, mobs and helper
 // figures. Lookups by id are linear and the first match wins; none when nothing matches.

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "core/BaseCharacter.h"
 #include "core/CharacterAttribute.h"
 #include "core/EloDatabase.h"
 #include "core/GameDatabase.h"
 #include "core/GameMasterHandler.h"
 #include "core/Others.h"
 #include "platform/engine/Result.h"
+#include "records/BaseCharacter.h"
 
 namespace platform {
 class AssetManifest;

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "core/SoundSettings.h"
-#include "economy/HyperSoulCharacter.h"
-#include "match/MapList.h"
 #include "platform/content/Assets.h"
-#include "ui/FlexibleWindowSettings.h"
-#include "ui/SelectElementSettings.h"
-#include "ui/Theme.h"
+#include "records/FlexibleWindowSettings.h"
+#include "records/HyperSoulCharacter.h"
+#include "records/MapList.h"
+#include "records/SelectElementSettings.h"
+#include "records/SoundSettings.h"
+#include "records/Theme.h"
 
 // A game-server address.
 struct Host {

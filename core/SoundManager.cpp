@@ -8,7 +8,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Math.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "world/Map.h"
+#include "records/Map.h"
 
 using platform::PlayerPrefs;
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/SoundSettings.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/services/Audio.h"
+#include "records/SoundSettings.h"
 
 struct MapSound;
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "appearance/ColorObject.h"
-#include "core/BaseCharacter.h"
 #include "core/GameDatabase.h"
 #include "core/UserCharacter.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/Object.h"
+#include "records/BaseCharacter.h"
+#include "records/ColorObject.h"
 #include "techniques/TechniqueDatabase.h"
 
 class AdsHandler;

@@ -7,11 +7,11 @@
 #include "core/AttributeData.h"
 #include "core/CharacterAttribute.h"
 #include "core/GameEnums.h"
-#include "core/LocalTechniqueData.h"
 #include "core/WebRecords.h"
 #include "platform/engine/Behaviour.h"
-#include "techniques/TechniqueCustomObject.h"
-#include "techniques/TechniqueData.h"
+#include "records/LocalTechniqueData.h"
+#include "records/TechniqueCustomObject.h"
+#include "records/TechniqueData.h"
 
 class BasePlayerInstance;
 struct AlignmentProperty;

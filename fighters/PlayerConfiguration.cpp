@@ -2,7 +2,6 @@
 
 #include "appearance/CharacterOutfit.h"
 #include "appearance/RaceObject.h"
-#include "core/BaseCharacter.h"
 #include "core/GameMasterHandler.h"
 #include "core/GameSettings.h"
 #include "core/StaticComponents.h"
@@ -26,6 +25,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/RichText.h"
+#include "records/BaseCharacter.h"
 #include "ui/BaseHUDBar.h"
 
 namespace {

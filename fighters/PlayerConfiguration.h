@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "appearance/InventoryElement.h"
 #include "core/AttributeData.h"
-#include "core/LocalTechniqueData.h"
 #include "core/WebRecords.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Object.h"
+#include "records/InventoryElement.h"
+#include "records/LocalTechniqueData.h"
 
 class BasePlayerInstance;
 class OpponentController;

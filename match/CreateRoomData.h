@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/GameEnums.h"
-#include "world/Map.h"
+#include "records/Map.h"
 
 // A room creation request ("CreateRoom").
 struct CreateRoomData {

@@ -3,11 +3,11 @@
 #include <functional>
 #include <vector>
 
-#include "core/LocalTechniqueData.h"
 #include "platform/content/Assets.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Seam.h"
+#include "records/LocalTechniqueData.h"
 
 class ButtonConfiguration;
 class GameplayButton;

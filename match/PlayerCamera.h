@@ -3,7 +3,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
-#include "world/Map.h"
+#include "records/Map.h"
 
 namespace platform {
 class Camera;

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/GameEnums.h"
-#include "core/LocalTechniqueData.h"
 #include "match/Round.h"
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/Math.h"
@@ -13,6 +12,7 @@
 #include "platform/engine/Seam.h"
 #include "platform/net/NetValue.h"
 #include "platform/net/NetworkView.h"
+#include "records/LocalTechniqueData.h"
 
 class BasePlayerInstance;
 class PlayerCommand;

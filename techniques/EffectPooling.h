@@ -9,7 +9,7 @@
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
-#include "techniques/EffectProperty.h"
+#include "records/EffectProperty.h"
 
 namespace platform {
 class Animator;

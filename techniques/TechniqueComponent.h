@@ -4,11 +4,11 @@
 #include <functional>
 #include <vector>
 
-#include "appearance/ColorObject.h"
 #include "core/GameEnums.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
+#include "records/ColorObject.h"
 
 class BasePlayerInstance;
 class BaseSpecialArt;

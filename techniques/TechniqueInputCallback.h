@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/GameEnums.h"
-#include "techniques/TechniqueInputCallbackSettings.h"
+#include "records/TechniqueInputCallbackSettings.h"
 
 // An input callback that ends or advances a running technique, registered on the local fighter.
 struct TechniqueInputCallback {

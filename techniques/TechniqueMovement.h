@@ -6,7 +6,7 @@
 #include "core/GameEnums.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
-#include "techniques/TechniqueCastSettings.h"
+#include "records/TechniqueCastSettings.h"
 
 namespace platform {
 class Transform;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "techniques/TechniqueSettings.h"
+#include "records/TechniqueSettings.h"
 
 // A race's techniques: for each catalogue technique its steps, and every settings record the race
 // uses, found by its id.

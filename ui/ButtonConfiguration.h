@@ -7,7 +7,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
-#include "ui/CustomRectData.h"
+#include "records/CustomRectData.h"
 
 namespace platform {
 class Button;

@@ -4,7 +4,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Object.h"
-#include "ui/CustomRectData.h"
+#include "records/CustomRectData.h"
 
 class ButtonConfiguration;
 namespace platform {

@@ -5,7 +5,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Object.h"
-#include "ui/CustomRectData.h"
+#include "records/CustomRectData.h"
 #include "ui/ScrollProperty.h"
 
 namespace platform {

@@ -10,8 +10,8 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
 #include "platform/tiles/Tilemap.h"
+#include "records/TechniqueMotionSettings.h"
 #include "techniques/EffectPooling.h"
-#include "techniques/TechniqueMotionSettings.h"
 #include "world/AnimatedArenaObject.h"
 #include "world/ItemInteractableHandler.h"
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "appearance/CharacterOutfit.h"
-#include "appearance/InventoryElement.h"
 #include "appearance/OutfitComponent.h"
 #include "appearance/OutfitPiece.h"
 #include "appearance/RaceObject.h"
@@ -30,6 +29,7 @@
 #include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Text.h"
+#include "records/InventoryElement.h"
 #include "tests/support/TestEngine.h"
 #include "ui/BaseHUDBar.h"
 

@@ -26,10 +26,10 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
+#include "records/Map.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/LoopbackGameServer.h"
 #include "ui/FlexibleWindow.h"
-#include "world/Map.h"
 #include "world/MapController.h"
 
 using namespace platform;

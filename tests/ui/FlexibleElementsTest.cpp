@@ -14,6 +14,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
+#include "records/FlexibleWindowSettings.h"
 #include "tests/support/TestEngine.h"
 #include "tests/ui/DialogFixture.h"
 #include "ui/FlexibleImageGrid.h"
@@ -21,7 +22,6 @@
 #include "ui/FlexibleText.h"
 #include "ui/FlexibleWindow.h"
 #include "ui/FlexibleWindowEvent.h"
-#include "ui/FlexibleWindowSettings.h"
 
 using namespace platform;
 using testing_support::DialogTest;

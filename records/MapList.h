@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/content/Assets.h"
-#include "world/Map.h"
+#include "records/Map.h"
 
 // One map id with its variants.
 struct MapVariation {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "core/BaseCharacter.h"
-#include "fighters/ComboProperty.h"
 #include "platform/content/Assets.h"
+#include "records/BaseCharacter.h"
+#include "records/ComboProperty.h"
 
 // A collectible companion character.
 struct HyperSoulCharacter : BaseCharacter {

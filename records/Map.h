@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "core/SoundSettings.h"
-#include "core/UserTechnique.h"
-#include "match/Background.h"
 #include "platform/content/Assets.h"
 #include "platform/engine/Math.h"
+#include "records/Background.h"
+#include "records/SoundSettings.h"
+#include "records/UserTechnique.h"
 
 struct MapSound {
     AudioData themeSound;

@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "appearance/ColorObject.h"
-#include "techniques/TechniqueSettings.h"
+#include "records/ColorObject.h"
+#include "records/TechniqueSettings.h"
 
 // An equipped technique of a fighter at run time.
 struct TechniqueCustomObject {

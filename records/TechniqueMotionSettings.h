@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "core/GameEnums.h"
-#include "fighters/DamageProperty.h"
 #include "platform/engine/Math.h"
-#include "techniques/TechniqueCastSettings.h"
-#include "techniques/TechniqueInputCallbackSettings.h"
-#include "techniques/TechniqueRenderer.h"
+#include "records/DamageProperty.h"
+#include "records/TechniqueCastSettings.h"
+#include "records/TechniqueInputCallbackSettings.h"
+#include "records/TechniqueRenderer.h"
 
 // What a launch reads of a movement record to work out a shot's move direction.
 class ITechniqueMovement {

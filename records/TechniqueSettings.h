@@ -4,10 +4,10 @@
 #include <string>
 
 #include "platform/content/Assets.h"
-#include "techniques/EffectProperty.h"
-#include "techniques/TechniqueCastSettings.h"
-#include "techniques/TechniqueMotionSettings.h"
-#include "techniques/TechniqueRenderer.h"
+#include "records/EffectProperty.h"
+#include "records/TechniqueCastSettings.h"
+#include "records/TechniqueMotionSettings.h"
+#include "records/TechniqueRenderer.h"
 
 class ITechniqueSettings {
 public:

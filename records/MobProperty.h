@@ -2,7 +2,7 @@
 
 #include "platform/content/Assets.h"
 #include "platform/engine/Math.h"
-#include "techniques/ColliderProperties.h"
+#include "records/ColliderProperties.h"
 
 struct MobRendererData {
     platform::Sprite sprite;

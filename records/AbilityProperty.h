@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/GameEnums.h"
-#include "ui/CustomRectData.h"
+#include "records/CustomRectData.h"
 
 // An ability a character slot can equip, unlocked by owning `amount` of the item `licenseId`.
 struct AbilityProperty {

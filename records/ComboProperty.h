@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "fighters/DamageProperty.h"
 #include "platform/content/Assets.h"
 #include "platform/engine/Math.h"
-#include "techniques/EffectProperty.h"
+#include "records/DamageProperty.h"
+#include "records/EffectProperty.h"
 
 // What a remote copy does with the step's hit box.
 struct ComboProxyVariables {

@@ -2,8 +2,8 @@
 
 #include "platform/content/Assets.h"
 #include "platform/engine/Math.h"
-#include "ui/CustomRectData.h"
-#include "ui/FlexibleWindowSettings.h"
+#include "records/CustomRectData.h"
+#include "records/FlexibleWindowSettings.h"
 
 // The theme of the item-grid popup.
 struct SelectElementSettings {

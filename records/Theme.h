@@ -5,7 +5,7 @@
 
 #include "core/GameEnums.h"
 #include "platform/content/Assets.h"
-#include "ui/CustomRectData.h"
+#include "records/CustomRectData.h"
 
 struct ThemeIconData : IconData {
     std::string tag;

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "appearance/BasePropertyConfiguration.h"
 #include "core/GameEnums.h"
 #include "platform/content/Assets.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Random.h"
-#include "techniques/ColliderProperties.h"
-#include "techniques/EffectProperty.h"
+#include "records/BasePropertyConfiguration.h"
+#include "records/ColliderProperties.h"
+#include "records/EffectProperty.h"
 
 // One cast animation of a step.
 struct TechniqueAnimation {

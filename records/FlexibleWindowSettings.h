@@ -5,7 +5,7 @@
 
 #include "platform/content/Assets.h"
 #include "platform/engine/Math.h"
-#include "ui/CustomRectData.h"
+#include "records/CustomRectData.h"
 
 struct FlexibleWindowTittleSettings {
     platform::Sprite background;

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "appearance/InventoryElement.h"
-#include "core/LocalTechniqueData.h"
 #include "platform/content/Assets.h"
+#include "records/InventoryElement.h"
+#include "records/LocalTechniqueData.h"
 
 // A preset character template.
 struct BaseCharacter {

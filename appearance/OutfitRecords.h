@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "appearance/RaceObject.h"
-#include "core/GameEnums.h"
 #include "platform/content/Assets.h"
 #include "platform/engine/Math.h"
 #include "records/BasePropertyConfiguration.h"
+#include "records/OutfitEnums.h"
 
 // An authored list of colours; only authoring records refer to it.
 struct ColorDatabase {

@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "appearance/OutfitDatabase.h"
-#include "core/GameEnums.h"
 #include "platform/content/Assets.h"
 #include "records/CustomRectData.h"
+#include "records/FighterEnums.h"
+#include "records/OutfitEnums.h"
 
 class TechniqueSettingsDatabase;
 struct ComboDatabase;

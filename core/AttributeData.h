@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/GameEnums.h"
+#include "records/FighterEnums.h"
 
 // One attribute and its value.
 struct AttributeFactor {

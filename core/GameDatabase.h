@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/Experience.h"
-#include "core/GameEnums.h"
 #include "records/AbilityProperty.h"
 #include "records/BaseInventoryItem.h"
 #include "records/CharacterHelperProperty.h"
 #include "records/CoinProperty.h"
+#include "records/ItemEnums.h"
 #include "records/MobProperty.h"
 
 // The authored tables of coins, items, abilities, the general shop, experience, mobs and helper

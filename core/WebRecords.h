@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/GameEnums.h"
+#include "records/FighterEnums.h"
 
 // Records of the web backend, with their JSON keys.
 

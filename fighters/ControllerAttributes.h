@@ -6,9 +6,9 @@
 
 #include "core/AttributeData.h"
 #include "core/CharacterAttribute.h"
-#include "core/GameEnums.h"
 #include "core/WebRecords.h"
 #include "platform/engine/Behaviour.h"
+#include "records/FighterEnums.h"
 #include "records/LocalTechniqueData.h"
 #include "records/TechniqueCustomObject.h"
 #include "records/TechniqueData.h"

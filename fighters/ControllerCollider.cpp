@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "appearance/RaceObject.h"
-#include "core/GameEnums.h"
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
 #include "fighters/ComboDatabase.h"
@@ -31,6 +30,7 @@
 #include "platform/engine/Log.h"
 #include "platform/net/GameNetwork.h"
 #include "platform/physics/PhysicsLayers.h"
+#include "records/TechniqueEnums.h"
 #include "records/TechniqueSettings.h"
 #include "techniques/ComplexSpecialArt.h"
 #include "techniques/ControllerTechnique.h"
@@ -45,6 +45,7 @@
 #include "world/ItemInteractableHandler.h"
 #include "world/MapController.h"
 #include "world/NPCHandler.h"
+#include "world/WorldEnums.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/GameEnums.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
+#include "records/FighterEnums.h"
 
 namespace platform {
 class Rigidbody2D;

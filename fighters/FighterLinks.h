@@ -3,8 +3,8 @@
 #include <functional>
 #include <utility>
 
-#include "core/GameEnums.h"
 #include "platform/engine/Seam.h"
+#include "records/FighterEnums.h"
 
 class BaseInteractableHandler;
 class PlayerInstance;

@@ -4,12 +4,12 @@
 #include <memory>
 #include <vector>
 
-#include "core/GameEnums.h"
 #include "fighters/BasePlayerInstance.h"
 #include "fighters/FighterLinks.h"
 #include "fighters/GroundRaycast.h"
 #include "platform/engine/CallbackSlot.h"
 #include "platform/engine/Object.h"
+#include "records/FighterEnums.h"
 
 class BaseInteractableHandler;
 class ControllerBlock;

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "core/GameEnums.h"
 #include "match/Round.h"
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/Math.h"
@@ -13,6 +12,7 @@
 #include "platform/net/NetValue.h"
 #include "platform/net/NetworkView.h"
 #include "records/LocalTechniqueData.h"
+#include "records/TechniqueEnums.h"
 
 class BasePlayerInstance;
 class PlayerCommand;

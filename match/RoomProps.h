@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/GameEnums.h"
+#include "match/MatchEnums.h"
 
 // A room as the game server describes it (room lists and the room entered), with its JSON keys.
 // The password is only tested for emptiness; it is never shown, compared or logged.

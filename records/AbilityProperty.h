@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/GameEnums.h"
 #include "records/CustomRectData.h"
+#include "records/ItemEnums.h"
 
 // An ability a character slot can equip, unlocked by owning `amount` of the item `licenseId`.
 struct AbilityProperty {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/GameEnums.h"
 #include "platform/content/Assets.h"
+#include "records/ItemEnums.h"
 
 // A purchase prerequisite: the player owns at least `itemAmount` of the item `itemId`.
 struct ItemLicense {

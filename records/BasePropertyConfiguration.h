@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "core/GameEnums.h"
 #include "platform/content/Assets.h"
+#include "records/OutfitEnums.h"
 
 // One sprite child of an art configuration and the palette colour that tints it.
 struct FragmentLayer {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/GameEnums.h"
 #include "platform/content/Assets.h"
+#include "records/ItemEnums.h"
 
 // The look of one currency.
 struct CoinProperty {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/GameEnums.h"
 #include "platform/engine/Math.h"
+#include "records/TechniqueEnums.h"
 
 struct BoxColliderSettings {
     platform::Vector2 offset;

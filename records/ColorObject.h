@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "core/GameEnums.h"
 #include "platform/engine/Math.h"
+#include "records/OutfitEnums.h"
 
 struct OutfitColorParam {
     ItemLayer rendererLayer = ItemLayer::Layer1;

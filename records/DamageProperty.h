@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/GameEnums.h"
 #include "platform/engine/Math.h"
+#include "records/FighterEnums.h"
 
 // The knock-back of a hurt reaction.
 struct DamageSettings {

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "core/GameEnums.h"
 #include "platform/content/Assets.h"
 #include "platform/engine/Math.h"
 #include "records/BasePropertyConfiguration.h"
+#include "records/TechniqueEnums.h"
 
 // One animation variant of an effect.
 struct EffectRendererData {

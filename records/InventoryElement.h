@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/GameEnums.h"
 #include "platform/engine/Result.h"
+#include "records/OutfitEnums.h"
 
 // One equipped outfit item of a slot; a list of them is a slot's appearance.
 struct InventoryElement {

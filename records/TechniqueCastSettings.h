@@ -3,8 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/GameEnums.h"
 #include "platform/engine/Math.h"
+#include "records/FighterEnums.h"
+#include "records/TechniqueEnums.h"
 
 // A random term between min and max, used when enabled.
 struct RandomAxis {

@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "core/GameEnums.h"
+#include "records/FighterEnums.h"
+#include "records/TechniqueEnums.h"
 
 // The authored form of a technique's input callback: which inputs fire it, and its kind.
 struct TechniqueInputCallbackSettings {

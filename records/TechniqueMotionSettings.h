@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "core/GameEnums.h"
 #include "platform/engine/Math.h"
 #include "records/DamageProperty.h"
 #include "records/TechniqueCastSettings.h"
+#include "records/TechniqueEnums.h"
 #include "records/TechniqueInputCallbackSettings.h"
 #include "records/TechniqueRenderer.h"
 

@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "core/GameEnums.h"
 #include "platform/content/Assets.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Random.h"
 #include "records/BasePropertyConfiguration.h"
 #include "records/ColliderProperties.h"
 #include "records/EffectProperty.h"
+#include "records/OutfitEnums.h"
+#include "records/TechniqueEnums.h"
 
 // One cast animation of a step.
 struct TechniqueAnimation {

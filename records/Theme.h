@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "core/GameEnums.h"
 #include "platform/content/Assets.h"
 #include "records/CustomRectData.h"
+#include "records/ItemEnums.h"
 
 struct ThemeIconData : IconData {
     std::string tag;

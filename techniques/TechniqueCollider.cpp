@@ -2,12 +2,12 @@
 
 #include <string_view>
 
-#include "core/GameEnums.h"
 #include "fighters/RaycastHandler.h"
 #include "match/Room.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
+#include "records/TechniqueEnums.h"
 #include "records/TechniqueSettings.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/TechniqueComponent.h"

@@ -4,11 +4,12 @@
 #include <functional>
 #include <vector>
 
-#include "core/GameEnums.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "records/ColorObject.h"
+#include "records/FighterEnums.h"
+#include "records/TechniqueEnums.h"
 
 class BasePlayerInstance;
 class BaseSpecialArt;

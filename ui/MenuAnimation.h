@@ -3,10 +3,10 @@
 #include <functional>
 #include <vector>
 
-#include "core/GameEnums.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/Object.h"
+#include "ui/UiEnums.h"
 
 namespace platform {
 class GameObject;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/GameEnums.h"
 #include "platform/engine/Behaviour.h"
+#include "world/WorldEnums.h"
 
 class PlayerInstance;
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "core/GameEnums.h"
 #include "platform/engine/Behaviour.h"
 #include "world/InteractableAction.h"
+#include "world/WorldEnums.h"
 
 class PlayerInstance;
 

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/GameEnums.h"
 #include "core/StaticComponents.h"
 #include "fighters/ControllerAttributes.h"
 #include "fighters/ControllerCombat.h"
@@ -29,6 +28,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
 #include "records/DamageProperty.h"
+#include "records/FighterEnums.h"
 #include "techniques/TechniqueComponent.h"
 #include "techniques/TechniquePooling.h"
 #include "tests/support/MatchClients.h"

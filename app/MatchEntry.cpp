@@ -4,6 +4,7 @@
 
 #include "core/Orvane.h"
 #include "core/PHPService.h"
+#include "core/PHPServiceForm.h"
 #include "core/StaticComponents.h"
 #include "core/UserProfile.h"
 #include "fighters/BasePlayerInstance.h"
@@ -16,8 +17,10 @@
 #include "platform/content/ShownText.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "records/BaseCharacter.h"
 #include "records/InventoryElement.h"
 #include "records/LocalTechniqueData.h"
+#include "records/UserTechnique.h"
 #include "ui/FlexibleWindow.h"
 
 namespace {

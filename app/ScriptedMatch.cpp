@@ -23,6 +23,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
 #include "records/TechniqueSettings.h"
+#include "records/UserTechnique.h"
 #include "ui/FlexibleLayoutButton.h"
 #include "ui/FlexibleWindow.h"
 

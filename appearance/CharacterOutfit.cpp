@@ -6,6 +6,7 @@
 #include "appearance/OutfitComponent.h"
 #include "appearance/RaceObject.h"
 #include "core/StaticComponents.h"
+#include "core/WebRecords.h"
 #include "fighters/BasePlayerInstance.h"
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerAttributes.h"
@@ -16,6 +17,7 @@
 #include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
 #include "records/ColorObject.h"
+#include "records/InventoryElement.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/Object.h"
-#include "records/InventoryElement.h"
 
+struct InventoryElement;
 struct RaceObject;
 
 // The scene's outfit check: drops the items of a stored outfit that its race's catalogue lacks.

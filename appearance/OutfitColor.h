@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
-#include "records/ColorObject.h"
-#include "records/OutfitEnums.h"
+
+struct ColorObject;
+
+enum class ItemLayer : int;
 
 // The colour of a fragment, the one rule every drawing uses: the palette position that the
 // item's colour list `colors` holds for the fragment's colour slot, then that palette entry's

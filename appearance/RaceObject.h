@@ -7,11 +7,10 @@
 #include "appearance/OutfitDatabase.h"
 #include "platform/content/Assets.h"
 #include "records/CustomRectData.h"
-#include "records/FighterEnums.h"
 #include "records/OutfitEnums.h"
 
-class TechniqueSettingsDatabase;
 struct ComboDatabase;
+class TechniqueSettingsDatabase;
 
 // A choice row of the slot wizard: icon, name, description and placement.
 class IGenericData {

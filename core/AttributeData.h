@@ -1,8 +1,7 @@
 #pragma once
 
 #include <vector>
-
-#include "records/FighterEnums.h"
+#include "core/CoreEnums.h"
 
 // One attribute and its value.
 struct AttributeFactor {

@@ -3,8 +3,10 @@
 #include "appearance/AppearanceContent.h"
 #include "core/EloDatabase.h"
 #include "core/GameDatabase.h"
+#include "core/GameMasterHandler.h"
 #include "core/GameTables.h"
 #include "core/HubTemplate.h"
+#include "core/Orvane.h"
 #include "core/OrvaneLoader.h"
 #include "core/Others.h"
 #include "core/StaticComponents.h"
@@ -13,6 +15,17 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
+#include "records/AbilityProperty.h"
+#include "records/BaseCharacter.h"
+#include "records/CharacterHelperProperty.h"
+#include "records/CoinProperty.h"
+#include "records/ColorObject.h"
+#include "records/ComboProperty.h"
+#include "records/HyperSoulCharacter.h"
+#include "records/LocalTechniqueData.h"
+#include "records/MobProperty.h"
+#include "records/Theme.h"
+#include "records/UserTechnique.h"
 
 using platform::Error;
 using platform::GameObject;

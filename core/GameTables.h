@@ -7,11 +7,12 @@
 
 #include "core/CharacterAttribute.h"
 #include "core/EloDatabase.h"
-#include "core/GameDatabase.h"
-#include "core/GameMasterHandler.h"
-#include "core/Others.h"
 #include "platform/engine/Result.h"
-#include "records/BaseCharacter.h"
+
+struct Character;
+class GameDatabase;
+class Others;
+struct PrivilegiesData;
 
 namespace platform {
 class AssetManifest;

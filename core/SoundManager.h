@@ -2,8 +2,8 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/services/Audio.h"
-#include "records/SoundSettings.h"
 
+struct AudioData;
 struct MapSound;
 
 // Music, ambience and effect sources under one mixer.

@@ -1,8 +1,7 @@
 #pragma once
 
 #include <string>
-
-#include "records/FighterEnums.h"
+#include "core/CoreEnums.h"
 
 // Records of the web backend, with their JSON keys.
 

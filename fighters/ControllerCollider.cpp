@@ -30,7 +30,7 @@
 #include "platform/engine/Log.h"
 #include "platform/net/GameNetwork.h"
 #include "platform/physics/PhysicsLayers.h"
-#include "records/TechniqueEnums.h"
+#include "records/HitEnums.h"
 #include "records/TechniqueSettings.h"
 #include "techniques/ComplexSpecialArt.h"
 #include "techniques/ControllerTechnique.h"

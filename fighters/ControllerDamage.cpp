@@ -14,6 +14,7 @@
 #include "platform/engine/Waits.h"
 #include "platform/input/Input.h"
 #include "records/ComboProperty.h"
+#include "records/FighterEnums.h"
 #include "world/DelegateHandler.h"
 
 namespace {

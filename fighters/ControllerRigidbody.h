@@ -2,7 +2,8 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
-#include "records/FighterEnums.h"
+
+enum class ForceMode : int;
 
 namespace platform {
 class Rigidbody2D;

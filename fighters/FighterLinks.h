@@ -4,10 +4,11 @@
 #include <utility>
 
 #include "platform/engine/Seam.h"
-#include "records/FighterEnums.h"
 
 class BaseInteractableHandler;
 class PlayerInstance;
+
+enum class Alternative : int;
 
 // Calls from the local fighter's command layer and charging into parts that are assembled after
 // it: parts of the fighter (dash, teleport, transformations, stand) and of the arena (chat log,

@@ -5,6 +5,7 @@
 #include "core/GameMasterHandler.h"
 #include "core/GameSettings.h"
 #include "core/StaticComponents.h"
+#include "core/WebRecords.h"
 #include "fighters/BasePlayerInstance.h"
 #include "fighters/ComboDatabase.h"
 #include "fighters/ControllerAnimation.h"
@@ -26,6 +27,8 @@
 #include "platform/engine/Log.h"
 #include "platform/ui/RichText.h"
 #include "records/BaseCharacter.h"
+#include "records/ColorObject.h"
+#include "records/UserTechnique.h"
 #include "ui/BaseHUDBar.h"
 
 namespace {

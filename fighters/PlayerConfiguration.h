@@ -5,16 +5,16 @@
 #include <vector>
 
 #include "core/AttributeData.h"
-#include "core/WebRecords.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Object.h"
-#include "records/InventoryElement.h"
-#include "records/LocalTechniqueData.h"
 
+struct APICharacterUpgrade;
+struct BaseCharacter;
 class BasePlayerInstance;
+struct InventoryElement;
+struct LocalTechniqueData;
 class OpponentController;
 class PlayerInstance;
-struct BaseCharacter;
 struct PlayerSpawnData;
 struct RaceObject;
 

@@ -9,7 +9,6 @@
 #include "fighters/GroundRaycast.h"
 #include "platform/engine/CallbackSlot.h"
 #include "platform/engine/Object.h"
-#include "records/FighterEnums.h"
 
 class BaseInteractableHandler;
 class ControllerBlock;
@@ -30,6 +29,8 @@ class ControllerUpdate;
 class PlayerCommand;
 struct TechniqueInputCallback;
 struct TechniqueInputCallbackSettings;
+
+enum class InputType : int;
 
 // The root of the fighter this client controls: its command layer, every local controller, the
 // action-state flags the commands test, the gauges, the held inputs and the technique input

@@ -7,13 +7,14 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Seam.h"
-#include "records/LocalTechniqueData.h"
 
 class ButtonConfiguration;
 class GameplayButton;
 class GameplayComponents;
 class GameplayHUD;
 class InputTechnique;
+struct LocalTechniqueData;
+
 namespace platform {
 class CanvasScaler;
 class GameObject;

@@ -5,6 +5,8 @@
 
 #include "appearance/OutfitComponent.h"
 #include "core/CoreContent.h"
+#include "core/GameContent.h"
+#include "core/WebRecords.h"
 #include "fighters/ControllerUpdate.h"
 #include "fighters/PlayerManager.h"
 #include "match/ArenaAssembly.h"
@@ -19,6 +21,9 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneManager.h"
+#include "records/EffectProperty.h"
+#include "records/LocalTechniqueData.h"
+#include "records/UserTechnique.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/FXPooling.h"
 #include "techniques/TechniquePooling.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Orvane.h"
+#include "core/Host.h"
 #include "match/CreateRoomData.h"
 #include "match/RoomProps.h"
 #include "platform/engine/Event.h"

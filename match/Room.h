@@ -11,10 +11,10 @@
 #include "platform/engine/Seam.h"
 #include "platform/net/NetValue.h"
 #include "platform/net/NetworkView.h"
-#include "records/LocalTechniqueData.h"
 #include "records/TechniqueEnums.h"
 
 class BasePlayerInstance;
+struct LocalTechniqueData;
 class PlayerCommand;
 class PlayerInstance;
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-
 #include "match/MatchEnums.h"
 
 // A room as the game server describes it (room lists and the room entered), with its JSON keys.

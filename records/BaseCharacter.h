@@ -5,7 +5,8 @@
 
 #include "platform/content/Assets.h"
 #include "records/InventoryElement.h"
-#include "records/LocalTechniqueData.h"
+
+struct LocalTechniqueData;
 
 // A preset character template.
 struct BaseCharacter {

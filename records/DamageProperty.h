@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/engine/Math.h"
-#include "records/FighterEnums.h"
+#include "records/HitEnums.h"
 
 // The knock-back of a hurt reaction.
 struct DamageSettings {

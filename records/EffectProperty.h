@@ -4,8 +4,7 @@
 
 #include "platform/content/Assets.h"
 #include "platform/engine/Math.h"
-#include "records/BasePropertyConfiguration.h"
-#include "records/TechniqueEnums.h"
+#include "records/HitEnums.h"
 
 // One animation variant of an effect.
 struct EffectRendererData {
@@ -51,16 +50,5 @@ struct EffectProperty {
         v("offset", offset);
         v("rendererOrder", rendererOrder);
         v("resetColorAfterEffect", resetColorAfterEffect);
-    }
-};
-
-// An art configuration shown for a time: the coloured explosion of a shot.
-struct EffectPropertyConfiguration : BasePropertyConfiguration {
-    float destroyTime = 0;
-
-    template <class V>
-    void Fields(V& v) {
-        BasePropertyConfiguration::Fields(v);
-        v("destroyTime", destroyTime);
     }
 };

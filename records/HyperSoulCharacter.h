@@ -5,7 +5,8 @@
 
 #include "platform/content/Assets.h"
 #include "records/BaseCharacter.h"
-#include "records/ComboProperty.h"
+
+struct ComboProperty;
 
 // A collectible companion character.
 struct HyperSoulCharacter : BaseCharacter {

@@ -7,7 +7,8 @@
 #include "platform/engine/Math.h"
 #include "records/Background.h"
 #include "records/SoundSettings.h"
-#include "records/UserTechnique.h"
+
+struct UserTechnique;
 
 struct MapSound {
     AudioData themeSound;

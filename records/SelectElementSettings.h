@@ -2,7 +2,6 @@
 
 #include "platform/content/Assets.h"
 #include "platform/engine/Math.h"
-#include "records/CustomRectData.h"
 #include "records/FlexibleWindowSettings.h"
 
 // The theme of the item-grid popup.

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
-#include "records/FighterEnums.h"
 #include "records/TechniqueEnums.h"
 
 // A random term between min and max, used when enabled.

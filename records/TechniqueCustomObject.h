@@ -1,10 +1,9 @@
 #pragma once
 
-#include <utility>
 #include <vector>
 
-#include "records/ColorObject.h"
-#include "records/TechniqueSettings.h"
+struct ColorObject;
+struct Technique;
 
 // An equipped technique of a fighter at run time.
 struct TechniqueCustomObject {
@@ -26,14 +25,7 @@ struct TechniqueCustomObject {
     TechniqueCustomObject() = default;
     TechniqueCustomObject(std::vector<Technique> settings, int alternativeColor, int id,
                           std::vector<ColorObject> colors, std::vector<int> colorIds, int slot,
-                          int helper)
-        : techniqueId(id),
-          techniqueSettings(std::move(settings)),
-          alternative(alternativeColor),
-          colorObject(std::move(colors)),
-          colorData(std::move(colorIds)),
-          slotIndex(slot),
-          helperId(helper) {}
+                          int helper);
 
     int TechniqueId() const { return techniqueId; }
     const std::vector<Technique>& Settings() const { return techniqueSettings; }

@@ -1,21 +1,13 @@
 #pragma once
 
-// Enumerations of techniques, their shots and effects; data files and the wire hold their numbers.
+// Enumerations of techniques: their shots, damage and input; data files and the wire hold their
+// numbers.
 
 // Pool kind of a shot.
 enum class TechniqueType : int { EnergyBall = 0, Blast = 1, SmallBlast = 2 };
 
 // Damage kind reported with a technique hit.
 enum class TechniqueDamageType : int { EnergyBall = 0, Blast = 1, SmallBall = 2 };
-
-enum class EffectType : int {
-    Explosion = 0,
-    Combat = 1,
-    Other = 2,
-    Shield = 3,
-    Brick = 4,
-    Emblem = 5
-};
 
 // Parent of a shot parented to its fighter: the fighter's own transform or its animation object.
 enum class TransformChild : int { Root = 0, Animation = 1 };
@@ -38,6 +30,17 @@ enum class OnFinishTechniqueEvent : int {
 // What an input callback of a technique does when its input arrives.
 enum class InputTechniqueCallback : int { None = 0, TriggerCallback = 1 };
 
+// Held-input kinds of the local fighter and of technique input callbacks.
+enum class InputType : int {
+    None = 0,
+    Movement_In = 1,
+    Movement_Out = 2,
+    Jump_In = 3,
+    Jump_Out = 4,
+    OnPointerUpTechnique = 5,
+    OnPointerDownTechnique = 6,
+};
+
 // The values authored data may hold, for the enumerations whose set is closed. The data check
 // reports any other number with the file and path.
 constexpr bool IsDefinedValue(TechniqueType v) {
@@ -45,9 +48,6 @@ constexpr bool IsDefinedValue(TechniqueType v) {
 }
 constexpr bool IsDefinedValue(TechniqueDamageType v) {
     return int(v) >= 0 && int(v) <= 2;
-}
-constexpr bool IsDefinedValue(EffectType v) {
-    return int(v) >= 0 && int(v) <= 5;
 }
 constexpr bool IsDefinedValue(TransformChild v) {
     return int(v) >= 0 && int(v) <= 1;
@@ -60,4 +60,7 @@ constexpr bool IsDefinedValue(OnFinishTechniqueEvent v) {
 }
 constexpr bool IsDefinedValue(InputTechniqueCallback v) {
     return int(v) >= 0 && int(v) <= 1;
+}
+constexpr bool IsDefinedValue(InputType v) {
+    return int(v) >= 0 && int(v) <= 6;
 }

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <vector>
-
-#include "records/FighterEnums.h"
 #include "records/TechniqueEnums.h"
 
 // The authored form of a technique's input callback: which inputs fire it, and its kind.

@@ -10,6 +10,7 @@
 #include "records/BasePropertyConfiguration.h"
 #include "records/ColliderProperties.h"
 #include "records/EffectProperty.h"
+#include "records/EffectPropertyConfiguration.h"
 #include "records/OutfitEnums.h"
 #include "records/TechniqueEnums.h"
 

@@ -4,10 +4,11 @@
 #include <string>
 
 #include "platform/content/Assets.h"
-#include "records/EffectProperty.h"
 #include "records/TechniqueCastSettings.h"
 #include "records/TechniqueMotionSettings.h"
 #include "records/TechniqueRenderer.h"
+
+struct EffectProperty;
 
 class ITechniqueSettings {
 public:

@@ -13,8 +13,9 @@
 #include "records/ColorObject.h"
 #include "records/TechniqueCustomObject.h"
 #include "records/TechniqueSettings.h"
-#include "techniques/TechniqueEvent.h"
 #include "techniques/UserTechniqueData.h"
+
+struct TechniqueEvent;
 
 namespace platform {
 class GameObject;

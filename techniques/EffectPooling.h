@@ -8,8 +8,10 @@
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
-#include "records/EffectProperty.h"
-#include "records/TechniqueEnums.h"
+#include "records/HitEnums.h"
+
+struct EffectProperty;
+struct EffectRendererData;
 
 namespace platform {
 class Animator;

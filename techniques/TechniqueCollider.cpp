@@ -7,6 +7,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
+#include "records/HitEnums.h"
 #include "records/TechniqueEnums.h"
 #include "records/TechniqueSettings.h"
 #include "techniques/EffectPooling.h"

@@ -7,12 +7,11 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
-#include "records/ColorObject.h"
-#include "records/FighterEnums.h"
 #include "records/TechniqueEnums.h"
 
 class BasePlayerInstance;
 class BaseSpecialArt;
+struct ColorObject;
 class TechniqueConfiguration;
 class TechniqueMovement;
 

@@ -8,6 +8,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/physics/Physics2D.h"
 #include "records/TechniqueSettings.h"
+#include "records/UserTechnique.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/TechniqueCollider.h"
 #include "techniques/TechniqueComponent.h"

@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "records/FighterEnums.h"
 #include "records/TechniqueEnums.h"
 #include "records/TechniqueInputCallbackSettings.h"
 

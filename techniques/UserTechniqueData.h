@@ -6,9 +6,10 @@
 
 #include "platform/engine/Math.h"
 #include "records/ColorObject.h"
-#include "records/TechniqueMotionSettings.h"
 #include "records/TechniqueRenderer.h"
 #include "records/TechniqueSettings.h"
+
+struct TechniqueInstantiateParam;
 
 // The launch record of one shot. The property is borrowed from the settings' renderer, which the
 // record keeps alive.

@@ -9,6 +9,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "records/FlexibleWindowSettings.h"
+#include "ui/FlexibleWindowUI.h"
+#include "ui/UiEnums.h"
 
 using platform::Log;
 using platform::RectTransform;

@@ -10,8 +10,10 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "ui/BaseFlexibleElement.h"
-#include "ui/FlexibleWindowUI.h"
-#include "ui/UiEnums.h"
+
+class FlexibleWindowUI;
+
+enum class UIAligment : int;
 
 namespace platform {
 class RectTransform;

@@ -16,6 +16,7 @@
 #include "ui/FlexibleLayoutButton.h"
 #include "ui/FlexibleText.h"
 #include "ui/FlexibleWindow.h"
+#include "ui/FlexibleWindowUI.h"
 #include "ui/MenuAnimation.h"
 #include "ui/WindowAnimation.h"
 #include "ui/WindowAnimationMotor.h"

@@ -4,9 +4,10 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Object.h"
-#include "records/CustomRectData.h"
 
 class ButtonConfiguration;
+struct IconData;
+
 namespace platform {
 class Button;
 }

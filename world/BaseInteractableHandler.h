@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
-#include "world/WorldEnums.h"
 
 class PlayerInstance;
+
+enum class InteractableType : int;
 
 // A hotspot a fighter can stand in: what kind it is and which actions it offers.
 class BaseInteractableHandler : public platform::Behaviour {

@@ -14,6 +14,8 @@
 #include "techniques/EffectPooling.h"
 #include "world/AnimatedArenaObject.h"
 #include "world/ItemInteractableHandler.h"
+#include "world/SpawnPoint.h"
+#include "world/TileRenderer.h"
 
 using platform::Log;
 using platform::Vector3Int;

@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
-#include "world/InteractableAction.h"
-#include "world/WorldEnums.h"
 
+struct InteractableAction;
 class PlayerInstance;
+
+enum class InteractableType : int;
 
 // An NPC's hotspot: the actions it offers and its balloon of buttons. The dialogue, store, video
 // and healing themselves come with the NPCs.

@@ -11,6 +11,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "records/ColorObject.h"
+#include "records/InventoryElement.h"
 #include "tests/support/TestEngine.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "platform/content/Json.h"
 #include "platform/engine/Log.h"
 #include "records/BaseCharacter.h"
+#include "records/LocalTechniqueData.h"
 #include "tests/support/GameTest.h"
 
 using testing_support::GameTest;

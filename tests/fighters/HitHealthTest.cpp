@@ -10,6 +10,7 @@
 
 #include "appearance/RaceObject.h"
 #include "core/StaticComponents.h"
+#include "core/WebRecords.h"
 #include "fighters/ComboDatabase.h"
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerAttributes.h"
@@ -38,6 +39,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "records/TechniqueSettings.h"
+#include "records/UserTechnique.h"
 #include "techniques/ControllerTechnique.h"
 #include "techniques/TechniqueComponent.h"
 #include "techniques/TechniqueConfiguration.h"
@@ -50,6 +52,8 @@
 #include "world/ItemInteractableHandler.h"
 #include "world/MapController.h"
 #include "world/NPCHandler.h"
+#include "world/SpawnPoint.h"
+#include "world/TileRenderer.h"
 
 namespace platform {
 // Readable failures: values as the wire carries them.

@@ -17,6 +17,7 @@
 #include "platform/net/GameNetwork.h"
 #include "platform/net/NetworkView.h"
 #include "records/TechniqueSettings.h"
+#include "records/UserTechnique.h"
 #include "techniques/TechniqueComponent.h"
 #include "techniques/TechniqueConfiguration.h"
 #include "techniques/TechniqueMovement.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/StaticComponents.h"
+#include "core/WebRecords.h"
 #include "fighters/BasePlayerInstance.h"
 #include "fighters/ControllerHealth.h"
 #include "fighters/PlayerConfiguration.h"
@@ -15,6 +16,7 @@
 #include "platform/net/GameNetwork.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
+#include "records/UserTechnique.h"
 #include "tests/support/MatchClients.h"
 #include "ui/FlexibleText.h"
 #include "ui/FlexibleWindow.h"

@@ -29,6 +29,7 @@
 #include "platform/ui/UI.h"
 #include "records/DamageProperty.h"
 #include "records/FighterEnums.h"
+#include "records/HitEnums.h"
 #include "techniques/TechniqueComponent.h"
 #include "techniques/TechniquePooling.h"
 #include "tests/support/MatchClients.h"

@@ -9,6 +9,7 @@
 #include "core/APIUser.h"
 #include "core/AttributeData.h"
 #include "core/PHPService.h"
+#include "core/PHPServiceForm.h"
 #include "core/WebRecords.h"
 #include "fighters/PlayerSpawnData.h"
 #include "platform/content/Json.h"

@@ -21,6 +21,8 @@
 #include "world/ItemInteractableHandler.h"
 #include "world/MapController.h"
 #include "world/MapTemplate.h"
+#include "world/SpawnPoint.h"
+#include "world/TileRenderer.h"
 
 using namespace platform;
 using Strip = TilemapCollider2D::Strip;

@@ -111,8 +111,9 @@ void BuildHub(GameObject& root, const CoreContent& content,
 
     const Json& configured = content.hubConfiguration->parts;
     auto configure = [&](const char* key, auto* part) {
+        // Dropped: LoadHubFile read the same parts into probes and stopped on any error.
         if (auto it = configured.find(key); it != configured.end())
-            platform::ReadInto(*it, *part, kHubFile, std::string("$.") + key);  // checked at load
+            (void)platform::ReadInto(*it, *part, kHubFile, std::string("$.") + key);
         return part;
     };
     hub->PHPService = configure("PHPService", root.AddComponent<PHPService>());

@@ -14,6 +14,7 @@
 #include "platform/engine/Seam.h"
 #include "platform/net/NetValue.h"
 #include "platform/net/NetworkView.h"
+#include "records/UserTechnique.h"
 
 namespace platform {
 struct Scene;

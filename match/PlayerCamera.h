@@ -4,6 +4,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "records/Map.h"
+#include "records/UserTechnique.h"
 
 namespace platform {
 class Camera;

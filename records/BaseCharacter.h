@@ -5,6 +5,7 @@
 
 #include "platform/content/Assets.h"
 #include "records/InventoryElement.h"
+#include "records/LocalTechniqueData.h"
 
 struct LocalTechniqueData;
 

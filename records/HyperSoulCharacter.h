@@ -5,6 +5,8 @@
 
 #include "platform/content/Assets.h"
 #include "records/BaseCharacter.h"
+#include "records/ComboProperty.h"
+#include "records/LocalTechniqueData.h"
 
 struct ComboProperty;
 

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "records/InventoryElement.h"
+#include "core/GooglePlayLogin.h"
+#include "records/LocalTechniqueData.h"
 #include "core/Orvane.h"
 #include "core/PHPService.h"
 #include "core/PHPServiceForm.h"
@@ -21,6 +24,8 @@
 #include "records/InventoryElement.h"
 #include "records/LocalTechniqueData.h"
 #include "records/UserTechnique.h"
+#include "platform/net/GameNetwork.h"
+#include "platform/services/PlatformSignIn.h"
 #include "ui/FlexibleWindow.h"
 
 namespace {
@@ -95,13 +100,50 @@ void MatchEntry::Fail(const std::string& reason) {
     if (onFailed) onFailed(failed, reason);
 }
 
+std::string MatchEntry::SessionEnded(int reason) {
+    switch (reason) {
+        case platform::NetDisconnectReason::kLost:
+            return "the session ended (lost)";
+        case platform::NetDisconnectReason::kRedirecting:
+            return "the session ended (redirected to another server)";
+        default:
+            return "the session ended (closed by the server)";
+    }
+}
+
 void MatchEntry::Start() {
     StaticComponents* hub = Hub();
-    if (!hub || !hub->PHPService || !hub->userProfile || !hub->networkClient || !hub->Orvane())
+    if (!hub || !hub->PHPService || !hub->userProfile || !hub->networkClient || !hub->Orvane() ||
+        !hub->GooglePlayLogin)
         return Fail("the service hub is not complete");
+    disconnectedToken_ = platform::GameNetwork::Instance().Disconnected().Add(
+        [this](int reason) { OnDisconnected(reason); });
+    listening_ = true;
     Pass("signing in as " + nickname + " at " + hub->PHPService->baseURL);
     Begin(Step::SignIn);
-    Login();
+    // The platform's player id is the account key; the web sign-in follows.
+    platform::PlatformSignIn::Instance().UsePlayerId(playerId);
+    platform::Handle<MatchEntry> self(this);
+    hub->GooglePlayLogin->Login(
+        [self] {
+            if (MatchEntry* entry = self.Get()) entry->Login();
+        },
+        [self] {
+            if (MatchEntry* entry = self.Get()) entry->Fail("the platform sign-in failed");
+        });
+}
+
+void MatchEntry::OnDestroy() {
+    if (!listening_) return;
+    if (platform::GameNetwork* network = platform::GameNetwork::Current())
+        network->Disconnected().Remove(disconnectedToken_);
+}
+
+void MatchEntry::OnDisconnected(int reason) {
+    // The session's objects are gone by now: told as the session's end, not as a fighter lost.
+    if (Failed()) return;
+    if (!Spawned()) return Fail(SessionEnded(reason));
+    if (onSessionEnded) onSessionEnded(SessionEnded(reason));
 }
 
 void MatchEntry::Update() {
@@ -142,7 +184,7 @@ void MatchEntry::Update() {
 
 void MatchEntry::Login() {
     Hub()->PHPService->PostRequest(
-        "login", std::vector<PHPServiceForm>{{"token_google", playerId}},
+        "login", std::vector<PHPServiceForm>{{"token_google", Hub()->userProfile->socialKey}},
         [this](const std::string& reply) { OnAccount(reply, false); },
         PHPService::OnFailCode([this](int code) {
             // An unknown player is asked to register, as the sign-in screen would.
@@ -155,11 +197,16 @@ void MatchEntry::Login() {
 
 void MatchEntry::Register() {
     Hub()->PHPService->PostRequest(
-        "register", std::vector<PHPServiceForm>{{"token_google", playerId}, {"nickname", nickname}},
+        "register",
+        std::vector<PHPServiceForm>{{"token_google", Hub()->userProfile->socialKey},
+                                    {"nickname", nickname}},
         [this](const std::string& reply) { OnAccount(reply, true); },
         PHPService::OnFailCode([this](int code) {
-            Fail(code == 0 ? "the web backend did not answer"
-                           : "registration refused with status " + std::to_string(code));
+            // The backend answers 422 for a nickname already in use (or not a nickname at all).
+            Fail(code == 0     ? "the web backend did not answer"
+                 : code == 422 ? "registration refused: the nickname " + nickname +
+                                     " is taken or not allowed (choose another with --nickname)"
+                               : "registration refused with status " + std::to_string(code));
         }),
         this);
 }
@@ -173,7 +220,6 @@ void MatchEntry::OnAccount(const std::string& reply, bool registered) {
     UserProfile& profile = *hub->userProfile;
     profile.userData = account.Value();
     profile.userNickname = data.userData.userNickname;
-    profile.socialKey = playerId;
     profile.coinData = data.coinData;
     profile.authorizationKey = "Bearer " + data.sessionToken.accessToken;
     hub->PHPService->Initialize(profile.authorizationKey);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Event.h"
 
 class BasePlayerInstance;
 struct RespawnData;
@@ -23,9 +24,11 @@ public:
 
     MatchEntry() : Behaviour(kUpdate) {}
 
-    // The sign-in key of the account (registered on first use, with the nickname).
-    std::string playerId = "player1";
-    std::string nickname = "Player1";
+    // The platform player id to sign in with in place of this install's own (empty: the
+    // install's own); it is the account's key, so a credential, never shown.
+    std::string playerId;
+    // The name the account is registered with on first use, which every player sees.
+    std::string nickname = "player1";
     // Seconds of game time a step may take.
     double stepTimeout = 20;
 
@@ -35,6 +38,12 @@ public:
     std::function<void()> onSpawned;
     // The step that failed and why; the entry is over.
     std::function<void(Step step, const std::string& reason)> onFailed;
+    // The game-server session ended after the spawn, with why ("the session ended (lost)"); a
+    // session that ends before it fails the entry's step with that reason.
+    std::function<void(const std::string& reason)> onSessionEnded;
+
+    // What a session's end is called, by the network's reason.
+    static std::string SessionEnded(int reason);
 
     Step CurrentStep() const { return step_; }
     bool Spawned() const { return step_ == Step::Spawned; }
@@ -50,6 +59,7 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     void Begin(Step step);
@@ -66,7 +76,11 @@ private:
     RespawnData Fighter() const;
     void Spawn();
 
+    void OnDisconnected(int reason);
+
     Step step_ = Step::SignIn;
+    platform::EventToken disconnectedToken_;
+    bool listening_ = false;
     double stepStarted_ = 0;
     int expectedOpponents_ = 0;
 };

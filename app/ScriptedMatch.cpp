@@ -170,6 +170,13 @@ void ScriptedMatch::Start() {
         Fail(MatchEntry::Name(step), reason);
     };
     entry_->onSpawned = [this] { Begin(Step::SeeOpponents); };
+    // Only the script's own disconnect ends the session as planned.
+    entry_->onSessionEnded = [this](const std::string& reason) {
+        if (step_ != Step::Disconnect) {
+            ReleaseKeys();
+            Fail(Name(step_), reason);
+        }
+    };
     Begin(Step::Entering);
 }
 

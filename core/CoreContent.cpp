@@ -4,6 +4,7 @@
 #include "core/EloDatabase.h"
 #include "core/GameDatabase.h"
 #include "core/GameMasterHandler.h"
+#include "core/GameOptions.h"
 #include "core/GameTables.h"
 #include "core/HubTemplate.h"
 #include "core/Orvane.h"
@@ -87,7 +88,10 @@ Result<void> Register(const std::shared_ptr<const GameContent>& content) {
     });
 
     platform::SceneManager::RegisterScene(kStartScene, [] { EnterSceneWithHub(false); });
-    platform::SceneManager::RegisterScene(kMainScene, [] { EnterSceneWithHub(true); });
+    platform::SceneManager::RegisterScene(kMainScene, [] {
+        EnterSceneWithHub(true);
+        GameObject::Create("Game Options")->AddComponent<GameOptions>();
+    });
 
     for (const auto& [language, texts] : content->Get<CoreContent>().translations)
         platform::Localization::SetTable(language, texts);

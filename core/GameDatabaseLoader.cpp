@@ -57,7 +57,10 @@ Result<void> ReadItems(const Json& items, const std::string& source, const Asset
     for (size_t i = 0; i < items.size(); ++i) {
         std::string path = Index("itemDatabase", i);
         RecoveryInventoryItem read;
-        if (auto r = platform::ReadInto(items[i], read, source, path); !r) return r;
+        if (auto r =
+                platform::ReadInto(items[i], read, source, path, platform::UnknownKeys::Refuse);
+            !r)
+            return r;
         std::shared_ptr<const BaseInventoryItem> item;
         if (read.type == InventoryItemType::Bean) {
             if (!IsDefinedValue(read.recoveryType))

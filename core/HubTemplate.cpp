@@ -53,18 +53,29 @@ void ForEachConfiguredPart(F&& visit) {
     visit("GenericService", static_cast<GenericService*>(nullptr));
     visit("GuildService", static_cast<GuildService*>(nullptr));
     visit("NetworkClient", static_cast<NetworkClient*>(nullptr));
+    visit("GameSettings", static_cast<GameSettings*>(nullptr));
 }
 
 Result<void> CheckHubData(const Json& hub, const std::string& source, CoreContent& content) {
     if (!hub.is_object())
         return platform::DataError(source, "$",
                                    "expected an object, found " + platform::JsonTypeName(hub));
+    constexpr auto kRefuse = platform::UnknownKeys::Refuse;
+    // Every key of the file is the version, the palette or a part's configured values.
+    for (auto it = hub.begin(); it != hub.end(); ++it) {
+        bool known = it.key() == "version" || it.key() == "colorDatabase";
+        ForEachConfiguredPart([&](const char* key, auto*) { known = known || it.key() == key; });
+        if (!known)
+            return platform::DataError(source, "$." + platform::ShownText(it.key()),
+                                       "unknown key, not read here (misspelt?)");
+    }
     if (auto it = hub.find("version"); it != hub.end()) {
         if (auto version = platform::ReadInto(*it, content.version, source, "$.version"); !version)
             return version;
     }
     if (auto it = hub.find("colorDatabase"); it != hub.end()) {
-        auto palette = platform::ReadInto(*it, content.colorDatabase, source, "$.colorDatabase");
+        auto palette =
+            platform::ReadInto(*it, content.colorDatabase, source, "$.colorDatabase", kRefuse);
         if (palette)
             palette =
                 platform::CheckRecord(content.colorDatabase, nullptr, source, "$.colorDatabase");
@@ -81,7 +92,7 @@ Result<void> CheckHubData(const Json& hub, const std::string& source, CoreConten
         auto it = hub.find(key);
         if (it == hub.end()) return;
         std::remove_pointer_t<decltype(type)> probe;
-        result = platform::ReadInto(*it, probe, source, std::string("$.") + key);
+        result = platform::ReadInto(*it, probe, source, std::string("$.") + key, kRefuse);
     });
     return result;
 }
@@ -120,7 +131,7 @@ void BuildHub(GameObject& root, const CoreContent& content,
     hub->AdsHandler = configure("AdsHandler", root.AddComponent<AdsHandler>());
     hub->GooglePlayLogin = root.AddComponent<GooglePlayLogin>();
     hub->_upgradeManager = root.AddComponent<UpgradeManager>();
-    hub->gameSettings = root.AddComponent<GameSettings>();
+    hub->gameSettings = configure("GameSettings", root.AddComponent<GameSettings>());
     hub->gameSettings->raceDatabase = races;
     hub->networkClient = configure("NetworkClient", root.AddComponent<NetworkClient>());
     hub->userData = root.AddComponent<UserData>();
@@ -138,14 +149,16 @@ void BuildHub(GameObject& root, const CoreContent& content,
     hub->_guildService->_php = hub->PHPService;
 
     auto* sound = root.AddComponent<SoundManager>();
-    auto source = [&](const char* name, bool loop) {
+    // The music and the ambience play in the mixer groups whose levels the arena's map sets.
+    auto source = [&](const char* name, bool loop, const char* levelParameter) {
         auto* object = GameObject::Create(name, &root.transform);
         auto* audio = object->AddComponent<platform::AudioSource>();
         audio->loop = loop;
+        if (levelParameter) audio->output = sound->mainAudioMixer.Group(levelParameter);
         return audio;
     };
-    sound->audioSourceLoop = source("Music", true);
-    sound->ambienceSource = source("Ambience", true);
-    sound->fxSource = source("Effects", false);
+    sound->audioSourceLoop = source("Music", true, "RoomTheme");
+    sound->ambienceSource = source("Ambience", true, "Ambience");
+    sound->fxSource = source("Effects", false, nullptr);
     hub->soundManager = sound;
 }

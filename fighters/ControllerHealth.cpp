@@ -62,6 +62,8 @@ void ControllerHealth::OverrideLife(float value) {
 }
 
 void ControllerHealth::UpdateOpponentHealth(float value) {
+    // What a copy shows is its owner's report, which may be anything.
+    value = Clamped(value);
     healthReference = value;
     if (_instance && _instance->UserBar()) _instance->UserBar()->OnChangeHealth(value);
     // A copy: the listener may replace itself.

@@ -21,7 +21,6 @@
 #include "match/GameplayComponents.h"
 #include "match/GameplayUI.h"
 #include "match/NetworkClient.h"
-#include "match/Room.h"
 #include "platform/content/Json.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -30,6 +29,41 @@
 #include "records/ColorObject.h"
 #include "records/UserTechnique.h"
 #include "ui/BaseHUDBar.h"
+
+// What was wrong with one creation's outfit, told in one line however long the outfit: an
+// outfit of hundreds of bad pieces is one fault of its sender.
+struct OutfitTally {
+    size_t entries = 0;
+    int unreadable = 0;
+    int missing = 0;
+    int colours = 0;
+    bool defaultWorn = false;
+    std::string first;
+
+    void Note(std::string problem) {
+        if (first.empty()) first = std::move(problem);
+    }
+    void Report(int raceId) const {
+        if (first.empty()) return;
+        std::string line = "fighter creation: outfit of " + std::to_string(entries) +
+                           (entries == 1 ? " entry" : " entries");
+        const char* joint = ": ";
+        auto add = [&](int count, const std::string& what) {
+            if (count == 0) return;
+            line += joint + std::to_string(count) + " " + what;
+            joint = ", ";
+        };
+        add(unreadable,
+            unreadable == 1 ? "unreadable entry skipped" : "unreadable entries skipped");
+        add(missing, (missing == 1 ? "piece" : "pieces") +
+                         std::string(" not in the catalogue of race ") + std::to_string(raceId) +
+                         " left out");
+        add(colours, colours == 1 ? "colour replaced by its piece's default"
+                                  : "colours replaced by their pieces' defaults");
+        if (defaultWorn) line += "; outfit unreadable; the race's default outfit is worn";
+        platform::Log::Warning(line, "; the first: ", first);
+    }
+};
 
 namespace {
 
@@ -58,22 +92,24 @@ std::string DescribeElement(const InventoryElement& element) {
 }
 
 // The element's colours fitted to its piece: one palette position per colour slot, a missing or
-// out-of-palette one replaced by the piece's default with a logged line.
+// out-of-palette one replaced by the piece's default.
 std::vector<int> FitColors(const InventoryElement& element, const BaseOutfitPiece& piece,
-                           size_t paletteSize) {
+                           size_t paletteSize, OutfitTally& tally) {
     std::vector<int> colors = element.ColorData;
     const auto& defaults = piece.colorSlot;
     if (colors.size() < defaults.size()) {
-        platform::Log::Warning("outfit ", DescribeElement(element), ": ", colors.size(),
-                               " colours for ", defaults.size(), " colour slots; defaults used");
+        tally.Note("outfit " + DescribeElement(element) + ": " + std::to_string(colors.size()) +
+                   " colours for " + std::to_string(defaults.size()) + " colour slots");
+        tally.colours += static_cast<int>(defaults.size() - colors.size());
         colors.insert(colors.end(), defaults.begin() + static_cast<std::ptrdiff_t>(colors.size()),
                       defaults.end());
     }
     for (size_t i = 0; i < colors.size() && i < defaults.size(); ++i) {
         if (colors[i] >= 0 && static_cast<size_t>(colors[i]) < paletteSize) continue;
-        platform::Log::Warning("outfit ", DescribeElement(element), ": palette position ",
-                               colors[i], " of colour slot ", i,
-                               " is outside the palette; the piece's default used");
+        tally.Note("outfit " + DescribeElement(element) + ": palette position " +
+                   std::to_string(colors[i]) + " of colour slot " + std::to_string(i) +
+                   " is outside the palette");
+        ++tally.colours;
         colors[i] = defaults[i];
     }
     return colors;
@@ -135,13 +171,14 @@ void PlayerConfiguration::ConfigureCustomization(
     std::vector<std::string> problems;
     outfitInventory =
         ReadInventoryElementsLeniently(outfitData, "fighter creation: outfit", problems);
-    for (const auto& problem : problems) platform::Log::Warning(problem, "; the entry is skipped");
+    OutfitTally tally;
+    tally.entries = outfitInventory.size() + problems.size();
+    tally.unreadable = static_cast<int>(problems.size());
+    if (!problems.empty()) tally.Note(problems.front());
     if (outfitInventory.empty() && !problems.empty()) {
         // Nothing of the outfit could be read: the race's default outfit, so the fighter is seen.
         if (const RaceObject* record = Race()) {
-            platform::Log::Warning(
-                "fighter creation: outfit unreadable; the race's default outfit "
-                "is worn");
+            tally.defaultWorn = true;
             for (const auto& element : record->defaultElement)
                 if (auto piece = record->outfitDatabase.GetItem(element.type, element.itemId))
                     outfitInventory.emplace_back(element.itemId, element.type, element.layer,
@@ -157,7 +194,8 @@ void PlayerConfiguration::ConfigureCustomization(
     transformationData = ReadSpawnJson<std::vector<int>>(transformations, "transformation levels");
     baseTechniques = ReadSpawnJson<std::vector<LocalTechniqueData>>(techniqueData, "techniques");
     ConfigureTechnique(nullptr);
-    ConfigureOutfit(nullptr);
+    BuildOutfit(nullptr, tally);
+    tally.Report(raceId);
 }
 
 void PlayerConfiguration::ConfigureAttribute(const std::string& attributeData,
@@ -219,18 +257,27 @@ void PlayerConfiguration::ConfigureTechnique(const std::vector<LocalTechniqueDat
 }
 
 void PlayerConfiguration::ConfigureOutfit(const BaseCharacter* character) {
+    OutfitTally tally;
+    BuildOutfit(character, tally);
+    tally.Report(raceId);
+}
+
+void PlayerConfiguration::BuildOutfit(const BaseCharacter* character, OutfitTally& tally) {
+    const bool counted = tally.entries > 0;
     const RaceObject* race = Race();
     auto* hub = StaticComponents::instance.Get();
     const size_t paletteSize = hub ? hub->colorDatabase.size() : 0;
     std::vector<OutfitData> outfit;
     auto add = [&](const InventoryElement& element) {
+        if (!counted) ++tally.entries;
         auto piece = race ? race->outfitDatabase.GetItem(element.Type, element.ItemId) : nullptr;
         if (!piece) {
-            platform::Log::Warning("item not found: ", DescribeElement(element), " of race ",
-                                   raceId);
+            tally.Note("item not found: " + DescribeElement(element) + " of race " +
+                       std::to_string(raceId));
+            ++tally.missing;
             return;
         }
-        outfit.emplace_back(piece, FitColors(element, *piece, paletteSize), element.Layer);
+        outfit.emplace_back(piece, FitColors(element, *piece, paletteSize, tally), element.Layer);
     };
     if (character) {
         for (const auto& group : character->characterOutfit)
@@ -305,7 +352,7 @@ const RaceObject* PlayerConfiguration::Race() const {
 
 void PlayerConfiguration::OnDestroy() {
     if (!_instance) return;
-    if (auto* room = Room::instance.Get()) room->DeRegisterPlayer(_instance->networkId);
+    // The match room's record goes with the creation that made it (OnInstantiate).
     if (auto* players = platform::GameObject::FindObjectOfType<PlayerManager>())
         players->DeRegister(_instance);
     if (_instance->_characterOutfit) _instance->_characterOutfit->Dispose();

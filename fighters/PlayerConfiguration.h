@@ -15,6 +15,8 @@ struct InventoryElement;
 struct LocalTechniqueData;
 class OpponentController;
 class PlayerInstance;
+struct BaseCharacter;
+struct OutfitTally;
 struct PlayerSpawnData;
 struct RaceObject;
 
@@ -94,6 +96,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Builds the outfit, counting what was wrong with it into `tally`.
+    void BuildOutfit(const BaseCharacter* character, OutfitTally& tally);
+
     // The race record resolved for `raceId`, kept so a fallback is logged once.
     mutable std::shared_ptr<const RaceObject> raceRecord;
     mutable int raceRecordId = 0;

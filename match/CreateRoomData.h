@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "match/MatchEnums.h"
+#include "records/MatchEnums.h"
 #include "records/Map.h"
 
 // A room creation request ("CreateRoom").

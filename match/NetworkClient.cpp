@@ -274,6 +274,7 @@ void NetworkClient::JoinPlayerGroup() {
 }
 
 void NetworkClient::AbandonarPartida() {
+    leftRoom_ = true;
     Send("AbandonarPartida", {0});
 }
 
@@ -319,6 +320,7 @@ void NetworkClient::OnConnectedToRoom(const std::string& data, bool isRankedMatc
     initialSpawnPosition = spawn;
     // The join succeeded; a later "Error" is not its answer.
     onConnectRoomFail = nullptr;
+    leftRoom_ = false;
     // The record must name its map: the defaults would pick a map the room never had.
     auto parsed = platform::ParseJson(data, "the entered room");
     std::string problem;

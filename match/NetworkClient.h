@@ -68,6 +68,9 @@ public:
     std::deque<Callback> onSyncScore;
 
     bool IsConnected() const { return isConnected; }
+    // The player asked to leave the room it entered last ("AbandonarPartida"); the owned
+    // fighters write no more states from then on.
+    bool HasLeftRoom() const { return leftRoom_; }
 
     // Connecting: the outcome is "ConectadoComSucesso" (onSucess) or a failure (onFail).
     void Connect(const Host& data, Callback onSucess, Callback onFail);
@@ -142,4 +145,5 @@ private:
     // `roomData` holds the room entered last, which the arena is set up for; cleared when the
     // match is left or the room refused.
     bool roomEntered_ = false;
+    bool leftRoom_ = false;
 };

@@ -42,9 +42,11 @@ struct PositionSteering {
 
 // A fighter's position stream. The owner writes its position, then its velocity in units per
 // second, into every state. A copy takes each newer state (by server timestamp), extrapolates it
-// to the present and steers toward that target at a bounded speed, slowing down when close;
-// while no newer state comes it carries on along the last velocity for at most
-// `maxExtrapolation` seconds past that state, then stands at the point reached.
+// by its velocity to the present and steers toward that fixed target at a bounded speed, slowing
+// down when close. A peer may send any finite numbers (the wire refuses others): positions stay
+// within the arena, a velocity is cut to `maxStateSpeed` and an age to `maxExtrapolation`, so
+// that every sum stays finite, and a copy that finds itself farther than `snapDistance` from its
+// target is placed on it.
 class NetworkSync : public platform::NetworkBehaviour, public PositionSteering, public IEasyUpdate {
 public:
     platform::Transform* myTransform = nullptr;
@@ -53,22 +55,31 @@ public:
     platform::Vector3 pos{};
     platform::Vector3 vel{};
     double serverLastTimestamp = 0;
-    // How long past its state's server time a velocity is followed; also the most a state's age
-    // is extrapolated by on arrival.
+    // The most a state's age is extrapolated by: a state that took longer on its way is placed
+    // where its velocity would have carried it in this time.
     float maxExtrapolation = 0.5f;
+    // Faster than any fighter moves, in units per second.
+    float maxStateSpeed = 50;
+    // Farther than a fighter gets from its last state between two states.
+    float snapDistance = 10;
     // The owner's velocity in units per second, when something else than the fighter's body
     // knows it. Without it and without a body the owner writes its movement since the previous
     // state, per second.
     std::function<platform::Vector3()> velocitySource;
 
-    // Snaps to `position`; states stamped up to `timeStamp` are ignored from then on.
+    // Snaps to `position` (kept within the arena); states stamped up to `timeStamp` are ignored
+    // from then on.
     void Teleport(platform::Vector3 position, double timeStamp);
     // Takes the per-frame step off the arena's scheduler (a copy being destroyed).
     void OnDestroyed();
     void EasyUpdate() override;
 
-    // Seconds of extrapolation left for the last state.
-    float ExtrapolationLeft() const { return extrapolationLeft_; }
+    // `position` within the current arena: the map's bounds widened by `kArenaMargin`, or without
+    // a map (or one without bounds) within `kWorldLimit` of the origin.
+    static platform::Vector3 InArena(platform::Vector3 position);
+    // How far past its map's bounds a fighter may be: a jump above the top, a fall into a pit.
+    static constexpr float kArenaMargin = 10;
+    static constexpr float kWorldLimit = 10000;
 
 protected:
     void Awake() override;
@@ -82,9 +93,13 @@ private:
     bool IsCopy() const;
     void Write(platform::NetStream& stream, const platform::NetMessageInfo& info);
     void Read(platform::NetStream& stream, const platform::NetMessageInfo& info);
+    // Moves the copy to `at` and stops the steering there.
+    void Place(platform::Vector3 at);
+    // Ordering by server time: a stamp ahead of the clock counts as now, so that the states
+    // after it are still newer; the last time stamp never goes back.
+    void Stamp(double timeStamp, double now);
 
     platform::Handle<ControllerUpdate> scheduler_;
-    float extrapolationLeft_ = 0;
     bool written_ = false;
     platform::Vector3 lastWrittenPosition_{};
     double lastWrittenTime_ = 0;

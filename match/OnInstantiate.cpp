@@ -100,5 +100,5 @@ void OnInstantiate::OnNetworkInstantiate(const platform::NetMessageInfo& info) {
 void OnInstantiate::OnDestroy() {
     if (!registered_) return;
     registered_ = false;
-    if (Room* room = Room::instance.Get()) room->DeRegisterPlayer(networkId_);
+    if (Room* room = Room::instance.Get()) room->DeRegisterPlayer(gameObject, networkId_);
 }

@@ -20,6 +20,7 @@
 #include "records/CoinProperty.h"
 #include "records/LocalTechniqueData.h"
 #include "records/UserTechnique.h"
+#include "world/MapController.h"
 
 using platform::NetArgs;
 using platform::RichText;
@@ -81,7 +82,14 @@ void OnInstantiateRoom::OnNetworkInstantiate(const platform::NetMessageInfo& inf
 // ---- fighters of the room -----------------------------------------------------------------------
 
 void Room::RegisterPlayer(platform::GameObject* object, int networkId) {
-    networkPlayerData.push_back({object, networkId});
+    networkPlayerData.push_back({object, networkId, object ? object->GetInstanceID() : 0});
+}
+
+void Room::DeRegisterPlayer(const platform::GameObject* object, int networkId) {
+    if (!object) return;
+    std::erase_if(networkPlayerData, [&](const PlayerNetworkInstance& p) {
+        return p.networkId == networkId && p.objectId == object->GetInstanceID();
+    });
 }
 
 void Room::DeRegisterPlayer(int networkId) {

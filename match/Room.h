@@ -27,6 +27,9 @@ class Transform;
 struct PlayerNetworkInstance {
     platform::Handle<platform::GameObject> playerInstance;
     int networkId = 0;
+    // The object's instance id: tells this record from a later fighter's with the same network
+    // id (a respawn) once the object is gone.
+    int objectId = 0;
 };
 
 // One entry of "OnGetLoot".
@@ -158,6 +161,9 @@ public:
     void RegisterPlayer(platform::GameObject* object, int networkId);
     // Removes the first record with that id, if any.
     void DeRegisterPlayer(int networkId);
+    // Removes the record of that object, if any: what a fighter on its way out calls, so that
+    // a respawned fighter with the same network id keeps its record.
+    void DeRegisterPlayer(const platform::GameObject* object, int networkId);
     // The first record with that id, or none.
     const PlayerNetworkInstance* GetPlayer(int networkId) const;
 

@@ -3,6 +3,7 @@
 // Room content: JSON trees and record mapping, checks of authored data, the asset manifest and
 // texts by language.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -53,6 +54,11 @@ Result<Json> LoadJsonFile(const std::filesystem::path& file);
 const Json* SelectPath(const Json& root, std::string_view dottedPath);
 std::string JsonTypeName(const Json& node);
 
+// What the mapping does with a key of an object that the record does not read. Replies from
+// servers and peers ignore it (they may carry more than the client reads); authored data refuses
+// it, since a misspelt key would leave the default in place without a word.
+enum class UnknownKeys { Ignore, Refuse };
+
 struct JsonReader;
 template <class T>
 concept JsonRecord = requires(T& t, JsonReader& r) {
@@ -61,13 +67,15 @@ concept JsonRecord = requires(T& t, JsonReader& r) {
 
 // Reads records that declare their keys once:
 //   template <class V> void Fields(V& v) { v("id", id); v("name", name); }
-// A missing key (or null) keeps the member's default, extra keys are ignored, enumerations are
-// numbers; a wrong type is an error naming the source and the JSON path.
+// A missing key (or null) keeps the member's default, extra keys are ignored unless told to refuse
+// them, enumerations are numbers; a wrong type is an error naming the source and the JSON path.
 struct JsonReader {
     std::string source;
+    UnknownKeys unknownKeys = UnknownKeys::Ignore;
 
     template <class T>
     void operator()(std::string_view key, T& field) {
+        if (readKeys_) readKeys_->push_back(key);
         auto it = current->find(key);
         if (it == current->end() || it->is_null()) return;
         std::string saved = path;
@@ -175,6 +183,8 @@ struct JsonReader {
 
     const Json* current = nullptr;
     std::string path = "$";
+    // The keys the object being read has asked for, while unknown keys are refused.
+    std::vector<std::string_view>* readKeys_ = nullptr;
 
 private:
     void Expect(const Json& node, Json::value_t type, const char* expected) const {
@@ -184,9 +194,19 @@ private:
     template <class F>
     void ReadObject(const Json& node, F&& body) {
         const Json* saved = current;
+        std::vector<std::string_view>* savedKeys = readKeys_;
+        std::vector<std::string_view> keys;
         current = &node;
+        readKeys_ = unknownKeys == UnknownKeys::Refuse ? &keys : nullptr;
         body();
         current = saved;
+        readKeys_ = savedKeys;
+        if (unknownKeys != UnknownKeys::Refuse) return;
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            if (std::find(keys.begin(), keys.end(), it.key()) != keys.end()) continue;
+            path += "." + ShownText(it.key());
+            Fail("unknown key, not read here (misspelt?)");
+        }
     }
 
     template <class T>
@@ -295,8 +315,9 @@ Result<void> GuardedRead(JsonReader& reader, F&& read) {
 
 // Maps a tree onto a record (or any supported type).
 template <class T>
-Result<T> FromJson(const Json& node, std::string_view source) {
-    JsonReader reader{std::string(source)};
+Result<T> FromJson(const Json& node, std::string_view source,
+                   UnknownKeys unknownKeys = UnknownKeys::Ignore) {
+    JsonReader reader{std::string(source), unknownKeys};
     T value{};
     if (auto read = GuardedRead(reader, [&] { reader.Read(node, value); }); !read)
         return Error{read.ErrorMessage()};
@@ -306,8 +327,9 @@ Result<T> FromJson(const Json& node, std::string_view source) {
 // Maps a tree onto an existing object (configured fields of a part, say); keys it lacks leave
 // the object's values as they are.
 template <class T>
-Result<void> ReadInto(const Json& node, T& out, std::string_view source, std::string path = "$") {
-    JsonReader reader{std::string(source)};
+Result<void> ReadInto(const Json& node, T& out, std::string_view source, std::string path = "$",
+                      UnknownKeys unknownKeys = UnknownKeys::Ignore) {
+    JsonReader reader{std::string(source), unknownKeys};
     reader.path = std::move(path);
     return GuardedRead(reader, [&] { reader.Read(node, out); });
 }

@@ -438,6 +438,7 @@ void GameNetwork::OnWelcome(const net::Welcome& welcome) {
     }
     // Created views are numbered per session: ids of an earlier session are free again.
     RemoveSessionObjects();
+    refusedCreations_ = 0;
     pendingTimeRequests_.clear();
     // The first time reply, sent at once, corrects this for the trip.
     serverTimeOffset_ = welcome.serverTime - Clock();
@@ -615,6 +616,17 @@ void GameNetwork::DispatchCreate(const net::Create& create, std::span<const uint
         templateName = create.ownership == net::Ownership::Owner ? it->second.ownerTemplate
                                                                  : it->second.copyTemplate;
     const Template* source = Resources::Load(templateName);
+    if (source && CreatedObjects() >= settings.maxCreatedObjects) {
+        // More than a match can hold: a faulty or hostile server, whose flood would stall the
+        // frame and every removal after it. The view is known as gone, so its traffic is dropped.
+        if (refusedCreations_++ == 0)
+            Log::Warning("game server: more than ", settings.maxCreatedObjects,
+                         " objects at once; view ", create.viewId,
+                         " and every further creation past that are refused, their messages "
+                         "ignored");
+        retired_.insert(create.viewId);
+        return;
+    }
     if (!source) {
         // A newer server may make objects this client does not know: that is no fault of the
         // peer. The view is known as gone, so its traffic is dropped quietly.
@@ -639,6 +651,13 @@ void GameNetwork::DispatchCreate(const net::Create& create, std::span<const uint
         auto* behaviour = dynamic_cast<NetworkBehaviour*>(object->Behaviours()[i].get());
         if (behaviour && behaviour->IsAlive()) behaviour->OnNetworkInstantiate(info);
     }
+}
+
+int GameNetwork::CreatedObjects() const {
+    int count = 0;
+    for (const auto& [id, handle] : views_)
+        if (id >= net::kFirstCreatedViewId && handle) ++count;
+    return count;
 }
 
 void GameNetwork::DispatchDestroy(const net::Destroy& destroy, std::span<const uint8_t> bytes) {

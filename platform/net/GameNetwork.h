@@ -57,6 +57,9 @@ struct NetworkSettings {
     // ENet's time-out of a silent peer, in milliseconds.
     uint32_t peerTimeoutMinimumMs = 5000;
     uint32_t peerTimeoutMaximumMs = 30000;
+    // Objects the server may have created and not yet destroyed at once: a match holds a room,
+    // at most 16 fighters and its mobs. Creations beyond it are refused.
+    int maxCreatedObjects = 256;
     // More bad messages than this within the window end the session.
     int badMessageLimit = 16;
     double badMessageWindow = 10;
@@ -149,6 +152,8 @@ private:
     void DispatchCall(const net::Call& call, std::span<const uint8_t> bytes);
     void DispatchCreate(const net::Create& create, std::span<const uint8_t> bytes);
     void DispatchDestroy(const net::Destroy& destroy, std::span<const uint8_t> bytes);
+    // Objects of this session's creations still there.
+    int CreatedObjects() const;
     void DispatchState(net::State& state, std::span<const uint8_t> bytes);
     bool SendMessage(const net::Message& message);
     void Bad(std::string_view reason, std::span<const uint8_t> bytes);
@@ -185,6 +190,8 @@ private:
     bool dispatching_ = false;
     std::unordered_map<uint32_t, Handle<NetworkView>> views_;
     std::unordered_set<uint32_t> retired_;
+    // Creations refused this session for the limit on created objects.
+    int refusedCreations_ = 0;
     std::map<std::string, Prefab, std::less<>> prefabs_;
 
     Event<> connected_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/engine/Behaviour.h"
@@ -51,7 +52,8 @@ private:
     b2Fixture* fixture_ = nullptr;
     b2Body* ownBody_ = nullptr;  // the static body of a collider without a Rigidbody2D
     Rigidbody2D* attached_ = nullptr;
-    uint32_t serial_ = 0;  // orders pairs and events, so runs repeat exactly
+    uint32_t serial_ = 0;   // orders pairs and events, so runs repeat exactly
+    size_t listIndex_ = 0;  // its place in the world's list, for removal in constant time
     int layerSeen_ = 0;
     bool changed_ = false;
     // Placement of the shape in its body's frame when it was built.

@@ -5,6 +5,7 @@
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -36,6 +37,8 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
         Collider2D* b = nullptr;
         // Its enter went out; only then does its end raise an exit.
         bool entered = false;
+        // One side left the world (its exit went out then); dropped at the next step.
+        bool gone = false;
         bool operator<(const Pair& o) const { return key < o.key; }
     };
     enum class Kind { Collision, Exit, Enter };
@@ -62,6 +65,18 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
     std::vector<Collider2D*> colliders;
     uint32_t nextSerial = 1;
     std::vector<Pair> pairs;  // sorted by key
+    // The keys of `pairs` with their halves swapped (higher serial in the high half), sorted:
+    // with `pairs` itself, the pairs of one collider are found without a walk over all. Built
+    // when a collider first leaves after a step, not at every step.
+    std::vector<uint64_t> byHigher;
+    bool byHigherStale = true;
+    // The live pair of `key`, or none.
+    Pair* FindPair(uint64_t key) {
+        Pair probe;
+        probe.key = key;
+        auto at = std::lower_bound(pairs.begin(), pairs.end(), probe);
+        return at != pairs.end() && at->key == key && !at->gone ? &*at : nullptr;
+    }
     std::vector<Pair> found;
     std::vector<Event> events;
     std::vector<Event> delivering;

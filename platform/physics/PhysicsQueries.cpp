@@ -17,6 +17,18 @@ constexpr float kLongest = 1.0e5f;
 
 const std::string kNoTag;
 
+// A query is made only of finite numbers, and a shape only of sizes above 0: Box2D asserts on a
+// ray of no length, and a NaN or infinite bound matches every proxy of its tree.
+bool Finite(float v) {
+    return std::isfinite(v);
+}
+bool Finite(Vector2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+bool Extent(float v) {
+    return std::isfinite(v) && v != 0;
+}
+
 // Which colliders a query may report.
 struct QueryFilter {
     uint32_t mask = 0;
@@ -128,10 +140,12 @@ Collider2D* Overlap(b2World& world, const QueryFilter& filter, const b2Shape& sh
 // Sweeps `shape` from `at` along `direction` (unit) for `distance`.
 RaycastHit2D Cast(b2World& world, const QueryFilter& filter, const b2Shape& shape,
                   const b2Transform& at, Vector2 direction, float distance) {
-    if (!(distance > 0) || direction.SqrMagnitude() == 0) return {};
+    if (!(distance > 0) || !Finite(direction) || direction.SqrMagnitude() == 0) return {};
     distance = std::min(distance, kLongest);
     b2Vec2 travel = ToB2(direction * distance);
     b2Transform end(at.p + travel, at.q);
+    // Far from the origin a short sweep can vanish in the floats' precision.
+    if (FromB2(end.p) == FromB2(at.p)) return {};
     b2AABB box = Around(shape, at);
     box.Combine(Around(shape, end));
     auto& candidates = Candidates(world, filter, box);
@@ -172,12 +186,20 @@ Collider2D* Containing(b2World& world, const QueryFilter& filter, Vector2 point)
     return OldestOf(candidates);
 }
 
-// A query box; a side of 0 becomes the smallest Box2D allows.
+// A query box; a side below the smallest Box2D allows is raised to it.
 b2PolygonShape QueryBox(Vector2 size) {
     b2PolygonShape box;
     box.SetAsBox(std::max(std::fabs(size.x) * 0.5f, b2_linearSlop),
                  std::max(std::fabs(size.y) * 0.5f, b2_linearSlop));
     return box;
+}
+
+bool UsableBox(Vector2 point, Vector2 size, float angleDegrees) {
+    return Finite(point) && Extent(size.x) && Extent(size.y) && Finite(angleDegrees);
+}
+
+bool UsableCircle(Vector2 point, float radius) {
+    return Finite(point) && Extent(radius);
 }
 
 b2Transform Placed(Vector2 point, float angleDegrees) {
@@ -192,9 +214,12 @@ const std::string& RaycastHit2D::Tag() const {
 
 RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance,
                                 uint32_t layerMask, const GameObject* caster) {
+    if (!Finite(origin) || !Finite(direction)) return {};
     Vector2 d = direction.Normalized();
     if (!(distance > 0) || d.SqrMagnitude() == 0) return {};
     distance = std::min(distance, kLongest);
+    // Far from the origin a short ray can vanish in the floats' precision.
+    if (origin + d * distance == origin) return {};
     PhysicsWorld2D& physics = PhysicsWorld2D::Require();
     b2World& world = physics.impl_->world;
     QueryFilter filter(physics.Layers(), layerMask, caster);
@@ -220,6 +245,7 @@ RaycastHit2D Physics2D::Linecast(Vector2 start, Vector2 end, uint32_t layerMask,
 
 RaycastHit2D Physics2D::BoxCast(Vector2 origin, Vector2 size, float angleDegrees, Vector2 direction,
                                 float distance, uint32_t layerMask, const GameObject* caster) {
+    if (!UsableBox(origin, size, angleDegrees)) return {};
     PhysicsWorld2D& physics = PhysicsWorld2D::Require();
     QueryFilter filter(physics.Layers(), layerMask, caster);
     b2PolygonShape box = QueryBox(size);
@@ -229,6 +255,7 @@ RaycastHit2D Physics2D::BoxCast(Vector2 origin, Vector2 size, float angleDegrees
 
 RaycastHit2D Physics2D::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
                                    uint32_t layerMask, const GameObject* caster) {
+    if (!UsableCircle(origin, radius)) return {};
     PhysicsWorld2D& physics = PhysicsWorld2D::Require();
     QueryFilter filter(physics.Layers(), layerMask, caster);
     b2CircleShape circle;
@@ -239,6 +266,7 @@ RaycastHit2D Physics2D::CircleCast(Vector2 origin, float radius, Vector2 directi
 
 Collider2D* Physics2D::OverlapCircle(Vector2 point, float radius, uint32_t layerMask,
                                      const GameObject* caster) {
+    if (!UsableCircle(point, radius)) return nullptr;
     PhysicsWorld2D& physics = PhysicsWorld2D::Require();
     QueryFilter filter(physics.Layers(), layerMask, caster);
     b2CircleShape circle;
@@ -248,6 +276,7 @@ Collider2D* Physics2D::OverlapCircle(Vector2 point, float radius, uint32_t layer
 
 Collider2D* Physics2D::OverlapBox(Vector2 point, Vector2 size, float angleDegrees,
                                   uint32_t layerMask, const GameObject* caster) {
+    if (!UsableBox(point, size, angleDegrees)) return nullptr;
     PhysicsWorld2D& physics = PhysicsWorld2D::Require();
     QueryFilter filter(physics.Layers(), layerMask, caster);
     b2PolygonShape box = QueryBox(size);
@@ -255,6 +284,7 @@ Collider2D* Physics2D::OverlapBox(Vector2 point, Vector2 size, float angleDegree
 }
 
 Collider2D* Physics2D::OverlapPoint(Vector2 point, uint32_t layerMask, const GameObject* caster) {
+    if (!Finite(point)) return nullptr;
     PhysicsWorld2D& physics = PhysicsWorld2D::Require();
     return Containing(physics.impl_->world, QueryFilter(physics.Layers(), layerMask, caster),
                       point);

@@ -92,7 +92,8 @@ void PhysicsWorld2D::SetGravity(Vector2 gravity) {
 }
 
 size_t PhysicsWorld2D::TriggerPairCount() const {
-    return impl_->pairs.size();
+    return static_cast<size_t>(std::count_if(impl_->pairs.begin(), impl_->pairs.end(),
+                                             [](const Impl::Pair& p) { return !p.gone; }));
 }
 
 void PhysicsWorld2D::FixedStep(float dt) {
@@ -129,7 +130,7 @@ void PhysicsWorld2D::AddBody(Rigidbody2D* rb) {
     // the world's list, which allocates nothing: pooled shots switch their bodies on at every
     // launch.
     for (Collider2D* c : impl_->colliders) {
-        if (c->attached_ == rb) continue;
+        if (c->attached_ == rb || !c->transform->IsChildOf(rb->transform)) continue;
         if (c->gameObject->GetComponentInParent<Rigidbody2D>() != rb) continue;
         DropFixture(c);
         BuildFixture(c);
@@ -172,6 +173,7 @@ void PhysicsWorld2D::AddCollider(Collider2D* c) {
     c->world_ = this;
     if (c->serial_ == 0) c->serial_ = impl_->nextSerial++;
     c->layerSeen_ = c->gameObject->Layer();
+    c->listIndex_ = impl_->colliders.size();
     impl_->colliders.push_back(c);
     BuildFixture(c);
 }
@@ -253,29 +255,50 @@ void PhysicsWorld2D::DropFixture(Collider2D* c) {
 
 void PhysicsWorld2D::RemoveCollider(Collider2D* c, bool destroyed) {
     DropFixture(c);
-    std::erase(impl_->colliders, c);
+    // The last one takes its place: thousands of colliders leaving at once (a scene unloading)
+    // cost each the same.
+    auto& colliders = impl_->colliders;
+    if (c->listIndex_ < colliders.size() && colliders[c->listIndex_] == c) {
+        Collider2D* last = colliders.back();
+        colliders[c->listIndex_] = last;
+        last->listIndex_ = c->listIndex_;
+        colliders.pop_back();
+    }
     c->world_ = nullptr;
     // Its pairs end now, each with one exit, so that switching it on again raises new enters.
-    auto& pairs = impl_->pairs;
     // Few partners as a rule (a shot released on its hit): those go on the stack.
     constexpr size_t kFew = 8;
     std::array<Collider2D*, kFew> few{};
     size_t fewCount = 0;
     std::vector<Collider2D*> more;
-    for (size_t i = 0; i < pairs.size();) {
-        if (pairs[i].a == c || pairs[i].b == c) {
-            if (pairs[i].entered) {
-                Collider2D* partner = pairs[i].a == c ? pairs[i].b : pairs[i].a;
-                if (fewCount < kFew)
-                    few[fewCount++] = partner;
-                else
-                    more.push_back(partner);
-            }
-            pairs.erase(pairs.begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
-            ++i;
-        }
+    auto end = [&](Impl::Pair& pair) {
+        if (pair.gone) return;
+        pair.gone = true;
+        if (!pair.entered) return;
+        Collider2D* partner = pair.a == c ? pair.b : pair.a;
+        if (fewCount < kFew)
+            few[fewCount++] = partner;
+        else
+            more.push_back(partner);
+    };
+    const uint64_t serial = c->serial_;
+    auto& pairs = impl_->pairs;
+    Impl::Pair probe;
+    probe.key = serial << 32;
+    for (auto at = std::lower_bound(pairs.begin(), pairs.end(), probe);
+         at != pairs.end() && (at->key >> 32) == serial; ++at)
+        end(*at);
+    auto& byHigher = impl_->byHigher;
+    if (impl_->byHigherStale) {
+        byHigher.clear();
+        for (const Impl::Pair& pair : pairs)
+            byHigher.push_back((pair.key << 32) | (pair.key >> 32));
+        std::sort(byHigher.begin(), byHigher.end());
+        impl_->byHigherStale = false;
     }
+    for (auto at = std::lower_bound(byHigher.begin(), byHigher.end(), serial << 32);
+         at != byHigher.end() && (*at >> 32) == serial; ++at)
+        if (Impl::Pair* pair = impl_->FindPair(((*at & 0xffffffffu) << 32) | serial)) end(*pair);
     Handle<Collider2D> self(c);
     auto exit = [&](Collider2D* other) {
         Handle<Collider2D> partner(other);
@@ -411,7 +434,9 @@ void PhysicsWorld2D::FindTriggerPairs() {
     auto& events = impl_->events;
     size_t i = 0, j = 0;
     while (i < pairs.size() || j < found.size()) {
-        if (j == found.size() || (i < pairs.size() && pairs[i].key < found[j].key)) {
+        if (i < pairs.size() && pairs[i].gone) {
+            ++i;  // its exit went out when its collider left
+        } else if (j == found.size() || (i < pairs.size() && pairs[i].key < found[j].key)) {
             if (pairs[i].entered)
                 events.push_back({Impl::Kind::Exit, pairs[i].a, pairs[i].b, pairs[i].key, {}, {}});
             ++i;
@@ -425,15 +450,13 @@ void PhysicsWorld2D::FindTriggerPairs() {
         }
     }
     pairs.swap(found);
+    impl_->byHigherStale = true;
 }
 
 bool PhysicsWorld2D::MarkEntered(uint64_t key) {
-    auto& pairs = impl_->pairs;
-    Impl::Pair probe;
-    probe.key = key;
-    auto at = std::lower_bound(pairs.begin(), pairs.end(), probe);
-    if (at == pairs.end() || at->key != key) return false;
-    at->entered = true;
+    Impl::Pair* pair = impl_->FindPair(key);
+    if (!pair) return false;
+    pair->entered = true;
     return true;
 }
 

@@ -182,6 +182,8 @@ TEST_F(DeathKnockBackTest, AKnockBackStopsWalkingAndChargingAndPushesUnlessPress
         if (pressed) {
             box = GameObject::Create("box");
             box->AddComponent<platform::BoxCollider2D>()->SetSize({0.4f, 0.4f});
+            // The shipped probe's radius: a probe of radius 0 finds nothing.
+            f->jump->jumpSettings.raycastRadius = 0.1f;
         }
         f->charging->Charge();
         f->fighter->RightButtonPressed = true;

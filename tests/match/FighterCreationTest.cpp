@@ -186,13 +186,37 @@ TEST_F(FighterCreationTest, InARankedMatchTheOwnerStartsTheRoundIntroAndTheCopyF
     EXPECT_EQ(stepsB, (std::vector<std::string>{"opponent HUD (team '', not registered)"}));
 }
 
-TEST_F(FighterCreationTest, ADestroyedFighterLeavesTheRoomsList) {
+// The fighter that replaces a defeated one has the same network id; the old one's destruction
+// takes its own record away and leaves the new one's.
+TEST_F(FighterCreationTest, ADestroyedFighterTakesOnlyItsOwnRecordOffTheRoomsList) {
     CreateAnn();
+    constexpr uint32_t kRespawnView = kFighterView + 10;
+    server->CreateForAll(kRespawnView, a.number, "Player", AnnValues());
+    auto respawned = [&](Client& c) {
+        return In(c, [] { return GameNetwork::Instance().FindView(kRespawnView); });
+    };
+    ASSERT_TRUE(RunUntil([&] { return respawned(a) && respawned(b); }));
+    platform::GameObject* fresh = respawned(b)->gameObject;
+    auto records = [&](Client& c) {
+        size_t n = 0;
+        for (const auto& record : RoomOf(c)->networkPlayerData) n += record.networkId == 7;
+        return n;
+    };
+    ASSERT_EQ(records(b), 2u);
+
     server->SendDestroy(kFighterView);  // to the last client welcomed: B
     ASSERT_TRUE(RunUntil([&] { return !Fighter(b); }));
     b.engine->Tick();
+    EXPECT_EQ(records(b), 1u);
+    const PlayerNetworkInstance* record = RoomOf(b)->GetPlayer(7);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->playerInstance.Get(), fresh);
+    EXPECT_EQ(records(a), 2u) << "A destroyed nothing";
+
+    server->SendDestroy(kRespawnView);
+    ASSERT_TRUE(RunUntil([&] { return !respawned(b); }));
+    b.engine->Tick();
     EXPECT_EQ(RoomOf(b)->GetPlayer(7), nullptr);
-    EXPECT_NE(RoomOf(a)->GetPlayer(7), nullptr);
 }
 
 TEST_F(FighterCreationTest, BadValuesStillMakeAFighter) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "fighters/PlayerConfiguration.h"
 #include "match/GameplayManager.h"
 #include "match/NetworkClient.h"
+#include "match/NetworkSync.h"
 #include "match/Room.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
@@ -18,6 +21,8 @@
 #include "platform/ui/UI.h"
 #include "records/UserTechnique.h"
 #include "tests/support/MatchClients.h"
+#include "tests/support/TestEngine.h"
+#include "ui/BaseHUDBar.h"
 #include "ui/FlexibleText.h"
 #include "ui/FlexibleWindow.h"
 
@@ -121,7 +126,6 @@ protected:
                                {ranked ? kRankedRoom : kFreeRoom, ranked, false, Vector2{1, 2}});
         ASSERT_TRUE(
             RunUntil([&] { return Scene(a) == "Multiplayer" && Scene(b) == "Multiplayer"; }));
-        MakeArenas();
         CreateRoom(kRoomView);
         for (Client* c : {&a, &b})
             server->SendCallTo(c->number, 1, "Vesk_PlayerJoinedGroup", {0, 0, "[]"});
@@ -258,6 +262,136 @@ TEST_F(MatchFlowTest, EachNewFighterOfThePlayerIsUnhurtUntilTheServerCompletesIt
         server->SendDestroy(view);
         ASSERT_TRUE(RunUntil([&] { return Fighter(b, view) == nullptr; }));
     }
+}
+
+// A hostile server moves fighters far out: the client keeps every position it takes from the
+// server within the arena (the sample map's bounds, x -20 to 20 and y -4 to 8, widened by 10), and
+// its fighters' probes go on without a fault.
+TEST_F(MatchFlowTest, PositionsFromTheServerStayWithinTheArena) {
+    JoinRoom();
+    if (HasFatalFailure()) return;
+    server->CreateForAll(kViewA, a.number, "Player", FighterValues("Ann", kIdA));
+    ASSERT_TRUE(RunUntil([&] { return Fighter(a, kViewA) && Fighter(b, kViewA); }));
+    BasePlayerInstance* owner = Fighter(a, kViewA);
+    BasePlayerInstance* copy = Fighter(b, kViewA);
+    constexpr float kMax = std::numeric_limits<float>::max();
+    struct Row {
+        const char* call;
+        Vector2 to;
+        Vector2 placed;
+    };
+    const std::vector<Row> rows = {
+        {"TeleportToPos", {1e7f, 1e7f}, {30, 18}},
+        {"OnPipeTeleport", {-1e7f, -1e7f}, {-30, -14}},
+        {"TeleportToPos", {kMax, -kMax}, {30, -14}},
+        {"OnPipeTeleport", {3, 2}, {3, 2}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.call) + " to " + std::to_string(row.to.x));
+        server->SendCallTo(a.number, kViewA, row.call, {row.to});
+        server->SendCallTo(b.number, kViewA, row.call, {row.to});
+        for (BasePlayerInstance* f : {owner, copy}) {
+            Client& c = f == owner ? a : b;
+            // Where the teleport put it (the owner falls from there at once).
+            ASSERT_TRUE(RunUntil([&] {
+                return In(c, [&] { return f->NetworkSync()->target.XY() == row.placed; });
+            })) << f->NetworkSync()->target.x
+                << ", " << f->NetworkSync()->target.y;
+        }
+        // The fighters' probes and bodies run a moment where they were put.
+        for (int i = 0; i < 30; ++i) Tick(0.02);
+        for (BasePlayerInstance* f : {owner, copy}) {
+            Vector3 p = f->transform->Position();
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+        }
+    }
+    // A state far out puts the copy at the arena's edge, and the next one brings it back (both
+    // stamped after the last teleport).
+    RunPaced(0.3);
+    const double now = server->Now();
+    server->SendStateTo(b.number, kViewA, {Vector3{-kMax, kMax, 0}, Vector3{}}, now - 0.2);
+    ASSERT_TRUE(RunUntil([&] { return copy->transform->Position().XY() == Vector2{-30, 18}; }));
+    server->SendStateTo(b.number, kViewA, {Vector3{1, 2, 0}, Vector3{}}, now - 0.1);
+    ASSERT_TRUE(RunUntil([&] { return copy->transform->Position().XY() == Vector2{1, 2}; }));
+}
+
+// The health a copy shows is what its owner's client reported, kept within none and full.
+TEST_F(MatchFlowTest, ACopyShowsTheReportedHealthWithinNoneAndFull) {
+    JoinRoom();
+    if (HasFatalFailure()) return;
+    server->CreateForAll(kViewA, a.number, "Player", FighterValues("Ann", kIdA));
+    ASSERT_TRUE(RunUntil([&] { return Fighter(b, kViewA) != nullptr; }));
+    BasePlayerInstance* copy = Fighter(b, kViewA);
+    ASSERT_NE(copy->UserBar(), nullptr);
+    constexpr float kMax = std::numeric_limits<float>::max();
+    const std::vector<std::pair<float, float>> reports = {{0.4f, 0.4f}, {-kMax, 0}, {2.5f, 1},
+                                                          {-0.1f, 0},   {kMax, 1},  {0.75f, 0.75f}};
+    for (const auto& [reported, shown] : reports) {
+        SCOPED_TRACE(reported);
+        server->SendCallTo(b.number, kViewA, "OnSyncHealth", {reported});
+        ASSERT_TRUE(RunUntil([&] { return copy->Health()->HealthReference() == shown; }))
+            << copy->Health()->HealthReference();
+        EXPECT_EQ(copy->UserBar()->health, shown);
+    }
+}
+
+// A peer's outfit of 800 pieces, each with both colours outside the palette: the fighter is
+// built with the pieces' own colours, and each client says so in one line.
+TEST_F(MatchFlowTest, AnOutfitOfManyBadColoursIsReportedInOneLinePerCreation) {
+    JoinRoom();
+    if (HasFatalFailure()) return;
+    std::string outfit = "[";
+    for (int i = 0; i < 800; ++i)
+        outfit += std::string(i ? "," : "") +
+                  R"({"ItemId":2,"Type":1,"Layer":0,"ColorData":[999,-5],"originType":1})";
+    outfit += "]";
+    NetArgs values = FighterValues("Ann", kIdA);
+    values[5] = outfit;
+    testing_support::LogCapture log;
+    server->CreateForAll(kViewA, a.number, "Player", values);
+    ASSERT_TRUE(RunUntil([&] { return Fighter(a, kViewA) && Fighter(b, kViewA); }));
+    std::vector<std::string> outfitLines;
+    for (const std::string& line : log.lines)
+        if (line.find("outfit") != std::string::npos || line.find("colour") != std::string::npos)
+            outfitLines.push_back(line);
+    ASSERT_EQ(outfitLines.size(), 2u) << "one on each client; " << log.All().substr(0, 2000);
+    for (const std::string& line : outfitLines) {
+        EXPECT_NE(line.find("outfit of 800 entries: 1600 colours replaced by their pieces' "
+                            "defaults"),
+                  std::string::npos)
+            << line;
+        EXPECT_NE(line.find("palette position 999 of colour slot 0 is outside the palette"),
+                  std::string::npos)
+            << line;
+    }
+}
+
+TEST_F(MatchFlowTest, NoStateOfThePlayersFighterGoesOutOnceItHasLeftTheRoom) {
+    JoinRoom();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(RunUntil([&] { return Showing(a, "Spawn"); }));
+    ASSERT_TRUE(Click(a, "Spawn"));
+    server->CreateForAll(kViewA, a.number, "Player", FighterValues("Ann", kIdA));
+    ASSERT_TRUE(RunUntil([&] { return Fighter(a, kViewA) != nullptr; }));
+    // The fighter streams its state while it plays.
+    RunPaced(0.5);
+    ASSERT_GT(server->StatesFrom(a.number).size(), 2u);
+
+    // The player leaves through the pause window; the server takes its time to answer.
+    In(a, [] { GameplayManager::Instance()->Pause(); });
+    ASSERT_TRUE(RunUntil([&] { return Showing(a, "Pause"); }));
+    ASSERT_TRUE(Click(a, "Leave Room"));
+    ASSERT_TRUE(RunUntil([&] { return server->CountCalls("AbandonarPartida") == 1; }));
+    RunPaced(0.6);
+    ASSERT_NE(Fighter(a, kViewA), nullptr) << "the fighter is still there";
+    const double left = server->CallsNamed("AbandonarPartida")[0].timestamp;
+    size_t after = 0;
+    for (const auto& state : server->StatesFrom(a.number))
+        if (state.timestamp > left) ++after;
+    EXPECT_EQ(after, 0u) << "states written after the leave";
+
+    server->SendCallTo(a.number, 1, "AbandonarPartidaCallback", {0});
+    ASSERT_TRUE(RunUntil([&] { return Scene(a) == "Main"; }));
 }
 
 std::vector<std::string> Texts(FlexibleWindow* dialog) {

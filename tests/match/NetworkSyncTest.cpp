@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,7 @@ protected:
 
     Vector3 Pos(BasePlayerInstance* f) { return f->transform->Position(); }
 
-    // A state for the copy on B, stamped `age` seconds before the server's now.
+    // A state for the copy on B, with its server timestamp.
     void StateToB(Vector3 pos, Vector3 vel, double stamp) {
         server->SendStateTo(b.number, kFighterView, {pos, vel}, stamp);
     }
@@ -88,7 +89,8 @@ TEST_F(NetworkSyncTest, TheOwnerWritesPositionThenItsBodysVelocityPerSecond) {
 
 TEST_F(NetworkSyncTest, StatesApplyInTimestampOrderAndSteerAtBoundedSpeed) {
     CreateAsFighter();
-    double t = server->Now();
+    // Stamps before the server's now, as relayed states are.
+    double t = server->Now() - 5;
     // The first state places the copy exactly on its (here unmoving) target.
     StateToB({5, 0, 0}, {}, t);
     ASSERT_TRUE(RunUntil([&] { return copy->NetworkSync()->serverLastTimestamp == t; }));
@@ -115,9 +117,9 @@ TEST_F(NetworkSyncTest, StatesApplyInTimestampOrderAndSteerAtBoundedSpeed) {
     EXPECT_NEAR(8 - Pos(copy).x, left - left * 4.6f * 0.01f, 1e-4f);
 }
 
-TEST_F(NetworkSyncTest, ATeleportSnapsAndOutranksOlderStates) {
+TEST_F(NetworkSyncTest, TeleportsSnapAndNoStampMovesTheStreamsTimeBack) {
     CreateAsFighter();
-    double t = server->Now();
+    double t = server->Now() - 5;
     StateToB({1, 0, 0}, {}, t - 1);
     ASSERT_TRUE(RunUntil([&] { return copy->NetworkSync()->serverLastTimestamp == t - 1; }));
     In(b, [&] { copy->NetworkSync()->Teleport({20, 5, 0}, t); });
@@ -129,26 +131,119 @@ TEST_F(NetworkSyncTest, ATeleportSnapsAndOutranksOlderStates) {
     In(b, [&] { b.engine->Tick(0.05); });
     EXPECT_GT(Pos(copy).x, 20.0f);
     EXPECT_LT(Pos(copy).x, 21.0f);
+
+    // A teleport stamped before the last state snaps without letting older states back in.
+    In(b, [&] { copy->NetworkSync()->Teleport({-3, 2, 0}, t - 2); });
+    EXPECT_EQ(Pos(copy), (Vector3{-3, 2, 0}));
+    EXPECT_EQ(copy->NetworkSync()->serverLastTimestamp, t + 0.1);
+
+    // A state stamped ahead of the server's clock is taken, and counts as stamped now: the states
+    // written after it are still newer.
+    StateToB({4, 0, 0}, {}, server->Now() + 100);
+    ASSERT_TRUE(RunUntil([&] { return copy->NetworkSync()->pos == Vector3{4, 0, 0}; }));
+    EXPECT_LT(copy->NetworkSync()->serverLastTimestamp, server->Now() + 1);
+    RunPaced(0.05);
+    StateToB({6, 0, 0}, {}, server->Now());
+    EXPECT_TRUE(RunUntil([&] { return copy->NetworkSync()->pos == Vector3{6, 0, 0}; }));
 }
 
-TEST_F(NetworkSyncTest, WithoutNewStatesTheCopyFollowsTheLastVelocityForHalfASecondThenStands) {
-    CreateAsFighter();
-    double t = server->Now();
-    StateToB({0, 0, 0}, {2, 1, 0}, t);
-    ASSERT_TRUE(RunUntil([&] { return copy->NetworkSync()->serverLastTimestamp == t; }));
-    // The state's age on arrival counts toward the half second.
-    float carried = copy->NetworkSync()->deltaTime;
-    In(b, [&] { b.engine->RunFor(3.0, 0.02); });
-    Vector3 stood = Pos(copy);
-    EXPECT_NEAR(stood.x, 2 * 0.5f, 0.02f) << "after " << carried << " s of age";
-    EXPECT_NEAR(stood.y, 1 * 0.5f, 0.01f);
-    In(b, [&] { b.engine->RunFor(1.0, 0.02); });
-    EXPECT_EQ(Pos(copy), stood);
+// Each row is a fighter of its own: a first state places its copy at (0, -1), then a state of
+// (pos, vel) stamped `age` seconds ago steers it to pos + vel × age (the age at most 0.5 s, the
+// speed at most 50 units per second), where it stands.
+TEST_F(NetworkSyncTest, TheCopySettlesWhereTheStatesVelocityCarriedItByItsAge) {
+    struct Row {
+        const char* name;
+        Vector3 pos, vel;
+        double age;
+        Vector3 settles;
+    };
+    const std::vector<Row> rows = {
+        {"at rest", {3, 1, 0}, {}, 0.3, {3, 1, 0}},
+        {"a quarter second old", {0, 0, 0}, {2, 0, 0}, 0.25, {0.5f, 0, 0}},
+        {"up and to the left", {1, 1, 0}, {-1, 3, 0}, 0.1, {0.9f, 1.3f, 0}},
+        {"older than half a second", {0, 0, 0}, {2, 0, 0}, 2.0, {1, 0, 0}},
+        {"faster than a fighter moves", {0, 0, 0}, {1000, 0, 0}, 0.1, {5, 0, 0}},
+        {"stamped in the future", {2, 0, 0}, {4, 0, 0}, -1.0, {2, 0, 0}},
+    };
+    server->ForwardStates(false);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(row.name);
+        const uint32_t view = kFighterView + 100 + static_cast<uint32_t>(i);
+        server->CreateForAll(view, a.number, "Player",
+                             FighterValues("F" + std::to_string(i), 100 + static_cast<int>(i)));
+        ASSERT_TRUE(RunUntil([&] { return Fighter(b, view) != nullptr; }));
+        BasePlayerInstance* f = Fighter(b, view);
+        double now = server->Now();
+        server->SendStateTo(b.number, view, {Vector3{0, -1, 0}, Vector3{}}, now - 10);
+        ASSERT_TRUE(RunUntil([&] { return f->NetworkSync()->serverLastTimestamp == now - 10; }));
+        ASSERT_EQ(Pos(f), (Vector3{0, -1, 0}));
+        server->SendStateTo(b.number, view, {row.pos, row.vel}, now - row.age);
+        ASSERT_TRUE(RunUntil([&] { return f->NetworkSync()->pos == row.pos; }));
+        In(b, [&] { b.engine->RunFor(4.0, 0.02); });
+        // The state's few milliseconds on the loopback add to its age.
+        float slack = 0.01f + 0.01f * std::min(row.vel.Magnitude(), 50.0f);
+        EXPECT_NEAR(Pos(f).x, row.settles.x, slack);
+        EXPECT_NEAR(Pos(f).y, row.settles.y, slack);
+        Vector3 settled = Pos(f);
+        In(b, [&] { b.engine->RunFor(1.0, 0.02); });
+        EXPECT_LT(Vector3::Distance(Pos(f), settled), 1e-4f) << "it stands";
+    }
+}
+
+// A peer's wild values (the wire carries finite numbers only): the copy never holds a value that
+// is not finite, stays in the world, and the next sound state brings it back, at once (snapped)
+// or at its steering speed.
+TEST_F(NetworkSyncTest, WildStatesNeitherBreakNorStrandTheCopy) {
+    constexpr float kMax = std::numeric_limits<float>::max();
+    struct Row {
+        const char* name;
+        Vector3 pos, vel;
+    };
+    const std::vector<Row> rows = {
+        {"position at the float maximum", {kMax, kMax, 0}, {}},
+        {"position and velocity at the float maximum", {-kMax, 0, 0}, {kMax, kMax, kMax}},
+        {"velocity 1e30", {}, {1e30f, -1e30f, 0}},
+        {"velocity 1000", {}, {1000, 0, 0}},
+    };
+    server->ForwardStates(false);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(row.name);
+        const uint32_t view = kFighterView + 200 + static_cast<uint32_t>(i);
+        server->CreateForAll(view, a.number, "Player",
+                             FighterValues("W" + std::to_string(i), 200 + static_cast<int>(i)));
+        ASSERT_TRUE(RunUntil([&] { return Fighter(b, view) != nullptr; }));
+        BasePlayerInstance* f = Fighter(b, view);
+        double now = server->Now();
+        server->SendStateTo(b.number, view, {Vector3{1, 0, 0}, Vector3{}}, now - 0.3);
+        server->SendStateTo(b.number, view, {row.pos, row.vel}, now - 0.2);
+        ASSERT_TRUE(RunUntil([&] { return f->NetworkSync()->serverLastTimestamp >= now - 0.3; }));
+        bool sound = true;
+        float farthest = 0;
+        auto watch = [&](double seconds) {
+            for (double at = 0; at < seconds; at += 0.02) {
+                In(b, [&] { b.engine->Tick(0.02); });
+                Vector3 p = Pos(f);
+                sound = sound && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+                farthest = std::max(farthest, std::fabs(p.x) + std::fabs(p.y));
+            }
+        };
+        watch(1.0);
+        EXPECT_TRUE(sound) << "at " << Pos(f).x << ", " << Pos(f).y;
+        EXPECT_LE(farthest, 2 * NetworkSync::kWorldLimit);
+        server->SendStateTo(b.number, view, {Vector3{-1, 2, 0}, Vector3{}}, now - 0.1);
+        ASSERT_TRUE(RunUntil([&] { return f->NetworkSync()->pos == Vector3{-1, 2, 0}; }));
+        // From 10 units away at most, at 4.6 units per second.
+        watch(3.0);
+        EXPECT_TRUE(sound);
+        EXPECT_LT(Vector3::Distance(Pos(f), {-1, 2, 0}), 0.01f);
+    }
 }
 
 TEST_F(NetworkSyncTest, AStateThatIsNotPositionAndVelocityIsDroppedAsBad) {
     CreateAsFighter({2, 2, 0});
-    double t = server->Now();
+    double t = server->Now() - 5;
     StateToB({4, 0, 0}, {}, t);
     ASSERT_TRUE(RunUntil([&] { return copy->NetworkSync()->serverLastTimestamp == t; }));
     server->SendStateTo(b.number, kFighterView, {"east"}, t + 1);
@@ -195,7 +290,9 @@ TEST_F(NetworkSyncTest, TheCopyFollowsTheOwnerThroughLostDuplicatedAndReorderedS
         streamed += leg.seconds;
     }
     EXPECT_GT(server->DroppedStates(), 3);
-    EXPECT_LT(worstSteady, 0.4f) << "while the velocity holds";
+    // While the owner runs at 3 units per second its copy trails its target by 3 / 4.6 (the
+    // arrival law), and the target the owner by up to 0.2 s of running when a state is lost.
+    EXPECT_LT(worstSteady, 1.5f) << "while the velocity holds";
     EXPECT_LT(worstAfterTurn, 1.8f) << "within 0.6 s of a change of velocity";
     EXPECT_LT(Vector3::Distance(Pos(owner), Pos(copy)), 0.05f) << "at rest";
 

@@ -21,7 +21,8 @@ using testing_support::StartStandin;
 
 namespace {
 
-std::vector<std::string> ClientArguments(const Addresses& at, const std::string& playerId,
+// A player of its own install (its user folder), by nickname.
+std::vector<std::string> ClientArguments(const Addresses& at, const std::string& nickname,
                                          const testing_support::TempDir& userDir) {
     return {"--headless",
             "--data",
@@ -32,8 +33,8 @@ std::vector<std::string> ClientArguments(const Addresses& at, const std::string&
             at.web,
             "--game",
             at.game,
-            "--player-id",
-            playerId};
+            "--nickname",
+            nickname};
 }
 
 // Generous bounds on real time: the fight itself is a few seconds of game time, but CI runs the
@@ -110,6 +111,18 @@ TEST(MatchEndToEnd, TheScriptedPlayerWalksJumpsCastsAndHitsTheBotThenLeaves) {
         EXPECT_TRUE(OnlyWaitingSeamsUnconnected(client.Output()));
     }
     EXPECT_TRUE(standin.WaitFor("standin: web: login alice")) << standin.Output();
+
+    // Her nickname is all another player knows of her, and it signs no one in as her: the account
+    // key is her install's platform id. Given as the id, her name makes a new account.
+    {
+        testing_support::TempDir otherInstall;
+        auto arguments = ClientArguments(at, "mallory", otherInstall);
+        arguments.insert(arguments.end(), {"--player-id", "alice"});
+        ChildProcess client(ARENA_CLIENT_PROGRAM, arguments, true);
+        EXPECT_TRUE(client.WaitFor("match: registered and signed in as mallory", 60))
+            << client.Output();
+        client.Stop(SIGTERM);
+    }
     EXPECT_EQ(standin.Stop(SIGTERM), 0);
 
     // With the servers gone, the step that fails is named and the exit code says so.
@@ -171,18 +184,46 @@ TEST(MatchEndToEnd, TwoPlayersEachSeeTheOthersFighterCreatedMovingAndHit) {
     EXPECT_EQ(standin.Stop(SIGTERM), 0);
 }
 
+// The server goes away mid-match without a word: the client sees its session lost, and the
+// script names that as the reason, not the fighters that went with the session.
+TEST(MatchEndToEnd, ASessionLostMidMatchIsReportedAsTheLostSession) {
+    ChildProcess standin(ARENA_STANDIN_PROGRAM,
+                         {"--port-web", "0", "--port-game", "0", "--bots", "1", "--seed", "3"});
+    Addresses at = StartStandin(standin);
+    ASSERT_FALSE(at.web.empty() || at.game.empty()) << standin.Output();
+    ASSERT_TRUE(standin.WaitFor("standin: bot Bot1: spawned")) << standin.Output();
+    testing_support::TempDir userDir;
+    ChildProcess client(ARENA_CLIENT_PROGRAM, ClientArguments(at, "alice", userDir), true);
+    ASSERT_TRUE(client.WaitFor("match: spawned: the own fighter is created", kRunSeconds))
+        << client.Output();
+    standin.Stop(SIGKILL);
+    EXPECT_EQ(client.WaitForExit(kRunSeconds), 1) << client.Output();
+    EXPECT_TRUE(std::regex_search(
+        client.Output(), std::regex("match: FAILED at [a-z ]+: the session ended \\(lost\\)")))
+        << client.Output();
+    EXPECT_EQ(client.Output().find("went away"), std::string::npos) << client.Output();
+}
+
 TEST(MatchEndToEnd, ServerOptionsAreCheckedBeforeAnythingStarts) {
     const std::vector<std::vector<std::string>> bad = {
         {"--web", "ftp://127.0.0.1/api/"},   {"--web", "http://"},     {"--game", "127.0.0.1"},
         {"--game", "127.0.0.1:0"},           {"--game", "host:70000"}, {"--game", "a b:5055"},
         {"--player-id", "no spaces"},        {"--player-id", ""},      {"--opponent", "two words"},
-        {"--opponent", "seventeen-letters"},
+        {"--opponent", "seventeen-letters"}, {"--nickname", "ab"},     {"--nickname", "two words"},
     };
     for (const auto& arguments : bad) {
         ChildProcess client(ARENA_CLIENT_PROGRAM, arguments, true);
         EXPECT_EQ(client.WaitForExit(30), 2) << arguments[0] << " " << arguments[1] << "\n"
                                              << client.Output();
     }
+    // What scripts/run asks before it starts the stand-in: the options alone, nothing run.
+    ChildProcess good(ARENA_CLIENT_PROGRAM,
+                      {"--check-options", "--headless", "--nickname", "alice", "--game", "h:1"},
+                      true);
+    EXPECT_EQ(good.WaitForExit(30), 0) << good.Output();
+    EXPECT_EQ(good.Output(), "");
+    ChildProcess typo(ARENA_CLIENT_PROGRAM, {"--check-options", "--headles"}, true);
+    EXPECT_EQ(typo.WaitForExit(30), 2) << typo.Output();
 }
 
 }  // namespace

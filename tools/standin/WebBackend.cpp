@@ -1,9 +1,5 @@
 #include "tools/standin/WebBackend.h"
 
-#include <httplib.h>
-
-#include <chrono>
-#include <csignal>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -22,13 +18,12 @@ constexpr const char* kBearer = "Bearer ";
 // Balances every account starts with (coin id, value); the stand-in spends nothing.
 const std::vector<std::pair<int, int>> kStartingCoins = {{1, 500}, {2, 50}, {3, 0}};
 
-void Reply(httplib::Response& response, int status, const json& body) {
-    response.status = status;
-    response.set_content(body.dump(), "application/json");
+WebReply Reply(int status, const json& body) {
+    return {status, body.dump(), "application/json"};
 }
 
-void Fail(httplib::Response& response, int status, const std::string& message) {
-    Reply(response, status, json{{"data", {{"message", message}, {"code", status}}}});
+WebReply Fail(int status, const std::string& message) {
+    return Reply(status, json{{"data", {{"message", message}, {"code", status}}}});
 }
 
 json Coins() {
@@ -118,133 +113,104 @@ json CharacterRecord(int slot) {
 
 }  // namespace
 
-WebBackend::WebBackend(Accounts& accounts, EventLog& log) : accounts_(accounts), log_(log) {}
+WebBackend::WebBackend(Accounts& accounts, EventLog& log, WebLimits limits)
+    : accounts_(accounts), log_(log), server_(limits) {}
 
 WebBackend::~WebBackend() {
     Stop();
 }
 
 std::string WebBackend::BaseURL() const {
-    return "http://127.0.0.1:" + std::to_string(port_) + kPrefix;
+    return "http://127.0.0.1:" + std::to_string(Port()) + kPrefix;
 }
 
 bool WebBackend::Start(int port) {
-    // A write to a connection the client already dropped must not end the program.
-    std::signal(SIGPIPE, SIG_IGN);
-    server_ = std::make_unique<httplib::Server>();
-    // One request per connection, so that stopping never waits for an idle keep-alive client.
-    server_->set_keep_alive_max_count(1);
-    server_->set_read_timeout(5);
-    server_->set_write_timeout(5);
     const std::string prefix = kPrefix;
 
     // Calls that need a signed-in account: the bearer token must be one the backend gave out.
-    using Handler =
-        std::function<void(const Account&, const httplib::Request&, httplib::Response&)>;
+    using Handler = std::function<WebReply(const Account&, const WebRequest&)>;
     auto authorised = [this](Handler handler) {
-        return [this, handler](const httplib::Request& request, httplib::Response& response) {
-            std::string header = request.get_header_value("Authorization");
+        return [this, handler](const WebRequest& request) {
+            std::string header = request.Header("authorization");
             std::optional<Account> account;
             if (header.rfind(kBearer, 0) == 0)
                 account =
                     accounts_.FindByToken(header.substr(std::char_traits<char>::length(kBearer)));
             if (!account) {
                 log_.Write("web: " + request.path + " refused (401, no valid bearer token)");
-                Fail(response, 401, "Unauthorized");
-                return;
+                return Fail(401, "Unauthorized");
             }
-            handler(*account, request, response);
+            return handler(*account, request);
         };
     };
 
-    server_->Post(prefix + "login", [this](const auto& q, auto& r) { Login(q, r); });
-    server_->Post(prefix + "register", [this](const auto& q, auto& r) { Register(q, r); });
+    server_.Route("POST", prefix + "login", [this](const WebRequest& q) { return Login(q); });
+    server_.Route("POST", prefix + "register", [this](const WebRequest& q) { return Register(q); });
     // Start-up data is read before sign-in.
-    server_->Get(prefix + "startup", [](const httplib::Request&, httplib::Response& response) {
-        Reply(response, 200,
-              {{"data",
-                {{"news", json::array()},
-                 {"youtuber_videos", json::array()},
-                 {"general_coins", json::array({{{"amount", 1}, {"coin_id", 1}, {"factor", 1}}})},
-                 {"last_path", {{"path", "1"}, {"description", "stand-in servers"}}}}}});
+    server_.Route("GET", prefix + "startup", [](const WebRequest&) {
+        return Reply(
+            200,
+            {{"data",
+              {{"news", json::array()},
+               {"youtuber_videos", json::array()},
+               {"general_coins", json::array({{{"amount", 1}, {"coin_id", 1}, {"factor", 1}}})},
+               {"last_path", {{"path", "1"}, {"description", "stand-in servers"}}}}}});
     });
-    server_->Get(prefix + "user/data", authorised([](const Account& account, const auto&, auto& r) {
-                     Reply(r, 200, {{"data", {{"user", UserRecord(account)}, {"coin", Coins()}}}});
-                 }));
-    server_->Get(prefix + "user/coins", authorised([](const Account&, const auto&, auto& r) {
-                     Reply(r, 200, {{"data", {{"coin", Coins()}}}});
-                 }));
-    server_->Get(prefix + "store/items", authorised([](const Account&, const auto&, auto& r) {
-                     Reply(r, 200, {{"data", ItemCatalogue()}});
-                 }));
-    server_->Get(prefix + "inventory/items", authorised([](const Account&, const auto&, auto& r) {
-                     Reply(r, 200, {{"data", json::array()}});
-                 }));
-    server_->Get(prefix + R"(inventory/character/(\d{1,2}))",
-                 authorised([](const Account&, const httplib::Request& q, auto& r) {
-                     int slot = std::stoi(q.matches[1].str());
-                     if (slot < 1 || slot > 3) {
-                         Fail(r, 404, "no such character");
-                         return;
-                     }
-                     Reply(r, 200, {{"data", CharacterRecord(slot)}});
-                 }));
-    server_->set_error_handler([](const httplib::Request&, httplib::Response& response) {
-        if (response.body.empty()) Fail(response, response.status, "not served by the stand-in");
-    });
-
-    port_ = port == 0 ? server_->bind_to_any_port("127.0.0.1")
-                      : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
-    if (port_ <= 0) {
-        port_ = 0;
-        return false;
-    }
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!server_->is_running() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return server_->is_running();
+    server_.Route(
+        "GET", prefix + "user/data", authorised([](const Account& account, const auto&) {
+            return Reply(200, {{"data", {{"user", UserRecord(account)}, {"coin", Coins()}}}});
+        }));
+    server_.Route("GET", prefix + "user/coins", authorised([](const Account&, const auto&) {
+                      return Reply(200, {{"data", {{"coin", Coins()}}}});
+                  }));
+    server_.Route("GET", prefix + "store/items", authorised([](const Account&, const auto&) {
+                      return Reply(200, {{"data", ItemCatalogue()}});
+                  }));
+    server_.Route("GET", prefix + "inventory/items", authorised([](const Account&, const auto&) {
+                      return Reply(200, {{"data", json::array()}});
+                  }));
+    server_.Route("GET", prefix + R"(inventory/character/(\d{1,2}))",
+                  authorised([](const Account&, const WebRequest& q) {
+                      int slot = std::stoi(q.matches[0]);
+                      if (slot < 1 || slot > 3) return Fail(404, "no such character");
+                      return Reply(200, {{"data", CharacterRecord(slot)}});
+                  }));
+    server_.Otherwise([](const WebRequest&) { return Fail(404, "not served by the stand-in"); });
+    server_.OnNotice([this](const std::string& line) { log_.Write(line); });
+    return server_.Start(port);
 }
 
 void WebBackend::Stop() {
-    if (server_) server_->stop();
-    if (thread_.joinable()) thread_.join();
+    server_.Stop();
 }
 
-void WebBackend::Login(const httplib::Request& request, httplib::Response& response) {
-    std::string key = request.get_param_value("token_google");
-    if (key.empty()) {
-        Fail(response, 422, "token_google is missing");
-        return;
-    }
+WebReply WebBackend::Login(const WebRequest& request) {
+    std::string key = request.Param("token_google");
+    if (key.empty()) return Fail(422, "token_google is missing");
     auto account = accounts_.FindBySocialKey(key);
     if (!account) {
         log_.Write("web: login of an unregistered player (401)");
-        Fail(response, 401, "Register not found");
-        return;
+        return Fail(401, "Register not found");
     }
     log_.Write("web: login " + account->nickname);
-    Reply(response, 200, AccountRecord(*account));
+    return Reply(200, AccountRecord(*account));
 }
 
-void WebBackend::Register(const httplib::Request& request, httplib::Response& response) {
+WebReply WebBackend::Register(const WebRequest& request) {
     Account account;
-    switch (accounts_.Register(request.get_param_value("token_google"),
-                               request.get_param_value("nickname"), &account)) {
+    switch (
+        accounts_.Register(request.Param("token_google"), request.Param("nickname"), &account)) {
         case Accounts::RegisterResult::Created:
             log_.Write("web: registered " + account.nickname);
-            Reply(response, 200, AccountRecord(account));
-            return;
+            return Reply(200, AccountRecord(account));
         case Accounts::RegisterResult::NicknameTaken:
-            Fail(response, 422, "nickname already in use");
-            return;
+            return Fail(422, "nickname already in use");
         case Accounts::RegisterResult::AlreadyRegistered:
-            Fail(response, 405, "already registered");
-            return;
+            return Fail(405, "already registered");
         case Accounts::RegisterResult::BadNickname:
-            Fail(response, 422, "a nickname is 3 to 16 plain characters");
-            return;
+            break;
     }
+    return Fail(422, "a nickname is 3 to 16 plain characters");
 }
 
 }  // namespace standin

@@ -2,13 +2,8 @@
 
 #include <memory>
 #include <string>
-#include <thread>
 
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-}  // namespace httplib
+#include "tools/standin/WebServer.h"
 
 namespace standin {
 
@@ -21,27 +16,26 @@ class WebBackend {
 public:
     static constexpr const char* kPrefix = "/api/";
 
-    WebBackend(Accounts& accounts, EventLog& log);
+    WebBackend(Accounts& accounts, EventLog& log, WebLimits limits = {});
     ~WebBackend();
     WebBackend(const WebBackend&) = delete;
     WebBackend& operator=(const WebBackend&) = delete;
 
-    // Binds 127.0.0.1:port (0 picks a free port) and starts serving; false when it cannot bind.
+    // Binds 127.0.0.1:port (0 picks a free port) and starts serving; false when the port is in
+    // use or cannot be bound.
     bool Start(int port);
     void Stop();
-    int Port() const { return port_; }
+    int Port() const { return server_.Port(); }
     // "http://127.0.0.1:<port>/api/", the client's base address.
     std::string BaseURL() const;
 
 private:
-    void Login(const httplib::Request& request, httplib::Response& response);
-    void Register(const httplib::Request& request, httplib::Response& response);
+    WebReply Login(const WebRequest& request);
+    WebReply Register(const WebRequest& request);
 
     Accounts& accounts_;
     EventLog& log_;
-    std::unique_ptr<httplib::Server> server_;
-    std::thread thread_;
-    int port_ = 0;
+    WebServer server_;
 };
 
 }  // namespace standin

@@ -48,34 +48,42 @@ four players; the others join it), spawns, walks the ground between x -6 and 6 s
 position ten times a second, turns, casts the first technique every 2 to 5 s toward the nearest
 opponent, strikes in melee (the steps "CO1" to "CO3" in turn, with "EnableCollider") an opponent
 within 1 unit every 0.4 to 1 s, reports the hits it suffers (an opponent's technique cast toward
-it within 8 units, a melee step within 1.5), reports its death and takes the respawn offer. Where it walks and when it
-casts follow from the seed; the timing of the rest follows the clock and the players.
+it within 8 units, a melee step within 1.5), reports its death and takes the respawn offer.
+Where it walks and when it casts follow from the seed; the timing of the rest follows the clock
+and the players.
 
 What it does:
-  web backend, under /api/: login ("token_google"; 401 for an unknown player), register
-  ("token_google", "nickname"), startup, user/data, user/coins, store/items, inventory/items,
-  inventory/character/<slot 1-3>; every call but login, register and startup needs the bearer
-  token that login or register gave out (401 otherwise).
+  web backend, under /api/: login ("token_google", the player's platform id; 401 for an unknown
+  one), register ("token_google", "nickname"), startup, user/data, user/coins, store/items,
+  inventory/items, inventory/character/<slot 1-3>; every call but login, register and startup
+  needs the bearer token that login or register gave out (401 otherwise). One request per
+  connection; a request must be whole within 5 s of connecting; an address holding 16
+  connections, or 256 in all, loses its oldest unfinished one to each new one.
   game server: checks the handshake (version, the seven login values and their types, the bearer
-  token of a registered account); lists, creates and joins rooms (passwords are checked here and
-  never listed); creates each player's fighter on "RespawPlayer" for its owner and as copies for
-  the others, and the others' fighters for a newcomer (with the base attribute record and the
-  attribute values of the sample race; the lists the request carries must read); relays a fighter's calls and states, only
-  from its owner; prices reported hits itself (melee 0.1 of full health, techniques 0.15 / 0.25 /
-  0.05 by kind, a quarter when blocked), answers them with "OnDamage", counts health down to a
-  death, logs the defeat, and offers the respawn 3 s later; answers the inventory, score and
-  queue-cancel requests at once; drops malformed and unauthorised messages, and ends a session
-  after more than 16 of them in 10 s.
+  token of a registered account, one game session per account at a time); lists, creates and
+  joins rooms (passwords are checked here and never listed); creates each player's fighter on
+  "RespawPlayer" for its owner and as copies for the others, and the others' fighters for a
+  newcomer (with the base attribute record and the attribute values of the sample race; the
+  lists the request carries must read, and its outfit as the clients read one, of at most 64
+  pieces); relays a fighter's calls and states, only from its owner; prices reported hits itself
+  (melee 0.1 of full health, techniques 0.15 / 0.25 / 0.05 by kind, a quarter when blocked; none
+  between team mates), answers them with "OnDamage", counts health down to a death, logs the
+  defeat, and offers the respawn 3 s later; answers the inventory, score and queue-cancel
+  requests at once; drops malformed and unauthorised messages, and ends a session after more
+  than 16 of them in 10 s.
+  A port already in use (by another stand-in, say) is an error: it prints why and exits with 1.
+  It keeps its latest 4,096 event lines in memory; all are printed.
 
 What it does NOT do:
   no persistence, no TLS or encrypted game session, no purchases, gift codes, guilds, skins,
-  techniques or transformations on the web side; no ranked queue,
-  rounds, timers, match results or scores; no walkable lobby, dimensions, mobs, tiles, gadgets
-  or loot; no check of movement (states are relayed as the owner writes them) or of hits (a hit
-  its victim reports from a live opponent is believed); spent attribute points are not added
-  to a fighter's attribute values. Opponents do not
-  jump, block, transform, chat or aim; their shots and strikes hit only where the opponent's own
-  client sees them hit (it reports the hit), and they judge hits on themselves by distance alone.
+  techniques or transformations on the web side; no ranked queue, rounds, timers, match results
+  or scores; no walkable lobby, dimensions, mobs, tiles, gadgets or loot; no check of movement
+  (states are relayed as the owner writes them) or of hits (a hit its victim reports from a live
+  opponent of the other team is believed); spent attribute points are not added to a fighter's
+  attribute values. The sign-in credential is the platform id the client sends, which the
+  stand-in cannot verify (see docs/protocol.md). Opponents do not jump, block, transform, chat or
+  aim; their shots and strikes hit only where the opponent's own client sees them hit (it
+  reports the hit), and they judge hits on themselves by distance alone.
 )";
 
 bool ReadNumber(const char* text, long maximum, long& number) {
@@ -141,6 +149,9 @@ int main(int argc, char** argv) {
     std::printf("web backend: %s\ngame server: 127.0.0.1:%d\n", web.BaseURL().c_str(), game.Port());
     std::fflush(stdout);
 
+    if (botCount > 0)
+        log.Write("scripted opponents: " + std::to_string(botCount) + ", seed " +
+                  std::to_string(seed));
     std::vector<std::unique_ptr<standin::Bot>> bots;
     for (long i = 0; i < botCount; ++i) {
         bots.push_back(std::make_unique<standin::Bot>(accounts, log, static_cast<int>(i),

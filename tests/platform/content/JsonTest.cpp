@@ -63,6 +63,39 @@ TEST(JsonTest, RecordMappingKeepsDefaultsForMissingKeysAndIgnoresExtras) {
     EXPECT_EQ(group->offset, (Vector2{1.5f, -2}));
 }
 
+// Authored data refuses what its record does not read, at any depth; replies keep ignoring it.
+TEST(JsonTest, RefusingUnknownKeysNamesTheFirstOneWithItsPath) {
+    struct Case {
+        const char* text;
+        const char* expected;  // nullptr: it reads
+    };
+    const Case cases[] = {
+        {R"({"country": "PT", "hostList": [{"port": 1}], "offset": {"x": 1}})", nullptr},
+        {R"({"countri": "PT"})", "hosts.json: $.countri: unknown key"},
+        {R"({"hostList": [{"port": 1}, {"port": 2, "Port": 3}]})",
+         "hosts.json: $.hostList[1].Port: unknown key"},
+        {R"({"offset": {"x": 1, "y": 2, "z": 3}})", "hosts.json: $.offset.z: unknown key"},
+        {R"({"backup": {"ip": "127.0.0.1"}})", "hosts.json: $.backup.ip: unknown key"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto tree = ParseJson(c.text, "hosts.json");
+        ASSERT_TRUE(tree);
+        EXPECT_TRUE(FromJson<Group>(tree.Value(), "hosts.json")) << "ignored by default";
+        auto strict = FromJson<Group>(tree.Value(), "hosts.json", UnknownKeys::Refuse);
+        if (!c.expected) {
+            EXPECT_TRUE(strict) << strict.ErrorMessage();
+            continue;
+        }
+        ASSERT_FALSE(strict);
+        EXPECT_EQ(strict.ErrorMessage().rfind(c.expected, 0), 0u) << strict.ErrorMessage();
+    }
+    // A map's keys are its data, not fields.
+    auto tree = ParseJson(R"({"a": {"port": 1}, "b": {"port": 2}})", "map");
+    ASSERT_TRUE(tree);
+    EXPECT_TRUE((FromJson<std::map<std::string, Host>>(tree.Value(), "map", UnknownKeys::Refuse)));
+}
+
 TEST(JsonTest, ErrorsNameTheSourceAndThePath) {
     struct Case {
         const char* text;

@@ -332,6 +332,39 @@ TEST_F(GameNetworkTest, ACreationOfAnUnknownTemplateIsDroppedOnceAndItsViewIgnor
     EXPECT_EQ(network->FindView(1000), nullptr);
 }
 
+// A server that creates 2,000 objects at once: the client makes as many as a match can hold,
+// refuses the rest with one line, drops their messages quietly, and has room again once some go.
+TEST_F(GameNetworkTest, CreationsPastWhatAMatchCanHoldAreRefusedWithOneLine) {
+    Resources::Register("Thing", [](GameObject& root) { root.AddComponent<Recorder>(); });
+    int pings = 0;
+    connection->On<>("Ping", [&] { ++pings; });
+    Connect();
+    LogCapture log;
+    const int limit = network->settings.maxCreatedObjects;
+    const uint32_t first = net::kFirstCreatedViewId;
+    for (uint32_t i = 0; i < 2000; ++i)
+        server->SendCreate(first + i, net::Ownership::Copy, "Thing", {});
+    const uint32_t refused = first + static_cast<uint32_t>(limit);
+    server->SendCall(refused, "Anything", {1});
+    server->SendState(refused, {Vector3{}, Vector3{}});
+    server->SendDestroy(refused + 1);
+    server->SendCall(1, "Ping", {});
+    ASSERT_TRUE(RunUntil([&] { return pings == 1; }));
+    engine().RunFor(0.2);  // the unordered state
+    EXPECT_NE(network->FindView(refused - 1), nullptr);
+    EXPECT_EQ(network->FindView(refused), nullptr);
+    EXPECT_EQ(network->FindView(first + 1999), nullptr);
+    EXPECT_EQ(Occurrences(log.Text(), "objects at once"), 1) << log.Text();
+    EXPECT_FALSE(log.Contains("bad message")) << log.Text();
+    EXPECT_TRUE(network->IsConnected());
+
+    // One goes: the next creation is made.
+    server->SendDestroy(first);
+    server->SendCreate(first + 5000, net::Ownership::Copy, "Thing", {});
+    ASSERT_TRUE(RunUntil([&] { return network->FindView(first + 5000) != nullptr; }));
+    EXPECT_EQ(Occurrences(log.Text(), "objects at once"), 1);
+}
+
 TEST_F(GameNetworkTest, ObjectsOfAnEndedSessionAreRemovedBeforeTheGameHearsOfTheEnd) {
     struct Case {
         const char* name;

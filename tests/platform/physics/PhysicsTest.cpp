@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -115,6 +117,31 @@ TEST_F(PhysicsTest, LayersHaveTheFixedNamesAndTheShippedMatrixLoads) {
     EXPECT_FALSE(layers.Collide(30, 0));
     EXPECT_EQ(layers.DefaultQueryMask(), ~(1u << 2));
     EXPECT_FLOAT_EQ(physics->Gravity().y, -9.81f);
+}
+
+// A team's fighters, hit boxes (on the fighter's layer) and shots never meet each other; the
+// other team's do.
+TEST_F(PhysicsTest, TheShippedMatrixKeepsTeamMatesApart) {
+    auto settings =
+        platform::LoadPhysicsSettings(testing_support::SourceDataDir() / "physics.json");
+    ASSERT_TRUE(settings) << settings.ErrorMessage();
+    auto layers = PhysicsLayers2D::FromSettings(settings.Value(), "physics.json");
+    ASSERT_TRUE(layers) << layers.ErrorMessage();
+    struct Pair {
+        const char* a;
+        const char* b;
+        bool meet;
+    };
+    for (const Pair& p :
+         {Pair{"T1", "T1", false}, Pair{"T2", "T2", false}, Pair{"T1", "T1Shot", false},
+          Pair{"T2", "T2Shot", false}, Pair{"T1", "T2", true}, Pair{"T1", "T2Shot", true},
+          Pair{"T2", "T1Shot", true}, Pair{"T1Shot", "T2Shot", true}, Pair{"T1", "Default", true},
+          Pair{"T1", "Death", true}}) {
+        SCOPED_TRACE(std::string(p.a) + " with " + p.b);
+        EXPECT_EQ(layers.Value().Collide(PhysicsLayers2D::NameToLayer(p.a),
+                                         PhysicsLayers2D::NameToLayer(p.b)),
+                  p.meet);
+    }
 }
 
 TEST_F(PhysicsTest, BadMatrixIsRefusedWithItsPath) {
@@ -423,6 +450,51 @@ TEST_F(PhysicsTest, PairEndedBeforeItsEnterWentOutRaisesNothing) {
     EXPECT_TRUE(Log(fighter).seen.empty());
 }
 
+// Thousands of colliders leaving at once (a scene of many fighters unloading) cost each about the
+// same, however many there are: eight times as many take about eight times as long. A walk over
+// every collider and every pair at each removal made it some sixty times.
+TEST_F(PhysicsTest, CollidersLeaveTheWorldInTimeProportionalToTheirNumber) {
+    physics->SetGravity({0, 0});
+    auto secondsToSwitchOff = [&](int n) {
+        // Four triggers on moving bodies over a field of n solid boxes: 4 × n pairs, and the
+        // triggers' 6 among themselves.
+        std::vector<GameObject*> objects;
+        std::vector<BoxCollider2D*> boxes;
+        for (int i = 0; i < n; ++i) {
+            boxes.push_back(Static("box", {(i % 100) * 0.1f, (i / 100) * 0.1f}, {0.05f, 0.05f}));
+            objects.push_back(boxes.back()->gameObject);
+        }
+        for (int k = 0; k < 4; ++k) {
+            GameObject* o = GameObject::Create("zone");
+            o->transform.SetPosition({5, 5});
+            o->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+            auto* zone = o->AddComponent<BoxCollider2D>();
+            zone->SetSize({20, 2000});
+            zone->SetIsTrigger(true);
+            objects.push_back(o);
+        }
+        Steps(1);
+        EXPECT_EQ(physics->TriggerPairCount(), static_cast<size_t>(4 * n + 6));
+        auto start = std::chrono::steady_clock::now();
+        for (BoxCollider2D* box : boxes) box->SetEnabled(false);
+        std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(physics->TriggerPairCount(), 6u);
+        for (GameObject* o : objects) GameObject::Destroy(o);
+        Steps(1);
+        return took.count();
+    };
+    // The best of three runs of each: a busy machine slows some runs, never speeds one up.
+    auto best = [&](int n) {
+        double least = std::numeric_limits<double>::infinity();
+        for (int run = 0; run < 3; ++run) least = std::min(least, secondsToSwitchOff(n));
+        return least;
+    };
+    const double few = best(1000), many = best(8000);
+    RecordProperty("seconds_1000", std::to_string(few));
+    RecordProperty("seconds_8000", std::to_string(many));
+    EXPECT_LT(many / few, 24.0) << few << " s for 1,000, " << many << " s for 8,000";
+}
+
 TEST_F(PhysicsTest, SolidCollidersOnLayersThatDoNotMeetPassThrough) {
     platform::PhysicsSettings2D settings;
     settings.gravity = {0, -10};
@@ -483,7 +555,8 @@ TEST(PhysicsDeterminism, SixHundredStepsRepeatBitForBit) {
 
 // A small level: ground from x -10 to 10 (top at y 0), a wall from x 4.5 to 5.5 (y 0 to 2), the
 // death zone under it all, a copy's hit box (a trigger on T1) at x -3, a tile on the layer
-// queries skip by default, and the casting fighter at (0, 0.5).
+// queries skip by default, the casting fighter at (0, 0.5), and a block 4 wide far out at
+// (1e7, 1e7), where floats step by 1.
 class QueryTest : public PhysicsTest {
 protected:
     QueryTest() {
@@ -497,6 +570,7 @@ protected:
         BoxCollider2D* hitBox = Static("hit box", {-3, 0.5f}, {0.5f, 1}, 12, true);
         hitBox->gameObject->SetTag("OpponentCollider");
         Static("hidden", {0, 6}, {2, 0.5f}, 2);
+        Static("far", {1e7f, 1e7f}, {4, 4});
         caster = Body("caster", {0, 0.5f}, RigidbodyType2D::Kinematic)->gameObject;
         Steps(1);
     }
@@ -525,6 +599,7 @@ TEST_F(QueryTest, ProbeTable) {
         return hit;
     };
     const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
     // clang-format off
     const std::vector<QueryCase> cases = {
         {"Q1 ray down 10 from (1,3)", [&](GameObject*) { return Physics2D::Raycast({1, 3}, {0, -1}, 10, kDefault); }, "ground", {1, 0}, 3},
@@ -555,6 +630,23 @@ TEST_F(QueryTest, ProbeTable) {
         {"zero-direction cast", [&](GameObject*) { return Physics2D::CircleCast({1, 3}, 1, {0, 0}, 5, kDefault); }, nullptr, {}, 0},
         {"box cast starting in the wall", [&](GameObject*) { return Physics2D::BoxCast({5, 1}, {0.2f, 0.2f}, 0, {1, 0}, 1, kDefault); }, "wall", {5, 1}, 0},
         {"line cast", [&](GameObject*) { return Physics2D::Linecast({-8, 1}, {8, 1}, kDefault); }, "wall", {4.5f, 1}, 12.5f},
+        // Degenerate queries find nothing and reach no tree: a ray or sweep too short to leave its
+        // start in the floats far out, sizes of 0, numbers that are not finite.
+        {"far out, a ray long enough still hits", [&](GameObject*) { return Physics2D::Raycast({1e7f - 4, 1e7f}, {1, 0}, 5, kDefault); }, "far", {1e7f - 2, 1e7f}, 2, {1, 1}},
+        {"far out, a 0.35 ray ends where it starts", [&](GameObject*) { return Physics2D::Raycast({1e7f - 3, 1e7f}, {1, 0}, 0.35f, kDefault); }, nullptr, {}, 0},
+        {"far out, a 0.3 circle cast ends where it starts", [&](GameObject*) { return Physics2D::CircleCast({1e7f - 3, 1e7f}, 0.2f, {1, 0}, 0.3f, kDefault); }, nullptr, {}, 0},
+        {"box overlap of size 0", [&](GameObject*) { return overlap(Physics2D::OverlapBox({5, 1}, {0, 0}, 0, kDefault)); }, nullptr, {}, 0},
+        {"box overlap with a side of 0", [&](GameObject*) { return overlap(Physics2D::OverlapBox({5, 1}, {0.2f, 0}, 0, kDefault)); }, nullptr, {}, 0},
+        {"circle overlap of radius 0", [&](GameObject*) { return overlap(Physics2D::OverlapCircle({5, 1}, 0, kDefault)); }, nullptr, {}, 0},
+        {"circle cast of radius 0", [&](GameObject*) { return Physics2D::CircleCast({3.8f, 0.5f}, 0, {1, 0}, 1, kDefault); }, nullptr, {}, 0},
+        {"box cast of size 0", [&](GameObject*) { return Physics2D::BoxCast({2, 1.2f}, {0, 0}, 0, {0, -1}, 2, kDefault); }, nullptr, {}, 0},
+        {"circle overlap of radius NaN", [&](GameObject*) { return overlap(Physics2D::OverlapCircle({5, 1}, nan, kDefault)); }, nullptr, {}, 0},
+        {"box overlap of infinite size", [&](GameObject*) { return overlap(Physics2D::OverlapBox({5, 1}, {inf, inf}, 0, kDefault)); }, nullptr, {}, 0},
+        {"box cast turned by NaN", [&](GameObject*) { return Physics2D::BoxCast({2, 1.2f}, {0.4f, 0.4f}, nan, {0, -1}, 2, kDefault); }, nullptr, {}, 0},
+        {"ray with a NaN direction", [&](GameObject*) { return Physics2D::Raycast({1, 3}, {nan, -1}, 10, kDefault); }, nullptr, {}, 0},
+        {"ray from an infinite origin", [&](GameObject*) { return Physics2D::Raycast({-inf, 3}, {1, 0}, 10, kDefault); }, nullptr, {}, 0},
+        {"circle cast toward infinity", [&](GameObject*) { return Physics2D::CircleCast({3.8f, 0.5f}, 0.3f, {inf, 0}, 1, kDefault); }, nullptr, {}, 0},
+        {"point overlap at NaN", [&](GameObject*) { return overlap(Physics2D::OverlapPoint({nan, 1}, kDefault)); }, nullptr, {}, 0},
     };
     // clang-format on
     for (const QueryCase& c : cases) {

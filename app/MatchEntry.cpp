@@ -2,9 +2,7 @@
 
 #include <vector>
 
-#include "records/InventoryElement.h"
 #include "core/GooglePlayLogin.h"
-#include "records/LocalTechniqueData.h"
 #include "core/Orvane.h"
 #include "core/PHPService.h"
 #include "core/PHPServiceForm.h"
@@ -20,12 +18,12 @@
 #include "platform/content/ShownText.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/net/GameNetwork.h"
+#include "platform/services/PlatformSignIn.h"
 #include "records/BaseCharacter.h"
 #include "records/InventoryElement.h"
 #include "records/LocalTechniqueData.h"
 #include "records/UserTechnique.h"
-#include "platform/net/GameNetwork.h"
-#include "platform/services/PlatformSignIn.h"
 #include "ui/FlexibleWindow.h"
 
 namespace {

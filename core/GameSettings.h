@@ -7,8 +7,6 @@
 
 #include "core/AttributeData.h"
 #include "core/CoreEnums.h"
-#include "records/MatchEnums.h"
-#include "records/ItemEnums.h"
 #include "core/Patch.h"
 #include "core/TransformationElement.h"
 #include "core/VocationProperty.h"
@@ -16,6 +14,8 @@
 #include "core/YoutubeVideo.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
+#include "records/ItemEnums.h"
+#include "records/MatchEnums.h"
 
 struct RaceObject;
 

@@ -2,8 +2,8 @@
 
 #include "core/StaticComponents.h"
 #include "core/UserInventory.h"
-#include "records/HyperSoulCharacter.h"
 #include "platform/engine/Random.h"
+#include "records/HyperSoulCharacter.h"
 
 const HyperSoulCharacter* Orvane::GetHyperSoulCharacter(int id) const {
     for (const auto& character : hyperSoulDatabase)

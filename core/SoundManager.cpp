@@ -10,9 +10,9 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Math.h"
 #include "platform/render/Camera.h"
-#include "records/SoundSettings.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "records/Map.h"
+#include "records/SoundSettings.h"
 
 using platform::AudioClip;
 using platform::AudioSource;

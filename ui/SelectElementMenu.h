@@ -12,8 +12,8 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "records/CustomRectData.h"
-#include "ui/FlexibleElementSettings.h"
 #include "records/SelectElementSettings.h"
+#include "ui/FlexibleElementSettings.h"
 #include "ui/WindowParam.h"
 
 namespace platform {

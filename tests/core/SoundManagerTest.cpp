@@ -16,8 +16,8 @@
 #include "platform/render/Camera.h"
 #include "platform/services/Audio.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "tests/support/GameTest.h"
 #include "records/Map.h"
+#include "tests/support/GameTest.h"
 
 using namespace platform;
 using testing_support::GameTest;

@@ -2,14 +2,13 @@
 
 #include <vector>
 
-#include "appearance/InventoryElement.h"
 #include "core/APIDatabase.h"
 #include "core/GooglePlayLogin.h"
 #include "core/InventoryService.h"
-#include "core/LocalTechniqueData.h"
 #include "core/LoginService.h"
 #include "core/Orvane.h"
 #include "core/PHPService.h"
+#include "core/PHPServiceForm.h"
 #include "core/StaticComponents.h"
 #include "core/UserInventory.h"
 #include "core/UserProfile.h"
@@ -25,6 +24,10 @@
 #include "platform/engine/GameObject.h"
 #include "platform/net/GameNetwork.h"
 #include "platform/services/PlatformSignIn.h"
+#include "records/BaseCharacter.h"
+#include "records/InventoryElement.h"
+#include "records/LocalTechniqueData.h"
+#include "records/UserTechnique.h"
 #include "ui/FlexibleWindow.h"
 
 namespace {

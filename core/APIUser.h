@@ -6,7 +6,8 @@
 #include "core/UserCharacter.h"
 #include "core/WebRecords.h"
 #include "records/DailyGift.h"
-#include "social/GuildData.h"
+#include "records/GuildData.h"
+#include "records/ItemEnums.h"
 
 // The account record that login and registration return, with its JSON keys.
 

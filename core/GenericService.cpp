@@ -6,6 +6,7 @@
 #include "core/APILevelUp.h"
 #include "core/GameOptions.h"
 #include "core/GameSettings.h"
+#include "core/PHPServiceForm.h"
 #include "core/Patch.h"
 #include "core/StaticComponents.h"
 #include "core/UserProfile.h"

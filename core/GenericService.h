@@ -4,10 +4,10 @@
 #include <string>
 
 #include "core/APIError.h"
-#include "core/GameEnums.h"
 #include "core/PHPService.h"
 #include "core/WebRecords.h"
 #include "platform/engine/Behaviour.h"
+#include "records/ItemEnums.h"
 
 class GameOptions;
 

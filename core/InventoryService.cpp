@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/APIDatabase.h"
+#include "core/PHPServiceForm.h"
 #include "core/StaticComponents.h"
 #include "core/UserInventory.h"
 #include "core/UserProfile.h"

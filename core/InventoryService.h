@@ -3,11 +3,12 @@
 #include <functional>
 #include <string>
 
-#include "core/GameEnums.h"
+#include "core/CoreEnums.h"
 #include "core/PHPService.h"
 #include "core/UserCharacter.h"
 #include "core/WebRecords.h"
 #include "platform/engine/Behaviour.h"
+#include "records/ItemEnums.h"
 
 // The web endpoints of what the account owns: items and their purchase (and grant), server
 // characters with their skins, transformations, upgrades and techniques, and gift codes. Each

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/PHPServiceForm.h"
 #include "core/StaticComponents.h"
 #include "core/WebReply.h"
 #include "platform/engine/GameObject.h"

@@ -6,9 +6,10 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/APIError.h"
-#include "core/PHPServiceForm.h"
 #include "platform/engine/Behaviour.h"
+
+struct APIError;
+struct PHPServiceForm;
 
 namespace platform {
 struct HttpRequest;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/PHPServiceForm.h"
 #include "core/StaticComponents.h"
 #include "core/UserProfile.h"
 #include "core/WebReply.h"

@@ -9,7 +9,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Result.h"
 #include "platform/engine/Seam.h"
-#include "social/GuildData.h"
+#include "records/GuildData.h"
 
 // The signed-in account. Its credentials (`authorizationKey`, `socialKey`) are never logged or
 // shown.

@@ -5,9 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "core/GameEnums.h"
+#include "core/CoreEnums.h"
 #include "platform/content/Assets.h"
+#include "records/FighterEnums.h"
+#include "records/ItemEnums.h"
 #include "records/SkinOutfit.h"
+#include "records/TechniqueEnums.h"
 
 // Records of the web backend, with their JSON keys. A reply is read by key: keys a record lacks
 // are ignored, keys a reply lacks keep the default; enumerations travel as numbers.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/GameEnums.h"
+#include "records/ItemEnums.h"
 
 // A daily gift of the login reply.
 struct DailyGift {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/GameEnums.h"
+#include "records/ItemEnums.h"
 
 // One coin reward of a level.
 struct LevelUpReward {

@@ -13,9 +13,9 @@ std::string LobbyUser::ExperienceText(int experience) {
            "</color>";
 }
 
-float LobbyUser::ExperienceFill(const GameDatabase& tables, int level, int experience) {
-    const ExperienceProperty* current = tables.Experience().GetExperience(level);
-    const ExperienceProperty* next = tables.Experience().GetNextExperience(level);
+float LobbyUser::ExperienceFill(const Experience& table, int level, int experience) {
+    const ExperienceProperty* current = table.GetExperience(level);
+    const ExperienceProperty* next = table.GetNextExperience(level);
     if (!current || !next) return 0;
     const double span = static_cast<double>(next->experience) - current->experience;
     // Two equal entries leave no span to divide by: the bar stays empty.
@@ -34,7 +34,8 @@ void LobbyUser::Configure(const APIUserData& data, int userId) {
         id->text = "<color=white>ID:</color> #" + std::to_string(userId);
     StaticComponents* hub = StaticComponents::instance.Get();
     if (platform::Image* bar = percent_image.Get(); bar && hub && hub->GameDatabase)
-        bar->SetFillAmount(ExperienceFill(*hub->GameDatabase, data.level, data.experience));
+        bar->SetFillAmount(
+            ExperienceFill(hub->GameDatabase->Experience(), data.level, data.experience));
     if (platform::Text* score = score_text.Get()) score->text = std::to_string(data.score);
     if (platform::Text* nickname = nickname_text.Get())
         nickname->text = "<color=#FFD11B> " + APIData.userNickname + "</color> ";

@@ -8,7 +8,7 @@ namespace platform {
 class Image;
 class Text;
 }  // namespace platform
-class GameDatabase;
+struct Experience;
 
 // The lobby's player card: nickname and character, level, experience, score and account id.
 class LobbyUser : public platform::Behaviour {
@@ -28,6 +28,6 @@ public:
 
     // The bar's fill: (E(level + 1) - experience) / (E(level + 1) - E(level)), with E the
     // experience of a table entry; 0 where two entries are equal.
-    static float ExperienceFill(const GameDatabase& tables, int level, int experience);
+    static float ExperienceFill(const Experience& table, int level, int experience);
     static std::string ExperienceText(int experience);
 };

@@ -7,8 +7,10 @@
 #include "core/Login.h"
 #include "core/MenuComponents.h"
 #include "core/MenuManager.h"
+#include "core/NewsManager.h"
 #include "core/PatcherManager.h"
 #include "core/Register.h"
+#include "core/YoutubeManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/ui/Canvas.h"
@@ -114,9 +116,14 @@ void BuildInitializeWindow(GameObject& root, const MenuSettings& settings) {
     window->_ui.privacy_text = privacy;
 }
 
-void BuildPatcherWindow(GameObject& root) {
+void BuildPatcherWindow(GameObject& root, const MenuSettings& settings) {
     RectTransform* rect = Backdrop(root);
     auto* title = root.AddComponent<PatcherManager>();
+    title->_newsManager = root.AddComponent<NewsManager>();
+    auto* videos = root.AddComponent<YoutubeManager>();
+    videos->watchPageURL = settings.watchPageURL;
+    videos->thumbnailPath = settings.thumbnailPath;
+    title->_youtubeManager = videos;
     title->_eventManager = root.AddComponent<PatcherEventManager>();
     Label(rect, "Tittle", {0.3f, 0.8f}, {}, {300, 50}, 30, platform::TextAlignment::Center,
           "ARENA");
@@ -129,6 +136,15 @@ void BuildPatcherWindow(GameObject& root) {
             &PatcherManager::OpenOptions);
     OnClick(MenuButton(rect, "Privacy", {0.3f, 0.32f}, {55, 0}, {100, 22}, "Privacy"), title,
             &PatcherManager::OpenPrivacyPolicy);
+    platform::Handle<NewsManager> news = title->_newsManager;
+    MenuButton(rect, "News", {0.3f, 0.22f}, {-55, 0}, {100, 22}, "News")->onClick.Add([news] {
+        if (NewsManager* n = news.Get()) n->Initialize();
+    });
+    platform::Handle<YoutubeManager> videoList = title->_youtubeManager;
+    MenuButton(rect, "Videos", {0.3f, 0.22f}, {55, 0}, {100, 22}, "Videos")
+        ->onClick.Add([videoList] {
+            if (YoutubeManager* v = videoList.Get()) v->Initialize();
+        });
     platform::Handle<PatcherEventManager> events = title->_eventManager;
     MenuButton(rect, "Events", {0.3f, 0.12f}, {}, {100, 22}, "Events")->onClick.Add([events] {
         if (PatcherEventManager* e = events.Get()) e->Initialize();
@@ -250,7 +266,10 @@ void RegisterMenuTemplates(std::shared_ptr<const MenuSettings> settings) {
     platform::Resources::Register(kInitializeTemplate, [settings](GameObject& root) {
         BuildInitializeWindow(root, *settings);
     });
-    platform::Resources::Register(kPatcherTemplate, BuildPatcherWindow);
+    platform::Resources::Register(
+        kPatcherTemplate, [settings](GameObject& root) { BuildPatcherWindow(root, *settings); });
+    RegisterNewsTemplates();
+    RegisterYoutubeTemplates();
     platform::Resources::Register(
         kLobbyTemplate, [settings](GameObject& root) { BuildLobbyWindow(root, *settings); });
 }

@@ -10,6 +10,7 @@
 #include "core/GameSettings.h"
 #include "core/GooglePlayLogin.h"
 #include "core/InitializeManager.h"
+#include "core/ItemServiceManager.h"
 #include "core/LobbyManager.h"
 #include "core/LobbyUser.h"
 #include "core/Login.h"
@@ -19,6 +20,8 @@
 #include "core/StaticComponents.h"
 #include "core/TranslateHandler.h"
 #include "core/UserProfile.h"
+#include "core/YoutubeManager.h"
+#include "core/YoutubeVideo.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/net/Links.h"
@@ -34,6 +37,7 @@
 #include "tools/standin/Accounts.h"
 #include "tools/standin/EventLog.h"
 #include "tools/standin/WebBackend.h"
+#include "ui/DynamicScrollWindow.h"
 #include "ui/FlexibleInput.h"
 #include "ui/FlexibleLayoutButton.h"
 #include "ui/FlexibleText.h"
@@ -144,6 +148,41 @@ protected:
         InputBox()->SetText("");
         ASSERT_TRUE(UI::Type(InputBox()->gameObject, text + "\n"));
         engine().Tick();
+    }
+
+    // Registers through the form and opens the lobby.
+    void SignInToLobby() {
+        OpenTitle();
+        ASSERT_TRUE(UI::Click(TitleButton()));
+        ASSERT_TRUE(WaitForBox(Login::kNotFound));
+        Close();
+        Type("roadster");
+        ASSERT_TRUE(UI::Click(Footer("Register")->gameObject));
+        ASSERT_TRUE(Wait([&] { return Hub()->ConnectedToAccount && !BoxShown(); }));
+        Settle();
+        ASSERT_TRUE(UI::Click(TitleButton()));
+        ASSERT_TRUE(Wait([&] { return MenuOn(OnWindow::Lobby); }));
+        Settle();
+    }
+    LobbyManager* Lobby() { return LobbyManager::instance.Get(); }
+    GameObject* LobbyButton(const char* name) {
+        return Lobby()->gameObject->transform.Find(name)->gameObject;
+    }
+    GameObject* TitlePart(const char* name) {
+        return PatcherManager::instance->gameObject->transform.Find(name)->gameObject;
+    }
+    // The texts of the list popup's shown rows.
+    std::vector<std::string> PopupRows(const char* textName) {
+        std::vector<std::string> rows;
+        DynamicScrollWindow* popup = DynamicScrollWindow::instance.Get();
+        if (!popup || !popup->UI() || !popup->UI()->Scroll()) return rows;
+        for (Text* text : popup->UI()->Scroll()->gameObject->GetComponentsInChildren<Text>())
+            if (text->gameObject->Name() == textName) rows.push_back(text->text);
+        return rows;
+    }
+    int Coin(CoinType type) {
+        const APICoin* coin = Hub()->userProfile->GetCoin(type);
+        return coin ? coin->value : -1;
     }
 
     standin::EventLog standinLog{false};
@@ -385,6 +424,168 @@ TEST_F(MenuRoadTest, TheTitleMenuShowsTheNewsOnceAsAlternatingYellowAndWhiteLine
         EXPECT_EQ(color.g, want.g) << i;
         EXPECT_EQ(color.b, want.b) << i;
     }
+}
+
+TEST_F(MenuRoadTest, TheNewsButtonListsTheNewsAndTheVideosComeInTheOrderTheirThumbnailsArrive) {
+    OpenTitle();
+    ASSERT_TRUE(UI::Click(TitlePart("News")));
+    Settle();
+    EXPECT_EQ(PopupRows("Message"),
+              (std::vector<std::string>{"Welcome to the stand-in servers",
+                                        "The second sample character wears a red coat",
+                                        "Gift codes are redeemed in the lobby"}));
+    DynamicScrollWindow::instance->ExternalClose(nullptr);
+    Settle();
+
+    // The thumbnails come from a video service whose answers the test lets go one by one.
+    LoopbackBackend thumbnails;
+    const std::string path = "/api/videos/thumbnail/standin-video-";
+    for (const char* n : {"1", "2", "3"})
+        thumbnails.Answer("GET", path + n, ScriptedReply(200, "BM picture").Held());
+    Hub()->PHPService->baseURL = thumbnails.BaseURL() + "api/";
+    ASSERT_TRUE(UI::Click(TitlePart("Videos")));
+    ASSERT_TRUE(Wait([&] { return thumbnails.RequestCount() == 3; }));
+    YoutubeManager* videos = PatcherManager::instance->_youtubeManager.Get();
+    std::vector<std::vector<std::string>> seen;
+    for (const char* n : {"2", "1", "3"}) {
+        thumbnails.Release(path + n);
+        const size_t expected = seen.size() + 1;
+        ASSERT_TRUE(Wait([&] { return PopupRows("Tittle").size() == expected; })) << n;
+        Settle();
+        seen.push_back(PopupRows("Tittle"));
+    }
+    EXPECT_EQ(seen.back(),
+              (std::vector<std::string>{"Combos in three steps", "How to charge energy",
+                                        "Flying over the pit"}));
+    EXPECT_EQ(seen.front(), std::vector<std::string>{"Combos in three steps"});
+    EXPECT_EQ(videos->initializedData, (std::vector<size_t>{1, 0, 2}));
+    // A second press in the same window finds nothing to add and downloads nothing.
+    ASSERT_TRUE(UI::Click(TitlePart("Videos")));
+    Settle();
+    EXPECT_EQ(thumbnails.RequestCount(), 3u);
+    EXPECT_EQ(videos->initializedData.size(), 3u);
+    // A row opens its video's watch page.
+    videos->OpenYoutubeURL(videos->GetInitializedData()[1], 1);
+    const auto& opened = engine().GetOrAddSystem<LinkService>()->opened;
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened.back(), "https://127.0.0.1/watch?v=standin-video-2");
+}
+
+TEST(FeaturedVideos, OnlyAVideoIdGoesIntoTheWatchAddressAndNothingElseIsOpened) {
+    struct Case {
+        const char* id;
+        const char* address;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"dQw-4_9WgXcQ", "https://v.test/watch?v=dQw-4_9WgXcQ"},
+             {"", ""},
+             {"a b", ""},
+             {"x&list=evil", ""},
+             {"../../settings", ""},
+             {"javascript:alert(1)", ""},
+         })
+        EXPECT_EQ(YoutubeManager::WatchAddress("https://v.test/watch", c.id), c.address) << c.id;
+    EXPECT_EQ(YoutubeManager::WatchAddress("https://v.test/watch", std::string(65, 'a')), "");
+}
+
+TEST_F(MenuRoadTest, GiftCodesAreCheckedForLengthSentAsOnePathSegmentAndEachResultAsksAgain) {
+    SignInToLobby();
+    ASSERT_TRUE(UI::Click(LobbyButton("Code")));
+    Settle();
+    ASSERT_TRUE(BoxShown());
+    EXPECT_EQ(BoxTitle(), TranslateHandler::GetMessage("code"));
+    // Too short: refused here, no request.
+    Type("ab");
+    Settle();
+    EXPECT_EQ(BoxTitle(), TranslateHandler::GetMessage("invalidCode"));
+    Close();
+    ASSERT_NE(InputBox(), nullptr) << "the code is asked for again";
+    // A code with a blank and a slash is one segment; it is redeemed once, and the strip's
+    // balances are the reply's before the notice shows.
+    const int before = Coin(CoinType::coin1);
+    Type("TWO COINS/2");
+    ASSERT_TRUE(
+        Wait([&] { return BoxShown() && BoxTitle() == TranslateHandler::GetMessage("sucess"); }));
+    EXPECT_EQ(Coin(CoinType::coin1), before + 1);
+    Close();
+    Type("TWO COINS/2");
+    ASSERT_TRUE(Wait([&] { return BoxShown() && BoxTitle() == "error"; }));
+    EXPECT_EQ(BoxText(), TranslateHandler::GetMessage("errorCode1")) << "used already (422)";
+    Close();
+    Type("NOSUCHCODE");
+    ASSERT_TRUE(Wait([&] { return BoxShown() && BoxTitle() == "error"; }));
+    EXPECT_EQ(BoxText(), TranslateHandler::GetMessage("errorCode2")) << "unknown (404)";
+    Close();
+
+    // The other results, from a scripted backend: the path as sent, and each code's message.
+    LoopbackBackend scripted;
+    Hub()->PHPService->baseURL = scripted.BaseURL() + "api/";
+    struct Case {
+        const char* typed;
+        const char* path;
+        ScriptedReply reply;
+        const char* message;
+    };
+    const std::vector<Case> cases{
+        {"abc", "/api/code/abc", ScriptedReply(401, "{}"), "Unauthorized"},
+        {"a b/c?d", "/api/code/a%20b%2Fc%3Fd", ScriptedReply(403, "{}"), ""},
+        {"twelve-chars", "/api/code/twelve-chars", ScriptedReply::Close(), ""},
+        // The field takes at most 12 characters.
+        {"thirteen-char", "/api/code/thirteen-cha", ScriptedReply(404, "{}"), "errorCode2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        scripted.AnswerAll(c.reply);
+        const size_t sent = scripted.RequestCount();
+        Type(c.typed);
+        ASSERT_TRUE(Wait([&] { return BoxShown() && BoxTitle() == "error"; }));
+        ASSERT_EQ(scripted.RequestCount(), sent + 1);
+        EXPECT_EQ(scripted.Requests().back().path, c.path);
+        const std::string message = c.message;
+        EXPECT_EQ(BoxText(),
+                  message == "errorCode2" ? TranslateHandler::GetMessage(message) : message);
+        Close();
+    }
+    // The input box's close button ends the loop.
+    ASSERT_NE(CloseButton(), nullptr);
+    ASSERT_TRUE(UI::Click(CloseButton()->gameObject));
+    Settle();
+    EXPECT_FALSE(BoxShown());
+}
+
+TEST_F(MenuRoadTest, ThePlayChainAsksForWhatIsMissingFirstAndStartsAgainWhenItIsThere) {
+    SignInToLobby();
+    LobbyManager* lobby = Lobby();
+    int played = 0;
+    LobbyManager::SlotState slots = LobbyManager::SlotState::NoSlot;
+    lobby->slotState = [&] { return slots; };
+    lobby->playOrConnect = [&] { ++played; };
+    struct Case {
+        LobbyManager::SlotState slots;
+        const char* notice;
+    };
+    for (const Case& c : std::vector<Case>{
+             {LobbyManager::SlotState::NoSlot,
+              "Você não tem nenhum personagem criado, crie um para prosseguir."},
+             {LobbyManager::SlotState::NoSelection, "Selecione um slot para prosseguir."}}) {
+        slots = c.slots;
+        ASSERT_TRUE(UI::Click(LobbyButton("Play")));
+        ASSERT_TRUE(WaitForBox(c.notice));
+        EXPECT_EQ(BoxTitle(), "Attention");
+        Close();
+        EXPECT_FALSE(BoxShown());
+    }
+    EXPECT_EQ(played, 0);
+    // With a slot: the item lists are downloaded first, then the chain goes on by itself.
+    slots = LobbyManager::SlotState::Ready;
+    ASSERT_TRUE(UI::Click(LobbyButton("Play")));
+    ASSERT_TRUE(Wait([&] { return played == 1; }));
+    EXPECT_TRUE(ItemServiceManager::Instance()->IsSynchonized());
+    // Rooms need the game server: the button cannot be pressed, and asked all the same it says so.
+    EXPECT_FALSE(UI::Click(LobbyButton("Rooms")));
+    lobby->OpenRooms();
+    ASSERT_TRUE(WaitForBox("Connect to server first..."));
+    EXPECT_EQ(BoxTitle(), "Error");
 }
 
 TEST(MenuShell, TheCanvasScaleFollowsTheAspectClass) {

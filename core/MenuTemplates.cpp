@@ -239,7 +239,7 @@ platform::Handle<WindowAnimation> MenuAnimator(GameObject& parent, const char* n
 }
 
 void BuildShell(GameObject& root) {
-    Root(root)->Stretch();
+    // The shell holds root canvases; it has no rectangle of its own.
     GameObject* canvas = GameObject::Create("Main Canvas", &root.transform);
     AddCanvas(*canvas, 1);
     auto* menu = root.AddComponent<MenuManager>();

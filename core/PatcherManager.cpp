@@ -16,6 +16,8 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "ui/DynamicScrollWindow.h"
+#include "ui/EventTemplate.h"
 #include "ui/FlexibleWindow.h"
 
 platform::EngineHandle<PatcherManager> PatcherManager::instance;
@@ -198,4 +200,15 @@ bool PatcherEventManager::IsCoinEventEnabled() const {
     return false;
 }
 
-void PatcherEventManager::Initialize() {}
+void PatcherEventManager::Initialize() {
+    if (!IsCoinEventEnabled()) return;
+    DynamicScrollWindow* popup = DynamicScrollWindow::Instance();
+    if (!popup) return;
+    popup->FitWindow();
+    popup->ConfigureBackButton([] {});
+    platform::Handle<DynamicScrollWindow> handle(popup);
+    popup->ExternalOpen([handle] {
+        if (DynamicScrollWindow* p = handle.Get())
+            p->RequestWindow<EventTemplateManager>(std::vector<EventObject>{}, nullptr, true);
+    });
+}

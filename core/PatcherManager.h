@@ -77,6 +77,7 @@ class PatcherEventManager : public platform::Behaviour {
 public:
     // An advert coin event is on: some event pays more than once.
     bool IsCoinEventEnabled() const;
-    // The event button.
+    // The event button: while an event is on, the list of events (nothing fills it: it opens
+    // empty).
     void Initialize();
 };

@@ -14,7 +14,8 @@ Result<void> Load(GameContent& content) {
     auto races = LoadRaceDatabase(content.dataDir / kRacesFile, content.assets.get(),
                                   content.Get<TechniquesContent>().techniqueSettings,
                                   content.Get<CoreContent>().colorDatabase.size(),
-                                  content.Get<FightersContent>().comboDatabases);
+                                  content.Get<FightersContent>().comboDatabases,
+                                  content.Get<TechniquesContent>().effects.effectDatabases);
     if (!races) return Error{races.ErrorMessage()};
     appearance.raceDatabase = std::move(races.Value());
     content.Set(std::move(appearance));

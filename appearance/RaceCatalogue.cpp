@@ -6,6 +6,7 @@
 #include "core/GameContent.h"
 #include "core/GameTables.h"
 #include "platform/content/Json.h"
+#include "techniques/EffectDatabase.h"
 
 using platform::DataError;
 using platform::Error;
@@ -22,6 +23,7 @@ struct RaceFile {
     Json outfitDatabase = Json::object();
     std::string techniqueData;
     std::string meleeDatabase;
+    std::string effectDatabase;
 
     template <class V>
     void Fields(V& v) {
@@ -37,6 +39,7 @@ struct RaceFile {
         v("notRemovableElement", race.notRemovableElement);
         v("techniqueData", techniqueData);
         v("meleeDatabase", meleeDatabase);
+        v("effectDatabase", effectDatabase);
     }
 };
 
@@ -192,7 +195,8 @@ Result<void> ReadDatabase(const Json& node, const std::string& source, const std
 Result<RaceDatabase> LoadRaceDatabase(
     const std::filesystem::path& file, const platform::AssetManifest* assets,
     const std::map<std::string, std::shared_ptr<const TechniqueSettingsDatabase>>& techniques,
-    size_t paletteSize, const std::map<std::string, std::shared_ptr<const ComboDatabase>>& combos) {
+    size_t paletteSize, const std::map<std::string, std::shared_ptr<const ComboDatabase>>& combos,
+    const std::map<std::string, EffectDatabase>& effects) {
     const std::string source = file.string();
     auto json = platform::LoadJsonFile(file);
     if (!json) return Error{json.ErrorMessage()};
@@ -265,6 +269,14 @@ Result<RaceDatabase> LoadRaceDatabase(
                 return DataError(source, path + ".meleeDatabase",
                                  "'" + read.meleeDatabase + "' names no database of combos.json");
             race->meleeDatabase = found->second;
+        }
+        if (!read.effectDatabase.empty()) {
+            auto found = effects.find(read.effectDatabase);
+            if (found == effects.end())
+                return DataError(
+                    source, path + ".effectDatabase",
+                    "'" + read.effectDatabase + "' names no race effects of effects.json");
+            race->effectDatabase = std::make_shared<const EffectDatabase>(found->second);
         }
         races.push_back(std::move(race));
     }

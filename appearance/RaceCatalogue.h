@@ -12,6 +12,7 @@
 
 class TechniqueSettingsDatabase;
 struct ComboDatabase;
+struct EffectDatabase;
 
 using RaceDatabase = std::vector<std::shared_ptr<const RaceObject>>;
 
@@ -20,11 +21,12 @@ using RaceDatabase = std::vector<std::shared_ptr<const RaceObject>>;
 // has the type of its group and at least one variant, that every fragment's colour slot is one of
 // its piece's colour slots, that every colour is a position of the palette of `paletteSize`
 // entries, that every default element names a piece of the catalogue, and that `techniqueData`
-// names a database of `techniques` and `meleeDatabase` one of `combos`. The first problem is
-// reported with the file and JSON path.
+// names a database of `techniques`, `meleeDatabase` one of `combos` and `effectDatabase` one of
+// `effects`. The first problem is reported with the file and JSON path.
 platform::Result<RaceDatabase> LoadRaceDatabase(
     const std::filesystem::path& file, const platform::AssetManifest* assets,
     const std::map<std::string, std::shared_ptr<const TechniqueSettingsDatabase>>& techniques,
-    size_t paletteSize, const std::map<std::string, std::shared_ptr<const ComboDatabase>>& combos);
+    size_t paletteSize, const std::map<std::string, std::shared_ptr<const ComboDatabase>>& combos,
+    const std::map<std::string, EffectDatabase>& effects);
 
 inline constexpr const char* kRacesFile = "races.json";

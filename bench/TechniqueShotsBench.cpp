@@ -70,7 +70,8 @@ struct ShotScene {
         physics.collisions.push_back({"LocalShot", {"LocalShot"}});
         (void)platform::PhysicsWorld2D::Require().Configure(physics);
         for (const SpecialObjectData& kind : TechniquePooling::DefaultTemplates())
-            platform::Resources::Register(kind.specialObject, TechniquePooling::BuildShot);
+            platform::Resources::Register(kind.specialObject,
+                                          TechniquePooling::ShotBuilder(kind.type));
         auto* arena = platform::GameObject::Create("arena");
         auto* scheduler = arena->AddComponent<ControllerUpdate>();
         arena->AddComponent<GameplayComponents>()->Update = scheduler;

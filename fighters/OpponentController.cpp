@@ -12,6 +12,7 @@
 #include "match/NetworkClient.h"
 #include "platform/engine/GameObject.h"
 #include "platform/physics/Collider2D.h"
+#include "techniques/OpponentTechnique.h"
 
 namespace {
 
@@ -95,6 +96,7 @@ void OpponentController::ShowDashAura(bool enable) {
 
 void OpponentController::OnDeath() {
     IsDead = true;
+    if (_technique) _technique->OnDeath();
     if (auraEnabled) {
         ShowAura(false);
         ShowDashAura(false);

@@ -1,6 +1,7 @@
 #include "techniques/TechniquesContent.h"
 
 #include "platform/engine/Resources.h"
+#include "techniques/CharacterHelper.h"
 #include "techniques/TechniquePooling.h"
 
 namespace {
@@ -20,7 +21,9 @@ platform::Result<void> Load(GameContent& content) {
 
 platform::Result<void> Register(const std::shared_ptr<const GameContent>& /*content*/) {
     for (const SpecialObjectData& kind : TechniquePooling::DefaultTemplates())
-        platform::Resources::Register(kind.specialObject, TechniquePooling::BuildShot);
+        platform::Resources::Register(kind.specialObject, TechniquePooling::ShotBuilder(kind.type));
+    platform::Resources::Register(CharacterHelperPooling::kTemplate,
+                                  CharacterHelperPooling::BuildFigure);
     return {};
 }
 

@@ -101,7 +101,8 @@ std::string Load(size_t which, const fs::path& file) {
         case 13:
             return error(LoadRaceDatabase(
                 file, assets, g_sample->Get<TechniquesContent>().techniqueSettings,
-                core.colorDatabase.size(), g_sample->Get<FightersContent>().comboDatabases));
+                core.colorDatabase.size(), g_sample->Get<FightersContent>().comboDatabases,
+                g_sample->Get<TechniquesContent>().effects.effectDatabases));
         case 14:
             return error(LoadFighterMovement(file, core.characterAttributes));
         case 15:

@@ -25,6 +25,7 @@
 #include "platform/physics/Physics2D.h"
 #include "techniques/ControllerTechnique.h"
 #include "techniques/EffectPooling.h"
+#include "techniques/PivotPooling.h"
 #include "techniques/TechniqueComponent.h"
 #include "techniques/TechniqueConfiguration.h"
 #include "techniques/TechniqueMovement.h"
@@ -77,7 +78,9 @@ protected:
 
         GameObject* arena = GameObject::Create("arena");
         arenaScheduler = arena->AddComponent<ControllerUpdate>();
-        arena->AddComponent<GameplayComponents>()->Update = arenaScheduler;
+        auto* registry = arena->AddComponent<GameplayComponents>();
+        registry->Update = arenaScheduler;
+        registry->PivotPooling = arena->AddComponent<PivotPooling>();
         pool = GameObject::Create("techniques")->AddComponent<TechniquePooling>();
         pool->specialObjectData = TechniquePooling::DefaultTemplates();
 

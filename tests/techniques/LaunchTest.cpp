@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fighters/JoystickController.h"
+#include "techniques/CharacterHelper.h"
 #include "tests/techniques/CastFixture.h"
 #include "world/DelegateHandler.h"
 
@@ -205,7 +206,7 @@ TEST_F(LaunchTest, AShownHelperGoesWithTheStepAndIsAnnouncedOnlyWithoutTheEndCal
         Equip(10, {{false, settings}});
         casting->RequestTechnique(10);
         platform::Handle<GameObject> helper(GameObject::Create("helper"));
-        casting->characterHelper = helper;
+        casting->characterHelper = helper->AddComponent<CharacterHelper>();
         if (c.stop) {
             engine().RunFor(0.1);
             casting->StopTechniqueImmediately();

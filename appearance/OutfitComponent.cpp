@@ -24,7 +24,8 @@ void OutfitComponentChild::SetAlpha(float alpha) {
 void OutfitComponentChild::Reset() {
     targetColor = platform::Color::White();
     spriteRenderer->color = targetColor;
-    spriteRenderer->sprite = {};
+    // Emptied in place: a piece given back and taken again every launch keeps its name's room.
+    spriteRenderer->sprite.name.clear();
     spriteRenderer->sortingOrder = 0;
     spriteRenderer->SetSortingLayerName(kCharacterLayer);
 }

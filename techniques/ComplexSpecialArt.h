@@ -53,4 +53,8 @@ public:
     void OnMovement(platform::Vector2 position);
     // The materials of the beam's line, in order.
     static std::vector<platform::Material> GetMaterialData(const RendererBlastSettings& settings);
+
+private:
+    bool registered_ = false;
+    bool followsOwner_ = false;
 };

@@ -88,17 +88,16 @@ void ComplexSpecialArt::Configure(const TechniqueSettings& settings,
     const TechniqueProperty& property = *record.Property;
     const TechniqueArtProperty& art = property.artConfig;
 
-    if (components) {
-        platform::Handle<ComplexSpecialArt> self(this);
-        components->OnUserMovement = [self](Vector2 position) {
-            if (ComplexSpecialArt* a = self.Get()) a->OnMoveOrigin(position);
-        };
+    // The pooled shot keeps its beam step from one launch to the next; only a change of whether
+    // it follows its fighter makes it anew. The art, the hub and the movement live and go with
+    // the one shot object.
+    const bool follow = settings.flySettings.forceUserFly;
+    if (components && (!registered_ || follow != followsOwner_)) {
+        components->OnUserMovement = [this](Vector2 position) { OnMoveOrigin(position); };
         if (TechniqueMovement* movement = components->movement)
-            movement->RegisterEvent(
-                [self](Vector2 position) {
-                    if (ComplexSpecialArt* a = self.Get()) a->OnMovement(position);
-                },
-                settings.flySettings.forceUserFly);
+            movement->RegisterEvent([this](Vector2 position) { OnMovement(position); }, follow);
+        registered_ = true;
+        followsOwner_ = follow;
     }
 
     baseComponent =
@@ -107,7 +106,11 @@ void ComplexSpecialArt::Configure(const TechniqueSettings& settings,
     RendererComponent = baseComponent;
 
     if (platform::LineRenderer* line = lineRenderer) {
-        line->materials = GetMaterialData(art.blastRenderer);
+        const auto& wanted = art.blastRenderer.material;
+        bool same = line->materials.size() == wanted.size();
+        for (size_t i = 0; same && i < wanted.size(); ++i)
+            same = line->materials[i] == wanted[i].material;
+        if (!same) line->materials = GetMaterialData(art.blastRenderer);
         line->materialColors.clear();
         for (const BlastMaterialSettings& entry : art.blastRenderer.material)
             line->materialColors.push_back(

@@ -286,3 +286,68 @@ Result<RaceDatabase> LoadRaceDatabase(
         return Error{r.ErrorMessage()};
     return races;
 }
+
+namespace {
+
+struct GameplayFXEntryFile {
+    Json piece = Json::object();
+    std::vector<int> colorDatabase;
+    ItemLayer layer = ItemLayer::Layer1;
+
+    template <class V>
+    void Fields(V& v) {
+        v("piece", piece);
+        v("colorDatabase", colorDatabase);
+        v("layer", layer);
+    }
+};
+
+struct GameplayFXFile {
+    GameplayFXEntryFile floorCharge;
+    std::vector<GameplayFXEntryFile> spark;
+
+    template <class V>
+    void Fields(V& v) {
+        v("floorCharge", floorCharge);
+        v("spark", spark);
+    }
+};
+
+Result<std::shared_ptr<const OutfitData>> ReadGameplayFXEntry(const GameplayFXEntryFile& entry,
+                                                              const std::string& source,
+                                                              const std::string& path,
+                                                              const platform::AssetManifest* assets,
+                                                              size_t paletteSize) {
+    auto piece = ReadPiece(entry.piece, source, path + ".piece", assets, paletteSize);
+    if (!piece) return Error{piece.ErrorMessage()};
+    if (auto r = CheckPalettePositions(entry.colorDatabase, paletteSize, source,
+                                       path + ".colorDatabase");
+        !r)
+        return Error{r.ErrorMessage()};
+    return std::make_shared<const OutfitData>(piece.Value(), entry.colorDatabase, entry.layer);
+}
+
+}  // namespace
+
+Result<GameplayFXPieces> LoadGameplayFX(const std::filesystem::path& file,
+                                        const platform::AssetManifest* assets, size_t paletteSize) {
+    const std::string source = file.string();
+    auto json = platform::LoadJsonFile(file);
+    if (!json) return Error{json.ErrorMessage()};
+    GameplayFXFile read;
+    if (auto r = platform::ReadInto(json.Value(), read, source, "$", platform::UnknownKeys::Refuse);
+        !r)
+        return Error{r.ErrorMessage()};
+    GameplayFXPieces pieces;
+    auto floor =
+        ReadGameplayFXEntry(read.floorCharge, source, "$.floorCharge", assets, paletteSize);
+    if (!floor) return Error{floor.ErrorMessage()};
+    pieces.floorCharge = floor.Value();
+    for (size_t i = 0; i < read.spark.size(); ++i) {
+        auto spark = ReadGameplayFXEntry(read.spark[i], source,
+                                         "$.spark[" + std::to_string(i) + "]", assets, paletteSize);
+        if (!spark) return Error{spark.ErrorMessage()};
+        pieces.spark.push_back(spark.Value());
+    }
+    return pieces;
+}

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "appearance/OutfitDatabase.h"
 #include "appearance/RaceObject.h"
 #include "platform/content/DataCheck.h"
 #include "platform/engine/Result.h"
@@ -30,3 +31,18 @@ platform::Result<RaceDatabase> LoadRaceDatabase(
     const std::map<std::string, EffectDatabase>& effects);
 
 inline constexpr const char* kRacesFile = "races.json";
+
+// The outfit pieces every fighter of the arena wears as effects: the charge's floor and a spark
+// per upgrade level.
+struct GameplayFXPieces {
+    std::shared_ptr<const OutfitData> floorCharge;
+    std::vector<std::shared_ptr<const OutfitData>> spark;
+};
+
+// gameplay_fx.json: each piece as races.json holds one, with its palette positions and layer;
+// checked as the races' pieces are. The first problem names the file and the JSON path.
+platform::Result<GameplayFXPieces> LoadGameplayFX(const std::filesystem::path& file,
+                                                  const platform::AssetManifest* assets,
+                                                  size_t paletteSize);
+
+inline constexpr const char* kGameplayFXFile = "gameplay_fx.json";

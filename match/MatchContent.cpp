@@ -3,6 +3,7 @@
 #include <functional>
 #include <utility>
 
+#include "appearance/AppearanceContent.h"
 #include "appearance/OutfitComponent.h"
 #include "core/CoreContent.h"
 #include "fighters/ControllerUpdate.h"
@@ -22,6 +23,7 @@
 #include "techniques/CharacterHelper.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/FXPooling.h"
+#include "techniques/GameplayFXManager.h"
 #include "techniques/PivotPooling.h"
 #include "techniques/TechniqueEffectManager.h"
 #include "techniques/TechniquePooling.h"
@@ -69,6 +71,10 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
             ->AddComponent<TechniqueEffectManager>();
         platform::GameObject::Create("Character Helper Pooling")
             ->AddComponent<CharacterHelperPooling>();
+        auto* fx = platform::GameObject::Create("Gameplay FX Manager")
+                       ->AddComponent<GameplayFXManager>();
+        fx->floorCharge = content->Get<AppearanceContent>().gameplayFX.floorCharge;
+        fx->spark = content->Get<AppearanceContent>().gameplayFX.spark;
         platform::GameObject::Create("Technique Pooling")
             ->AddComponent<TechniquePooling>()
             ->specialObjectData = TechniquePooling::DefaultTemplates();

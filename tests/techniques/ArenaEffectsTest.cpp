@@ -9,6 +9,7 @@
 
 #include "appearance/BasePropertyConfiguration.h"
 #include "appearance/OutfitComponent.h"
+#include "appearance/OutfitDatabase.h"
 #include "core/StaticComponents.h"
 #include "match/GameplayComponents.h"
 #include "platform/engine/Engine.h"
@@ -20,6 +21,7 @@
 #include "techniques/CharacterHelper.h"
 #include "techniques/EffectProperty.h"
 #include "techniques/FXPooling.h"
+#include "techniques/GameplayFXManager.h"
 #include "techniques/MateiralInstantiate.h"
 #include "techniques/PivotPooling.h"
 #include "techniques/TechniqueComponent.h"
@@ -260,6 +262,23 @@ TEST_F(ArenaEffectsTest, FloatingTextsTakeTheGradientOfTheirKind) {
     FXText* text = texts->RequestTextFX("5", {0, 0}, false, 9);
     EXPECT_EQ(text->text->colorGradient, colors.baseColor);
     EXPECT_TRUE(log.Contains("floating texts: no colour 9")) << log.Text();
+}
+
+// The pieces every fighter wears as effects: the charge's floor and a spark per upgrade level,
+// from level 1; a level without one has none.
+TEST_F(ArenaEffectsTest, TheArenasEffectPiecesGiveTheFloorAndASparkPerUpgradeLevel) {
+    engine().Tick();
+    GameplayFXManager* fx = GameplayFXManager::instance.Get();
+    ASSERT_NE(fx, nullptr) << "set when it starts in the arena";
+    ASSERT_NE(fx->FloorCharge(), nullptr);
+    EXPECT_EQ(fx->FloorCharge()->Piece()->Type(), ItemType::FloorFX);
+    ASSERT_EQ(fx->spark.size(), 3u);
+    for (int level = 1; level <= 3; ++level) {
+        ASSERT_NE(fx->GetSpark(level), nullptr) << level;
+        EXPECT_EQ(fx->GetSpark(level)->Piece()->Id(), level);
+    }
+    EXPECT_EQ(fx->GetSpark(0), nullptr);
+    EXPECT_EQ(fx->GetSpark(4), nullptr);
 }
 
 // An arena piece with its own material colour keeps it, whatever set its renderer meanwhile.

@@ -150,6 +150,13 @@ IMAGES = {
     # The arena's explosions, in fire colours.
     "effects/explosion-small": (80, 80, fire(star(9, 38, 24), (255, 250, 210), (240, 110, 20))),
     "effects/explosion-large": (120, 120, fire(star(12, 58, 36), (255, 250, 220), (220, 60, 20))),
+    # What every fighter wears: the floor under a charge, and a spark a level of upgrade (one, two
+    # and three flames), tinted like the outfit.
+    "effects/floor-charge": (
+        90, 24, tinted(lambda x, y: (x / 44) ** 2 + (y / 10) ** 2 <= 1, alpha=200)),
+    "effects/spark-1": (40, 40, tinted(star(4, 18, 5))),
+    "effects/spark-2": (56, 56, tinted(star(6, 26, 8))),
+    "effects/spark-3": (72, 72, tinted(star(8, 34, 10, math.pi / 8))),
     # The helper figure that stands beside a casting fighter.
     "helpers/figure": (40, 150, figure()),
 }

@@ -6,6 +6,7 @@
 #include "appearance/AppearanceContent.h"
 #include "appearance/OutfitComponent.h"
 #include "core/CoreContent.h"
+#include "core/GameOptions.h"
 #include "fighters/ControllerUpdate.h"
 #include "fighters/PlayerManager.h"
 #include "match/ArenaAssembly.h"
@@ -20,6 +21,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/services/Audio.h"
 #include "techniques/CharacterHelper.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/FXPooling.h"
@@ -32,6 +34,7 @@
 
 namespace {
 
+constexpr const char* kAuraSound = "fx/charge";
 // Among the canvases: the world's floating texts under the match HUD (10).
 constexpr int kFloatingTextOrder = 5;
 
@@ -56,6 +59,15 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
         database->animationDatabase =
             content->Get<MatchContent>().gameplayDatabase.animationDatabase;
         registry->GameplayDatabase = database;
+        // The aura's hum, switched on while a fighter charges.
+        platform::GameObject* aura =
+            platform::GameObject::Create("Aura Sound", &registryObject->transform);
+        auto* hum = aura->AddComponent<platform::AudioSource>();
+        hum->clip = kAuraSound;
+        hum->loop = true;
+        hum->playOnAwake = true;
+        aura->SetActive(false);
+        registry->auraSound = aura;
         platform::GameObject::Create("Effect Pooling")
             ->AddComponent<EffectPooling>()
             ->effectDatabase = content->Get<TechniquesContent>().effects.effectDatabase;
@@ -71,8 +83,8 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
             ->AddComponent<TechniqueEffectManager>();
         platform::GameObject::Create("Character Helper Pooling")
             ->AddComponent<CharacterHelperPooling>();
-        auto* fx = platform::GameObject::Create("Gameplay FX Manager")
-                       ->AddComponent<GameplayFXManager>();
+        auto* fx =
+            platform::GameObject::Create("Gameplay FX Manager")->AddComponent<GameplayFXManager>();
         fx->floorCharge = content->Get<AppearanceContent>().gameplayFX.floorCharge;
         fx->spark = content->Get<AppearanceContent>().gameplayFX.spark;
         platform::GameObject::Create("Technique Pooling")
@@ -82,6 +94,7 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
                                     ->AddComponent<GameplayConfiguration>();
         registry->InteractableManager = platform::GameObject::Create("Interactable Manager")
                                             ->AddComponent<InteractableManager>();
+        platform::GameObject::Create("Game Options")->AddComponent<GameOptions>();
         GameplayUI::Create(*registry);
         platform::GameObject* rig = platform::GameObject::Create(PlayerCamera::kTemplateName);
         PlayerCamera::Build(*rig);

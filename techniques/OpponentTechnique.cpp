@@ -90,16 +90,21 @@ std::vector<ColorObject> OpponentTechnique::PaletteEntries(std::vector<int>& col
     StaticComponents* hub = StaticComponents::instance.Get();
     std::vector<int> kept;
     kept.reserve(colors.size());
+    size_t missing = 0;
+    int first = 0;
     for (int id : colors) {
         const ColorObject* entry = hub ? hub->GetColor(id) : nullptr;
         if (!entry) {
-            platform::Log::Warning("technique replay: colour ", id,
-                                   " is not in the palette; left out");
+            if (missing++ == 0) first = id;
             continue;
         }
         kept.push_back(id);
         entries.push_back(*entry);
     }
+    // One line for the call, however many it sent.
+    if (missing > 0)
+        platform::Log::Warning("technique replay: colour ", first, " is not in the palette; ",
+                               missing, " colour(s) left out");
     colors = std::move(kept);
     return entries;
 }

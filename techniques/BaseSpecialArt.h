@@ -1,12 +1,17 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Object.h"
 
 namespace platform {
 class SpriteRenderer;
-}
+class Transform;
+}  // namespace platform
 class OutfitComponent;
+struct BasePropertyConfiguration;
+struct ColorObject;
 class TechniqueSettings;
 struct UserTechniqueData;
 
@@ -29,6 +34,11 @@ public:
     virtual void Dispose();
 
 protected:
+    // A piece of the sprite-piece pool showing `config` in `colors`, hung from `parent` with its
+    // local placement kept; none without the technique effect manager.
+    static platform::Handle<OutfitComponent> TakePiece(const BasePropertyConfiguration& config,
+                                                       const std::vector<ColorObject>& colors,
+                                                       platform::Transform* parent);
     // Gives `piece` back to the sprite-piece pool and forgets it.
     static void GiveBack(platform::Handle<OutfitComponent>& piece);
 };

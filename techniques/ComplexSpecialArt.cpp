@@ -1,4 +1,4 @@
-#include <utility>
+#include "techniques/ComplexSpecialArt.h"
 
 #include "appearance/OutfitComponent.h"
 #include "fighters/ControllerCollider.h"
@@ -7,12 +7,8 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/SpriteRenderer.h"
-#include "techniques/BaseSpecialArt.h"
-#include "techniques/BasicSpecialArt.h"
-#include "techniques/ComplexSpecialArt.h"
 #include "techniques/TechniqueComponent.h"
 #include "techniques/TechniqueConfiguration.h"
-#include "techniques/TechniqueEffectManager.h"
 #include "techniques/TechniqueMovement.h"
 #include "techniques/TechniqueSettings.h"
 
@@ -20,53 +16,12 @@ using platform::Vector2;
 
 namespace {
 
-// A piece of the sprite-piece pool showing `config` in `colors`, hung from `parent` with its local
-// placement kept.
-platform::Handle<OutfitComponent> Piece(const BasePropertyConfiguration& config,
-                                        const std::vector<ColorObject>& colors,
-                                        platform::Transform* parent) {
-    TechniqueEffectManager* effects = TechniqueEffectManager::instance();
-    OutfitComponent* piece = effects ? effects->RequestEffect(config, colors) : nullptr;
-    if (piece) piece->SetParent(parent);
-    return piece;
-}
-
 Vector2 At(const platform::Transform* t) {
     platform::Vector3 p = t ? t->Position() : platform::Vector3{};
     return {p.x, p.y};
 }
 
 }  // namespace
-
-// ---- every art ----------------------------------------------------------------------------------
-
-void BaseSpecialArt::GiveBack(platform::Handle<OutfitComponent>& piece) {
-    if (OutfitComponent* p = piece.Get()) {
-        if (TechniqueEffectManager* effects = TechniqueEffectManager::instance())
-            effects->Disable(p);
-        else if (OutfitPooling* pool = OutfitPooling::Instance())
-            pool->Disable(p);
-    }
-    piece = {};
-}
-
-void BaseSpecialArt::Dispose() {
-    GiveBack(RendererComponent);
-}
-
-// ---- the ball -----------------------------------------------------------------------------------
-
-void BasicSpecialArt::Configure(const TechniqueSettings& /*settings*/,
-                                const UserTechniqueData& record, int /*layer*/,
-                                int /*colorIndex*/) {
-    // A launch without an end in between (a test or a stray call) must not strand its piece.
-    GiveBack(RendererComponent);
-    colorObject = record.colorObject;
-    if (!record.Property) return;
-    RendererComponent = Piece(record.Property->artConfig.configuration, colorObject, targetObject);
-}
-
-// ---- the beam -----------------------------------------------------------------------------------
 
 std::vector<platform::Material> ComplexSpecialArt::GetMaterialData(
     const RendererBlastSettings& settings) {
@@ -102,7 +57,7 @@ void ComplexSpecialArt::Configure(const TechniqueSettings& settings,
 
     baseComponent =
         Piece(art.configuration, colorObject, baseRenderer ? baseRenderer->transform : nullptr);
-    headComponent = Piece(art.blastRenderer.configuration, colorObject, headTransform);
+    headComponent = TakePiece(art.blastRenderer.configuration, colorObject, headTransform);
     RendererComponent = baseComponent;
 
     if (platform::LineRenderer* line = lineRenderer) {

@@ -2,11 +2,10 @@
 
 #include <vector>
 
-#include "appearance/InventoryElement.h"
 #include "core/GooglePlayLogin.h"
-#include "core/LocalTechniqueData.h"
 #include "core/Orvane.h"
 #include "core/PHPService.h"
+#include "core/PHPServiceForm.h"
 #include "core/StaticComponents.h"
 #include "core/UserProfile.h"
 #include "fighters/BasePlayerInstance.h"
@@ -21,6 +20,10 @@
 #include "platform/engine/GameObject.h"
 #include "platform/net/GameNetwork.h"
 #include "platform/services/PlatformSignIn.h"
+#include "records/BaseCharacter.h"
+#include "records/InventoryElement.h"
+#include "records/LocalTechniqueData.h"
+#include "records/UserTechnique.h"
 #include "ui/FlexibleWindow.h"
 
 namespace {

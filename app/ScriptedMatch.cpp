@@ -24,10 +24,11 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
+#include "records/TechniqueSettings.h"
+#include "records/UserTechnique.h"
 #include "techniques/TechniqueComponent.h"
 #include "techniques/TechniqueConfiguration.h"
 #include "techniques/TechniquePooling.h"
-#include "techniques/TechniqueSettings.h"
 #include "ui/FlexibleLayoutButton.h"
 #include "ui/FlexibleWindow.h"
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "appearance/BasePropertyConfiguration.h"
-#include "appearance/ColorObject.h"
 #include "appearance/OutfitPiece.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
+#include "records/BasePropertyConfiguration.h"
+#include "records/ColorObject.h"
 
 void OutfitComponentChild::Configure(platform::Color colour, float alpha) {
     targetColor = colour;

@@ -11,9 +11,10 @@
 #include "platform/content/DataCheck.h"
 #include "platform/engine/Result.h"
 
-class TechniqueSettingsDatabase;
 struct ComboDatabase;
 struct EffectDatabase;
+struct RaceObject;
+class TechniqueSettingsDatabase;
 
 using RaceDatabase = std::vector<std::shared_ptr<const RaceObject>>;
 

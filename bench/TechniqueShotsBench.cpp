@@ -21,7 +21,6 @@
 #include <memory>
 #include <vector>
 
-#include "appearance/ColorObject.h"
 #include "appearance/OutfitComponent.h"
 #include "bench/AllocationCounter.h"
 #include "fighters/ControllerCharging.h"
@@ -33,13 +32,14 @@
 #include "platform/engine/Resources.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Rendering.h"
+#include "records/ColorObject.h"
+#include "records/TechniqueSettings.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/TechniqueComponent.h"
 #include "techniques/TechniqueConfiguration.h"
 #include "techniques/TechniqueEffectManager.h"
 #include "techniques/TechniqueMovement.h"
 #include "techniques/TechniquePooling.h"
-#include "techniques/TechniqueSettings.h"
 #include "techniques/UserTechniqueData.h"
 
 namespace {

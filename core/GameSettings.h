@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/AttributeData.h"
-#include "core/GameEnums.h"
+#include "core/CoreEnums.h"
 #include "core/Patch.h"
 #include "core/TransformationElement.h"
 #include "core/VocationProperty.h"
@@ -14,6 +14,8 @@
 #include "core/YoutubeVideo.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
+#include "records/ItemEnums.h"
+#include "records/MatchEnums.h"
 
 struct RaceObject;
 

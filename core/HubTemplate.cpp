@@ -3,6 +3,7 @@
 #include "core/APIDatabase.h"
 #include "core/APILevelUp.h"
 #include "core/CoreContent.h"
+#include "core/GameDatabase.h"
 #include "core/GameSettings.h"
 #include "core/GenericService.h"
 #include "core/GooglePlayLogin.h"
@@ -21,6 +22,15 @@
 #include "platform/content/DataCheck.h"
 #include "platform/engine/GameObject.h"
 #include "platform/services/Audio.h"
+#include "records/AbilityProperty.h"
+#include "records/BaseCharacter.h"
+#include "records/CharacterHelperProperty.h"
+#include "records/CoinProperty.h"
+#include "records/ColorObject.h"
+#include "records/LocalTechniqueData.h"
+#include "records/MobProperty.h"
+#include "records/UserTechnique.h"
+#include "techniques/TechniqueDatabase.h"
 
 using platform::GameObject;
 using platform::Json;
@@ -112,8 +122,9 @@ void BuildHub(GameObject& root, const CoreContent& content,
 
     const Json& configured = content.hubConfiguration->parts;
     auto configure = [&](const char* key, auto* part) {
+        // Dropped: LoadHubFile read the same parts into probes and stopped on any error.
         if (auto it = configured.find(key); it != configured.end())
-            platform::ReadInto(*it, *part, kHubFile, std::string("$.") + key);  // checked at load
+            (void)platform::ReadInto(*it, *part, kHubFile, std::string("$.") + key);
         return part;
     };
     hub->PHPService = configure("PHPService", root.AddComponent<PHPService>());

@@ -4,7 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/GameEnums.h"
+#include "core/CoreEnums.h"
+#include "records/ItemEnums.h"
 
 // Records of the web backend, with their JSON keys.
 

@@ -15,6 +15,7 @@
 #include "match/RPCS.h"
 #include "match/Room.h"
 #include "platform/engine/GameObject.h"
+#include "records/UserTechnique.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/FXPooling.h"
 #include "ui/SelectElementMenu.h"

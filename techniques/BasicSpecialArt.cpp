@@ -1,6 +1,6 @@
 #include "techniques/BasicSpecialArt.h"
 
-#include "techniques/TechniqueSettings.h"
+#include "records/TechniqueSettings.h"
 #include "techniques/UserTechniqueData.h"
 
 void BasicSpecialArt::Configure(const TechniqueSettings& /*settings*/,

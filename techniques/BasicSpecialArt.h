@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "appearance/ColorObject.h"
+#include "records/ColorObject.h"
 #include "techniques/BaseSpecialArt.h"
 
 namespace platform {

@@ -2,13 +2,13 @@
 
 #include <utility>
 
-#include "appearance/BasePropertyConfiguration.h"
 #include "appearance/OutfitComponent.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
+#include "records/BasePropertyConfiguration.h"
 #include "techniques/TechniqueEffectManager.h"
 
 namespace {

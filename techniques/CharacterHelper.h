@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "appearance/ColorObject.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
+#include "records/ColorObject.h"
 
 namespace platform {
 class Animator;

@@ -7,10 +7,10 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "records/TechniqueSettings.h"
 #include "techniques/TechniqueComponent.h"
 #include "techniques/TechniqueConfiguration.h"
 #include "techniques/TechniqueMovement.h"
-#include "techniques/TechniqueSettings.h"
 
 using platform::Vector2;
 
@@ -56,7 +56,7 @@ void ComplexSpecialArt::Configure(const TechniqueSettings& settings,
     }
 
     baseComponent =
-        Piece(art.configuration, colorObject, baseRenderer ? baseRenderer->transform : nullptr);
+        TakePiece(art.configuration, colorObject, baseRenderer ? baseRenderer->transform : nullptr);
     headComponent = TakePiece(art.blastRenderer.configuration, colorObject, headTransform);
     RendererComponent = baseComponent;
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "appearance/ColorObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
+#include "records/ColorObject.h"
 #include "techniques/BaseSpecialArt.h"
 #include "techniques/UserTechniqueData.h"
 

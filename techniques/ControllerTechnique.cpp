@@ -30,6 +30,7 @@
 #include "techniques/TechniqueComponent.h"
 #include "techniques/TechniqueConfiguration.h"
 #include "techniques/TechniqueEffectManager.h"
+#include "techniques/TechniqueEvent.h"
 #include "techniques/TechniqueInputCallback.h"
 #include "techniques/TechniquePooling.h"
 #include "world/DelegateHandler.h"

@@ -10,6 +10,7 @@
 #include "techniques/EffectDatabase.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/FXPooling.h"
+struct EffectData;
 
 namespace platform {
 class AssetManifest;

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "appearance/ColorObject.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
+#include "records/ColorObject.h"
 #include "techniques/UserTechniqueData.h"
 
 class BasePlayerInstance;

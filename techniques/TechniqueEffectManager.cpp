@@ -1,10 +1,10 @@
 #include "techniques/TechniqueEffectManager.h"
 
-#include "appearance/BasePropertyConfiguration.h"
-#include "appearance/ColorObject.h"
 #include "appearance/OutfitComponent.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "records/BasePropertyConfiguration.h"
+#include "records/ColorObject.h"
 
 platform::EngineHandle<TechniqueEffectManager> TechniqueEffectManager::cached_;
 

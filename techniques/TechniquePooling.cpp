@@ -15,6 +15,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "records/TechniqueSettings.h"
+#include "techniques/BaseSpecialArt.h"
 #include "techniques/BasicSpecialArt.h"
 #include "techniques/ComplexSpecialArt.h"
 #include "techniques/EffectPooling.h"
@@ -22,7 +24,6 @@
 #include "techniques/TechniqueComponent.h"
 #include "techniques/TechniqueEffectManager.h"
 #include "techniques/TechniqueMovement.h"
-#include "techniques/TechniqueSettings.h"
 #include "techniques/UserTechniqueData.h"
 
 using platform::GameObject;

@@ -30,6 +30,7 @@
 #include "platform/tiles/Tilemap.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
+#include "records/UserTechnique.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/FXPooling.h"
 #include "tests/support/GameTest.h"

@@ -25,6 +25,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "records/TechniqueSettings.h"
 #include "techniques/CharacterHelper.h"
 #include "techniques/ComplexSpecialArt.h"
 #include "techniques/OpponentTechnique.h"
@@ -33,7 +34,6 @@
 #include "techniques/TechniqueConfiguration.h"
 #include "techniques/TechniqueMovement.h"
 #include "techniques/TechniquePooling.h"
-#include "techniques/TechniqueSettings.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/LoopbackGameServer.h"
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "appearance/BasePropertyConfiguration.h"
 #include "appearance/OutfitComponent.h"
 #include "appearance/OutfitDatabase.h"
 #include "core/StaticComponents.h"
@@ -17,9 +16,11 @@
 #include "platform/engine/Log.h"
 #include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
+#include "records/BasePropertyConfiguration.h"
+#include "records/EffectProperty.h"
+#include "records/TechniqueSettings.h"
 #include "techniques/BaseSpecialArt.h"
 #include "techniques/CharacterHelper.h"
-#include "techniques/EffectProperty.h"
 #include "techniques/FXPooling.h"
 #include "techniques/GameplayFXManager.h"
 #include "techniques/MateiralInstantiate.h"
@@ -28,7 +29,6 @@
 #include "techniques/TechniqueConfiguration.h"
 #include "techniques/TechniqueEffectManager.h"
 #include "techniques/TechniquePooling.h"
-#include "techniques/TechniqueSettings.h"
 #include "techniques/TechniqueSettingsDatabase.h"
 #include "techniques/TechniquesContent.h"
 #include "techniques/UserTechniqueData.h"

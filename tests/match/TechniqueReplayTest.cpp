@@ -351,6 +351,58 @@ TEST_F(TechniqueReplayTest, ACopysShotMeetingThePlayersFighterIsReportedOnceAsIt
     EXPECT_TRUE(Taken().empty()) << "the shot ended at the fighter";
 }
 
+// A kept shot that ends at a fighter goes back to the pool while the copy still keeps it; another
+// player's launch (with the same launch counter, since every fighter counts from 1) gets that
+// object from the pool. The first copy's later stop, end or death must leave that shot alone.
+TEST_F(TechniqueReplayTest, AKeptShotEndedAtAFighterIsNotTurnedOrTakenFromItsNextLaunch) {
+    PlayerInstance* ann = Ann(0, -1);
+    OpponentInstance* bob = Bob(-4, 1);
+    ASSERT_TRUE(ann && bob);
+    constexpr uint32_t kCalView = 2002;
+    constexpr int kCalId = 9;
+    server->CreateForAll(kCalView, LoopbackGameServer::kNoClient, "Player", Values("Cal", kCalId),
+                         {6, 0, 0});
+    ASSERT_TRUE(engine().RunUntil([&] {
+        NetworkView* v = GameNetwork::Instance().FindView(kCalView);
+        return v && v->GetComponent<OpponentInstance>();
+    }));
+    const struct {
+        const char* name;
+        const char* method;
+        NetArgs args;
+    } ends[] = {
+        {"stop", "OnStopTechnique", {}},
+        {"end of the step", "OnFinishTechniqueImmediatly", {false, 1}},
+        {"death", "OnDead", {0}},
+    };
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.name);
+        server->ClearRecords();
+        ASSERT_TRUE(Relay("OnSyncTechnique", Launch(201, 1, {-3.4f, 0.6f}, 1),
+                          [&] { return TakenWithId(1) != nullptr; }));
+        TechniqueComponent* pellet = TakenWithId(1);
+        ASSERT_TRUE(engine().RunUntil(
+            [&] { return server->CountCalls("NetworkTechniqueDamage") == 1 && !pellet->enable; },
+            3))
+            << "the pellet ends at Ann";
+        ASSERT_EQ(replay->instantiateData.size(), 1u) << "the copy still keeps it";
+
+        // Cal's copy launches away from Ann and gets the same pooled object.
+        server->SendCall(kCalView, "OnSyncTechnique", Launch(201, 1, {5.4f, 0.6f}, 1));
+        ASSERT_TRUE(engine().RunUntil([&] { return pellet->enable; }, 3));
+
+        // Bob's owner turns its launch 1, then ends it; calls arrive in order.
+        const Vector2 heading = pellet->configuration->MoveDirection();
+        server->SendCall(kCopyView, "OnOverrideTechniqueDirection", {1, -1});
+        ASSERT_TRUE(Relay(end.method, end.args, [&] { return replay->instantiateData.empty(); }));
+        engine().RunFor(0.1);
+        EXPECT_TRUE(pellet->enable) << "Cal's pellet flies on";
+        EXPECT_EQ(pellet->configuration->MoveDirection(), heading) << "and keeps its way";
+        EXPECT_EQ(pellet->configuration->PlayerNetworkId(), kCalId);
+        TechniquePooling::instance()->DisableTechnique(pellet);
+    }
+}
+
 // What a peer sends wrong is left out with a line in the log, and the replay goes on.
 TEST_F(TechniqueReplayTest, LaunchesAndAnimationsAPeerSendsWrongAreRefusedOrCorrectedWithALine) {
     OpponentInstance* bob = Bob(-4, 1);

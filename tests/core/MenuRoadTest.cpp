@@ -19,6 +19,7 @@
 #include "core/PatcherManager.h"
 #include "core/StaticComponents.h"
 #include "core/TranslateHandler.h"
+#include "core/UserData.h"
 #include "core/UserProfile.h"
 #include "core/YoutubeManager.h"
 #include "core/YoutubeVideo.h"
@@ -576,8 +577,17 @@ TEST_F(MenuRoadTest, ThePlayChainAsksForWhatIsMissingFirstAndStartsAgainWhenItIs
         EXPECT_FALSE(BoxShown());
     }
     EXPECT_EQ(played, 0);
-    // With a slot: the item lists are downloaded first, then the chain goes on by itself.
     slots = LobbyManager::SlotState::Ready;
+    // A slot whose server character does not come: the wait box says so and can be closed.
+    Hub()->UserData()->currentSlot = 99;
+    ASSERT_TRUE(UI::Click(LobbyButton("Play")));
+    ASSERT_TRUE(WaitForBox("ERROR: the character could not be loaded (code 404)"));
+    Close();
+    EXPECT_FALSE(BoxShown());
+    EXPECT_EQ(played, 0);
+    // With a slot whose character is there: the item lists are downloaded first, then the chain
+    // goes on by itself.
+    Hub()->UserData()->currentSlot = 1;
     ASSERT_TRUE(UI::Click(LobbyButton("Play")));
     ASSERT_TRUE(Wait([&] { return played == 1; }));
     EXPECT_TRUE(ItemServiceManager::Instance()->IsSynchonized());

@@ -4,23 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "appearance/IGenericData.h"
 #include "appearance/OutfitDatabase.h"
 #include "core/GameEnums.h"
 #include "platform/content/Assets.h"
+#include "records/TransformationObject.h"
 #include "ui/CustomRectData.h"
 
 class TechniqueSettingsDatabase;
 struct ComboDatabase;
-
-// A choice row of the slot wizard: icon, name, description and placement.
-class IGenericData {
-public:
-    virtual ~IGenericData() = default;
-    virtual const platform::Sprite& Icon() const = 0;
-    virtual const std::string& Name() const = 0;
-    virtual const std::string& Description() const = 0;
-    virtual const CustomRectData& RectData() const = 0;
-};
 
 // One default outfit entry of a race.
 struct OutfitElement {
@@ -140,6 +132,8 @@ struct RaceObject : IGenericData {
     std::shared_ptr<const ::TechniqueSettingsDatabase> techniqueData;
     // The race's melee steps; the victim finds the step that hit it here.
     std::shared_ptr<const ComboDatabase> meleeDatabase;
+    // The race's transformation lines.
+    std::vector<TransformationObject> transformationDatabase;
 
     const std::vector<AlignmentProperty>& AlignmentDatabase() const { return alignmentDatabase; }
     int Id() const { return id; }
@@ -159,4 +153,6 @@ struct RaceObject : IGenericData {
     bool CanRemove(ItemType type, ItemLayer layer) const;
     // The first alignment with that id, or none.
     const AlignmentProperty* GetAlignment(int alignment) const;
+    // The transformation line with that id, else the first line; none when the race has none.
+    const TransformationObject* GetTransformation(int id) const;
 };

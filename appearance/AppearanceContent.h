@@ -10,4 +10,5 @@ struct AppearanceContent {
 };
 
 // Data files: races.json (needs the palette and the technique settings loaded first).
+// Templates: the slot screens and their rows.
 ContentModule AppearanceContentModule();

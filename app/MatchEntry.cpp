@@ -6,6 +6,7 @@
 #include "core/GooglePlayLogin.h"
 #include "core/Orvane.h"
 #include "core/PHPService.h"
+#include "core/PHPServiceForm.h"
 #include "core/StaticComponents.h"
 #include "core/UserData.h"
 #include "core/UserProfile.h"
@@ -22,6 +23,10 @@
 #include "platform/engine/GameObject.h"
 #include "platform/net/GameNetwork.h"
 #include "platform/services/PlatformSignIn.h"
+#include "records/BaseCharacter.h"
+#include "records/InventoryElement.h"
+#include "records/LocalTechniqueData.h"
+#include "records/UserTechnique.h"
 #include "ui/FlexibleWindow.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include "appearance/SlotTemplates.h"
 #include "core/CoreContent.h"
 #include "fighters/FightersContent.h"
+#include "records/ColorObject.h"
 #include "techniques/TechniquesContent.h"
 
 using platform::Error;

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "appearance/IGenericData.h"
 #include "appearance/OutfitDatabase.h"
-#include "core/GameEnums.h"
 #include "platform/content/Assets.h"
+#include "records/CustomRectData.h"
+#include "records/IGenericData.h"
+#include "records/OutfitEnums.h"
 #include "records/TransformationObject.h"
-#include "ui/CustomRectData.h"
 
-class TechniqueSettingsDatabase;
 struct ComboDatabase;
+class TechniqueSettingsDatabase;
 
 // One default outfit entry of a race.
 struct OutfitElement {

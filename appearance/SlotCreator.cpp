@@ -6,9 +6,9 @@
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
 #include "core/TranslateHandler.h"
+#include "core/VocationProperty.h"
 #include "platform/engine/Log.h"
 #include "ui/DynamicScrollWindow.h"
-#include "world/VocationProperty.h"
 
 namespace {
 
@@ -161,7 +161,7 @@ void SlotCreator::OnSelectAlignment(const GenericData& /*row*/, int index) {
 
 void SlotCreator::RequestVocation() {
     GameSettings* settings = Settings();
-    avaiableVocations = settings ? settings->GetAvaiableVocations()
+    avaiableVocations = settings ? SharedCopies(settings->GetAvaiableVocations())
                                  : std::vector<std::shared_ptr<const VocationProperty>>{};
     if (avaiableVocations.size() <= 1) return RequestRegisterSlot();
     platform::Handle<SlotCreator> self(this);

@@ -10,6 +10,7 @@
 #include "core/UserAbilityInventory.h"
 #include "core/UserData.h"
 #include "core/UserTransformationInventory.h"
+#include "core/VocationProperty.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Utf8.h"
 #include "ui/DynamicScrollWindow.h"
@@ -17,7 +18,6 @@
 #include "ui/FlexibleGrid.h"
 #include "ui/FlexibleInputSettings.h"
 #include "ui/FlexibleWindow.h"
-#include "world/VocationProperty.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ void SlotEditor::CreateOptions() {
         dialog->ConfigureTittle(T("slotEditor"));
         // The vocations on offer now; the vocation editor gets this list.
         GameSettings* settings = Settings();
-        auto vocations = settings ? settings->GetAvaiableVocations()
+        auto vocations = settings ? SharedCopies(settings->GetAvaiableVocations())
                                   : std::vector<std::shared_ptr<const VocationProperty>>{};
         auto option = [self, box](const char* key, std::function<void(SlotEditor&)> open) {
             return std::make_shared<FlexibleButtonSettings<FlexibleGridButton>>(

@@ -15,6 +15,7 @@
 #include "core/UserData.h"
 #include "core/UserOutfitInventory.h"
 #include "core/UserTransformationInventory.h"
+#include "core/VocationProperty.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
@@ -22,7 +23,6 @@
 #include "ui/DynamicScrollWindow.h"
 #include "ui/FlexibleInputSettings.h"
 #include "ui/FlexibleWindow.h"
-#include "world/VocationProperty.h"
 
 platform::EngineHandle<SlotManager> SlotManager::instance;
 
@@ -328,7 +328,8 @@ void SlotManager::CreateSlot() {
         return;
     }
     if (!vocationProperty && !settings->vocationDatabase.empty())
-        vocationProperty = settings->vocationDatabase.front();
+        vocationProperty =
+            std::make_shared<const VocationProperty>(settings->vocationDatabase.front());
     const int vocation = vocationProperty ? static_cast<int>(vocationProperty->vocation) : 0;
     std::shared_ptr<CustomCharacter> slot = slots->RegisterCharacter(
         targetName, targetDescription, raceProperty->id, alignmentProperty->id, 1, vocation, true);

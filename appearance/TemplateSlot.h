@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "appearance/InventoryElement.h"
 #include "platform/content/Assets.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Seam.h"
+#include "records/InventoryElement.h"
 #include "ui/PooledScrollRect.h"
 
 struct Database;

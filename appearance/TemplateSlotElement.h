@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "appearance/IGenericData.h"
 #include "platform/content/Assets.h"
 #include "platform/engine/Object.h"
+#include "records/IGenericData.h"
 #include "ui/PooledScrollRect.h"
 
 namespace platform {
@@ -22,6 +22,15 @@ using GenericData = std::shared_ptr<const IGenericData>;
 template <class T>
 std::vector<GenericData> GetGenericData(const std::vector<std::shared_ptr<const T>>& list) {
     return std::vector<GenericData>(list.begin(), list.end());
+}
+
+// Records held by value (the authored lists of the game settings), as shared copies.
+template <class T>
+std::vector<std::shared_ptr<const T>> SharedCopies(const std::vector<T>& list) {
+    std::vector<std::shared_ptr<const T>> copies;
+    copies.reserve(list.size());
+    for (const T& record : list) copies.push_back(std::make_shared<const T>(record));
+    return copies;
 }
 
 // A choice row: the translated name and description and the icon at its placement. Its template

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/GameEnums.h"
-#include "social/GuildData.h"
+#include "records/GuildData.h"
+#include "records/ItemEnums.h"
 
 // The account record that login and registration return, with its JSON keys.
 

@@ -3,9 +3,11 @@
 #include "appearance/AppearanceContent.h"
 #include "core/EloDatabase.h"
 #include "core/GameDatabase.h"
-#include "core/GameSettings.h"
+#include "core/GameMasterHandler.h"
+#include "core/GameOptions.h"
 #include "core/GameTables.h"
 #include "core/HubTemplate.h"
+#include "core/Orvane.h"
 #include "core/OrvaneLoader.h"
 #include "core/Others.h"
 #include "core/StaticComponents.h"
@@ -14,7 +16,17 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
-#include "world/WorldContent.h"
+#include "records/AbilityProperty.h"
+#include "records/BaseCharacter.h"
+#include "records/CharacterHelperProperty.h"
+#include "records/CoinProperty.h"
+#include "records/ColorObject.h"
+#include "records/ComboProperty.h"
+#include "records/HyperSoulCharacter.h"
+#include "records/LocalTechniqueData.h"
+#include "records/MobProperty.h"
+#include "records/Theme.h"
+#include "records/UserTechnique.h"
 
 using platform::Error;
 using platform::GameObject;
@@ -70,16 +82,16 @@ Result<void> Load(GameContent& content) {
 Result<void> Register(const std::shared_ptr<const GameContent>& content) {
     platform::Resources::Register(StaticComponents::kTemplateName, [content](GameObject& root) {
         BuildHub(root, content->Get<CoreContent>(), content->Get<AppearanceContent>().raceDatabase);
-        // The vocations are the world's records.
-        root.GetComponent<GameSettings>()->vocationDatabase =
-            content->Get<WorldContent>().vocations.vocations;
     });
     platform::Resources::Register(GameMasterHandler::kTemplateName, [content](GameObject& root) {
         root.AddComponent<GameMasterHandler>()->tags = content->Get<CoreContent>().privilegeTags;
     });
 
     platform::SceneManager::RegisterScene(kStartScene, [] { EnterSceneWithHub(false); });
-    platform::SceneManager::RegisterScene(kMainScene, [] { EnterSceneWithHub(true); });
+    platform::SceneManager::RegisterScene(kMainScene, [] {
+        EnterSceneWithHub(true);
+        GameObject::Create("Game Options")->AddComponent<GameOptions>();
+    });
 
     for (const auto& [language, texts] : content->Get<CoreContent>().translations)
         platform::Localization::SetTable(language, texts);

@@ -5,17 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "appearance/ColorObject.h"
-#include "core/BaseCharacter.h"
 #include "core/CharacterAttribute.h"
-#include "core/GameContent.h"
-#include "core/GameMasterHandler.h"
-#include "core/Orvane.h"
 #include "platform/content/Localization.h"
 
+struct Character;
+struct ColorObject;
+struct ContentModule;
 struct EloDatabase;
 class GameDatabase;
+class Orvane;
 class Others;
+struct PrivilegiesData;
+
 // The configured values of the hub's parts; read and applied where the hub is built.
 struct HubConfiguration;
 

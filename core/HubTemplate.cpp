@@ -1,8 +1,11 @@
 #include "core/HubTemplate.h"
 
+#include <algorithm>
+
 #include "core/APIDatabase.h"
 #include "core/APILevelUp.h"
 #include "core/CoreContent.h"
+#include "core/GameDatabase.h"
 #include "core/GameSettings.h"
 #include "core/GenericService.h"
 #include "core/GooglePlayLogin.h"
@@ -28,6 +31,15 @@
 #include "platform/content/DataCheck.h"
 #include "platform/engine/GameObject.h"
 #include "platform/services/Audio.h"
+#include "records/AbilityProperty.h"
+#include "records/BaseCharacter.h"
+#include "records/CharacterHelperProperty.h"
+#include "records/CoinProperty.h"
+#include "records/ColorObject.h"
+#include "records/LocalTechniqueData.h"
+#include "records/MobProperty.h"
+#include "records/UserTechnique.h"
+#include "techniques/TechniqueDatabase.h"
 
 using platform::GameObject;
 using platform::Json;
@@ -59,7 +71,8 @@ void ForEachConfiguredPart(F&& visit) {
 Result<void> CheckConfiguredLists(const Json& hub, const std::string& source) {
     if (auto it = hub.find("GameSettings"); it != hub.end()) {
         GameSettings settings;
-        platform::ReadInto(*it, settings, source, "$.GameSettings");  // read just before
+        // Read just before, so it reads.
+        if (auto r = platform::ReadInto(*it, settings, source, "$.GameSettings"); !r) return r;
         const auto& elements = settings.transformations;
         if (auto r =
                 platform::CheckRecord(elements, nullptr, source, "$.GameSettings.transformations");
@@ -76,10 +89,29 @@ Result<void> CheckConfiguredLists(const Json& hub, const std::string& source) {
                     source,
                     "$.GameSettings.transformations[" + std::to_string(i) + "].requiredVocation",
                     "is 0, which is no vocation");
+        // A new character takes the first vocation when none can be chosen, so every player
+        // must have one.
+        const auto& vocations = settings.vocationDatabase;
+        const std::string vocationsAt = "$.GameSettings.vocationDatabase";
+        if (auto r = platform::CheckUnique(
+                vocations, [](const VocationProperty& v) { return static_cast<int>(v.vocation); },
+                source, vocationsAt, "vocation");
+            !r)
+            return r;
+        for (size_t i = 0; i < vocations.size(); ++i)
+            if (vocations[i].vocation == Vocation::None)
+                return platform::DataError(source,
+                                           vocationsAt + "[" + std::to_string(i) + "].vocation",
+                                           "is 0, which is no vocation");
+        if (std::none_of(vocations.begin(), vocations.end(),
+                         [](const VocationProperty& v) { return v.isDefault; }))
+            return platform::DataError(source, vocationsAt,
+                                       "has no default vocation, which every player has");
     }
     UserAnimationInventory animations;
     if (auto it = hub.find("UserAnimationInventory"); it != hub.end())
-        platform::ReadInto(*it, animations, source, "$.UserAnimationInventory");
+        if (auto r = platform::ReadInto(*it, animations, source, "$.UserAnimationInventory"); !r)
+            return r;
     const std::string at = "$.UserAnimationInventory.defaultAnimations";
     if (auto r = platform::CheckRecord(animations.defaultAnimations, nullptr, source, at); !r)
         return r;
@@ -163,8 +195,9 @@ void BuildHub(GameObject& root, const CoreContent& content,
 
     const Json& configured = content.hubConfiguration->parts;
     auto configure = [&](const char* key, auto* part) {
+        // Dropped: LoadHubFile read the same parts into probes and stopped on any error.
         if (auto it = configured.find(key); it != configured.end())
-            platform::ReadInto(*it, *part, kHubFile, std::string("$.") + key);  // checked at load
+            (void)platform::ReadInto(*it, *part, kHubFile, std::string("$.") + key);
         return part;
     };
     hub->PHPService = configure("PHPService", root.AddComponent<PHPService>());
@@ -197,14 +230,16 @@ void BuildHub(GameObject& root, const CoreContent& content,
     hub->_guildService->_php = hub->PHPService;
 
     auto* sound = root.AddComponent<SoundManager>();
-    auto source = [&](const char* name, bool loop) {
+    // The music and the ambience play in the mixer groups whose levels the arena's map sets.
+    auto source = [&](const char* name, bool loop, const char* levelParameter) {
         auto* object = GameObject::Create(name, &root.transform);
         auto* audio = object->AddComponent<platform::AudioSource>();
         audio->loop = loop;
+        if (levelParameter) audio->output = sound->mainAudioMixer.Group(levelParameter);
         return audio;
     };
-    sound->audioSourceLoop = source("Music", true);
-    sound->ambienceSource = source("Ambience", true);
-    sound->fxSource = source("Effects", false);
+    sound->audioSourceLoop = source("Music", true, "RoomTheme");
+    sound->ambienceSource = source("Ambience", true, "Ambience");
+    sound->fxSource = source("Effects", false, nullptr);
     hub->soundManager = sound;
 }

@@ -1,6 +1,8 @@
 #include "core/PHPService.h"
 
+#include "core/APIError.h"
 #include "core/APIUtils.h"
+#include "core/PHPServiceForm.h"
 #include "platform/content/Json.h"
 #include "platform/engine/Log.h"
 #include "platform/net/Http.h"

@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/APIError.h"
-#include "core/PHPServiceForm.h"
 #include "platform/engine/Behaviour.h"
+
+struct APIError;
+struct PHPServiceForm;
 
 namespace platform {
 struct HttpRequest;

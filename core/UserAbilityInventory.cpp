@@ -7,9 +7,9 @@
 #include "core/SlotSettings.h"
 #include "core/StaticComponents.h"
 #include "core/UserData.h"
-#include "economy/AbilityProperty.h"
 #include "platform/content/Json.h"
 #include "platform/engine/Log.h"
+#include "records/AbilityProperty.h"
 
 platform::EngineHandle<UserAbilityInventory> UserAbilityInventory::instance;
 

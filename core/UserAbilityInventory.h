@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "core/GameEnums.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/Object.h"
+#include "records/ItemEnums.h"
 
 // An equipped ability of a slot: its id in the ability table and its kind (one per kind).
 struct LocalAbility {

@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "core/AttributePoint.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/Object.h"
-#include "records/AttributePoint.h"
 
 // The attribute points the slot last loaded has spent, stored under the selected slot as they
 // change. A part of the service hub.

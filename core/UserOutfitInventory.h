@@ -3,10 +3,10 @@
 #include <optional>
 #include <vector>
 
-#include "appearance/InventoryElement.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/Object.h"
+#include "records/InventoryElement.h"
 
 class BaseOutfitPiece;
 struct RaceObject;

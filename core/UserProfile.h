@@ -6,7 +6,7 @@
 
 #include "core/APIUser.h"
 #include "platform/engine/Behaviour.h"
-#include "social/GuildData.h"
+#include "records/GuildData.h"
 
 // The signed-in account. Its credentials (`authorizationKey`) are never logged or shown.
 class UserProfile : public platform::Behaviour {

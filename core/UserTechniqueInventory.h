@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "core/LocalTechniqueData.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/Object.h"
+#include "records/LocalTechniqueData.h"
 
 // The equipped techniques of the slot last loaded. Every change is stored at once under the
 // selected slot. A part of the service hub.

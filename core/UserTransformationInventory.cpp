@@ -4,11 +4,11 @@
 
 #include "core/SlotSettings.h"
 #include "core/StaticComponents.h"
+#include "core/TransformationElement.h"
 #include "core/UserData.h"
 #include "core/UserInventory.h"
 #include "platform/content/Json.h"
 #include "platform/engine/Log.h"
-#include "records/TransformationElement.h"
 
 platform::EngineHandle<UserTransformationInventory> UserTransformationInventory::instance;
 

@@ -3,7 +3,6 @@
 #include <functional>
 #include <string>
 
-#include "appearance/InventoryElement.h"
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
 #include "core/UserAnimationInventory.h"
@@ -25,6 +24,8 @@
 #include "platform/content/Json.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "records/InventoryElement.h"
+#include "records/UserTechnique.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/FXPooling.h"
 #include "ui/SelectElementMenu.h"

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/GameEnums.h"
+#include "records/FighterEnums.h"
+#include "records/ItemEnums.h"
 #include "records/TransformationProperty.h"
 
 // A transformation line of a race: one look per level, the position in `data` being the level.

@@ -11,9 +11,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
+#include "records/FlexibleWindowSettings.h"
 #include "ui/BaseFlexibleWindow.h"
 #include "ui/FlexibleLayoutButton.h"
-#include "ui/FlexibleWindowSettings.h"
 #include "ui/MenuAnimation.h"
 
 using platform::GameObject;

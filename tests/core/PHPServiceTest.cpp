@@ -9,6 +9,7 @@
 #include "core/APIError.h"
 #include "core/APIUtils.h"
 #include "core/PHPService.h"
+#include "core/PHPServiceForm.h"
 #include "core/StaticComponents.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"

@@ -30,6 +30,7 @@
 #include "platform/tiles/Tilemap.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
+#include "records/UserTechnique.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/FXPooling.h"
 #include "tests/support/GameTest.h"
@@ -386,6 +387,7 @@ TEST(WaitingSeams, TheListNamesSeamsOfTheProgramAndTheCheckRefusesOthers) {
         {"[warning] not connected: Room.deathZoom\n", true},
         {"[warning] not connected: Room.deathZoom\n[warning] not connected: Nobody.listsThis\n",
          false},
+        {"[warning] no text for key 'options' in English (data/i18n/)\n", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(testing_support::UnlistedSeams(c.output, list).empty(), c.passes) << c.output;

@@ -62,7 +62,7 @@ void SlotCreator::Open(Action onClose, Action onFinish, ISlotCreator& owner) {
 
 void SlotCreator::OpenRaceStep() {
     DynamicScrollWindow* popup = Popup();
-    if (!popup) return;
+    if (!popup || !popup->RegisterTemplate(TemplateSlotElement::kTemplateName)) return;
     popup->SetHorizontal();
     popup->OverrideLimit(Limit::ElementCount, kVisibleChoices);
     popup->OverrideOffset({0, 20});

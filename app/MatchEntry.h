@@ -12,18 +12,20 @@ class BasePlayerInstance;
 struct CustomCharacter;
 
 // What takes a player from the title to a fighter in the room "Arena", through the services a
-// player's screens use: sign-in over the web backend (login, else registration), the character
-// (the slot last played; on the first run the first one is made in the slot creation windows,
-// as the title menu would), the game server, the list of open rooms, joining "Arena" (or opening
-// it), entering its match and spawning the selected character. Each step reports one line; a step
-// that fails or runs out of time ends the entry, naming the step (the character windows wait for
-// the player as long as they take). The scripted match and the window's play both start this way.
+// player's screens use: sign-in over the web backend (login, else registration) and the download
+// of the rest of the account (owned characters, skins and items, the catalogues), the character
+// (the slot last played; on the first run the first one is made in the slot creation windows, as
+// the title menu would), the game server, the list of open rooms, joining "Arena" (or opening it),
+// entering its match and spawning the selected character. Each step reports one line; a step that
+// fails or runs out of time ends the entry, naming the step (the character windows wait for the
+// player as long as they take). The scripted match and the window's play both start this way.
 class MatchEntry : public platform::Behaviour {
 public:
     static constexpr const char* kRoomName = "Arena";
 
     enum class Step {
         SignIn,
+        LoadAccount,
         Character,
         Connect,
         ListRooms,
@@ -88,6 +90,10 @@ private:
     void ChooseCharacter();
     // The character to play is the selected slot; `created` when it was just made.
     void OnCharacter(const std::shared_ptr<CustomCharacter>& slot, bool created);
+    // Downloads what the sign-in reply does not hold; each reply is stored in the player data.
+    void LoadAccount();
+    void OnAccountPart();
+    std::string AccountSummary() const;
     void Connect();
     void ListRooms();
     void OnRoomList(const std::string& list);
@@ -100,4 +106,6 @@ private:
     bool listening_ = false;
     double stepStarted_ = 0;
     int expectedOpponents_ = 0;
+    // Account downloads still running.
+    int accountParts_ = 0;
 };

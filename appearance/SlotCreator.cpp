@@ -3,6 +3,7 @@
 #include "appearance/ISlotCreator.h"
 #include "appearance/RaceObject.h"
 #include "core/GameSettings.h"
+#include "core/ItemServiceManager.h"
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
 #include "core/TranslateHandler.h"
@@ -53,11 +54,10 @@ void SlotCreator::Open(Action onClose, Action onFinish, ISlotCreator& owner) {
     auto open = [self] {
         if (SlotCreator* wizard = self.Get()) wizard->OpenRaceStep();
     };
-    if (!synchronizeItems) {
-        platform::ReportUnconnected(synchronizeItems.Name());
-        return open();
-    }
-    synchronizeItems(open);
+    // The vocations on offer depend on the items the player owns.
+    ItemServiceManager* items = ItemServiceManager::Instance();
+    if (!items || items->IsSynchonized()) return open();
+    items->Sync(open, this);
 }
 
 void SlotCreator::OpenRaceStep() {

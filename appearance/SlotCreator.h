@@ -8,7 +8,6 @@
 #include "appearance/TemplateSlotElement.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Object.h"
-#include "platform/engine/Seam.h"
 
 class ISlotCreator;
 struct VocationProperty;
@@ -27,10 +26,6 @@ public:
     Action onCloseEvent;
     Action onFinishEvent;
     std::vector<std::shared_ptr<const VocationProperty>> avaiableVocations;
-
-    // Downloads the item catalogue and the owned items when they are not yet (the vocations on
-    // offer depend on the owned items), then goes on.
-    platform::Seam<void(Action onSynchronized)> synchronizeItems{"SlotCreator.synchronizeItems"};
 
     // The owner of the choices, or none once it has gone.
     ISlotCreator* IInterface() const;

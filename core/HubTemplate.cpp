@@ -11,6 +11,8 @@
 #include "core/GooglePlayLogin.h"
 #include "core/GuildService.h"
 #include "core/InventoryService.h"
+#include "core/ItemServiceManager.h"
+#include "core/LoginService.h"
 #include "core/PHPService.h"
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
@@ -64,6 +66,8 @@ void ForEachConfiguredPart(F&& visit) {
     visit("NetworkClient", static_cast<NetworkClient*>(nullptr));
     visit("GameSettings", static_cast<GameSettings*>(nullptr));
     visit("UserAnimationInventory", static_cast<UserAnimationInventory*>(nullptr));
+    // Not a part of the hub: the login service of each scene's web-service registry.
+    visit("LoginService", static_cast<LoginService*>(nullptr));
 }
 
 // What the lookups of the configured lists rely on: one transformation per id, each for a
@@ -224,6 +228,8 @@ void BuildHub(GameObject& root, const CoreContent& content,
     hub->_genericService = configure("GenericService", root.AddComponent<GenericService>());
     hub->_guildService = configure("GuildService", root.AddComponent<GuildService>());
     hub->_levelUp = root.AddComponent<APILevelUp>();
+    // The economy's price chooser replaces this one when it is assembled.
+    ConnectSinglePriceChooser(*root.AddComponent<ItemServiceManager>());
     // Only the hub's own web client carries the bearer token.
     hub->_inventoryService->_php = hub->PHPService;
     hub->_genericService->_php = hub->PHPService;
@@ -242,4 +248,12 @@ void BuildHub(GameObject& root, const CoreContent& content,
     sound->ambienceSource = source("Ambience", true, "Ambience");
     sound->fxSource = source("Effects", false, nullptr);
     hub->soundManager = sound;
+}
+
+void BuildApiComponents(GameObject& root, const CoreContent& content) {
+    auto* registry = root.AddComponent<APIComponents>();
+    registry->LoginService = root.AddComponent<LoginService>();
+    const Json& configured = content.hubConfiguration->parts;
+    if (auto it = configured.find("LoginService"); it != configured.end())
+        (void)platform::ReadInto(*it, *registry->LoginService, kHubFile, "$.LoginService");
 }

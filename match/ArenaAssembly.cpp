@@ -3,11 +3,13 @@
 #include <functional>
 #include <string>
 
+#include "core/APIDatabase.h"
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
 #include "core/UserAnimationInventory.h"
 #include "core/UserAttributePointsInventory.h"
 #include "core/UserData.h"
+#include "core/UserInventory.h"
 #include "core/UserOutfitInventory.h"
 #include "core/UserProfile.h"
 #include "core/UserTechniqueInventory.h"
@@ -153,6 +155,12 @@ void ConnectMatchFlow(GameplayManager& manager) {
     r.setMenuSound = [] {
         StaticComponents* hub = StaticComponents::instance.Get();
         if (hub && hub->soundManager) hub->soundManager->SetMenuSound();
+    };
+    // Items were used in the match: the next screen that needs them downloads both lists again.
+    r.markItemDataStale = [] {
+        StaticComponents* hub = StaticComponents::instance.Get();
+        if (hub && hub->APIDatabase()) hub->APIDatabase()->ItemDataDownloaded = false;
+        if (hub && hub->UserInventory()) hub->UserInventory()->ItemDataDownloaded = false;
     };
 }
 

@@ -7,6 +7,7 @@
 #include "core/CoreContent.h"
 #include "core/GameContent.h"
 #include "core/GameOptions.h"
+#include "core/GenericService.h"
 #include "core/WebRecords.h"
 #include "fighters/ControllerUpdate.h"
 #include "fighters/PlayerManager.h"
@@ -82,7 +83,8 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
                                     ->AddComponent<GameplayConfiguration>();
         registry->InteractableManager = platform::GameObject::Create("Interactable Manager")
                                             ->AddComponent<InteractableManager>();
-        platform::GameObject::Create("Game Options")->AddComponent<GameOptions>();
+        ConnectNewsRequest(
+            *platform::GameObject::Create("Game Options")->AddComponent<GameOptions>());
         GameplayUI::Create(*registry);
         platform::GameObject* rig = platform::GameObject::Create(PlayerCamera::kTemplateName);
         PlayerCamera::Build(*rig);

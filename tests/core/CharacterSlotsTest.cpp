@@ -67,8 +67,8 @@ public:
     }
     // As the slot creator does: the slot, then its race's default outfit.
     int Make(const std::string& name, int race, int vocation = 1) {
-        auto slot = Slots().RegisterCharacter(name, "a character of the tests", race, 1, 1,
-                                              vocation, true);
+        auto slot =
+            Slots().RegisterCharacter(name, "a character of the tests", race, 1, 1, vocation, true);
         UserOutfitInventory::instance->RegisterInventory(Race(race), slot->slotId);
         return slot->slotId;
     }
@@ -271,8 +271,8 @@ TEST_F(CharacterSlotsTest, TheNextSlotIdIsTheLowestUnused) {
         std::vector<int> ids;
         int next;
     };
-    for (const Case& c : {Case{{}, 1}, Case{{1, 3}, 2}, Case{{2, 3}, 1}, Case{{1, 2, 4}, 3},
-                          Case{{1, 1, 2}, 3}}) {
+    for (const Case& c :
+         {Case{{}, 1}, Case{{1, 3}, 2}, Case{{2, 3}, 1}, Case{{1, 2, 4}, 3}, Case{{1, 1, 2}, 3}}) {
         Slots().characterData.clear();
         for (int id : c.ids)
             Slots().characterData.push_back(

@@ -56,8 +56,8 @@ TEST(WindowPlay, ThePlayerSignsInJoinsTheBotsRoomSpawnsAndSeesTheBot) {
     EXPECT_TRUE(InOrder(
         client.Output(),
         {"window: ", "play: signing in as wendy", "play: signed in as wendy",
-         "play: plays the character wendy (slot 1)", "play: joining room 1 \"Arena\" (1/4)", "play: spawned: the own fighter is created",
-         "play: sees the opponents' fighters: Bot1",
+         "play: plays the character wendy (slot 1)", "play: joining room 1 \"Arena\" (1/4)",
+         "play: spawned: the own fighter is created", "play: sees the opponents' fighters: Bot1",
          // The keys of the stock fighter: its one technique (id 1) is on E; no dash yet.
          "play: In the arena as wendy against Bot1   |   A / D walk   Space jump   P melee   E "
          "technique   O charge   S block\n",

@@ -12,6 +12,7 @@
 #include "core/GameSettings.h"
 #include "core/SlotSettings.h"
 #include "core/StaticComponents.h"
+#include "core/TransformationElement.h"
 #include "core/UserAbilityInventory.h"
 #include "core/UserAlienInventory.h"
 #include "core/UserAnimationInventory.h"
@@ -22,8 +23,10 @@
 #include "core/UserTechniqueInventory.h"
 #include "core/UserTransformationInventory.h"
 #include "game/Content.h"
+#include "platform/content/Json.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "records/InventoryElement.h"
+#include "records/TransformationData.h"
 #include "tests/support/GameTest.h"
 
 using platform::PlayerPrefs;
@@ -293,6 +296,51 @@ TEST_F(CharacterSlotsTest, TheStoredListCarriesTheSevenKeysThenTheAccessorNames)
     PlayerPrefs::SetString(UserData::SlotListKey(), "");
     Slots().LoadSlot();
     EXPECT_EQ(Names(), (std::vector<std::string>{"Ann \"A\""}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TransformationRecords, LevelsRegisterToggleAndReadBack) {
+    TransformationData data;
+    data.Clear();
+    data.Register(7, 0);
+    EXPECT_EQ(data.currentTransformationId, 7);
+    EXPECT_EQ(data.userTransformations, (std::vector<int>{0}));
+    TransformationData held(1, {3});
+    held.Register(7, 2);
+    EXPECT_EQ(held.userTransformations, (std::vector<int>{3, 0, 1}));
+    EXPECT_TRUE(held.RegisterTransformationIndex(2));
+    EXPECT_TRUE(held.RegisterTransformationIndex(2));
+    EXPECT_EQ(held.userTransformations, (std::vector<int>{3, 0, 1}));
+    EXPECT_FALSE(held.Contains(5, 1));
+    auto read = platform::FromJsonText<TransformationData>(
+        R"({"UserTransformations": [0, 2], "CurrentTransformationId": 7})", "a choice");
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read.Value().Contains(7, 2));
+}
+
+TEST_F(CharacterSlotsTest, ATransformationLineIsChosenAfreshAndItsLevelsToggle) {
+    Switch(Make("Ann", kHuman, 2));
+    auto& store = *UserTransformationInventory::instance;
+    const TransformationElement fury =
+        StaticComponents::instance->gameSettings->transformations.at(0);
+    store.RegisterTransformationIndex(fury, 2);
+    EXPECT_EQ(store.GetTransformationData().currentTransformationId, fury.id);
+    EXPECT_EQ(store.GetTransformationData().userTransformations, (std::vector<int>{0, 2}));
+    store.RegisterTransformationIndex(fury, 0);
+    store.RegisterTransformationIndex(fury, 2);
+    EXPECT_TRUE(store.GetTransformationData().userTransformations.empty());
+    Restart();
+    EXPECT_EQ(
+        UserTransformationInventory::instance->GetTransformationData().currentTransformationId,
+        fury.id);
+    // A vocation change empties the choice, stored.
+    UserTransformationInventory::instance->ClearTransformation();
+    Restart();
+    EXPECT_EQ(UserTransformationInventory::instance->GetTransformationData().userTransformations,
+              (std::vector<int>{0}));
 }
 
 }  // namespace

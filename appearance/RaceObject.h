@@ -12,6 +12,7 @@
 #include "records/TransformationObject.h"
 
 struct ComboDatabase;
+struct EffectDatabase;
 class TechniqueSettingsDatabase;
 
 // One default outfit entry of a race.
@@ -134,6 +135,8 @@ struct RaceObject : IGenericData {
     std::shared_ptr<const ComboDatabase> meleeDatabase;
     // The race's transformation lines.
     std::vector<TransformationObject> transformationDatabase;
+    // The art of the race's cast effects, by the effect id a replayed cast names; none without.
+    std::shared_ptr<const ::EffectDatabase> effectDatabase;
 
     const std::vector<AlignmentProperty>& AlignmentDatabase() const { return alignmentDatabase; }
     int Id() const { return id; }

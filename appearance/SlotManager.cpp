@@ -172,8 +172,6 @@ void SlotManager::ShowList() {
                 if (SlotManager* m = self.Get()) m->OnSelectSlot(card, index);
             },
             true);
-        // The popup keeps the footer of its last use: a full list must not offer "newSlot".
-        popup->ClearFlexibleButtonData();
         if (manager->enabledToCreateSlot)
             popup->ConfigureFlexibleButton({std::make_shared<FlexibleButtonData>(
                 T("newSlot"),

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "appearance/RaceObject.h"
+#include "appearance/SlotEditor.h"
 #include "appearance/SlotManager.h"
 #include "appearance/TemplateSlot.h"
 #include "appearance/TemplateSlotElement.h"
@@ -16,10 +17,13 @@
 #include "core/GameSettings.h"
 #include "core/SlotSettings.h"
 #include "core/StaticComponents.h"
+#include "core/TransformationElement.h"
+#include "core/UserAbilityInventory.h"
 #include "core/UserData.h"
 #include "core/UserInventory.h"
 #include "core/UserOutfitInventory.h"
 #include "core/UserProfile.h"
+#include "core/UserTransformationInventory.h"
 #include "platform/engine/GameObject.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Controls.h"
@@ -29,6 +33,7 @@
 #include "records/InventoryElement.h"
 #include "tests/support/GameTest.h"
 #include "ui/DynamicScrollWindow.h"
+#include "ui/FlexibleGrid.h"
 #include "ui/FlexibleInput.h"
 #include "ui/FlexibleLayoutButton.h"
 #include "ui/FlexibleText.h"
@@ -265,6 +270,87 @@ TEST_F(SlotScreensTest, TheListShowsACardPerSlotAndNewSlotBelowThree) {
     }));
     EXPECT_EQ(Rows<TemplateSlotManager>(), (std::vector<std::string>{"One", "Two", "Three"}));
     EXPECT_EQ(Footer(), nullptr) << "no fourth slot from the list";
+}
+
+// The options dialog's buttons by their labels.
+std::vector<FlexibleGridButton*> OptionButtons(FlexibleWindow* dialog) {
+    std::vector<FlexibleGridButton*> buttons;
+    GameObject* content = UI::Find(dialog->gameObject, "Window/Background/Scroll/Viewport/Content");
+    if (!content) return buttons;
+    for (int i = 0; i < content->transform.ChildCount(); ++i) {
+        GameObject* child = content->transform.GetChild(i)->gameObject;
+        auto* grid = child->GetComponent<FlexibleGrid>();
+        if (!child->ActiveInHierarchy() || !grid || !grid->Enabled()) continue;
+        for (const auto& b : grid->elementData)
+            if (b && b->Enabled()) buttons.push_back(b.Get());
+    }
+    return buttons;
+}
+
+TEST_F(SlotScreensTest, TheEditorStoresANewNameAndAVocationWithItsConsequences) {
+    auto slot = Slots().RegisterCharacter("Ann", "a character of the tests", 1, 1, 1, 2, true);
+    Slots().SetSlot(*slot);
+    Slots().Load();
+    // Loading reads the list again: the slot to edit is the selected one, as the hub holds it.
+    slot = Slots().selectedSlot;
+    ASSERT_NE(slot, nullptr);
+    // Ability 1 is every vocation's, ability 3 not a fighter's; a transformation level is on.
+    ASSERT_TRUE(UserAbilityInventory::instance->EquipByLicense(501, 1));
+    ASSERT_TRUE(UserAbilityInventory::instance->EquipByLicense(503, 1));
+    UserTransformationInventory::instance->RegisterTransformationIndex(
+        StaticComponents::instance->gameSettings->transformations.at(0), 1);
+    auto* editor = GameObject::FindObjectOfType<SlotEditor>();
+    ASSERT_NE(editor, nullptr);
+    int edits = 0;
+    auto press = [&](const std::string& label) {
+        ASSERT_TRUE(WaitFor([&] {
+            if (!DialogReady()) return false;
+            for (FlexibleGridButton* b : OptionButtons(Dialog()))
+                if (b->tittle_text->PlainText() == label) return UI::Click(b->gameObject);
+            return false;
+        })) << label;
+    };
+    editor->Request(slot, [&](std::shared_ptr<CustomCharacter> edited) {
+        EXPECT_EQ(edited, slot);
+        ++edits;
+    });
+    // Two vocations on offer: a button for each field.
+    ASSERT_TRUE(WaitFor([&] { return DialogReady() && OptionButtons(Dialog()).size() == 4; }));
+    press("Name");
+    ASSERT_TRUE(WaitFor([&] { return Input() == "Name"; }));
+    Type("Bob");
+    ASSERT_TRUE(WaitFor([&] { return edits == 1 && !Dialog()->IsOpenned; }));
+    EXPECT_EQ(slot->characterName, "Bob");
+    EXPECT_NE(PlayerPrefs::GetString(UserData::SlotListKey()).find("\"Bob\""), std::string::npos);
+
+    editor->Request(slot, [&](std::shared_ptr<CustomCharacter>) { ++edits; });
+    press("Alignment");
+    ASSERT_TRUE(WaitFor([&] { return WizardStep() == "Alignment"; }));
+    ChooseRow(1);
+    PressFooter();
+    ASSERT_TRUE(WaitFor([&] { return edits == 2 && !Dialog()->IsOpenned; }));
+    EXPECT_EQ(slot->alignmentId, 2);
+
+    editor->Request(slot, [&](std::shared_ptr<CustomCharacter>) { ++edits; });
+    press("Vocation");
+    ASSERT_TRUE(WaitFor([&] { return WizardStep() == "Vocation"; }));
+    EXPECT_EQ(Footer(), nullptr) << "no apply before a row is chosen";
+    ChooseRow(0);
+    ASSERT_NE(Footer(), nullptr);
+    EXPECT_EQ(Footer()->tittle_text->PlainText(), "Apply");
+    PressFooter();
+    ASSERT_TRUE(WaitFor([&] { return edits == 3; }));
+    EXPECT_EQ(slot->vocationId, 1);
+    EXPECT_TRUE(UserAbilityInventory::instance->AlreadyEquipped(1));
+    EXPECT_FALSE(UserAbilityInventory::instance->AlreadyEquipped(3));
+    EXPECT_EQ(UserTransformationInventory::instance->GetTransformationData().userTransformations,
+              (std::vector<int>{0}));
+    // All of it stored: a fresh load gives the same.
+    UserAbilityInventory::instance->Load(slot->slotId);
+    EXPECT_FALSE(UserAbilityInventory::instance->AlreadyEquipped(3));
+    UserTransformationInventory::instance->Load(slot->slotId);
+    EXPECT_EQ(UserTransformationInventory::instance->GetTransformationData().userTransformations,
+              (std::vector<int>{0}));
 }
 
 }  // namespace

@@ -13,8 +13,10 @@ class PlayerInstance;
 
 // The program's job without a window: a scripted player that clicks through the windows as every
 // player does (WayIn: the start-up window, the title menu's sign-in or registration, the lobby's
-// play), enters the room "Arena" (MatchEntry: game server, room list, join, spawn) and waits to
-// see its opponent's fighter (the fighters that were in the room before it, or the one named by
+// play), enters the room "Arena" (MatchEntry: the character, game server, room list, join, spawn;
+// on its first run it makes its character in the slot creation windows, typing a name and a
+// description and taking the first race, alignment and vocation offered) and waits to see its
+// opponent's fighter (the fighters that were in the room before it, or the one named by
 // `opponentName`). Then it plays through the same keys a player presses: it walks toward the
 // opponent, jumps, charges and casts its first technique, strikes in melee, watches the opponent
 // move, trades blows with it until it sees it hit, then stands its ground facing the opponent
@@ -73,6 +75,10 @@ private:
     // Follows the entry the lobby's play made.
     void Listen(MatchEntry* entry);
     void Leave();
+    // Answers the character windows as a player would, one action at a time.
+    void DriveCharacterWindows();
+    // The name and description the script gives its character.
+    std::string CharacterName() const;
     // The new fighter after the pit, asked for through the arena's spawn dialog.
     void Respawn(PlayerInstance* own);
 
@@ -130,4 +136,5 @@ private:
     // False until the step's first frame has run.
     bool entered_ = false;
     double nextStrike_ = 0;
+    double nextWindowAction_ = 0;
 };

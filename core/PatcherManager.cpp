@@ -10,6 +10,7 @@
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
 #include "core/TranslateHandler.h"
+#include "core/UserData.h"
 #include "core/UserProfile.h"
 #include "platform/content/Localization.h"
 #include "platform/engine/GameObject.h"
@@ -130,7 +131,8 @@ void PatcherManager::OpenLoginWindow() {
         });
         return;
     }
-    loadSlots();
+    // The account key is known: its slots and the current slot's stores.
+    if (hub->UserData()) hub->UserData()->Load();
     if (hub->userProfile->userData.data.userData.enabled == 1)
         OpenLobby();
     else
@@ -171,8 +173,8 @@ void PatcherManager::OpenLobby() {
         if (MenuManager* menu = title ? title->_menuManager.Get() : nullptr)
             menu->OpenLobby(nullptr);
     };
-    if (createFirstSlot([self, open] {
-            if (PatcherManager* title = self.Get()) title->loadSlots();
+    if (createFirstSlot([open] {
+            if (StaticComponents* h = Hub(); h && h->UserData()) h->UserData()->Load();
             open();
         }))
         return;

@@ -40,11 +40,8 @@ public:
     platform::Handle<MenuManager> _menuManager;
     bool initialized = false;
 
-    // The character slots, answered by the slots where the menu is assembled: the account's slots
-    // and the current slot's stores are loaded (the account key is known by now).
-    platform::Seam<void()> loadSlots{"PatcherManager.loadSlots"};
-    // True when the account has no slot yet: its first one is made, then made the current one, and
-    // `onCreated` runs.
+    // Answered by the slot windows where the menu is assembled: true when the account has no slot
+    // yet; its first one is made, then made the current one, and `onCreated` runs.
     platform::Seam<bool(Action onCreated)> createFirstSlot{"PatcherManager.createFirstSlot"};
 
     // The cached title menu (never searches), set by Initialize.

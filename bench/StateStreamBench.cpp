@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "bench/MessageMix.h"
 #include "fighters/OpponentInstance.h"
 #include "match/NetworkSync.h"
 #include "platform/engine/Engine.h"
@@ -75,5 +76,7 @@ void BM_StateDecodeAndApply(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_StateDecodeAndApply);
+
+BENCHMARK(bench::BM_DecodeMix)->Name("BM_DecodeMix");
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/engine/Object.h"
 
@@ -57,10 +58,16 @@ protected:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // At the Destroy call itself, before OnDestroy at the end of the frame: for parts that a
+    // system must stop using at once (it must not call back into game code).
+    virtual void OnDestroyRequested() {}
+    // The object's layer has just changed.
+    virtual void OnLayerChanged() {}
 
 private:
     friend class Engine;
     friend class GameObject;
+    friend class WaitQueue;
 
     WaitHandle StartBoundWait(double seconds, bool endOfFrame, std::function<void()> callback);
 
@@ -72,6 +79,8 @@ private:
     bool awakeQueued_ = false;
     bool enableCalled_ = false;  // OnEnable ran without a matching OnDisable
     int listIndex_[3] = {-1, -1, -1};
+    // Its pending waits, so that they end with it without a search of every wait.
+    std::vector<uint64_t> waits_;
 };
 
 }  // namespace platform

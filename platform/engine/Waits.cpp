@@ -19,6 +19,7 @@ WaitHandle WaitQueue::Start(double due, int startFrame, Behaviour* owner, const 
         node.mapped() = std::move(entry);
         entries_.insert(std::move(node));
     }
+    if (owner) owner->waits_.push_back(id);
     if (endOfFrame) {
         endOfFrame_.push_back(id);
     } else {
@@ -28,6 +29,15 @@ WaitHandle WaitQueue::Start(double due, int startFrame, Behaviour* owner, const 
 }
 
 void WaitQueue::Recycle(Table::iterator it) {
+    if (Behaviour* owner = it->second.owner) {
+        auto& own = owner->waits_;
+        // Few at a time, the latest most often.
+        for (size_t i = own.size(); i-- > 0;)
+            if (own[i] == it->first) {
+                own.erase(own.begin() + static_cast<std::ptrdiff_t>(i));
+                break;
+            }
+    }
     Table::node_type node = entries_.extract(it);
     // Dropped after the node is put aside: the callback's captures may start or cancel waits.
     std::function<void()> dropped = std::move(node.mapped().callback);
@@ -44,10 +54,14 @@ bool WaitQueue::Cancel(WaitHandle handle) {
 
 void WaitQueue::CancelOwner(const Behaviour* owner) {
     if (!owner) return;
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        auto next = std::next(it);
-        if (it->second.owner == owner) Recycle(it);
-        it = next;
+    // Newest first; each cancel takes its id off the owner's list.
+    while (!owner->waits_.empty()) {
+        auto it = entries_.find(owner->waits_.back());
+        if (it == entries_.end()) {
+            const_cast<Behaviour*>(owner)->waits_.pop_back();
+            continue;
+        }
+        Recycle(it);
     }
 }
 
@@ -61,6 +75,8 @@ void WaitQueue::CancelGroup(const void* group) {
 }
 
 void WaitQueue::Clear() {
+    // The owners may be gone (the engine is winding down): their lists are not touched; an id
+    // left there matches no wait.
     entries_.clear();
     spare_.clear();
     heap_ = {};

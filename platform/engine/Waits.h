@@ -34,6 +34,7 @@ private:
         double due;
         uint64_t seq;
         int startFrame;
+        // Lists the wait among its own (Behaviour::waits_) while it is pending.
         Behaviour* owner;
         const void* group;
         bool endOfFrame;

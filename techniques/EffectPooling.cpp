@@ -9,6 +9,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/render/Animator.h"
+#include "platform/render/Rendering.h"
 #include "platform/render/SpriteRenderer.h"
 
 using platform::GameObject;
@@ -98,6 +99,23 @@ const EffectProperty* EffectPooling::Record(EffectType type, int number) const {
     return property;
 }
 
+void EffectPooling::Start() {
+    for (const EffectData& kind : effectDatabase)
+        for (const EffectProperty& property : kind.data)
+            for (const EffectRendererData& variant : property.data) Controller(variant.animation);
+}
+
+std::shared_ptr<const platform::AnimatorControllerAsset> EffectPooling::Controller(
+    const platform::AnimatorController& name) {
+    if (name.IsNone()) return nullptr;
+    for (const auto& [known, asset] : controllers_)
+        if (known == name.name) return asset;
+    auto asset = platform::Rendering::Get().FindController(name.name);
+    if (!asset) platform::Log::Error("animator controller '", name.name, "' is not loaded");
+    controllers_.emplace_back(name.name, asset);
+    return asset;
+}
+
 EffectConfiguration* EffectPooling::Take() {
     for (const auto& effect : objectData)
         if (effect && !effect->enable) return effect.Get();
@@ -126,7 +144,7 @@ EffectConfiguration* EffectPooling::Configure(const EffectProperty& property, Ve
     if (const EffectRendererData* variant = property.GetRendererData(index)) {
         // Our animations carry no frames, so the variant's icon is what is drawn.
         effect->spriteRenderer->sprite = variant->icon;
-        effect->animator->SetController(variant->animation);
+        effect->animator->SetController(Controller(variant->animation));
     } else {
         effect->spriteRenderer->sprite = {};
     }

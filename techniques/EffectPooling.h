@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/GameEnums.h"
@@ -15,6 +17,7 @@ namespace platform {
 class Animator;
 class SpriteRenderer;
 class Transform;
+struct AnimatorControllerAsset;
 }  // namespace platform
 
 // The second sprite of an effect object, with its own animator.
@@ -114,10 +117,20 @@ public:
     // The first entry of that kind, or none.
     const EffectData* GetData(EffectType type) const;
 
+protected:
+    // The controllers of every record in the database are found here, once, before the first
+    // frame (the database is set after the part is made).
+    void Start() override;
+
 private:
+    // A record's controller as loaded, found by name once; none when it names none.
+    std::shared_ptr<const platform::AnimatorControllerAsset> Controller(
+        const platform::AnimatorController& name);
     EffectConfiguration* Take();
     const EffectProperty* Record(EffectType type, int number) const;
     EffectConfiguration* Configure(const EffectProperty& property, platform::Vector2 position,
                                    float direction, int index, std::function<void()> onEvent);
     static platform::EngineHandle<EffectPooling> cached_;
+    std::vector<std::pair<std::string, std::shared_ptr<const platform::AnimatorControllerAsset>>>
+        controllers_;
 };

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <vector>
 
 #include "platform/engine/Object.h"
 
@@ -79,8 +78,9 @@ private:
     bool awakeQueued_ = false;
     bool enableCalled_ = false;  // OnEnable ran without a matching OnDisable
     int listIndex_[3] = {-1, -1, -1};
-    // Its pending waits, so that they end with it without a search of every wait.
-    std::vector<uint64_t> waits_;
+    // The newest of its pending waits, which link to each other: they end with it without a
+    // search of every wait.
+    uint64_t newestWait_ = 0;
 };
 
 }  // namespace platform

@@ -522,13 +522,14 @@ void GameObject::OnParentChanged() {
     Transform* parent = transform.Parent();
     int scene = parent ? parent->Root()->gameObject->scene_ : engine_.activeSceneId_;
     if (!parent && scene_ == 0) scene = 0;  // a kept object stays kept when unparented
-    std::vector<GameObject*> stack{this};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        o->scene_ = scene;
-        for (Transform* child : o->transform.children_) stack.push_back(child->gameObject);
-    }
+    // Down the subtree without a list: pooled objects are re-parented every frame.
+    struct Down {
+        static void SetScene(GameObject* o, int scene) {
+            o->scene_ = scene;
+            for (Transform* child : o->transform.children_) SetScene(child->gameObject, scene);
+        }
+    };
+    Down::SetScene(this, scene);
     engine_.RefreshActive(this, parent ? parent->gameObject->activeInHierarchy_ : true);
 }
 

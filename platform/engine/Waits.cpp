@@ -9,7 +9,17 @@ constexpr double kTimeEpsilon = 1e-9;
 WaitHandle WaitQueue::Start(double due, int startFrame, Behaviour* owner, const void* group,
                             std::function<void()> callback, bool endOfFrame) {
     uint64_t id = nextId_++;
-    Entry entry{due, id, startFrame, owner, group, endOfFrame, std::move(callback)};
+    uint64_t older = 0;
+    if (owner && owner->newestWait_) {
+        // Linked in front of the owner's newest (one left from an engine wound down is none).
+        auto newest = entries_.find(owner->newestWait_);
+        if (newest != entries_.end()) {
+            newest->second.newerOfOwner = id;
+            older = owner->newestWait_;
+        }
+    }
+    if (owner) owner->newestWait_ = id;
+    Entry entry{due, id, startFrame, owner, older, 0, group, endOfFrame, std::move(callback)};
     if (spare_.empty()) {
         entries_.emplace(id, std::move(entry));
     } else {
@@ -19,7 +29,6 @@ WaitHandle WaitQueue::Start(double due, int startFrame, Behaviour* owner, const 
         node.mapped() = std::move(entry);
         entries_.insert(std::move(node));
     }
-    if (owner) owner->waits_.push_back(id);
     if (endOfFrame) {
         endOfFrame_.push_back(id);
     } else {
@@ -30,13 +39,15 @@ WaitHandle WaitQueue::Start(double due, int startFrame, Behaviour* owner, const 
 
 void WaitQueue::Recycle(Table::iterator it) {
     if (Behaviour* owner = it->second.owner) {
-        auto& own = owner->waits_;
-        // Few at a time, the latest most often.
-        for (size_t i = own.size(); i-- > 0;)
-            if (own[i] == it->first) {
-                own.erase(own.begin() + static_cast<std::ptrdiff_t>(i));
-                break;
-            }
+        // Out of the owner's links.
+        const uint64_t older = it->second.olderOfOwner, newer = it->second.newerOfOwner;
+        if (older)
+            if (auto o = entries_.find(older); o != entries_.end()) o->second.newerOfOwner = newer;
+        if (newer) {
+            if (auto n = entries_.find(newer); n != entries_.end()) n->second.olderOfOwner = older;
+        } else {
+            owner->newestWait_ = older;
+        }
     }
     Table::node_type node = entries_.extract(it);
     // Dropped after the node is put aside: the callback's captures may start or cancel waits.
@@ -54,12 +65,12 @@ bool WaitQueue::Cancel(WaitHandle handle) {
 
 void WaitQueue::CancelOwner(const Behaviour* owner) {
     if (!owner) return;
-    // Newest first; each cancel takes its id off the owner's list.
-    while (!owner->waits_.empty()) {
-        auto it = entries_.find(owner->waits_.back());
+    // Newest first; each cancel takes the wait out of the owner's links.
+    while (owner->newestWait_) {
+        auto it = entries_.find(owner->newestWait_);
         if (it == entries_.end()) {
-            const_cast<Behaviour*>(owner)->waits_.pop_back();
-            continue;
+            const_cast<Behaviour*>(owner)->newestWait_ = 0;
+            break;
         }
         Recycle(it);
     }
@@ -75,8 +86,8 @@ void WaitQueue::CancelGroup(const void* group) {
 }
 
 void WaitQueue::Clear() {
-    // The owners may be gone (the engine is winding down): their lists are not touched; an id
-    // left there matches no wait.
+    // The owners may be gone (the engine is winding down): they are not touched; an id left
+    // with one matches no wait.
     entries_.clear();
     spare_.clear();
     heap_ = {};

@@ -34,8 +34,10 @@ private:
         double due;
         uint64_t seq;
         int startFrame;
-        // Lists the wait among its own (Behaviour::waits_) while it is pending.
         Behaviour* owner;
+        // The owner's other pending waits, from its newest (Behaviour::newestWait_) on.
+        uint64_t olderOfOwner;
+        uint64_t newerOfOwner;
         const void* group;
         bool endOfFrame;
         std::function<void()> callback;

@@ -5,10 +5,31 @@
 namespace platform {
 namespace {
 void Record(const AudioSource& source, const char* action, const AudioClip& clip, float volume) {
-    Engine::Require().GetOrAddSystem<AudioSystem>()->events.push_back(
-        {source.gameObject ? source.gameObject->Name() : "", action, clip.name, volume});
+    Engine::Require().GetOrAddSystem<AudioSystem>()->Record(
+        source.gameObject ? std::string_view(source.gameObject->Name()) : std::string_view(),
+        action, clip.name, volume);
 }
 }  // namespace
+
+void AudioSystem::Record(std::string_view source, std::string_view action, std::string_view clip,
+                         float volume) {
+    if (events.size() >= kKept) {
+        // The older half goes, its records kept for reuse.
+        const size_t drop = events.size() - kKept / 2;
+        for (size_t i = 0; i < drop; ++i) spare_.push_back(std::move(events[i]));
+        events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(drop));
+    }
+    AudioEvent event;
+    if (!spare_.empty()) {
+        event = std::move(spare_.back());
+        spare_.pop_back();
+    }
+    event.source.assign(source);
+    event.action.assign(action);
+    event.clip.assign(clip);
+    event.volume = volume;
+    events.push_back(std::move(event));
+}
 
 void AudioSource::Play() {
     // A source on an inactive object stays silent, as engines do.

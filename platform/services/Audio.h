@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/content/Assets.h"
@@ -22,8 +23,18 @@ struct AudioEvent {
 
 class AudioSystem : public System {
 public:
+    // The latest of what was heard, oldest first: at most kKept, so that a long session keeps
+    // only what tests look at, not every sound it ever played.
+    static constexpr size_t kKept = 256;
     std::vector<AudioEvent> events;
     float listenerVolume = 1;
+
+    void Record(std::string_view source, std::string_view action, std::string_view clip,
+                float volume);
+
+private:
+    // Records let go of, whose texts keep their room for the next.
+    std::vector<AudioEvent> spare_;
 };
 
 // A sound source on an object: one looping or playing clip, plus one-shots.

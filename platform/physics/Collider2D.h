@@ -52,7 +52,10 @@ private:
 
     PhysicsWorld2D* world_ = nullptr;
     b2Fixture* fixture_ = nullptr;
-    b2Body* ownBody_ = nullptr;  // the static body of a collider without a Rigidbody2D
+    // A collider without a Rigidbody2D sits on one of the world's shared static bodies, placed
+    // in world space; which one.
+    b2Body* ownBody_ = nullptr;
+    size_t host_ = 0;
     Rigidbody2D* attached_ = nullptr;
     uint32_t serial_ = 0;   // orders pairs and events, so runs repeat exactly
     size_t listIndex_ = 0;  // its place in the world's list, for removal in constant time
@@ -67,7 +70,7 @@ private:
     Vector2 builtCentre_{};
     Vector2 builtScale_{1, 1};
     float builtAngle_ = 0;
-    Vector2 writtenPosition_{};  // own static body: where its transform was
+    Vector2 writtenPosition_{};  // static: where its transform was
     float writtenRotation_ = 0;
     Vector2 offset_{};
     bool isTrigger_ = false;

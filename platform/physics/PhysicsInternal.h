@@ -108,6 +108,17 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
     std::vector<Collider2D*> awaiting;
     // Colliders destroyed since the last step: they leave the world at the next step.
     std::vector<Collider2D*> doomed;
+    // Static colliders share static bodies, a few dozen fixtures each, placed in world space:
+    // Box2D goes through every body at every step, and a map of thousands of strips is then a
+    // few hundred bodies; a fixture leaves its body in time bounded by the share.
+    struct StaticHost {
+        b2Body* body = nullptr;
+        int fixtures = 0;
+        bool roomy = false;  // listed in `roomyHosts`
+    };
+    static constexpr int kFixturesPerHost = 64;
+    std::vector<StaticHost> hosts;
+    std::vector<size_t> roomyHosts;
     std::vector<Transform*> walk;
     std::vector<Collider2D*> moving;
     std::vector<Event> events;

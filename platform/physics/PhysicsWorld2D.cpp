@@ -42,12 +42,6 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
     return a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a;
 }
 
-// The transform a collider's shape is placed by: its body's object, or its own.
-Transform* FrameOf(Collider2D& c) {
-    Rigidbody2D* body = c.AttachedRigidbody();
-    return body ? body->transform : c.transform;
-}
-
 bool OnDynamicBody(const Collider2D& c) {
     const Rigidbody2D* body = c.AttachedRigidbody();
     return body && body->BodyType() == RigidbodyType2D::Dynamic;
@@ -309,15 +303,23 @@ void PhysicsWorld2D::BuildFixture(Collider2D* c) {
         c->bodyIndex_ = rb->colliders_.size();
         rb->colliders_.push_back(c);
     } else {
-        b2BodyDef def;
-        def.type = b2_staticBody;
-        Vector2 position = Flat(c->transform->Position());
-        float rotation = c->transform->RotationZ();
-        def.position = ToB2(position);
-        def.angle = rotation * kDegToRad;
-        c->ownBody_ = impl_->world.CreateBody(&def);
-        c->writtenPosition_ = position;
-        c->writtenRotation_ = rotation;
+        auto& hosts = impl_->hosts;
+        auto& roomy = impl_->roomyHosts;
+        if (roomy.empty()) {
+            b2BodyDef def;
+            def.type = b2_staticBody;
+            hosts.push_back({impl_->world.CreateBody(&def), 0, true});
+            roomy.push_back(hosts.size() - 1);
+        }
+        c->host_ = roomy.back();
+        Impl::StaticHost& host = hosts[c->host_];
+        if (++host.fixtures == Impl::kFixturesPerHost) {
+            host.roomy = false;
+            roomy.pop_back();
+        }
+        c->ownBody_ = host.body;
+        c->writtenPosition_ = Flat(c->transform->Position());
+        c->writtenRotation_ = c->transform->RotationZ();
         body = c->ownBody_;
         if (!c->watching_) {
             c->transform->AddWatch(this);
@@ -325,14 +327,16 @@ void PhysicsWorld2D::BuildFixture(Collider2D* c) {
         }
     }
 
-    // The shape in the body's frame: offset and size through the object's scale and turn.
-    Transform* frame = FrameOf(*c);
-    Vector2 framePosition = Flat(frame->Position());
-    float frameRadians = frame->RotationZ() * kDegToRad;
+    // The shape in the body's frame (the world's for a static collider): offset and size
+    // through the object's scale and turn.
+    Transform* frame = rb ? rb->transform : nullptr;
+    Vector2 framePosition = frame ? Flat(frame->Position()) : Vector2{};
+    float frameRotation = frame ? frame->RotationZ() : 0;
+    float frameRadians = frameRotation * kDegToRad;
     Vector2 centre = Flat(c->transform->TransformPoint(Vector3(c->offset_)));
     Vector3 lossy = c->transform->LossyScale();
     Vector2 scale{std::fabs(lossy.x), std::fabs(lossy.y)};
-    float angle = (c->transform->RotationZ() - frame->RotationZ()) * kDegToRad;
+    float angle = (c->transform->RotationZ() - frameRotation) * kDegToRad;
     Vector2 local = Rotate(centre - framePosition, -frameRadians);
     c->builtCentre_ = local;
     c->builtScale_ = scale;
@@ -390,7 +394,12 @@ void PhysicsWorld2D::DropFixture(Collider2D* c) {
         if (rb && rb->body_ == body) ApplyMass(rb);
     }
     if (c->ownBody_) {
-        impl_->world.DestroyBody(c->ownBody_);
+        Impl::StaticHost& host = impl_->hosts[c->host_];
+        --host.fixtures;
+        if (!host.roomy) {
+            host.roomy = true;
+            impl_->roomyHosts.push_back(c->host_);
+        }
         c->ownBody_ = nullptr;
     }
     if (c->watching_) {
@@ -554,14 +563,10 @@ void PhysicsWorld2D::SyncCollider(Collider2D* c) {
     if (!c->fixture_) return;
     bool moved = c->changed_;
     if (c->ownBody_ && !moved) {
-        Vector2 position = Flat(c->transform->Position());
-        float rotation = c->transform->RotationZ();
-        if (position != c->writtenPosition_ || rotation != c->writtenRotation_) {
-            c->ownBody_->SetTransform(ToB2(position), rotation * kDegToRad);
-            c->writtenPosition_ = position;
-            c->writtenRotation_ = rotation;
-            WakeAround(c->fixture_);
-        }
+        // A static collider moved by its transform is placed anew on its shared body.
+        moved = Flat(c->transform->Position()) != c->writtenPosition_ ||
+                c->transform->RotationZ() != c->writtenRotation_;
+        if (moved) WakeAround(c->fixture_);
     }
     if (!moved) {
         Vector3 lossy = c->transform->LossyScale();

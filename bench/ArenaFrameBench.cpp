@@ -183,6 +183,11 @@ public:
         ++frames_;
     }
     double LastSeconds() const { return lastSeconds_; }
+    // Canvases laid out so far.
+    long Layouts() {
+        platform::Engine::Scope scope(*engine_);
+        return platform::UISystem::Get().LayoutPasses();
+    }
     uint64_t LastAllocations() const { return lastAllocations_; }
 
     struct Counts {
@@ -389,6 +394,7 @@ void RunArena(benchmark::State& state, const ArenaConfig& config) {
     }
     Arena::Counts before = arena.Totals();
     size_t made = arena.ShotsMade();
+    long layouts = arena.Layouts();
     uint64_t allocations = 0;
     for (auto _ : state) {
         arena.Frame();
@@ -403,6 +409,7 @@ void RunArena(benchmark::State& state, const ArenaConfig& config) {
     state.counters["launches/frame"] =
         static_cast<double>(after.launches - before.launches) / frames;
     state.counters["copies"] = arena.CopiesSeen();
+    state.counters["layouts/frame"] = static_cast<double>(arena.Layouts() - layouts) / frames;
     state.counters["pool_grew"] = static_cast<double>(arena.ShotsMade() - made);
 }
 

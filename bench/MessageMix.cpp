@@ -116,10 +116,15 @@ void BM_DecodeMix(benchmark::State& state) {
     size_t next = 0;
     uint64_t stateAllocations = 0;
     int64_t states = 0;
+    // As the connection decodes: into storage kept from one message to the next.
+    net::DecodedMessage decoded;
+    for (int i = 0; i < 100; ++i)
+        (void)net::DecodeInto(mix.messages[static_cast<size_t>(i)], decoded);
     for (auto _ : state) {
         const bool isState = mix.isState[next];
         uint64_t before = isState ? AllocationCount() : 0;
-        auto decoded = net::Decode(mix.messages[next]);
+        auto read = net::DecodeInto(mix.messages[next], decoded);
+        benchmark::DoNotOptimize(read);
         benchmark::DoNotOptimize(decoded);
         if (isState) {
             stateAllocations += AllocationCount() - before;

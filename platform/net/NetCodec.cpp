@@ -250,16 +250,21 @@ public:
     size_t Left() const { return bytes_.size() - at_; }
     size_t Offset() const { return at_; }
 
-    bool Fail(const std::string& why) {
+    // The failures build their reasons out of the way of the reads, which stay small enough to
+    // be inlined: a state is read in a few dozen instructions.
+    [[gnu::noinline, gnu::cold]] bool Fail(const std::string& why) {
         if (error.empty()) error = why + " at byte " + std::to_string(at_);
         return false;
     }
+    [[gnu::noinline, gnu::cold]] bool Short(size_t n, const char* what) {
+        return Fail(std::string(what) + " needs " + std::to_string(n) + " bytes, " +
+                    std::to_string(Left()) + " left");
+    }
 
     bool Need(size_t n, const char* what) {
-        if (Left() < n)
-            return Fail(std::string(what) + " needs " + std::to_string(n) + " bytes, " +
-                        std::to_string(Left()) + " left");
-        return true;
+        if (Left() >= n) [[likely]]
+            return true;
+        return Short(n, what);
     }
 
     bool U8(uint8_t& v, const char* what) {
@@ -400,6 +405,37 @@ public:
         return true;
     }
 
+    // The next value, made in place at the end of `out`.
+    bool ValueInto(NetArgs& out) {
+        uint8_t tag;
+        if (!U8(tag, "a type tag")) return false;
+        auto single = [&](auto v) {
+            if (!Payload(v)) return false;
+            out.emplace_back(v);
+            return true;
+        };
+        switch (static_cast<NetType>(tag)) {
+            case NetType::Vector3:
+                return single(Vector3{});
+            case NetType::Vector2:
+                return single(Vector2{});
+            case NetType::Float:
+                return single(0.0f);
+            case NetType::Int:
+                return single(int32_t{0});
+            case NetType::Bool:
+                return single(false);
+            default:
+                break;
+        }
+        // Strings and arrays, and what is not a type.
+        --at_;
+        NetValue v;
+        if (!Value(v)) return false;
+        out.push_back(std::move(v));
+        return true;
+    }
+
     bool Value(NetValue& out) {
         uint8_t tag;
         if (!U8(tag, "a type tag")) return false;
@@ -457,11 +493,8 @@ public:
                         " values cannot fit in the " + std::to_string(Left()) + " bytes left");
         out.clear();
         out.reserve(count);
-        for (uint8_t i = 0; i < count; ++i) {
-            NetValue v;
-            if (!Value(v)) return false;
-            out.push_back(std::move(v));
-        }
+        for (uint8_t i = 0; i < count; ++i)
+            if (!ValueInto(out)) return false;
         return true;
     }
 

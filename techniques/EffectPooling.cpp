@@ -37,6 +37,7 @@ void EffectConfiguration::Disable() {
     }
     StopAllWaits();
     enable = false;
+    if (EffectPooling* pool = EffectPooling::instance()) pool->OnIdle(*this);
     ui.Disable();
     transform->SetParent(nullptr, true);
     gameObject->SetActive(false);
@@ -116,9 +117,26 @@ std::shared_ptr<const platform::AnimatorControllerAsset> EffectPooling::Controll
     return asset;
 }
 
+void EffectPooling::OnIdle(const EffectConfiguration& effect) {
+    const size_t slot = effect.poolSlot_;
+    if (slot < objectData.size() && objectData[slot] == &effect)
+        firstIdle_ = std::min(firstIdle_, slot);
+}
+
 EffectConfiguration* EffectPooling::Take() {
-    for (const auto& effect : objectData)
-        if (effect && !effect->enable) return effect.Get();
+    auto firstIdle = [&](size_t from, size_t to) -> EffectConfiguration* {
+        for (size_t i = from; i < to; ++i)
+            if (const auto& effect = objectData[i]; effect && !effect->enable) {
+                firstIdle_ = i + 1;
+                return effect.Get();
+            }
+        return nullptr;
+    };
+    const size_t hint = std::min(firstIdle_, objectData.size());
+    if (EffectConfiguration* effect = firstIdle(hint, objectData.size())) return effect;
+    // None after the mark: the effects before it once more before the pool grows, should one
+    // have gone idle other than by switching off.
+    if (EffectConfiguration* effect = firstIdle(0, hint)) return effect;
     // The effect object: its sprite and animator, and a second sprite with its own animator.
     GameObject* object = GameObject::Create("Effect");
     auto* effect = object->AddComponent<EffectConfiguration>();
@@ -131,7 +149,9 @@ EffectConfiguration* EffectPooling::Take() {
     effect->ui.spriteRenderer->SetSortingLayerName(effect->defaultSortingLayer);
     effect->ui.animator = second->AddComponent<platform::Animator>();
     effect->ui.animator->SetEnabled(false);
+    effect->poolSlot_ = objectData.size();
     objectData.emplace_back(effect);
+    firstIdle_ = objectData.size();
     return effect;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,6 +57,11 @@ public:
     void Rotate(platform::Vector3 angle);
     // Switches the effect off after `cooldown` seconds.
     void StartDiableTimer(float cooldown);
+
+private:
+    friend class EffectPooling;
+    // Its place in the pool's list.
+    size_t poolSlot_ = 0;
 };
 
 // The records of one kind of effect.
@@ -123,6 +129,9 @@ protected:
     void Start() override;
 
 private:
+    friend class EffectConfiguration;
+    // An effect went idle: the next request looks for the first idle one from there on.
+    void OnIdle(const EffectConfiguration& effect);
     // A record's controller as loaded, found by name once; none when it names none.
     std::shared_ptr<const platform::AnimatorControllerAsset> Controller(
         const platform::AnimatorController& name);
@@ -133,4 +142,6 @@ private:
     static platform::EngineHandle<EffectPooling> cached_;
     std::vector<std::pair<std::string, std::shared_ptr<const platform::AnimatorControllerAsset>>>
         controllers_;
+    // Every effect before this one is in use.
+    size_t firstIdle_ = 0;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -18,18 +20,26 @@ class LayoutBytes {
 public:
     template <class T>
     void Add(const T& value) {
-        const auto* raw = reinterpret_cast<const uint8_t*>(&value);
-        bytes_.insert(bytes_.end(), raw, raw + sizeof(T));
+        Append(&value, sizeof(T));
     }
     void Add(std::string_view text) {
         Add(text.size());
-        bytes_.insert(bytes_.end(), text.begin(), text.end());
+        Append(text.data(), text.size());
     }
-    void Clear() { bytes_.clear(); }
-    bool operator==(const LayoutBytes& other) const { return bytes_ == other.bytes_; }
+    void Clear() { used_ = 0; }
+    bool operator==(const LayoutBytes& other) const {
+        return used_ == other.used_ && std::memcmp(bytes_.data(), other.bytes_.data(), used_) == 0;
+    }
 
 private:
+    void Append(const void* data, size_t size) {
+        if (used_ + size > bytes_.size()) bytes_.resize(std::max(bytes_.size() * 2, used_ + size));
+        if (size) std::memcpy(bytes_.data() + used_, data, size);
+        used_ += size;
+    }
+    // Room kept from one reading to the next; the first `used_` bytes are this reading's.
     std::vector<uint8_t> bytes_;
+    size_t used_ = 0;
 };
 
 // What a canvas's layout read last: each object of the tree it lays out with its parts, its

@@ -172,15 +172,18 @@ public:
         Feed();
         uint64_t before = AllocationCount();
         auto t0 = std::chrono::steady_clock::now();
-        {
-            platform::Engine::Scope scope(*engine_);
-            Relaunch();
-            engine_->Tick(kFrame);
-        }
+        CountedFrame();
         auto t1 = std::chrono::steady_clock::now();
         lastSeconds_ = std::chrono::duration<double>(t1 - t0).count();
         lastAllocations_ = AllocationCount() - before;
         ++frames_;
+    }
+    // The client's frame alone, by name for instruction counts that leave the rest out:
+    // valgrind --tool=callgrind --toggle-collect='*Arena::CountedFrame*'.
+    [[gnu::noinline]] void CountedFrame() {
+        platform::Engine::Scope scope(*engine_);
+        Relaunch();
+        engine_->Tick(kFrame);
     }
     double LastSeconds() const { return lastSeconds_; }
     // Canvases laid out so far.

@@ -586,6 +586,14 @@ void PhysicsWorld2D::SyncAfterStep() {
             rb->carried_ = false;
             continue;
         }
+        if (kinematic && !rb->carried_ && rb->velocity_ == Vector2{}) {
+            // Nothing of its own moved it: it stays exactly where it was, whatever pushed it.
+            if (FromB2(body->GetPosition()) != rb->writtenPosition_)
+                body->SetTransform(ToB2(rb->writtenPosition_), body->GetAngle());
+            if (FromB2(body->GetLinearVelocity()) != Vector2{}) body->SetLinearVelocity({0, 0});
+            body->SetAngularVelocity(0);
+            continue;
+        }
         Vector3 old = rb->transform->Position();
         b2Vec2 p = body->GetPosition();
         // Carried with no velocity of its own: it is where its object was put, exactly.

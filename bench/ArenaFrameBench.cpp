@@ -133,6 +133,8 @@ struct ArenaConfig {
     int fighters = 16;  // the own one and the copies
     int shots = 200;
     int tiles = kSampleTiles;
+    // Drawn in a window as well (a display is needed), without waiting for the refresh.
+    bool window = false;
 };
 
 // One client in the arena, with the server that feeds it.
@@ -143,8 +145,20 @@ public:
         options.userDir = userDir_.Path();
         options.dataDir = config.tiles > kSampleTiles ? DataWithTiles(dataDir_.Path(), config.tiles)
                                                       : testing_support::SourceDataDir();
+        options.headless = !config.window;
         engine_ = std::make_unique<Engine>(options);
         platform::Engine::Scope scope(*engine_);
+        if (config.window) {
+            platform::WindowOptions windowOptions;
+            windowOptions.spriteDir = options.dataDir / "sprites";
+            windowOptions.vsync = false;
+            auto opened = platform::WindowSystem::Open(*engine_, windowOptions);
+            if (!opened) {
+                Fail(opened.ErrorMessage());
+                return;
+            }
+            window_ = opened.Value();
+        }
         auto loaded = LoadGameContent(options.dataDir);
         if (!loaded) {
             Fail(loaded.ErrorMessage());
@@ -165,6 +179,7 @@ public:
     }
 
     const std::string& Failure() const { return failure_; }
+    platform::WindowSystem* Window() const { return window_; }
     Engine& engine() { return *engine_; }
 
     // One frame: the server's part first, then the client's tick, timed and counted.
@@ -378,6 +393,7 @@ private:
     std::vector<uint32_t> copies_;
     std::vector<Shot> shots_;
     std::string failure_;
+    platform::WindowSystem* window_ = nullptr;
     long frames_ = 0;
     long statesSent_ = 0;
     long launches_ = 0;
@@ -414,6 +430,10 @@ void RunArena(benchmark::State& state, const ArenaConfig& config) {
     state.counters["copies"] = arena.CopiesSeen();
     state.counters["layouts/frame"] = static_cast<double>(arena.Layouts() - layouts) / frames;
     state.counters["pool_grew"] = static_cast<double>(arena.ShotsMade() - made);
+    if (platform::WindowSystem* window = arena.Window()) {
+        state.counters["draw_ms"] = window->Stats().MeanMilliseconds();
+        state.SetLabel("renderer " + window->RendererName());
+    }
 }
 
 void BM_ArenaFrame(benchmark::State& state) {
@@ -439,6 +459,19 @@ BENCHMARK(BM_ArenaFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1200);
+
+// The warm match frame drawn in a window: what it allocates beyond the headless frame is the
+// renderer's own (SDL's, the graphics driver's).
+void BM_ArenaWindowFrame(benchmark::State& state) {
+    if (!platform::WindowSystem::DisplayAvailable()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    ArenaConfig config;
+    config.window = true;
+    RunArena(state, config);
+}
+BENCHMARK(BM_ArenaWindowFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
 
 // The program's start as main() makes it, up to its first drawn frame: the data loaded and
 // checked, the engine, the window with its renderer, the settings store, the templates and

@@ -997,6 +997,13 @@ bool WindowSystem::QuitRequested() const {
     return impl_ && impl_->quit;
 }
 
+std::string WindowSystem::RendererName() const {
+    if (!impl_ || !impl_->renderer) return {};
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(impl_->renderer, &info) != 0 || !info.name) return {};
+    return info.name;
+}
+
 const DrawStats& WindowSystem::Stats() const {
     static const DrawStats kNone;
     return impl_ ? impl_->stats : kNone;

@@ -23,9 +23,10 @@ class ScriptedMatch : public platform::Behaviour {
 public:
     ScriptedMatch() : Behaviour(kUpdate) {}
 
-    // The sign-in key of the account (registered on first use, with the nickname).
-    std::string playerId = "player1";
-    std::string nickname = "Player1";
+    // As MatchEntry's: a platform player id in place of the install's own (empty: its own), and
+    // the nickname a new account is registered with.
+    std::string playerId;
+    std::string nickname = "player1";
     // The player whose fighter to wait for and fight; empty: the players in the room on joining.
     std::string opponentName;
     // Seconds of game time a step may take.

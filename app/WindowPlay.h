@@ -25,8 +25,10 @@ public:
                                    const std::vector<std::string>& opponents,
                                    const std::vector<int>& techniqueIds);
 
-    std::string playerId = "player1";
-    std::string nickname = "Player1";
+    // As MatchEntry's: a platform player id in place of the install's own (empty: its own), and
+    // the nickname a new account is registered with.
+    std::string playerId;
+    std::string nickname = "player1";
 
     bool Failed() const { return failed_; }
     bool Spawned() const { return spawned_; }

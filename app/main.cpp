@@ -19,6 +19,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/services/Audio.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/window/Window.h"
 
@@ -35,15 +36,17 @@ struct Options {
     std::filesystem::path userDir;
     std::filesystem::path dataDir = "data";
     ServerOptions servers;
-    std::string playerId = "player1";
+    std::string playerId;  // empty: this install's own
+    std::string nickname = "player1";
     std::filesystem::path screenshot;
     std::string opponent;
     bool developerKeys = false;
+    bool checkOnly = false;
 };
 
-// Sign-in keys and nicknames the scripted match takes: letters, digits, - and _.
-bool PlainName(std::string_view name, size_t longest) {
-    return !name.empty() && name.size() <= longest &&
+// Player ids and nicknames the options take: letters, digits, - and _.
+bool PlainName(std::string_view name, size_t shortest, size_t longest) {
+    return name.size() >= shortest && name.size() <= longest &&
            name.find_first_not_of(
                "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
                "0123456789-_") == std::string_view::npos;
@@ -53,8 +56,8 @@ void PrintUsage(std::FILE* to) {
     std::fprintf(
         to,
         "usage: arena-client [--headless] [--frames N] [--user-dir DIR] [--data DIR]\n"
-        "                    [--web URL] [--game HOST:PORT] [--player-id ID] [--opponent NAME]\n"
-        "                    [--screenshot FILE] [--developer-keys]\n"
+        "                    [--web URL] [--game HOST:PORT] [--nickname NAME] [--player-id ID]\n"
+        "                    [--opponent NAME] [--screenshot FILE] [--developer-keys]\n"
         "  --headless        run without a window (also when there is no display); plays the\n"
         "                    scripted match unless --frames is given\n"
         "  --frames N        stop after N frames (default: run until interrupted)\n"
@@ -62,13 +65,17 @@ void PrintUsage(std::FILE* to) {
         "  --data DIR        the authored data folder (default: ./data)\n"
         "  --web URL         the web backend's base address, in place of the data's\n"
         "  --game HOST:PORT  the game server, in place of the data's host list\n"
-        "  --player-id ID    the player's sign-in key (default: player1)\n"
+        "  --nickname NAME   the name a new account is registered with, which other players\n"
+        "                    see (default: player1)\n"
+        "  --player-id ID    sign in as this platform player id in place of this install's own\n"
+        "                    (kept in the settings store); whoever knows it signs in as you\n"
         "  --opponent NAME   the scripted match waits for this player's fighter and fights it\n"
         "                    until each has hit the other (default: the first player already in\n"
         "                    the room, until it is seen hit)\n"
         "  --screenshot FILE with a window, keep its last frame as a PNG image\n"
         "  --developer-keys  the test keys work: F1 to F12, 9 and 0 (game-server shortcuts,\n"
-        "                    F6 disconnects), Z (hurts the own fighter), O (the dialog's theme)\n");
+        "                    F6 disconnects), Z (hurts the own fighter), O (the dialog's theme)\n"
+        "  --check-options   check the other options, then stop (0 when they are good)\n");
 }
 
 std::filesystem::path DefaultUserDir() {
@@ -125,12 +132,21 @@ int Parse(int argc, char** argv, Options& options) {
         } else if (arg == "--player-id") {
             const char* v = value("--player-id");
             if (!v) return 2;
-            if (!PlainName(v, 14)) {
+            if (!PlainName(v, 1, 64)) {
                 std::fprintf(stderr,
-                             "arena-client: --player-id wants 1 to 14 letters, digits, - or _\n");
+                             "arena-client: --player-id wants 1 to 64 letters, digits, - or _\n");
                 return 2;
             }
             options.playerId = v;
+        } else if (arg == "--nickname") {
+            const char* v = value("--nickname");
+            if (!v) return 2;
+            if (!PlainName(v, 3, 16)) {
+                std::fprintf(stderr,
+                             "arena-client: --nickname wants 3 to 16 letters, digits, - or _\n");
+                return 2;
+            }
+            options.nickname = v;
         } else if (arg == "--screenshot") {
             const char* v = value("--screenshot");
             if (!v) return 2;
@@ -138,13 +154,15 @@ int Parse(int argc, char** argv, Options& options) {
         } else if (arg == "--opponent") {
             const char* v = value("--opponent");
             if (!v) return 2;
-            if (!PlainName(v, 16)) {
+            if (!PlainName(v, 1, 16)) {
                 std::fprintf(stderr,
                              "arena-client: --opponent wants a nickname: 1 to 16 letters, digits, "
                              "- or _\n");
                 return 2;
             }
             options.opponent = v;
+        } else if (arg == "--check-options") {
+            options.checkOnly = true;
         } else if (arg == "--help" || arg == "-h") {
             PrintUsage(stdout);
             return 0;
@@ -163,6 +181,7 @@ int Parse(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
     Options options;
     if (int code = Parse(argc, argv, options); code >= 0) return code;
+    if (options.checkOnly) return 0;
 
     if (!options.headless && !platform::WindowSystem::DisplayAvailable()) {
         platform::Log::Info("no display (DISPLAY and WAYLAND_DISPLAY are unset); running headless");
@@ -202,6 +221,13 @@ int main(int argc, char** argv) {
     }
     const bool scripted = options.headless && options.frames == 0;
     platform::Engine& engine = *owned;
+    // Sound from SDL2_mixer: on the device in a window, into nothing (in time) without one. A
+    // device that does not open leaves the game silent, never stopped.
+    platform::AudioOptions audioOptions;
+    audioOptions.clipDir = options.dataDir / "sounds";
+    if (options.headless) audioOptions.driver = "dummy";
+    if (auto mixer = platform::AudioSystem::OpenMixer(engine, audioOptions); !mixer)
+        platform::Log::Warning("no sound: ", mixer.ErrorMessage(), "; the game plays silently");
     const platform::SettingsStore& store =
         engine.GetOrAddSystem<platform::SettingsSystem>()->Store();
     platform::Log::Info("settings store: ", store.File().string(),
@@ -213,9 +239,6 @@ int main(int argc, char** argv) {
     }
     platform::Handle<ScriptedMatch> match;
     platform::Handle<WindowPlay> play;
-    // A nickname is 3 to 16 characters: the key, made long enough.
-    const std::string nickname =
-        options.playerId.size() < 3 ? "P-" + options.playerId : options.playerId;
     platform::SceneManager::SceneLoaded().Add([&](const platform::Scene& scene) {
         platform::Log::Info("scene loaded: ", scene.name, " (build index ", scene.buildIndex, ")");
         StaticComponents* hub = StaticComponents::instance.Get();
@@ -230,7 +253,7 @@ int main(int argc, char** argv) {
             platform::GameObject::DontDestroyOnLoad(object);
             Player* player = object->template AddComponent<Player>();
             player->playerId = options.playerId;
-            player->nickname = nickname;
+            player->nickname = options.nickname;
             return player;
         };
         if (scripted) {

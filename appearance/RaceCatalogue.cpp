@@ -3,9 +3,13 @@
 #include <set>
 #include <utility>
 
+#include "appearance/AppearanceEnums.h"
+#include "appearance/OutfitDatabase.h"
+#include "appearance/RaceObject.h"
 #include "core/GameContent.h"
 #include "core/GameTables.h"
 #include "platform/content/Json.h"
+#include "records/OutfitEnums.h"
 
 using platform::DataError;
 using platform::Error;
@@ -77,7 +81,8 @@ Result<std::shared_ptr<Piece>> ReadPieceAs(const Json& node, const std::string& 
                                            const std::string& path) {
     auto piece = std::make_shared<Piece>();
     PieceFile<Piece, Variants> file{*piece, piece->piece};
-    if (auto r = platform::ReadInto(node, file, source, path); !r) return Error{r.ErrorMessage()};
+    if (auto r = platform::ReadInto(node, file, source, path, platform::UnknownKeys::Refuse); !r)
+        return Error{r.ErrorMessage()};
     return piece;
 }
 
@@ -143,7 +148,8 @@ Result<void> ReadDatabase(const Json& node, const std::string& source, const std
                           const platform::AssetManifest* assets, size_t paletteSize,
                           Database& out) {
     DatabaseFile file;
-    if (auto r = platform::ReadInto(node, file, source, path); !r) return r;
+    if (auto r = platform::ReadInto(node, file, source, path, platform::UnknownKeys::Refuse); !r)
+        return r;
     if (!file.database.is_array())
         return DataError(source, path + ".database",
                          "expected an array, found " + platform::JsonTypeName(file.database));
@@ -151,7 +157,10 @@ Result<void> ReadDatabase(const Json& node, const std::string& source, const std
     for (size_t g = 0; g < file.database.size(); ++g) {
         std::string at = path + ".database[" + std::to_string(g) + "]";
         GroupFile group;
-        if (auto r = platform::ReadInto(file.database[g], group, source, at); !r) return r;
+        if (auto r = platform::ReadInto(file.database[g], group, source, at,
+                                        platform::UnknownKeys::Refuse);
+            !r)
+            return r;
         if (auto r = CheckRecord(group, assets, source, at); !r) return r;
         if (!groups.emplace(int(group.type), int(group.layer)).second)
             return DataError(source, at,
@@ -198,7 +207,8 @@ Result<RaceDatabase> LoadRaceDatabase(
     for (size_t i = 0; i < root.size(); ++i) {
         std::string path = "$[" + std::to_string(i) + "]";
         RaceFile read;
-        if (auto r = platform::ReadInto(root[i], read, source, path); !r)
+        if (auto r = platform::ReadInto(root[i], read, source, path, platform::UnknownKeys::Refuse);
+            !r)
             return Error{r.ErrorMessage()};
         auto race = std::make_shared<RaceObject>(std::move(read.race));
         if (auto r = CheckRecord(static_cast<const RaceObject&>(*race).alignmentDatabase, assets,

@@ -1,8 +1,16 @@
 #include "core/GameTables.h"
 
+#include "core/Experience.h"
+#include "core/GameDatabase.h"
 #include "platform/content/DataCheck.h"
+#include "records/AbilityProperty.h"
+#include "records/BaseInventoryItem.h"
+#include "records/CharacterHelperProperty.h"
+#include "records/CoinProperty.h"
+#include "records/MobProperty.h"
 
 #include <algorithm>
+#include "records/ItemEnums.h"
 
 using platform::AssetManifest;
 using platform::CheckRecord;
@@ -49,7 +57,10 @@ Result<void> ReadItems(const Json& items, const std::string& source, const Asset
     for (size_t i = 0; i < items.size(); ++i) {
         std::string path = Index("itemDatabase", i);
         RecoveryInventoryItem read;
-        if (auto r = platform::ReadInto(items[i], read, source, path); !r) return r;
+        if (auto r =
+                platform::ReadInto(items[i], read, source, path, platform::UnknownKeys::Refuse);
+            !r)
+            return r;
         std::shared_ptr<const BaseInventoryItem> item;
         if (read.type == InventoryItemType::Bean) {
             if (!IsDefinedValue(read.recoveryType))

@@ -3,11 +3,14 @@
 #include "core/APIDatabase.h"
 #include "core/APILevelUp.h"
 #include "core/CoreContent.h"
+#include "core/GameDatabase.h"
 #include "core/GameSettings.h"
 #include "core/GenericService.h"
 #include "core/GooglePlayLogin.h"
 #include "core/GuildService.h"
 #include "core/InventoryService.h"
+#include "core/ItemServiceManager.h"
+#include "core/LoginService.h"
 #include "core/PHPService.h"
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
@@ -21,6 +24,15 @@
 #include "platform/content/DataCheck.h"
 #include "platform/engine/GameObject.h"
 #include "platform/services/Audio.h"
+#include "records/AbilityProperty.h"
+#include "records/BaseCharacter.h"
+#include "records/CharacterHelperProperty.h"
+#include "records/CoinProperty.h"
+#include "records/ColorObject.h"
+#include "records/LocalTechniqueData.h"
+#include "records/MobProperty.h"
+#include "records/UserTechnique.h"
+#include "techniques/TechniqueDatabase.h"
 
 using platform::GameObject;
 using platform::Json;
@@ -43,18 +55,31 @@ void ForEachConfiguredPart(F&& visit) {
     visit("GenericService", static_cast<GenericService*>(nullptr));
     visit("GuildService", static_cast<GuildService*>(nullptr));
     visit("NetworkClient", static_cast<NetworkClient*>(nullptr));
+    visit("GameSettings", static_cast<GameSettings*>(nullptr));
+    // Not a part of the hub: the login service of each scene's web-service registry.
+    visit("LoginService", static_cast<LoginService*>(nullptr));
 }
 
 Result<void> CheckHubData(const Json& hub, const std::string& source, CoreContent& content) {
     if (!hub.is_object())
         return platform::DataError(source, "$",
                                    "expected an object, found " + platform::JsonTypeName(hub));
+    constexpr auto kRefuse = platform::UnknownKeys::Refuse;
+    // Every key of the file is the version, the palette or a part's configured values.
+    for (auto it = hub.begin(); it != hub.end(); ++it) {
+        bool known = it.key() == "version" || it.key() == "colorDatabase";
+        ForEachConfiguredPart([&](const char* key, auto*) { known = known || it.key() == key; });
+        if (!known)
+            return platform::DataError(source, "$." + platform::ShownText(it.key()),
+                                       "unknown key, not read here (misspelt?)");
+    }
     if (auto it = hub.find("version"); it != hub.end()) {
         if (auto version = platform::ReadInto(*it, content.version, source, "$.version"); !version)
             return version;
     }
     if (auto it = hub.find("colorDatabase"); it != hub.end()) {
-        auto palette = platform::ReadInto(*it, content.colorDatabase, source, "$.colorDatabase");
+        auto palette =
+            platform::ReadInto(*it, content.colorDatabase, source, "$.colorDatabase", kRefuse);
         if (palette)
             palette =
                 platform::CheckRecord(content.colorDatabase, nullptr, source, "$.colorDatabase");
@@ -71,7 +96,7 @@ Result<void> CheckHubData(const Json& hub, const std::string& source, CoreConten
         auto it = hub.find(key);
         if (it == hub.end()) return;
         std::remove_pointer_t<decltype(type)> probe;
-        result = platform::ReadInto(*it, probe, source, std::string("$.") + key);
+        result = platform::ReadInto(*it, probe, source, std::string("$.") + key, kRefuse);
     });
     return result;
 }
@@ -101,15 +126,16 @@ void BuildHub(GameObject& root, const CoreContent& content,
 
     const Json& configured = content.hubConfiguration->parts;
     auto configure = [&](const char* key, auto* part) {
+        // Dropped: LoadHubFile read the same parts into probes and stopped on any error.
         if (auto it = configured.find(key); it != configured.end())
-            platform::ReadInto(*it, *part, kHubFile, std::string("$.") + key);  // checked at load
+            (void)platform::ReadInto(*it, *part, kHubFile, std::string("$.") + key);
         return part;
     };
     hub->PHPService = configure("PHPService", root.AddComponent<PHPService>());
     hub->AdsHandler = configure("AdsHandler", root.AddComponent<AdsHandler>());
     hub->GooglePlayLogin = root.AddComponent<GooglePlayLogin>();
     hub->_upgradeManager = root.AddComponent<UpgradeManager>();
-    hub->gameSettings = root.AddComponent<GameSettings>();
+    hub->gameSettings = configure("GameSettings", root.AddComponent<GameSettings>());
     hub->gameSettings->raceDatabase = races;
     hub->networkClient = configure("NetworkClient", root.AddComponent<NetworkClient>());
     hub->userData = root.AddComponent<UserData>();
@@ -121,20 +147,32 @@ void BuildHub(GameObject& root, const CoreContent& content,
     hub->_genericService = configure("GenericService", root.AddComponent<GenericService>());
     hub->_guildService = configure("GuildService", root.AddComponent<GuildService>());
     hub->_levelUp = root.AddComponent<APILevelUp>();
+    // The economy's price chooser replaces this one when it is assembled.
+    ConnectSinglePriceChooser(*root.AddComponent<ItemServiceManager>());
     // Only the hub's own web client carries the bearer token.
     hub->_inventoryService->_php = hub->PHPService;
     hub->_genericService->_php = hub->PHPService;
     hub->_guildService->_php = hub->PHPService;
 
     auto* sound = root.AddComponent<SoundManager>();
-    auto source = [&](const char* name, bool loop) {
+    // The music and the ambience play in the mixer groups whose levels the arena's map sets.
+    auto source = [&](const char* name, bool loop, const char* levelParameter) {
         auto* object = GameObject::Create(name, &root.transform);
         auto* audio = object->AddComponent<platform::AudioSource>();
         audio->loop = loop;
+        if (levelParameter) audio->output = sound->mainAudioMixer.Group(levelParameter);
         return audio;
     };
-    sound->audioSourceLoop = source("Music", true);
-    sound->ambienceSource = source("Ambience", true);
-    sound->fxSource = source("Effects", false);
+    sound->audioSourceLoop = source("Music", true, "RoomTheme");
+    sound->ambienceSource = source("Ambience", true, "Ambience");
+    sound->fxSource = source("Effects", false, nullptr);
     hub->soundManager = sound;
+}
+
+void BuildApiComponents(GameObject& root, const CoreContent& content) {
+    auto* registry = root.AddComponent<APIComponents>();
+    registry->LoginService = root.AddComponent<LoginService>();
+    const Json& configured = content.hubConfiguration->parts;
+    if (auto it = configured.find("LoginService"); it != configured.end())
+        (void)platform::ReadInto(*it, *registry->LoginService, kHubFile, "$.LoginService");
 }

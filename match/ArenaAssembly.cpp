@@ -1,9 +1,12 @@
 #include "match/ArenaAssembly.h"
 
+#include <functional>
 #include <string>
 
+#include "core/APIDatabase.h"
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
+#include "core/UserInventory.h"
 #include "fighters/BasePlayerInstance.h"
 #include "match/GameplayChat.h"
 #include "match/GameplayComponents.h"
@@ -14,8 +17,10 @@
 #include "match/RPCS.h"
 #include "match/Room.h"
 #include "platform/engine/GameObject.h"
+#include "records/UserTechnique.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/FXPooling.h"
+#include "ui/SelectElementMenu.h"
 #include "world/MapController.h"
 
 using platform::Vector2;
@@ -125,9 +130,26 @@ void ConnectMatchFlow(GameplayManager& manager) {
         MapController* map = Map();
         return map && map->HuntArea();
     };
+    // The in-match bag's item grid, closed before a defeat's windows.
+    r.isItemGridOpen = [] {
+        SelectElementMenu* grid = SelectElementMenu::instance.Get();
+        return grid && grid->Openned;
+    };
+    r.closeItemGrid = [](std::function<void()> then) {
+        if (SelectElementMenu* grid = SelectElementMenu::instance.Get())
+            grid->Close(std::move(then));
+        else if (then)
+            then();
+    };
     r.setMenuSound = [] {
         StaticComponents* hub = StaticComponents::instance.Get();
         if (hub && hub->soundManager) hub->soundManager->SetMenuSound();
+    };
+    // Items were used in the match: the next screen that needs them downloads both lists again.
+    r.markItemDataStale = [] {
+        StaticComponents* hub = StaticComponents::instance.Get();
+        if (hub && hub->APIDatabase()) hub->APIDatabase()->ItemDataDownloaded = false;
+        if (hub && hub->UserInventory()) hub->UserInventory()->ItemDataDownloaded = false;
     };
 }
 

@@ -11,6 +11,7 @@
 #include "platform/render/Animator.h"
 #include "platform/render/Rendering.h"
 #include "platform/render/SpriteRenderer.h"
+#include "records/EffectProperty.h"
 
 using platform::GameObject;
 using platform::Vector2;

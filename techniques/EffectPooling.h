@@ -7,12 +7,15 @@
 #include <utility>
 #include <vector>
 
-#include "core/GameEnums.h"
+#include "platform/content/Assets.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
-#include "techniques/EffectProperty.h"
+#include "records/HitEnums.h"
+
+struct EffectProperty;
+struct EffectRendererData;
 
 namespace platform {
 class Animator;

@@ -18,7 +18,9 @@
 #include "core/CoreContent.h"
 #include "core/EloDatabase.h"
 #include "core/GameDatabase.h"
+#include "core/GameMasterHandler.h"
 #include "core/GameTables.h"
+#include "core/Orvane.h"
 #include "core/OrvaneLoader.h"
 #include "core/Others.h"
 #include "fighters/ComboDatabaseLoader.h"
@@ -26,7 +28,19 @@
 #include "fighters/FightersContent.h"
 #include "game/Content.h"
 #include "game/EngineContent.h"
+#include "match/GameplayDatabaseLoader.h"
 #include "platform/content/AssetManifest.h"
+#include "records/AbilityProperty.h"
+#include "records/BaseCharacter.h"
+#include "records/CharacterHelperProperty.h"
+#include "records/CoinProperty.h"
+#include "records/ColorObject.h"
+#include "records/HyperSoulCharacter.h"
+#include "records/LocalTechniqueData.h"
+#include "records/MobProperty.h"
+#include "records/Theme.h"
+#include "records/UserTechnique.h"
+#include "techniques/EffectPooling.h"
 #include "techniques/EffectsLoader.h"
 #include "techniques/TechniqueSettingsLoader.h"
 #include "techniques/TechniquesContent.h"
@@ -36,7 +50,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The files in the order of the seed script (make_seeds.py).
+// The files by selector byte; make_seeds.py reads this list to write one seed per file.
 const char* const kFiles[] = {
     "assets.json",
     "orvane.json",
@@ -56,6 +70,7 @@ const char* const kFiles[] = {
     "maps/training-grounds.json",
     "effects.json",
     "combos.json",
+    "gameplay_database.json",
 };
 constexpr size_t kFileCount = sizeof(kFiles) / sizeof(kFiles[0]);
 // Paths are built from keys cut to a readable length, so a refusal stays well under this.
@@ -108,6 +123,8 @@ std::string Load(size_t which, const fs::path& file) {
             return error(LoadEffects(file, assets));
         case 17:
             return error(LoadComboDatabases(file, assets));
+        case 18:
+            return error(LoadGameplayDatabase(file));
         default:
             return error(LoadGameContent(g_dataDir));
     }

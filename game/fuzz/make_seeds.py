@@ -1,21 +1,28 @@
 #!/usr/bin/env python3
 """Writes the sample data files as seed inputs for the data loaders' fuzzer: one input per file,
-its selector byte (the file's place in DataLoadersFuzzer.cpp's list) followed by its text."""
+its selector byte (the file's place in DataLoadersFuzzer.cpp's list) followed by its text. The
+list is read from the fuzzer's source, so the two cannot disagree."""
 import os
+import re
 import sys
 
-FILES = ["assets.json", "orvane.json", "static_components.json", "game_database.json",
-         "characters.json", "privilege_tags.json", "character_attributes.json",
-         "technique_settings.json", "elo_database.json", "others.json", "i18n/English.json",
-         "render.json", "physics.json", "races.json", "fighter_movement.json",
-         "maps/training-grounds.json", "effects.json", "combos.json"]
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def files():
+    with open(os.path.join(HERE, "DataLoadersFuzzer.cpp"), encoding="utf-8") as f:
+        source = f.read()
+    listed = re.search(r"kFiles\[\] = \{(.*?)\};", source, re.S)
+    if not listed:
+        sys.exit("make_seeds.py: no kFiles list in DataLoadersFuzzer.cpp")
+    return re.findall(r'"([^"]+)"', listed.group(1))
 
 
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else "corpus"
-    data = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
+    data = os.path.join(HERE, "..", "..", "data")
     os.makedirs(out, exist_ok=True)
-    for i, name in enumerate(FILES):
+    for i, name in enumerate(files()):
         with open(os.path.join(data, name), "rb") as f:
             text = f.read()
         with open(os.path.join(out, "seed-" + name.replace("/", "-")), "wb") as f:

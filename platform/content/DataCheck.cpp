@@ -7,7 +7,7 @@ namespace platform {
 Result<AssetManifest> AssetManifest::Load(const std::filesystem::path& file) {
     auto json = LoadJsonFile(file);
     if (!json) return Error{json.ErrorMessage()};
-    auto manifest = FromJson<AssetManifest>(json.Value(), file.string());
+    auto manifest = FromJson<AssetManifest>(json.Value(), file.string(), UnknownKeys::Refuse);
     if (!manifest) return manifest;
     manifest.Value().source = file.filename().string();
     return manifest;

@@ -129,12 +129,13 @@ Result<void> CheckRecord(const T& record, const AssetManifest* assets, std::stri
     }
 }
 
-// Reads a data file into a record and checks it; every error names the file and the JSON path.
+// Reads a data file into a record and checks it; every error names the file and the JSON path. A
+// key the record does not read is an error too.
 template <class T>
 Result<T> LoadCheckedFile(const std::filesystem::path& file, const AssetManifest* assets) {
     auto json = LoadJsonFile(file);
     if (!json) return Error{json.ErrorMessage()};
-    auto record = FromJson<T>(json.Value(), file.string());
+    auto record = FromJson<T>(json.Value(), file.string(), UnknownKeys::Refuse);
     if (!record) return record;
     if (auto checked = CheckRecord(record.Value(), assets, file.string()); !checked)
         return Error{checked.ErrorMessage()};

@@ -3,6 +3,7 @@
 // Room content: JSON trees and record mapping, checks of authored data, the asset manifest and
 // texts by language.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -53,21 +54,41 @@ Result<Json> LoadJsonFile(const std::filesystem::path& file);
 const Json* SelectPath(const Json& root, std::string_view dottedPath);
 std::string JsonTypeName(const Json& node);
 
+// What the mapping does with a key of an object that the record does not read. Replies from
+// servers and peers ignore it (they may carry more than the client reads); authored data refuses
+// it, since a misspelt key would leave the default in place without a word.
+enum class UnknownKeys { Ignore, Refuse };
+
 struct JsonReader;
 template <class T>
 concept JsonRecord = requires(T& t, JsonReader& r) {
     t.Fields(r);
 };
 
+// How strictly scalars must have their type. Authored data is strict. Web backends written in
+// loosely typed languages send "12" for 12 and 12 for "12", so their replies are read with
+// `Web`: a number where text is expected reads as its shortest text, and text holding a plain
+// number where a number is expected reads as that number; anything else is still an error.
+enum class Scalars { Strict, Web };
+
+// Text of a plain JSON number ("-12", "0.5", "1e3"), without blanks or signs before it, as a number
+// node; none for anything else.
+std::optional<Json> PlainNumber(std::string_view text);
+// The shortest text of a number node ("20", "12.5").
+std::string NumberText(const Json& number);
+
 // Reads records that declare their keys once:
 //   template <class V> void Fields(V& v) { v("id", id); v("name", name); }
-// A missing key (or null) keeps the member's default, extra keys are ignored, enumerations are
-// numbers; a wrong type is an error naming the source and the JSON path.
+// A missing key (or null) keeps the member's default, extra keys are ignored unless told to refuse
+// them, enumerations are numbers; a wrong type is an error naming the source and the JSON path.
 struct JsonReader {
     std::string source;
+    UnknownKeys unknownKeys = UnknownKeys::Ignore;
+    Scalars scalars = Scalars::Strict;
 
     template <class T>
     void operator()(std::string_view key, T& field) {
+        if (readKeys_) readKeys_->push_back(key);
         auto it = current->find(key);
         if (it == current->end() || it->is_null()) return;
         std::string saved = path;
@@ -87,8 +108,13 @@ struct JsonReader {
             Read(node, raw);
             out = static_cast<T>(raw);
         } else if constexpr (std::is_integral_v<T>) {
-            out = ReadInteger<T>(node);
+            if (node.is_string() && scalars == Scalars::Web)
+                out = ReadInteger<T>(NumberOfText(node, "an integer"));
+            else
+                out = ReadInteger<T>(node);
         } else if constexpr (std::is_floating_point_v<T>) {
+            if (node.is_string() && scalars == Scalars::Web)
+                return Read(NumberOfText(node, "a number"), out);
             if (!node.is_number()) Fail(node, "a number");
             double value = node.get<double>();
             // Narrowing a double beyond the target's range is undefined.
@@ -96,6 +122,10 @@ struct JsonReader {
                 Fail("number out of range");
             out = static_cast<T>(value);
         } else if constexpr (std::is_same_v<T, std::string>) {
+            if (node.is_number() && scalars == Scalars::Web) {
+                out = NumberText(node);
+                return;
+            }
             if (!node.is_string()) Fail(node, "a string");
             out = node.get<std::string>();
         } else if constexpr (std::is_same_v<T, Json>) {
@@ -175,8 +205,15 @@ struct JsonReader {
 
     const Json* current = nullptr;
     std::string path = "$";
+    // The keys the object being read has asked for, while unknown keys are refused.
+    std::vector<std::string_view>* readKeys_ = nullptr;
 
 private:
+    Json NumberOfText(const Json& node, const char* expected) const {
+        std::optional<Json> number = PlainNumber(node.get_ref<const std::string&>());
+        if (!number) Fail(node, expected);
+        return std::move(*number);
+    }
     void Expect(const Json& node, Json::value_t type, const char* expected) const {
         if (node.type() != type) Fail(node, expected);
     }
@@ -184,9 +221,19 @@ private:
     template <class F>
     void ReadObject(const Json& node, F&& body) {
         const Json* saved = current;
+        std::vector<std::string_view>* savedKeys = readKeys_;
+        std::vector<std::string_view> keys;
         current = &node;
+        readKeys_ = unknownKeys == UnknownKeys::Refuse ? &keys : nullptr;
         body();
         current = saved;
+        readKeys_ = savedKeys;
+        if (unknownKeys != UnknownKeys::Refuse) return;
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            if (std::find(keys.begin(), keys.end(), it.key()) != keys.end()) continue;
+            path += "." + ShownText(it.key());
+            Fail("unknown key, not read here (misspelt?)");
+        }
     }
 
     template <class T>
@@ -295,8 +342,9 @@ Result<void> GuardedRead(JsonReader& reader, F&& read) {
 
 // Maps a tree onto a record (or any supported type).
 template <class T>
-Result<T> FromJson(const Json& node, std::string_view source) {
-    JsonReader reader{std::string(source)};
+Result<T> FromJson(const Json& node, std::string_view source,
+                   UnknownKeys unknownKeys = UnknownKeys::Ignore) {
+    JsonReader reader{std::string(source), unknownKeys};
     T value{};
     if (auto read = GuardedRead(reader, [&] { reader.Read(node, value); }); !read)
         return Error{read.ErrorMessage()};
@@ -306,8 +354,9 @@ Result<T> FromJson(const Json& node, std::string_view source) {
 // Maps a tree onto an existing object (configured fields of a part, say); keys it lacks leave
 // the object's values as they are.
 template <class T>
-Result<void> ReadInto(const Json& node, T& out, std::string_view source, std::string path = "$") {
-    JsonReader reader{std::string(source)};
+Result<void> ReadInto(const Json& node, T& out, std::string_view source, std::string path = "$",
+                      UnknownKeys unknownKeys = UnknownKeys::Ignore) {
+    JsonReader reader{std::string(source), unknownKeys};
     reader.path = std::move(path);
     return GuardedRead(reader, [&] { reader.Read(node, out); });
 }
@@ -318,6 +367,32 @@ Result<T> FromJsonText(std::string_view text, std::string_view source) {
     auto parsed = ParseJson(text, source);
     if (!parsed) return Error{parsed.ErrorMessage()};
     return FromJson<T>(parsed.Value(), source);
+}
+
+// Maps a part of a web reply onto a record, with the web's loose scalars.
+template <class T>
+Result<T> FromWebJson(const Json& node, std::string_view source, std::string path = "$") {
+    JsonReader reader{std::string(source), UnknownKeys::Ignore, Scalars::Web};
+    reader.path = std::move(path);
+    T value{};
+    if (auto read = GuardedRead(reader, [&] { reader.Read(node, value); }); !read)
+        return Error{read.ErrorMessage()};
+    return value;
+}
+
+// Parses a web reply and maps the part at `dottedPath` (empty: the whole reply) onto a record. A
+// reply that does not parse, or lacks that part (or holds null there), is an error that says so.
+template <class T>
+Result<T> ReadWebReply(std::string_view text, std::string_view dottedPath,
+                       std::string_view source) {
+    auto parsed = ParseJson(text, source);
+    if (!parsed) return Error{parsed.ErrorMessage()};
+    const Json* part =
+        dottedPath.empty() ? &parsed.Value() : SelectPath(parsed.Value(), dottedPath);
+    if (!part || part->is_null())
+        return Error{std::string(source) + ": the reply has no \"" + std::string(dottedPath) +
+                     "\""};
+    return FromWebJson<T>(*part, source, dottedPath.empty() ? "$" : "$." + std::string(dottedPath));
 }
 
 template <class T>

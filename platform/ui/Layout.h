@@ -96,7 +96,9 @@ public:
     void AddLayoutInputs(LayoutBytes& out) const override;
 
 protected:
-    std::vector<RectTransform*> Children() const;
+    // The children laid out, in sibling order; refilled by every call (no allocation once the
+    // buffer has grown).
+    const std::vector<RectTransform*>& Children() const;
     RectTransform* Rect() const;
     float AlignmentOnAxis(int axis) const;
     float StartOffset(int axis, float requiredSpaceWithoutPadding) const;
@@ -104,6 +106,9 @@ protected:
     void SetChildAlongAxis(RectTransform* child, int axis, float pos) const;
 
     LayoutSizes totals_[2] = {{0, 0, 0}, {0, 0, 0}};
+
+private:
+    mutable std::vector<RectTransform*> children_;
 };
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {

@@ -9,6 +9,11 @@
 #include "core/StaticComponents.h"
 #include "core/UserInventory.h"
 #include "platform/content/Json.h"
+#include "records/ComboProperty.h"
+#include "records/HyperSoulCharacter.h"
+#include "records/LocalTechniqueData.h"
+#include "records/Theme.h"
+#include "records/UserTechnique.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/TestEngine.h"
 
@@ -96,6 +101,18 @@ TEST_F(BrokenDataTest, ErrorsNameTheFileAndThePath) {
          "\"baseURL\": 8080", "static_components.json: $.PHPService.baseURL: expected a string"},
         {"static_components.json", "\"timeout\": 15", "\"timeout\": 0",
          "static_components.json: $.PHPService.timeout: must be a positive number of seconds"},
+        // A misspelt key would leave its default (here: adverts on) in place without a word.
+        {"orvane.json", "\"initializeAdvertsing\"", "\"initializeAdvertising\"",
+         "orvane.json: $.initializeAdvertising: unknown key"},
+        {"static_components.json", "\"timeout\": 15", "\"timeOut\": 15",
+         "static_components.json: $.PHPService.timeOut: unknown key"},
+        {"static_components.json", "\"AdsHandler\"", "\"AdHandler\"",
+         "static_components.json: $.AdHandler: unknown key"},
+        {"races.json", "\"colorSlotIndex\": 0,", "\"colourSlotIndex\": 0,",
+         "races.json: $[0].outfitDatabase.database[0].data[0].piece.fragmentData[0]."
+         "colourSlotIndex: unknown key"},
+        {"game_database.json", "\"recoveryType\": 1", "\"recoveryType\": 1, \"recovery\": 2",
+         "game_database.json: $.itemDatabase[3].recovery: unknown key"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "appearance/CharacterOutfit.h"
-#include "appearance/InventoryElement.h"
 #include "appearance/OutfitComponent.h"
 #include "appearance/OutfitPiece.h"
 #include "appearance/RaceObject.h"
 #include "core/GameContent.h"
 #include "core/GameMasterHandler.h"
 #include "core/StaticComponents.h"
+#include "core/WebRecords.h"
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerAttributes.h"
 #include "fighters/ControllerTransform.h"
@@ -30,6 +30,10 @@
 #include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Text.h"
+#include "records/BaseCharacter.h"
+#include "records/ColorObject.h"
+#include "records/InventoryElement.h"
+#include "records/UserTechnique.h"
 #include "tests/support/TestEngine.h"
 #include "ui/BaseHUDBar.h"
 
@@ -102,7 +106,7 @@ protected:
         auto* root = object->AddComponent<Root>();
         root->isNetworkClient = local;
         root->_userBar = object->AddComponent<BaseHUDBar>();
-        root->_userBar->nickname =
+        root->_userBar->username_text =
             GameObject::Create("Name", &object->transform)->AddComponent<platform::Text>();
         root->_characterOutfit = object->AddComponent<CharacterOutfit>();
         root->_characterOutfit->_instance = root;
@@ -207,7 +211,7 @@ TEST_F(PlayerConfigurationTest, FightersFromTheirSpawnValues) {
 
         EXPECT_EQ(root->gameObject->Name(), "ana");
         EXPECT_EQ(root->networkId, networkId);
-        EXPECT_EQ(root->_userBar->nickname->text, c.plate);
+        EXPECT_EQ(root->_userBar->username_text->text, c.plate);
         EXPECT_EQ(config.raceId, c.race);
         EXPECT_EQ(config.alignmentId, c.alignment);
         EXPECT_EQ(config.vocationId, c.vocation);
@@ -406,7 +410,7 @@ TEST_F(PlayerConfigurationTest, BadSpawnValuesLeaveAUsableFighter) {
         EXPECT_EQ(Pieces(*root).size(), c.pieces) << log.All();
         root->configuration->OnSpawnComplete();
         EXPECT_EQ(root->gameObject->Layer(), 16);
-        EXPECT_NE(root->_userBar->nickname->text, "");
+        EXPECT_NE(root->_userBar->username_text->text, "");
         for (auto* piece : Pieces(*root))
             for (auto* child : piece->componentData)
                 EXPECT_EQ(child->spriteRenderer->color.a, 1.0f);

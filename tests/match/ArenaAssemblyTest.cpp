@@ -11,14 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "core/APIDatabase.h"
 #include "core/Orvane.h"
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
+#include "core/UserInventory.h"
 #include "fighters/ControllerHealth.h"
 #include "fighters/PlayerInstance.h"
 #include "match/GameplayChat.h"
 #include "match/GameplayComponents.h"
 #include "match/GameplayConfiguration.h"
+#include "match/GameplayManager.h"
 #include "match/NetworkClient.h"
 #include "match/PlayerCamera.h"
 #include "match/Room.h"
@@ -30,12 +33,14 @@
 #include "platform/tiles/Tilemap.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
+#include "records/UserTechnique.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/FXPooling.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/LoopbackGameServer.h"
 #include "tests/support/UnconnectedSeams.h"
 #include "ui/FlexibleWindow.h"
+#include "ui/SelectElementMenu.h"
 #include "world/MapController.h"
 
 using namespace platform;
@@ -226,6 +231,26 @@ TEST_F(ArenaAssemblyTest, ARaisedHazardCostsAFifthOfLifeEveryTwoSecondsUntilTheM
     EXPECT_TRUE(RunUntil([&] { return Showing("Spawn"); }));
 }
 
+TEST_F(ArenaAssemblyTest, ADefeatClosesAnOpenItemGridBeforeTheSpawnWindowOpens) {
+    Spawn(Vector3{-12, 0.05f, 0});
+    if (HasFatalFailure()) return;
+    SelectElementMenu* bag = SelectElementMenu::Instance();
+    auto Shown = [](GameObject* o) { return o && o->ActiveInHierarchy(); };
+    bool closedFirst = false;
+    bag->RequestWindow(nullptr, [bag] {
+        bag->Grid()->Request({SelectElementData(2, "Green Bean", "items/green-bean", true)});
+    });
+    ASSERT_TRUE(RunUntil([&] { return bag->Openned && Shown(bag->animationParam.Object()); }));
+    RoomCall("SetRespawEnabled", {"[]"});
+    EXPECT_FALSE(bag->Openned);
+    ASSERT_TRUE(RunUntil([&] {
+        if (!Shown(bag->animationParam.Object()) && !Showing("Spawn")) closedFirst = true;
+        return Showing("Spawn");
+    }));
+    EXPECT_TRUE(closedFirst);
+    EXPECT_FALSE(Shown(bag->animationParam.Object()));
+}
+
 TEST_F(ArenaAssemblyTest, DamageNumbersExplosionsTeamPointsAndTheLogAndChatShowInTheArena) {
     // A damage report floats its number over the hit for 0.3 s, critical ones in their colour.
     FXPooling* texts = arena->FXPooling.Get();
@@ -337,6 +362,22 @@ TEST_F(ArenaAssemblyTest, LeavingTheMatchBringsTheMenuAndItsMusicBack) {
     EXPECT_TRUE(sound->audioSourceLoop->IsPlaying());
 }
 
+// An item used in the match changes what the account owns: leaving makes the next screen that
+// needs the item lists download them again.
+TEST_F(ArenaAssemblyTest, LeavingAfterUsingAnItemMarksTheItemListsForDownload) {
+    GameplayManager* manager = GameplayManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    for (bool used : {false, true}) {
+        SCOPED_TRACE(used ? "an item used" : "no item used");
+        hub->APIDatabase()->ItemDataDownloaded = true;
+        hub->UserInventory()->ItemDataDownloaded = true;
+        manager->AlreadyUsedItem = used;
+        manager->DisconnectRoom();
+        EXPECT_EQ(hub->APIDatabase()->ItemDataDownloaded, !used);
+        EXPECT_EQ(hub->UserInventory()->ItemDataDownloaded, !used);
+    }
+}
+
 // The list of seams left empty on purpose: each line a seam of the program's own code with the
 // feature that will connect it; and the check the end-to-end runs use.
 TEST(WaitingSeams, TheListNamesSeamsOfTheProgramAndTheCheckRefusesOthers) {
@@ -365,6 +406,7 @@ TEST(WaitingSeams, TheListNamesSeamsOfTheProgramAndTheCheckRefusesOthers) {
         {"[warning] not connected: Room.deathZoom\n", true},
         {"[warning] not connected: Room.deathZoom\n[warning] not connected: Nobody.listsThis\n",
          false},
+        {"[warning] no text for key 'options' in English (data/i18n/)\n", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(testing_support::UnlistedSeams(c.output, list).empty(), c.passes) << c.output;

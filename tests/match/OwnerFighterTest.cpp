@@ -2,14 +2,12 @@
 
 #include <string>
 
-#include "core/GameEnums.h"
 #include "core/StaticComponents.h"
 #include "fighters/ControllerAttributes.h"
 #include "fighters/ControllerCombat.h"
 #include "fighters/ControllerDamage.h"
 #include "fighters/ControllerDeath.h"
 #include "fighters/ControllerRigidbody.h"
-#include "fighters/DamageProperty.h"
 #include "fighters/GlobalInput.h"
 #include "fighters/InputTechnique.h"
 #include "fighters/OpponentAttributes.h"
@@ -29,6 +27,9 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
+#include "records/DamageProperty.h"
+#include "records/FighterEnums.h"
+#include "records/HitEnums.h"
 #include "techniques/TechniqueComponent.h"
 #include "techniques/TechniquePooling.h"
 #include "tests/support/MatchClients.h"
@@ -104,10 +105,11 @@ protected:
     }
 
     // `complete`: the server completes both spawns, which lets the fighters act.
-    void Create(float bobAt, bool complete = true) {
-        server->CreateForAll(kAnnView, a.number, "Player", Values("Ann", kAnnId, "T1"),
+    void Create(float bobAt, bool complete = true, const char* annTeam = "T1",
+                const char* bobTeam = "T2") {
+        server->CreateForAll(kAnnView, a.number, "Player", Values("Ann", kAnnId, annTeam),
                              {0, 0.05f, 0});
-        server->CreateForAll(kBobView, b.number, "Player", Values("Bob", kBobId, "T2"),
+        server->CreateForAll(kBobView, b.number, "Player", Values("Bob", kBobId, bobTeam),
                              {bobAt, 0.05f, 0});
         ASSERT_TRUE(RunUntil([&] { return Ann() && Bob() && AnnOn(b) && BobOn(a); }));
         ASSERT_TRUE(RunUntil([&] { return Ann()->Grounded && Bob()->Grounded; }));
@@ -304,6 +306,15 @@ TEST_F(StandingVictimTest, ACopysMeleeHitBox) {
     EXPECT_TRUE(RunUntil([&] { return reports() >= 2; }));
     Frames(30);
     EXPECT_EQ(reports(), 2u);
+}
+
+// Ann and Bob in one team: her copy's blow on B passes through him (the other team's blow is the
+// hit above).
+TEST_F(StandingVictimTest, ATeamMatesBlowIsNoHit) {
+    Create(0.6f, true, "T1", "T1");
+    server->SendCallTo(b.number, kAnnView, "OnEnableCollider", {std::string("CO1")});
+    Frames(30);
+    EXPECT_TRUE(server->CallsNamed("NetworkMeleeDamage").empty());
 }
 
 TEST_F(OwnerFighterTest, ChargingRaisesEnergyAndATechniqueKeyLaunchesAShot) {

@@ -21,7 +21,8 @@ using testing_support::StartStandin;
 
 namespace {
 
-std::vector<std::string> ClientArguments(const Addresses& at, const std::string& playerId,
+// A player of its own install (its user folder), by nickname.
+std::vector<std::string> ClientArguments(const Addresses& at, const std::string& nickname,
                                          const testing_support::TempDir& userDir) {
     return {"--headless",
             "--data",
@@ -32,8 +33,8 @@ std::vector<std::string> ClientArguments(const Addresses& at, const std::string&
             at.web,
             "--game",
             at.game,
-            "--player-id",
-            playerId};
+            "--nickname",
+            nickname};
 }
 
 // Generous bounds on real time: the fight itself is a few seconds of game time, but CI runs the
@@ -55,15 +56,25 @@ TEST(MatchEndToEnd, TheScriptedPlayerWalksJumpsCastsAndHitsTheBotThenLeaves) {
         EXPECT_TRUE(InOrder(
             client.Output(),
             {"match: registered and signed in as alice",
+             "match: account: 3 character(s) with 3 skin(s), 0 item(s), 3 coin balance(s); on "
+             "offer 4 item(s), 4 skin(s), 5 technique(s)",
              "match: connected to the game server at " + at.game,
-             "match: room list: 1 open room(s)", "match: joining room 1 \"Arena\" (1/4)",
-             "match: in the match of room 1", "match: spawned: the own fighter is created",
-             "match: sees the opponents' fighters: Bot1", "match: walked toward Bot1: x -2.0 to",
-             "match: jumped: up to y", "match: charged its energy to",
-             "match: cast its first technique", "match: struck in melee",
-             "match: sees Bot1's fighter move: x ", "match: sees Bot1's fighter hit: health",
-             "match: defeated at x ", "match: pressed \"Spawn\" in the arena's dialog",
-             "match: respawned: a new fighter at x ", "match: left the match",
+             "match: room list: 1 open room(s)",
+             "match: joining room 1 \"Arena\" (1/4)",
+             "match: in the match of room 1",
+             "match: spawned: the own fighter is created",
+             "match: sees the opponents' fighters: Bot1",
+             "match: walked toward Bot1: x -2.0 to",
+             "match: jumped: up to y",
+             "match: charged its energy to",
+             "match: cast its first technique",
+             "match: struck in melee",
+             "match: sees Bot1's fighter move: x ",
+             "match: sees Bot1's fighter hit: health",
+             "match: defeated at x ",
+             "match: pressed \"Spawn\" in the arena's dialog",
+             "match: respawned: a new fighter at x ",
+             "match: left the match",
              "match: disconnected; the scripted match is complete"}));
         EXPECT_TRUE(OnlyWaitingSeamsUnconnected(client.Output()));
     }
@@ -110,6 +121,18 @@ TEST(MatchEndToEnd, TheScriptedPlayerWalksJumpsCastsAndHitsTheBotThenLeaves) {
         EXPECT_TRUE(OnlyWaitingSeamsUnconnected(client.Output()));
     }
     EXPECT_TRUE(standin.WaitFor("standin: web: login alice")) << standin.Output();
+
+    // Her nickname is all another player knows of her, and it signs no one in as her: the account
+    // key is her install's platform id. Given as the id, her name makes a new account.
+    {
+        testing_support::TempDir otherInstall;
+        auto arguments = ClientArguments(at, "mallory", otherInstall);
+        arguments.insert(arguments.end(), {"--player-id", "alice"});
+        ChildProcess client(ARENA_CLIENT_PROGRAM, arguments, true);
+        EXPECT_TRUE(client.WaitFor("match: registered and signed in as mallory", 60))
+            << client.Output();
+        client.Stop(SIGTERM);
+    }
     EXPECT_EQ(standin.Stop(SIGTERM), 0);
 
     // With the servers gone, the step that fails is named and the exit code says so.
@@ -196,13 +219,21 @@ TEST(MatchEndToEnd, ServerOptionsAreCheckedBeforeAnythingStarts) {
         {"--web", "ftp://127.0.0.1/api/"},   {"--web", "http://"},     {"--game", "127.0.0.1"},
         {"--game", "127.0.0.1:0"},           {"--game", "host:70000"}, {"--game", "a b:5055"},
         {"--player-id", "no spaces"},        {"--player-id", ""},      {"--opponent", "two words"},
-        {"--opponent", "seventeen-letters"},
+        {"--opponent", "seventeen-letters"}, {"--nickname", "ab"},     {"--nickname", "two words"},
     };
     for (const auto& arguments : bad) {
         ChildProcess client(ARENA_CLIENT_PROGRAM, arguments, true);
         EXPECT_EQ(client.WaitForExit(30), 2) << arguments[0] << " " << arguments[1] << "\n"
                                              << client.Output();
     }
+    // What scripts/run asks before it starts the stand-in: the options alone, nothing run.
+    ChildProcess good(ARENA_CLIENT_PROGRAM,
+                      {"--check-options", "--headless", "--nickname", "alice", "--game", "h:1"},
+                      true);
+    EXPECT_EQ(good.WaitForExit(30), 0) << good.Output();
+    EXPECT_EQ(good.Output(), "");
+    ChildProcess typo(ARENA_CLIENT_PROGRAM, {"--check-options", "--headles"}, true);
+    EXPECT_EQ(typo.WaitForExit(30), 2) << typo.Output();
 }
 
 }  // namespace

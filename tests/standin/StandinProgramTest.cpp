@@ -68,12 +68,49 @@ TEST_F(StandinProgramTest, TheProgramPrintsItsPortsServesBothAndStopsCleanly) {
     EXPECT_EQ(program.Stop(SIGTERM), 0);
 }
 
+// A second stand-in on the first's web port is an error, as on its game port: logins would
+// otherwise split between two worlds.
+TEST(StandinProgramPorts, ABusyPortIsAnError) {
+    StandinProcess first({"--port-web", "0", "--port-game", "0"});
+    ASSERT_TRUE(first.WaitFor("game server: 127.0.0.1:") && first.WaitFor("\n", 1))
+        << first.Output();
+    std::smatch web, game;
+    ASSERT_TRUE(std::regex_search(first.Output(), web, std::regex(R"(127\.0\.0\.1:(\d+)/api/)")));
+    ASSERT_TRUE(
+        std::regex_search(first.Output(), game, std::regex(R"(game server: 127\.0\.0\.1:(\d+))")));
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {{"--port-web", web[1], "--port-game", "0"},
+         "cannot serve the web backend on 127.0.0.1:" + web[1].str()},
+        {{"--port-web", "0", "--port-game", game[1]},
+         "cannot serve the game on 127.0.0.1:" + game[1].str()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        testing_support::ChildProcess second(ARENA_STANDIN_PROGRAM, c.arguments, true);
+        EXPECT_EQ(second.WaitForExit(10), 1) << second.Output();
+        EXPECT_NE(second.Output().find(c.refusal), std::string::npos) << second.Output();
+    }
+    EXPECT_EQ(first.Stop(SIGTERM), 0);
+}
+
 TEST(StandinProgramOptions, HelpSaysWhatItDoesNotDoAndBadOptionsFail) {
     StandinProcess help({"--help"});
     ASSERT_TRUE(help.WaitFor("does NOT do")) << help.Output();
     EXPECT_EQ(help.Stop(0), 0);
     StandinProcess bad({"--port-web", "70000"});
     EXPECT_EQ(bad.Stop(0), 2);
+    testing_support::ChildProcess noCatalogue(
+        ARENA_STANDIN_PROGRAM,
+        {"--port-web", "0", "--port-game", "0", "--catalogue", "/nonexistent/catalogue.json"},
+        true);
+    EXPECT_EQ(noCatalogue.WaitForExit(5), 1);
+    EXPECT_NE(noCatalogue.Output().find("cannot read the catalogue: /nonexistent/catalogue.json"),
+              std::string::npos)
+        << noCatalogue.Output();
 }
 
 }  // namespace

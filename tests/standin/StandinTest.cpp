@@ -1,5 +1,12 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -8,8 +15,8 @@
 
 #include "core/APIUser.h"
 #include "core/AttributeData.h"
-#include "core/LocalTechniqueData.h"
 #include "core/PHPService.h"
+#include "core/PHPServiceForm.h"
 #include "core/WebRecords.h"
 #include "fighters/PlayerSpawnData.h"
 #include "platform/content/Json.h"
@@ -18,6 +25,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/net/GameNetwork.h"
 #include "platform/net/NetworkView.h"
+#include "records/LocalTechniqueData.h"
 #include "tests/support/TestEngine.h"
 #include "tools/standin/Accounts.h"
 #include "tools/standin/EventLog.h"
@@ -101,6 +109,34 @@ struct Networked : NetworkBehaviour {
     }
 };
 
+// A TCP connection to a loopback port that sends what it is told and nothing more.
+class RawConnection {
+public:
+    explicit RawConnection(int port) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawConnection() { close(fd_); }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool Connected() const { return connected_; }
+    void Send(std::string_view text) { send(fd_, text.data(), text.size(), MSG_NOSIGNAL); }
+    // True once the other side has closed it (an end of the stream, or a reset).
+    bool ClosedByPeer() const {
+        char byte;
+        ssize_t n = recv(fd_, &byte, 1, MSG_DONTWAIT);
+        return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+    }
+
+private:
+    int fd_;
+    bool connected_ = false;
+};
+
 NetArgs Login(const std::string& nickname, const std::string& token) {
     return {"1", nickname, int32_t{10}, "", int32_t{0}, "Bearer " + token, ""};
 }
@@ -112,8 +148,9 @@ NetArgs Respawn(const std::string& slot) {
             int32_t{8}, "",         int32_t{0}};
 }
 
-NetArgs CreateRoomArgs(const std::string& name, const std::string& password) {
-    return {name,  password, int32_t{1}, int32_t{4}, false,
+NetArgs CreateRoomArgs(const std::string& name, const std::string& password,
+                       bool teamMode = false) {
+    return {name,  password, int32_t{1}, int32_t{4}, teamMode,
             false, false,    false,      int32_t{4}, int32_t{0}};
 }
 
@@ -166,7 +203,7 @@ public:
             return Count(1, "ConectadoComSucesso") == 1 &&
                    bob.CallsNamed("ConectadoComSucesso").size() == 1;
         }));
-        connection->RPC("CreateRoom", CreateRoomArgs("Arena", "secret"));
+        connection->RPC("CreateRoom", CreateRoomArgs("Arena", "secret", teamMode));
         ASSERT_TRUE(RunUntil([&] { return Count(1, "Vesk_ConnectedToRoom") == 1; }));
         auto room = ParseJson(inbox.Named(1, "Vesk_ConnectedToRoom")[0].args[0].String(), "room");
         ASSERT_TRUE(room);
@@ -190,6 +227,8 @@ public:
         bobId = bob.Creates()[2].initialValues[1].Int();
     }
 
+    // The room Ann creates plays in teams (Ann "T1", Bob "T2", a third player "T1").
+    bool teamMode = false;
     standin::EventLog log{false};
     standin::Accounts accounts;
     standin::GameServerOptions options;
@@ -285,6 +324,44 @@ TEST_F(StandinTest, WebLoginGivesTheAccountAndBearerCheckedCallsRefuseOthers) {
               404);
 }
 
+// Connections that say nothing, or send their request a little at a time, hold no one else up:
+// a login is answered at once, and every one of them is closed (the oldest as newer ones come, the
+// rest when their time is up).
+TEST_F(StandinTest, SilentAndSlowWebClientsHoldUpNoOtherRequest) {
+    standin::WebLimits limits;
+    limits.requestSeconds = 1;
+    standin::WebBackend web(accounts, log, limits);
+    ASSERT_TRUE(web.Start(0));
+    std::vector<std::unique_ptr<RawConnection>> idle;
+    for (int i = 0; i < 200; ++i) {
+        idle.push_back(std::make_unique<RawConnection>(web.Port()));
+        ASSERT_TRUE(idle.back()->Connected());
+        if (i % 20 == 0) idle.back()->Send("POST /api/login HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+    }
+    RawConnection trickle(web.Port());
+    trickle.Send("GET /api/startup HTTP/1.1\r\nX-Slow: ");
+
+    auto* php = GameObject::Create("web")->AddComponent<PHPService>();
+    php->baseURL = web.BaseURL();
+    std::optional<int> code;
+    const auto sent = std::chrono::steady_clock::now();
+    php->PostRequest(
+        "login", std::vector<PHPServiceForm>{{"token_google", "g-ann"}},
+        [&](const std::string&) { code = 200; }, PHPService::OnFailCode([&](int c) { code = c; }),
+        php);
+    ASSERT_TRUE(RunUntil([&] { return code.has_value(); }));
+    EXPECT_EQ(*code, 200);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count(), 1.0);
+
+    EXPECT_TRUE(RunUntil([&] {
+        trickle.Send("a");  // a byte at every frame: still not a whole request in time
+        return trickle.ClosedByPeer() && std::all_of(idle.begin(), idle.end(), [](const auto& c) {
+                   return c->ClosedByPeer();
+               });
+    }));
+    EXPECT_TRUE(log.Contains("web: 127.0.0.1 holds 16 connections"));
+}
+
 TEST_F(StandinTest, TwoPlayersInARoomEachGetTheirOwnFighterAndTheOthersCopy) {
     BothInARoomWithFighters();
     // Ann (real client): her own fighter from the owner template, Bob's as a copy.
@@ -351,12 +428,47 @@ TEST_F(StandinTest, CreationValuesReadCleanlyWithTheClientsReaders) {
     EXPECT_TRUE(FromJsonText<std::vector<int>>(data.transformationData, "transformations"));
     EXPECT_EQ(captured.Text(), "") << "no value of the wrong type or shape";
 
-    // A respawn whose JSON values are not lists is dropped as a bad message.
-    int bad = server->BadMessages();
-    NetArgs broken = Respawn("Bob's slot");
-    broken[6] = std::string("{not json");
-    bob.SendCall(roomView, "RespawPlayer", broken);
-    EXPECT_TRUE(RunUntil([&] { return server->BadMessages() == bad + 1; }));
+    // A respawn whose JSON values are not lists is dropped as a bad message; so is one whose
+    // outfit the clients could not read as one (every client of the room would configure it).
+    std::string numbers = "[";
+    for (int i = 0; i < 32000; ++i) numbers += i ? ",1" : "1";
+    numbers += "]";
+    std::string pieces = "[";
+    for (int i = 0; i < 65; ++i) pieces += std::string(i ? "," : "") + "{\"ItemId\":1}";
+    pieces += "]";
+    struct Case {
+        size_t value;
+        std::string text;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {6, "{not json", "that the view does not take"},
+        {4, numbers, "outfit does not read (the outfit: $[0]: expected an object"},
+        {4, R"([{"ItemId":1,"Type":"Hair"}])", "outfit does not read (the outfit: $[0].Type:"},
+        {4, R"([{"ItemId":1,"Type":999}])", "outfit does not read (the outfit: $[0].Type:"},
+        {4, pieces, "outfit has 65 pieces, more than 64"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        int bad = server->BadMessages();
+        NetArgs broken = Respawn("Bob's slot");
+        broken[c.value] = c.text;
+        bob.SendCall(roomView, "RespawPlayer", broken);
+        EXPECT_TRUE(RunUntil([&] { return server->BadMessages() == bad + 1; }));
+        EXPECT_TRUE(log.Contains(c.logged));
+    }
+    EXPECT_EQ(bob.Creates().size(), 3u) << "no fighter made from any of them";
+}
+
+TEST(StandinEventLog, KeepsOnlyTheLatestLines) {
+    standin::EventLog log(false);
+    const size_t kept = standin::EventLog::kKeptLines, written = 3 * kept;
+    for (size_t i = 0; i < written; ++i) log.Write("line " + std::to_string(i));
+    auto lines = log.Lines();
+    ASSERT_EQ(lines.size(), kept);
+    EXPECT_EQ(lines.front(), "line " + std::to_string(written - kept));
+    EXPECT_EQ(lines.back(), "line " + std::to_string(written - 1));
+    EXPECT_FALSE(log.Contains("line 0"));
 }
 
 TEST_F(StandinTest, RoomListsHidePasswordsAndJoinsCheckThem) {
@@ -468,6 +580,30 @@ TEST_F(StandinTest, ReportedHitsAreAnsweredWithDamageUntilDeathAndARespawnOffer)
     EXPECT_EQ(Count(annFighter, "OnDefeatOpponent"), 1u);
 }
 
+TEST_F(StandinTest, AHitBetweenTeamMatesIsNotPriced) {
+    teamMode = true;
+    BothInARoomWithFighters();
+    WireClient cat;
+    loop->clients.push_back(&cat);
+    cat.Connect(server->Port(), Login("Cat", Register("g-cat", "Cat")));
+    ASSERT_TRUE(RunUntil([&] { return cat.Welcomed(); }));
+    cat.SendCall(1, "ConnectRoom", {int32_t{roomId}, "secret"});
+    cat.SendCall(1, "JoinPlayerToGroup", {int32_t{0}});
+    ASSERT_TRUE(RunUntil([&] { return cat.Creates().size() == 3; }));
+    cat.SendCall(roomView, "RespawPlayer", Respawn("Cat's slot"));
+    ASSERT_TRUE(RunUntil([&] { return cat.Creates().size() == 4; }));
+    EXPECT_EQ(cat.Creates()[3].initialValues[2].String(), "T1");
+    EXPECT_EQ(cat.Creates()[1].initialValues[2].String(), "T1") << "Ann";
+
+    // Cat reports Ann's blow, then Bob does: only the other team's victim is hurt.
+    cat.SendCall(roomView, "NetworkMeleeDamage", {annId, false, Vector2{}});
+    bob.SendCall(roomView, "NetworkMeleeDamage", {annId, false, Vector2{}});
+    ASSERT_TRUE(RunUntil([&] { return !bob.CallsNamed("OnDamage").empty(); }));
+    EXPECT_TRUE(cat.CallsNamed("OnDamage").empty());
+    EXPECT_TRUE(log.Contains("hit refused: Cat reported a melee hit by Ann, a team mate"));
+    loop->clients.pop_back();
+}
+
 TEST_F(StandinTest, LoginsAreCheckedAndMalformedMessagesDropped) {
     struct Case {
         const char* what;
@@ -509,6 +645,27 @@ TEST_F(StandinTest, LoginsAreCheckedAndMalformedMessagesDropped) {
     // More than sixteen within ten seconds end the session.
     for (int i = 0; i < 17; ++i) bob.SendRaw({0xff});
     EXPECT_TRUE(RunUntil([&] { return bob.Disconnected(); }));
+}
+
+TEST_F(StandinTest, AnAccountPlaysInOneGameSessionAtATime) {
+    bob.Connect(server->Port(), Login("Bob", bobToken));
+    ASSERT_TRUE(RunUntil([&] { return bob.Welcomed(); }));
+    WireClient second;
+    loop->clients.push_back(&second);
+    second.Connect(server->Port(), Login("Bob", bobToken));
+    ASSERT_TRUE(RunUntil([&] { return second.Refused().has_value(); }));
+    EXPECT_EQ(second.Refused()->code, net::kRefuseApprovalDenied);
+    EXPECT_TRUE(log.Contains("account Bob is in a game session already"));
+    EXPECT_FALSE(bob.Disconnected()) << "the first session goes on";
+
+    // Once the first has ended, the account may play again.
+    bob.Disconnect();
+    ASSERT_TRUE(RunUntil([&] { return server->SessionCount() == 0; }));
+    WireClient third;
+    loop->clients.push_back(&third);
+    third.Connect(server->Port(), Login("Bob", bobToken));
+    EXPECT_TRUE(RunUntil([&] { return third.Welcomed(); }));
+    loop->clients.resize(1);
 }
 
 TEST_F(StandinTest, LeavingTakesTheFighterAwayFromTheOthers) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/CoreContent.h"
+#include "core/GameMasterHandler.h"
 #include "core/Orvane.h"
 #include "core/StaticComponents.h"
 #include "platform/engine/GameObject.h"
@@ -14,6 +15,14 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
+#include "records/BaseCharacter.h"
+#include "records/ColorObject.h"
+#include "records/ComboProperty.h"
+#include "records/FlexibleWindowSettings.h"
+#include "records/HyperSoulCharacter.h"
+#include "records/LocalTechniqueData.h"
+#include "records/Theme.h"
+#include "records/UserTechnique.h"
 #include "tests/support/TestEngine.h"
 #include "tests/ui/DialogFixture.h"
 #include "ui/FlexibleImageGrid.h"
@@ -21,7 +30,7 @@
 #include "ui/FlexibleText.h"
 #include "ui/FlexibleWindow.h"
 #include "ui/FlexibleWindowEvent.h"
-#include "ui/FlexibleWindowSettings.h"
+#include "ui/UiEnums.h"
 
 using namespace platform;
 using testing_support::DialogTest;
@@ -29,10 +38,10 @@ using testing_support::DialogTest;
 namespace {
 
 // An element with an inner template, as the button grid is requested.
-struct InnerTemplateElement : BaseFlexibleElement, IFlexibleElement<int, const Template*> {
+struct InnerTemplateElement : BaseFlexibleElement, IFlexibleElement<int, FlexibleImage> {
     static constexpr const char* kTypeName = "InnerTemplateElement";
     const Template* inner = nullptr;
-    void Configure(const int&, const Template* const& template_) override {
+    void Configure(const int&, const Template* template_) override {
         inner = template_;
         Show();
     }
@@ -210,11 +219,15 @@ TEST_F(DialogThemeDataTest, ThemeEntriesMustNameAnElementClassAndAnExistingTempl
         FlexiblePrefab entry;
         const char* error;
     };
+    // The bad entry goes after the shipped ones.
+    std::string at = "$.flexibleWindowSettings.flexiblePrefabs[" +
+                     std::to_string(loaded.Value()
+                                        ->Get<CoreContent>()
+                                        .orvane->flexibleWindowSettings.flexiblePrefabs.size()) +
+                     "]";
     const Case cases[] = {
-        {{"FlexibleWizard", "Flexible Text"},
-         "$.flexibleWindowSettings.flexiblePrefabs[3].type: 'FlexibleWizard'"},
-        {{"FlexibleText", "No Such Template"},
-         "$.flexibleWindowSettings.flexiblePrefabs[3].template: 'No Such Template'"},
+        {{"FlexibleWizard", "Flexible Text"}, ".type: 'FlexibleWizard'"},
+        {{"FlexibleText", "No Such Template"}, ".template: 'No Such Template'"},
     };
     for (const Case& c : cases) {
         RestartEngine();
@@ -225,7 +238,7 @@ TEST_F(DialogThemeDataTest, ThemeEntriesMustNameAnElementClassAndAnExistingTempl
         auto registered = RegisterGameContent(content);
         ASSERT_FALSE(registered);
         EXPECT_NE(registered.ErrorMessage().find("orvane.json"), std::string::npos);
-        EXPECT_NE(registered.ErrorMessage().find(c.error), std::string::npos)
+        EXPECT_NE(registered.ErrorMessage().find(at + c.error), std::string::npos)
             << registered.ErrorMessage();
     }
 }

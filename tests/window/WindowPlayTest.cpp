@@ -42,7 +42,7 @@ TEST(WindowPlay, ThePlayerSignsInJoinsTheBotsRoomSpawnsAndSeesTheBot) {
     std::filesystem::path picture = userDir.Path() / "screenshot.png";
     ChildProcess client(
         ARENA_CLIENT_PROGRAM,
-        ClientArguments(userDir, {"--web", at.web, "--game", at.game, "--player-id", "wendy",
+        ClientArguments(userDir, {"--web", at.web, "--game", at.game, "--nickname", "wendy",
                                   "--frames", "420", "--screenshot", picture.string()}),
         true);
     EXPECT_EQ(client.WaitForExit(90), 0) << client.Output();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "records/InventoryElement.h"
 #include "tools/standin/Accounts.h"
 #include "tools/standin/EventLog.h"
 
@@ -21,6 +22,8 @@ constexpr NetType S = NetType::String, I = NetType::Int, B = NetType::Bool, F = 
 constexpr int kMobAttacker = -5;
 constexpr size_t kBadLimit = 16;
 constexpr double kBadWindow = 10;
+// An outfit holds a piece or two of each of its few dozen item types.
+constexpr size_t kMostOutfitPieces = 64;
 
 bool Typed(const NetArgs& args, std::initializer_list<NetType> types) {
     if (args.size() != types.size()) return false;
@@ -273,9 +276,11 @@ void GameServer::HandlePacket(Session& session, std::span<const uint8_t> bytes, 
     }
     if (!handled)
         Bad(session,
-            "call '" + call.method + "" + "' " + DescribeTypes(call.args) +
-                " that the view does not take",
+            !badReason_.empty() ? badReason_
+                                : "call '" + call.method + "' " + DescribeTypes(call.args) +
+                                      " that the view does not take",
             bytes);
+    badReason_.clear();
 }
 
 void GameServer::HandleHello(Session& session, const net::Hello& hello) {
@@ -296,11 +301,18 @@ void GameServer::HandleHello(Session& session, const net::Hello& hello) {
     if (authorization.rfind(kBearer, 0) == 0)
         account = accounts_.FindByToken(authorization.substr(kBearer.size()));
     if (!account) return refuse(net::kRefuseApprovalDenied, "unknown account");
+    // One game session per account: a second one would play beside the first under its name.
+    if (std::any_of(sessions_.begin(), sessions_.end(), [&](const auto& s) {
+            return s.second->welcomed && s.second->accountId == account->userId;
+        }))
+        return refuse(net::kRefuseApprovalDenied,
+                      "account " + account->nickname + " is in a game session already");
     size_t welcomed = std::count_if(sessions_.begin(), sessions_.end(),
                                     [](const auto& s) { return s.second->welcomed; });
     if (welcomed >= static_cast<size_t>(options_.maxPlayers))
         return refuse(net::kRefuseServerFull, "server full");
     session.welcomed = true;
+    session.accountId = account->userId;
     session.playerId = nextPlayerId_++;
     // The account's name, not the one the client claims.
     session.nickname = account->nickname;
@@ -413,6 +425,18 @@ bool GameServer::HandleRoomCall(Session& session, Room& room, const net::Call& c
         for (size_t json : {1, 4, 6, 7}) {
             auto parsed = nlohmann::json::parse(a[json].String(), nullptr, false);
             if (parsed.is_discarded() || !parsed.is_array()) return false;
+        }
+        // Every client configures each piece of the outfit, so it must read as one, as the
+        // clients read it, and be of a size an outfit has.
+        auto outfit = ReadInventoryElements(a[4].String(), "the outfit");
+        if (!outfit) {
+            badReason_ = "a respawn whose outfit does not read (" + outfit.ErrorMessage() + ")";
+            return false;
+        }
+        if (outfit.Value().size() > kMostOutfitPieces) {
+            badReason_ = "a respawn whose outfit has " + std::to_string(outfit.Value().size()) +
+                         " pieces, more than " + std::to_string(kMostOutfitPieces);
+            return false;
         }
         if (session.fighter) {
             log_.Write("respawn refused: " + session.nickname + " still has a fighter");
@@ -658,6 +682,13 @@ void GameServer::Hit(Session& victim, Room& room, int attackerId, bool blocked, 
         !attacker->fighter->alive) {
         log_.Write("hit refused: " + victim.nickname + " reported a " + what + " hit by " +
                    std::to_string(attackerId) + " that is not a live opponent");
+        return;
+    }
+    // Team mates pass through each other's blows and shots on every client.
+    const std::string& team = target->initialValues[2].String();
+    if (room.teamMode && team != "NT" && team == attacker->fighter->initialValues[2].String()) {
+        log_.Write("hit refused: " + victim.nickname + " reported a " + what + " hit by " +
+                   attacker->nickname + ", a team mate");
         return;
     }
     log_.Write("hit reported: " + victim.nickname + " by " + attacker->nickname + " (" + what +

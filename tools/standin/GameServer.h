@@ -75,6 +75,7 @@ private:
         ENetPeer* peer = nullptr;
         double connectedAt = 0;
         bool welcomed = false;
+        int accountId = 0;  // once welcomed
         // The player's id for this session: the WELCOME's and every fighter's network id.
         int32_t playerId = -1;
         std::string nickname;
@@ -144,6 +145,8 @@ private:
     uint32_t nextViewId_ = platform::net::kFirstCreatedViewId;
     int32_t nextPlayerId_ = 1;
     int badMessages_ = 0;
+    // Why the call being handled is refused, when a handler has more to say than its name.
+    std::string badReason_;
 };
 
 }  // namespace standin

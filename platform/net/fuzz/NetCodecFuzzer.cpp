@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the game-server message decoder. Besides crashes and sanitizer
 // reports it checks that the format is canonical: whatever decodes must encode back to the very
-// same bytes.
+// same bytes. A HELLO or WELCOME of another version is read as far as its version only, so of
+// those the kind and version must come back, and the message must decode again to itself.
 
 #include <algorithm>
 #include <cstdint>
@@ -23,7 +24,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                      encoded.ErrorMessage().c_str());
         std::abort();
     }
-    if (encoded->size() != size || !std::equal(encoded->begin(), encoded->end(), data)) {
+    auto again = platform::net::Decode(encoded.Value());
+    if (!again || !(again.Value() == decoded.Value())) {
+        std::fprintf(stderr, "re-encoded message does not decode to itself\n");
+        std::abort();
+    }
+    const bool otherVersion = std::visit(
+        [](const auto& m) {
+            using M = std::decay_t<decltype(m)>;
+            if constexpr (std::is_same_v<M, platform::net::Hello> ||
+                          std::is_same_v<M, platform::net::Welcome>)
+                return m.protocolVersion != platform::net::kProtocolVersion;
+            else
+                return false;
+        },
+        decoded.Value());
+    // The kind and the version.
+    constexpr size_t kVersionPrefix = 3;
+    const size_t compared = otherVersion ? kVersionPrefix : size;
+    if ((otherVersion ? encoded->size() < compared : encoded->size() != size) ||
+        !std::equal(data, data + compared, encoded->begin())) {
         std::fprintf(stderr, "message re-encodes to other bytes\n");
         std::abort();
     }

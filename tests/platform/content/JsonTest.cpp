@@ -63,6 +63,39 @@ TEST(JsonTest, RecordMappingKeepsDefaultsForMissingKeysAndIgnoresExtras) {
     EXPECT_EQ(group->offset, (Vector2{1.5f, -2}));
 }
 
+// Authored data refuses what its record does not read, at any depth; replies keep ignoring it.
+TEST(JsonTest, RefusingUnknownKeysNamesTheFirstOneWithItsPath) {
+    struct Case {
+        const char* text;
+        const char* expected;  // nullptr: it reads
+    };
+    const Case cases[] = {
+        {R"({"country": "PT", "hostList": [{"port": 1}], "offset": {"x": 1}})", nullptr},
+        {R"({"countri": "PT"})", "hosts.json: $.countri: unknown key"},
+        {R"({"hostList": [{"port": 1}, {"port": 2, "Port": 3}]})",
+         "hosts.json: $.hostList[1].Port: unknown key"},
+        {R"({"offset": {"x": 1, "y": 2, "z": 3}})", "hosts.json: $.offset.z: unknown key"},
+        {R"({"backup": {"ip": "127.0.0.1"}})", "hosts.json: $.backup.ip: unknown key"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto tree = ParseJson(c.text, "hosts.json");
+        ASSERT_TRUE(tree);
+        EXPECT_TRUE(FromJson<Group>(tree.Value(), "hosts.json")) << "ignored by default";
+        auto strict = FromJson<Group>(tree.Value(), "hosts.json", UnknownKeys::Refuse);
+        if (!c.expected) {
+            EXPECT_TRUE(strict) << strict.ErrorMessage();
+            continue;
+        }
+        ASSERT_FALSE(strict);
+        EXPECT_EQ(strict.ErrorMessage().rfind(c.expected, 0), 0u) << strict.ErrorMessage();
+    }
+    // A map's keys are its data, not fields.
+    auto tree = ParseJson(R"({"a": {"port": 1}, "b": {"port": 2}})", "map");
+    ASSERT_TRUE(tree);
+    EXPECT_TRUE((FromJson<std::map<std::string, Host>>(tree.Value(), "map", UnknownKeys::Refuse)));
+}
+
 TEST(JsonTest, ErrorsNameTheSourceAndThePath) {
     struct Case {
         const char* text;
@@ -237,6 +270,79 @@ TEST(JsonTest, NumbersAreRangeCheckedBeforeTheyAreNarrowed) {
         auto numbers = FromJsonText<Numbers>(c.text, "numbers.json");
         ASSERT_FALSE(numbers) << c.text;
         EXPECT_EQ(numbers.ErrorMessage(), c.expected);
+    }
+}
+
+struct Loose {
+    int count = 7;
+    float rate = 0;
+    std::string label = "none";
+    Kind kind = Kind::None;
+    bool on = false;
+    template <class V>
+    void Fields(V& v) {
+        v("count", count);
+        v("rate", rate);
+        v("label", label);
+        v("kind", kind);
+        v("on", on);
+    }
+};
+
+// Web replies swap numbers and their text; authored data may not.
+TEST(JsonTest, WebRepliesReadNumbersAsTextAndTextAsNumbers) {
+    struct Case {
+        const char* text;
+        const char* expected;  // the record written back, or the refusal
+    };
+    const Case cases[] = {
+        {R"({"count": "12", "rate": "0.25", "label": 20, "kind": "2"})",
+         R"({"count":12,"kind":2,"label":"20","on":false,"rate":0.25})"},
+        {R"({"count": "-3", "label": 12.5})",
+         R"({"count":-3,"kind":0,"label":"12.5","on":false,"rate":0.0})"},
+        {R"({"count": "4.0", "label": 1e21})",
+         R"({"count":4,"kind":0,"label":"1e+21","on":false,"rate":0.0})"},
+        {R"({"count": null, "label": null, "more": {"x": [1]}})",
+         R"({"count":7,"kind":0,"label":"none","on":false,"rate":0.0})"},
+        {R"({"count": " 12"})", "reply: $.count: expected an integer, found a string"},
+        {R"({"count": "12abc"})", "reply: $.count: expected an integer, found a string"},
+        {R"({"count": "0x1F"})", "reply: $.count: expected an integer, found a string"},
+        {R"({"count": ""})", "reply: $.count: expected an integer, found a string"},
+        {R"({"count": "2.5"})", "reply: $.count: expected an integer, found a number"},
+        {R"({"count": "99999999999"})", "reply: $.count: integer out of range"},
+        {R"({"rate": "1e999"})", "reply: $.rate: expected a number, found a string"},
+        {R"({"on": 1})", "reply: $.on: expected a boolean, found an integer"},
+        {R"({"label": true})", "reply: $.label: expected a string, found a boolean"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto tree = ParseJson(c.text, "reply");
+        ASSERT_TRUE(tree);
+        auto loose = FromWebJson<Loose>(tree.Value(), "reply");
+        EXPECT_EQ(loose ? ToJson(loose.Value()).dump() : loose.ErrorMessage(), c.expected);
+    }
+    EXPECT_EQ(FromJsonText<Loose>(R"({"count": "12"})", "data.json").ErrorMessage(),
+              "data.json: $.count: expected an integer, found a string");
+}
+
+TEST(JsonTest, AWebReplyLackingThePartACallerReadsIsARefusal) {
+    EXPECT_EQ(ReadWebReply<Loose>(R"({"data": {"count": 3}})", "data", "the reply")->count, 3);
+    EXPECT_EQ(ReadWebReply<std::vector<Loose>>(R"([{"count": "1"}])", "", "the reply")->size(), 1u);
+    const struct {
+        const char* text;
+        const char* expected;
+    } refused[] = {
+        {R"({"data": {}})", "the reply: the reply has no \"data.inventario\""},
+        {R"({"data": {"inventario": null}})", "the reply: the reply has no \"data.inventario\""},
+        {R"({"data": []})", "the reply: the reply has no \"data.inventario\""},
+        {R"({"data": {"inventario": [{"count": "x"}]}})",
+         "the reply: $.data.inventario[0].count: expected an integer, found a string"},
+        {"<html>busy</html>", "the reply: not valid JSON at line 1, column 1: "},
+    };
+    for (const auto& c : refused) {
+        auto read = ReadWebReply<std::vector<Loose>>(c.text, "data.inventario", "the reply");
+        ASSERT_FALSE(read) << c.text;
+        EXPECT_EQ(read.ErrorMessage().rfind(c.expected, 0), 0u) << read.ErrorMessage();
     }
 }
 

@@ -119,6 +119,31 @@ TEST_F(PhysicsTest, LayersHaveTheFixedNamesAndTheShippedMatrixLoads) {
     EXPECT_FLOAT_EQ(physics->Gravity().y, -9.81f);
 }
 
+// A team's fighters, hit boxes (on the fighter's layer) and shots never meet each other; the
+// other team's do.
+TEST_F(PhysicsTest, TheShippedMatrixKeepsTeamMatesApart) {
+    auto settings =
+        platform::LoadPhysicsSettings(testing_support::SourceDataDir() / "physics.json");
+    ASSERT_TRUE(settings) << settings.ErrorMessage();
+    auto layers = PhysicsLayers2D::FromSettings(settings.Value(), "physics.json");
+    ASSERT_TRUE(layers) << layers.ErrorMessage();
+    struct Pair {
+        const char* a;
+        const char* b;
+        bool meet;
+    };
+    for (const Pair& p :
+         {Pair{"T1", "T1", false}, Pair{"T2", "T2", false}, Pair{"T1", "T1Shot", false},
+          Pair{"T2", "T2Shot", false}, Pair{"T1", "T2", true}, Pair{"T1", "T2Shot", true},
+          Pair{"T2", "T1Shot", true}, Pair{"T1Shot", "T2Shot", true}, Pair{"T1", "Default", true},
+          Pair{"T1", "Death", true}}) {
+        SCOPED_TRACE(std::string(p.a) + " with " + p.b);
+        EXPECT_EQ(layers.Value().Collide(PhysicsLayers2D::NameToLayer(p.a),
+                                         PhysicsLayers2D::NameToLayer(p.b)),
+                  p.meet);
+    }
+}
+
 TEST_F(PhysicsTest, BadMatrixIsRefusedWithItsPath) {
     testing_support::TempDir dir;
     auto file = dir.Path() / "physics.json";

@@ -41,6 +41,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/net/GameNetwork.h"
 #include "platform/net/NetworkView.h"
+#include "platform/services/Audio.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
@@ -76,6 +77,9 @@ constexpr double kStatesPerSecond = 10;
 constexpr double kShotLifetime = 3;
 // Frames before measuring: every pool has grown, every shot has ended and come back a few times.
 constexpr int kWarmFrames = 900;
+// The sound log grows to its limit before it reuses its records, so warming goes on until it has
+// let go of its older half once (within this many frames: fewer shots play fewer sounds).
+constexpr int kMostWarmFrames = 60000;
 // The sample map's tiles.
 constexpr int kSampleTiles = 706;
 // Where the fighters stand: the floor between the walls.
@@ -315,7 +319,15 @@ private:
         if (settings_.empty()) return Fail("no technique settings");
         shots_.resize(static_cast<size_t>(config_.shots));
         for (int i = 0; i < config_.shots; ++i) Launch(static_cast<size_t>(i));
-        for (int i = 0; i < kWarmFrames && failure_.empty(); ++i) Frame();
+        const auto& sounds = engine_->GetOrAddSystem<platform::AudioSystem>()->events;
+        bool soundsWrapped = false;
+        for (int i = 0;
+             failure_.empty() && (i < kWarmFrames || (!soundsWrapped && i < kMostWarmFrames));
+             ++i) {
+            const size_t heard = sounds.size();
+            Frame();
+            soundsWrapped = soundsWrapped || sounds.size() < heard;
+        }
     }
 
     // Copies walk the floor back and forth, each on its own stretch.

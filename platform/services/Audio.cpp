@@ -86,6 +86,11 @@ void AudioSystem::Record(const AudioSource& source, const char* action, const Au
     if (!spare_.empty()) {
         event = std::move(spare_.back());
         spare_.pop_back();
+    } else {
+        // Room for the usual names, so that a reused record seldom has to grow.
+        constexpr size_t kNameRoom = 40;
+        event.source.reserve(kNameRoom);
+        event.clip.reserve(kNameRoom);
     }
     if (source.gameObject)
         event.source.assign(source.gameObject->Name());

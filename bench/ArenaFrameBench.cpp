@@ -11,8 +11,9 @@
 // between frames and is neither timed nor counted. Allocations are counted at malloc.
 //
 // The same program prints the scaling table (fighters, shots, tiles), the physics step beside
-// raw Box2D on the same scene, the decoder's message mix, the start-up to the first drawn frame
-// with a window (when there is a display), and every goal beside its figure.
+// raw Box2D on the same scene, the decoder's message mix, and, when there is a display, the warm
+// frame drawn in a window (with the renderer SDL chose) and the start-up to the first drawn frame;
+// then every goal beside its figure.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>

@@ -77,7 +77,7 @@ constexpr double kStatesPerSecond = 10;
 // A shot that flies longer than this is given back and launched again, as a new cast would.
 constexpr double kShotLifetime = 3;
 // Frames before measuring: every pool has grown, every shot has ended and come back a few times.
-constexpr int kWarmFrames = 900;
+constexpr int kWarmFrames = 1800;
 // The sound log grows to its limit before it reuses its records, so warming goes on until it has
 // let go of its older half once (within this many frames: fewer shots play fewer sounds).
 constexpr int kMostWarmFrames = 60000;
@@ -340,6 +340,9 @@ private:
 
     // The owners' states reach the client at their rate, spread over the frames.
     void Feed() {
+        // The server keeps what it heard for tests to read; kept for a whole run it would hold
+        // ever more of the connection's pooled memory, which the client would then find missing.
+        server_.ClearRecords();
         double t = static_cast<double>(frames_) * kFrame;
         for (size_t i = 0; i < copies_.size(); ++i) {
             int copy = static_cast<int>(i) + 1;

@@ -595,18 +595,20 @@ TEST_F(MenuRoadTest, ThePlayChainAsksForWhatIsMissingFirstAndStartsAgainWhenItIs
     SignInToLobby();
     LobbyManager* lobby = Lobby();
     int played = 0;
-    LobbyManager::SlotState slots = LobbyManager::SlotState::NoSlot;
-    lobby->slotState = [&] { return slots; };
     lobby->playOrConnect = [&] { ++played; };
+    // The account's slots as the lobby finds them: none, one but none selected.
+    UserData& slots = *Hub()->UserData();
+    const auto made = slots.characterData;
+    const auto selected = slots.selectedSlot;
     struct Case {
-        LobbyManager::SlotState slots;
+        bool hasSlot;
         const char* notice;
     };
     for (const Case& c : std::vector<Case>{
-             {LobbyManager::SlotState::NoSlot,
-              "Você não tem nenhum personagem criado, crie um para prosseguir."},
-             {LobbyManager::SlotState::NoSelection, "Selecione um slot para prosseguir."}}) {
-        slots = c.slots;
+             {false, "Você não tem nenhum personagem criado, crie um para prosseguir."},
+             {true, "Selecione um slot para prosseguir."}}) {
+        slots.characterData = c.hasSlot ? made : decltype(made){};
+        slots.selectedSlot = nullptr;
         ASSERT_TRUE(UI::Click(LobbyButton("Play")));
         ASSERT_TRUE(WaitForBox(c.notice));
         EXPECT_EQ(BoxTitle(), "Attention");
@@ -614,7 +616,7 @@ TEST_F(MenuRoadTest, ThePlayChainAsksForWhatIsMissingFirstAndStartsAgainWhenItIs
         EXPECT_FALSE(BoxShown());
     }
     EXPECT_EQ(played, 0);
-    slots = LobbyManager::SlotState::Ready;
+    slots.selectedSlot = selected;
     // A slot whose server character does not come: the wait box says so and can be closed.
     Hub()->UserData()->currentSlot = 99;
     ASSERT_TRUE(UI::Click(LobbyButton("Play")));

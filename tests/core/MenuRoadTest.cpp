@@ -420,7 +420,10 @@ TEST_F(MenuRoadTest, AStartUpRequestWithoutAnAnswerIsAskedAgainASecondAfterItsNo
     EXPECT_EQ(scripted.RequestCount(), 1u);
     scripted.Answer("GET", "/api/startup", ScriptedReply(200, R"({"data":{"news":[],
         "youtuber_videos":[],"general_coins":[],"last_path":{"path":"1","description":""}}})"));
-    Close();
+    // The second counts from the end of the notice's closing.
+    ASSERT_NE(CloseButton(), nullptr);
+    ASSERT_TRUE(UI::Click(CloseButton()->gameObject));
+    ASSERT_TRUE(Wait([&] { return !Dialog()->IsOpenned && !Dialog()->OnAnimation; }));
     engine().RunFor(0.7);
     EXPECT_EQ(scripted.RequestCount(), 1u) << "not before a second has passed";
     ASSERT_TRUE(Wait([&] { return StartPlay()->IsInteractable(); }));

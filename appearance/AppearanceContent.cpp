@@ -1,13 +1,25 @@
 #include "appearance/AppearanceContent.h"
 
+#include "appearance/OutfitComponent.h"
+#include "appearance/OutfitPoolingUI.h"
 #include "core/CoreContent.h"
 #include "fighters/FightersContent.h"
+#include "platform/content/DataCheck.h"
 #include "techniques/TechniquesContent.h"
 
 using platform::Error;
 using platform::Result;
 
 namespace {
+
+struct FacesetFile {
+    std::vector<AdditionalFacesetData> elementData;
+
+    template <class V>
+    void Fields(V& v) {
+        v("elementData", elementData);
+    }
+};
 
 Result<void> Load(GameContent& content) {
     AppearanceContent appearance;
@@ -17,12 +29,23 @@ Result<void> Load(GameContent& content) {
                                   content.Get<FightersContent>().comboDatabases);
     if (!races) return Error{races.ErrorMessage()};
     appearance.raceDatabase = std::move(races.Value());
+    auto faces = platform::LoadCheckedFile<FacesetFile>(content.dataDir / kFacesetFile,
+                                                        content.assets.get());
+    if (!faces) return Error{faces.ErrorMessage()};
+    appearance.facesetElements = std::move(faces.Value().elementData);
     content.Set(std::move(appearance));
+    return {};
+}
+
+Result<void> Register(const std::shared_ptr<const GameContent>&) {
+    OutfitPooling::RegisterTemplates();
+    SimpleOutfitComponentPooling::RegisterTemplate();
+    OutfitPoolingUIManager::RegisterTemplate();
     return {};
 }
 
 }  // namespace
 
 ContentModule AppearanceContentModule() {
-    return {Load, nullptr, nullptr};
+    return {Load, Register, nullptr};
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include "appearance/OutfitPiece.h"
 #include "appearance/RaceCatalogue.h"
 #include "core/GameContent.h"
 
@@ -7,7 +10,13 @@
 struct AppearanceContent {
     // The playable races with their outfit catalogues.
     RaceDatabase raceDatabase;
+    // The face portrait's extra images by movement state (the scene's FacesetManager).
+    std::vector<AdditionalFacesetData> facesetElements;
 };
 
-// Data files: races.json (needs the palette and the technique settings loaded first).
+// Data files: races.json (needs the palette and the technique settings loaded first) and
+// faceset.json. Templates: the world pool's sprite pieces, the one-sprite object and the
+// interface image of outfit drawings.
 ContentModule AppearanceContentModule();
+
+inline constexpr const char* kFacesetFile = "faceset.json";

@@ -3,7 +3,10 @@
 #include <functional>
 #include <utility>
 
+#include "appearance/AppearanceContent.h"
+#include "appearance/FacesetHandler.h"
 #include "appearance/OutfitComponent.h"
+#include "appearance/OutfitPoolingUI.h"
 #include "core/CoreContent.h"
 #include "fighters/ControllerUpdate.h"
 #include "fighters/PlayerManager.h"
@@ -56,8 +59,16 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
             ->effectDatabase = content->Get<TechniquesContent>().effects.effectDatabase;
         // The damage numbers draw over the world, under the HUD.
         registry->FXPooling = FXPooling::Create(kFloatingTextOrder);
-        // The sprite pieces the fighters' outfits are built from.
-        platform::GameObject::Create("Outfit Pooling")->AddComponent<OutfitPooling>();
+        // The sprite pieces the fighters' outfits are built from, the one-sprite objects, and the
+        // images the HUD's face portrait is drawn with, with its extra images by movement state.
+        OutfitPooling::Create();
+        platform::GameObject::Create("Simple Outfit Component Pooling")
+            ->AddComponent<SimpleOutfitComponentPooling>();
+        platform::GameObject::Create("Outfit Pooling UI Manager")
+            ->AddComponent<OutfitPoolingUIManager>();
+        platform::GameObject::Create("Faceset Manager")
+            ->AddComponent<FacesetManager>()
+            ->elementData = content->Get<AppearanceContent>().facesetElements;
         platform::GameObject::Create("Technique Pooling")
             ->AddComponent<TechniquePooling>()
             ->specialObjectData = TechniquePooling::DefaultTemplates();

@@ -20,6 +20,7 @@
 #include "fighters/ControllerST.h"
 #include "fighters/ControllerStamina.h"
 #include "fighters/ControllerTransform.h"
+#include "fighters/ControllerTransformation.h"
 #include "fighters/ControllerUpdate.h"
 #include "fighters/FighterMovement.h"
 #include "fighters/FightersContent.h"
@@ -137,6 +138,7 @@ void BuildFighter(platform::GameObject& root, BasePlayerInstance& instance) {
     created->_instance = &instance;
     instance._userBar = bar;
     instance._characterOutfit = outfit;
+    instance._transformationController = root.AddComponent<ControllerTransformation>();
     instance.attributes = attributes;
     instance._animation = animator;
     instance._renderer = emblem;

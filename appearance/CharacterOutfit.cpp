@@ -216,6 +216,13 @@ const OutfitData* CharacterOutfit::GetBaseOutfit(ItemType type,
     return nullptr;
 }
 
+bool CharacterOutfit::HasPiece(const OutfitData& item) const {
+    for (const auto& piece : outfitComponent)
+        if (piece && piece->outfitType == TypeOf(item) && piece->outfitLayer == item.layer)
+            return true;
+    return false;
+}
+
 OutfitComponent* CharacterOutfit::GetInternalSlot(ItemType type) const {
     for (const auto& piece : outfitComponent)
         if (piece && piece->outfitType == type) return piece.Get();
@@ -332,19 +339,21 @@ void CharacterOutfit::ResetTransformation() {
             continue;
         }
         characterOutfit.push_back(*base);
-        const BaseOutfitPiece& piece = *base->piece;
-        if (piece.reverseElement.enabled) {
+        if (base->piece->reverseElement.enabled) {
             RemoveReverseElement(entry.Type());
             reverseElements.push_back(*base);
-        } else if (!piece.updateOnTransformation && !piece.forceUserChoiceOnFirstForm) {
-            // Neither the stage-dependent rebuild nor the turn gives it a piece: without this
-            // the fighter would come back from the level without it.
-            Rebuild(*base);
         }
     }
     for (size_t i = updateOutfits.size(); i-- > 0;) {
         const OutfitData item = updateOutfits[i];
         RemoveElement(TypeOf(item), ItemLayer::Layer1);
+        Rebuild(item);
+    }
+    // Back in the base form every item wears its piece again: a restored item that is neither
+    // stage- nor facing-dependent, and an item the level took off, would otherwise stay bare.
+    for (size_t i = 0; i < characterOutfit.size(); ++i) {
+        const OutfitData item = characterOutfit[i];
+        if (item.piece->reverseElement.enabled || HasPiece(item)) continue;
         Rebuild(item);
     }
     const ControllerTransform* body = _instance ? _instance->_controllerTransform : nullptr;

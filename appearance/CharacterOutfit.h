@@ -89,6 +89,8 @@ private:
                                const std::vector<ItemFragment>& fragments);
     // Builds a piece again and joins it to the current animation.
     void Rebuild(const OutfitData& item);
+    // A piece of the item's type and layer is built.
+    bool HasPiece(const OutfitData& item) const;
     // Takes a built piece off the fighter, back to the pool.
     void ReturnPiece(OutfitComponent* piece);
     void RemoveElement(ItemType type, ItemLayer layer);

@@ -140,6 +140,15 @@ void OutfitPoolingUIManager::DisableComponent(OutfitComponentUI* component) {
 
 // ---- drawing spots ------------------------------------------------------------------------------
 
+OutfitPoolingUI* OutfitPoolingUI::Create(const char* name, platform::RectTransform* parent,
+                                         platform::Vector2 size) {
+    platform::RectTransform* rect = platform::RectTransform::Create(name, parent);
+    rect->sizeDelta = size;
+    auto* spot = rect->gameObject->AddComponent<OutfitPoolingUI>();
+    spot->content = &rect->gameObject->transform;
+    return spot;
+}
+
 OutfitComponentUI* OutfitPoolingUI::Take() {
     OutfitPoolingUIManager* manager = OutfitPoolingUIManager::Instance();
     OutfitComponentUI* image = manager ? manager->Get(content ? content : transform) : nullptr;

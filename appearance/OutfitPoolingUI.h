@@ -89,6 +89,11 @@ public:
     // The stage whose looks are drawn.
     int transformation = 0;
 
+    // A drawing spot of `size` canvas units under a menu's rectangle, its images placed about
+    // its centre (a whole figure stands on it with its feet there).
+    static OutfitPoolingUI* Create(const char* name, platform::RectTransform* parent,
+                                   platform::Vector2 size);
+
     // A whole outfit; `targetItemType` is the type being edited (None when none): a piece that
     // interface drawings skip is drawn when it is of that type.
     void Configure(const std::vector<InventoryElement>& inventory, const Database& outfitDatabase,

@@ -1,6 +1,8 @@
 #pragma once
 
+class BasePlayerInstance;
 class GameplayManager;
+class PlayerConfiguration;
 class RPCS;
 class Room;
 
@@ -18,5 +20,7 @@ void ConnectRoom(Room& room);
 void ConnectMatchFlow(GameplayManager& manager);
 // The owner's fighter template: the camera placed by a pipe teleport.
 void ConnectOwnerCalls(RPCS& calls);
+// Both fighter templates: the face portrait of the HUD that shows the fighter.
+void ConnectConfiguration(PlayerConfiguration& configuration);
 
 }  // namespace ArenaAssembly

@@ -118,6 +118,7 @@ void BuildFighter(platform::GameObject& root, BasePlayerInstance& instance) {
     calls->_instance = &instance;
     auto* configuration = root.AddComponent<PlayerConfiguration>();
     configuration->_instance = &instance;
+    ArenaAssembly::ConnectConfiguration(*configuration);
     auto* bar = root.AddComponent<BaseHUDBar>();
     bar->nickname =
         platform::GameObject::Create("Name", &root.transform)->AddComponent<platform::Text>();

@@ -25,7 +25,9 @@ TEST(RaceCatalogueTest, SampleRacesDressAFighter) {
     EXPECT_EQ(human.Id(), 1);
     // The race of the sample techniques.
     ASSERT_NE(human.TechniqueData(), nullptr);
-    EXPECT_EQ(human.TechniqueData(), loaded.Value()->Get<TechniquesContent>().techniqueSettings.at("HumanTechniques").get());
+    EXPECT_EQ(
+        human.TechniqueData(),
+        loaded.Value()->Get<TechniquesContent>().techniqueSettings.at("HumanTechniques").get());
     EXPECT_GE(human.DefaultElement().size(), 5u);
     for (const auto& element : human.DefaultElement()) {
         auto piece = human.OutfitDatabase().GetItem(element.type, element.itemId);

@@ -137,8 +137,9 @@ void CharacterOutfit::ConfigureElement(OutfitComponent& piece, const OutfitData&
             colors = alignment ? &alignment->colorDatabase : &none;
         }
         if (!colors) continue;
-        platform::Color colour = ResolveFragmentColor(
-            *colors, fragment.colorSlotIndex, fragment.rendererLayer, Palette(), Describe(item));
+        platform::Color colour =
+            ResolveFragmentColorLazily(*colors, fragment.colorSlotIndex, fragment.rendererLayer,
+                                       Palette(), [&] { return Describe(item); });
         child.Configure(colour, fragment.rendererLayer, opaque ? 1.0f : fragment.defaultAlpha);
         child.SetSortingLayer(OutfitComponentChild::kCharacterLayer);
     }
@@ -151,8 +152,8 @@ void CharacterOutfit::ConfigureCorrectColor(OutfitComponent& piece, const std::v
         const ItemFragment& fragment = fragments[i];
         if (fragment.overrideColorType != OverrideColorType::UserChoice) continue;
         platform::Color colour =
-            ResolveFragmentColor(colors, fragment.colorSlotIndex, fragment.rendererLayer, Palette(),
-                                 ItemTypeName(piece.outfitType));
+            ResolveFragmentColorLazily(colors, fragment.colorSlotIndex, fragment.rendererLayer,
+                                       Palette(), [&] { return ItemTypeName(piece.outfitType); });
         piece.componentData[i]->Configure(colour, fragment.rendererLayer,
                                           opaque ? 1.0f : fragment.defaultAlpha);
     }

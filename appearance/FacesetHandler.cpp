@@ -49,8 +49,8 @@ void FacesetHandler::AddImages(const FragmentUIElement& element, const OutfitPie
             continue;
         const ItemFragment& fragment = look.fragmentData[f.fragmentIndex];
         platform::Color color =
-            ResolveFragmentColor(colors, fragment.colorSlotIndex, fragment.rendererLayer, Palette(),
-                                 "face of " + ItemTypeName(type));
+            ResolveFragmentColorLazily(colors, fragment.colorSlotIndex, fragment.rendererLayer,
+                                       Palette(), [&] { return "face of " + ItemTypeName(type); });
         OutfitComponentUI* image = manager->Get(content ? content : transform);
         if (!image) continue;
         image->Configure(fragment, f.rectData, f.icon, color, type, ItemLayer::Layer1);

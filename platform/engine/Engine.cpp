@@ -512,14 +512,14 @@ void GameObject::OnParentChanged() {
     Transform* parent = transform.Parent();
     int scene = parent ? parent->Root()->gameObject->scene_ : engine_.activeSceneId_;
     if (!parent && scene_ == 0) scene = 0;  // a kept object stays kept when unparented
-    std::vector<GameObject*> stack{this};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        o->scene_ = scene;
-        for (Transform* child : o->transform.children_) stack.push_back(child->gameObject);
-    }
+    SetSceneOfTree(scene);
     engine_.RefreshActive(this, parent ? parent->gameObject->activeInHierarchy_ : true);
+}
+
+// Pools move objects between parents every frame: the walk allocates nothing.
+void GameObject::SetSceneOfTree(int scene) {
+    scene_ = scene;
+    for (Transform* child : transform.children_) child->gameObject->SetSceneOfTree(scene);
 }
 
 // ---- Behaviour ---------------------------------------------------------------------------------

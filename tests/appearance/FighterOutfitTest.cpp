@@ -1,5 +1,4 @@
-// The fighter's outfit on the shipped fighter template in the shipped arena: the server seats the
-// player, the arena builds itself, and the server creates the player's fighter with its outfit.
+// The fighter's outfit on the shipped fighter template in the shipped arena.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,34 +18,20 @@
 #include "match/GameplayComponents.h"
 #include "match/GameplayHUD.h"
 #include "match/GameplayUI.h"
-#include "match/Room.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/SceneManager.h"
-#include "platform/net/GameNetwork.h"
-#include "platform/net/NetworkView.h"
 #include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
-#include "tests/support/GameTest.h"
-#include "tests/support/LoopbackGameServer.h"
+#include "tests/support/ArenaFighter.h"
 #include "tests/support/UnconnectedSeams.h"
-#include "ui/FlexibleWindow.h"
 #include "world/DelegateHandler.h"
-#include "world/MapController.h"
 
 using namespace platform;
-using testing_support::LoopbackGameServer;
 
 namespace {
 
-constexpr uint32_t kRoomView = 1000;
-constexpr uint32_t kOwnView = 2000;
-constexpr int kOwnId = 7;
-constexpr const char* kFreeRoom =
-    R"({"N":"Arena","P":"","M":1,"ID":42,"MP":10,"CP":1,"IA":false,"R":false,"TM":false,"GM":0,"UG":true,"MV":0})";
 // The sample human in its first preset's clothes, with the armband (coloured by its alignment)
 // and the cape, whose left-facing look is a piece of its own.
 constexpr const char* kOutfit =
@@ -59,66 +44,22 @@ constexpr const char* kOutfit =
     R"({"ItemId":1,"Type":6,"Layer":0,"ColorData":[],"originType":1},)"
     R"({"ItemId":1,"Type":11,"Layer":1,"ColorData":[2],"originType":1}])";
 
-NetArgs FighterValues() {
-    return {"Ann", kOwnId, "",   "[]", 3, kOutfit, "[]", "[]",       1, 1, 1,  0, 0,
-            "",    "{}",   "[]", 0,    1, 1,       1,    "Ann slot", 0, 0, "", 0};
-}
-
 // The sample palette's colours.
 Color Palette(int position, ItemLayer layer = ItemLayer::Layer1) {
     return StaticComponents::instance->colorDatabase.at(position).GetColorByIndex(layer);
 }
 
-class FighterOutfitTest : public testing_support::GameTest {
+class FighterOutfitTest : public testing_support::ArenaFighterTest {
 protected:
     void SetUp() override {
-        server = engine().AddSystem<LoopbackGameServer>();
-        server->WelcomeWithPlayerId(kOwnId);
-        server->OnWelcome([](LoopbackGameServer& s) { s.SendCall(1, "ConectadoComSucesso", {3}); });
-        LoadScene("Main");
-        ASSERT_TRUE(ConnectHub(server->Port()));
-        server->SendCall(1, "Vesk_ConnectedToRoom", {kFreeRoom, false, false, Vector2{-12, 1}});
-        ASSERT_TRUE(engine().RunUntil([] {
-            return SceneManager::GetActiveScene().name == "Multiplayer" && MapController::instance;
-        }));
-        server->CreateForAll(kRoomView, LoopbackGameServer::kNoClient, "Room", {42});
-        ASSERT_TRUE(engine().RunUntil([] { return Room::instance.Get() != nullptr; }));
-        server->SendCall(1, "Vesk_PlayerJoinedGroup", {0, 0, "[]"});
-        ASSERT_TRUE(engine().RunUntil([] { return SpawnButton() != nullptr; }));
-        ASSERT_TRUE(UI::Click(SpawnButton()));
-        ASSERT_TRUE(engine().RunUntil([&] { return server->CountCalls("RespawPlayer") > 0; }));
-        server->CreateForAll(kOwnView, 0, "Player", FighterValues(), {-12, 0.05f, 0});
-        ASSERT_TRUE(engine().RunUntil([&] { return Fighter() && Fighter()->Grounded; }));
-        server->SendCall(kOwnView, "OnSpawnComplete", {true});
-        ASSERT_TRUE(engine().RunUntil([&] { return !Fighter()->IgnoreDamage(); }));
-        fighter = Fighter();
+        EnterArena(Values(kOutfit));
+        if (HasFatalFailure()) return;
         outfit = fighter->CharacterOutfit();
         ASSERT_NE(outfit, nullptr);
     }
 
     void TearDown() override {
-        std::string output;
-        for (const std::string& line : log.lines) output += line + "\n";
-        EXPECT_TRUE(testing_support::OnlyWaitingSeamsUnconnected(output));
-    }
-
-    static GameObject* SpawnButton() {
-        FlexibleWindow* dialog = FlexibleWindow::Instance();
-        if (!dialog || !dialog->IsOpenned || dialog->OnAnimation) return nullptr;
-        GameObject* row =
-            UI::Find(dialog->gameObject, "Window/Background/Buttons/Viewport/Content");
-        for (int i = 0; row && i < row->transform.ChildCount(); ++i) {
-            GameObject* child = row->transform.GetChild(i)->gameObject;
-            GameObject* text = UI::Find(child, "Text");
-            if (child->ActiveInHierarchy() && text &&
-                text->GetComponent<Text>()->PlainText() == "Spawn")
-                return child;
-        }
-        return nullptr;
-    }
-    static PlayerInstance* Fighter() {
-        NetworkView* view = GameNetwork::Instance().FindView(kOwnView);
-        return view ? view->GetComponent<PlayerInstance>() : nullptr;
+        EXPECT_TRUE(testing_support::OnlyWaitingSeamsUnconnected(LogText()));
     }
 
     // The built pieces, in build order.
@@ -146,9 +87,6 @@ protected:
         for (int i = 0; i < count; ++i) engine().Tick(dt);
     }
 
-    testing_support::LogCapture log;
-    LoopbackGameServer* server = nullptr;
-    PlayerInstance* fighter = nullptr;
     CharacterOutfit* outfit = nullptr;
 };
 

@@ -131,6 +131,12 @@ TEST_F(BotTest, TheBotOpensArenaSpawnsWalksAndCastsAndAPlayerCanDefeatIt) {
     auto cast = bob.CallsNamed("OnSyncTechnique")[0];
     EXPECT_EQ(cast.viewId, botView);
     EXPECT_EQ(cast.args[0].Int(), 1);
+    // Its copies are told when it starts to walk, as a player's client tells them, so that they
+    // show it running.
+    auto played = bob.CallsNamed("OnSynchronizeAnimation");
+    ASSERT_FALSE(played.empty());
+    EXPECT_EQ(played[0].viewId, botView);
+    EXPECT_EQ(played[0].args[0].String(), "R");
 
     // Bob stands two units left of the bot and casts to the right until it falls; the bot
     // reports each hit and the server prices it.

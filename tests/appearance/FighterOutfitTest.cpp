@@ -9,6 +9,7 @@
 #include "appearance/CharacterOutfit.h"
 #include "appearance/FacesetHandler.h"
 #include "appearance/OutfitComponent.h"
+#include "appearance/OutfitPiece.h"
 #include "appearance/OutfitPoolingUI.h"
 #include "core/StaticComponents.h"
 #include "fighters/ControllerAnimation.h"
@@ -52,7 +53,7 @@ Color Palette(int position, ItemLayer layer = ItemLayer::Layer1) {
 class FighterOutfitTest : public testing_support::ArenaFighterTest {
 protected:
     void SetUp() override {
-        EnterArena(Values(kOutfit));
+        EnterArena(Values(kOutfit, Upgrades()));
         if (HasFatalFailure()) return;
         outfit = fighter->CharacterOutfit();
         ASSERT_NE(outfit, nullptr);
@@ -61,6 +62,7 @@ protected:
     void TearDown() override {
         EXPECT_TRUE(testing_support::OnlyWaitingSeamsUnconnected(LogText()));
     }
+    virtual std::string Upgrades() const { return "[]"; }
 
     // The built pieces, in build order.
     std::vector<OutfitComponent*> Pieces() const {
@@ -349,6 +351,62 @@ TEST_F(FighterOutfitTest, TheHUDPortraitShowsTheFaceAndFollowsTheMovementState) 
     DelegateHandler::ExecuteMovementDelagate(Movement::Idle);
     EXPECT_EQ(shown().size(), idle.size());
     EXPECT_EQ(sprites(), (std::vector<std::string>{"human-body-1", "human-eye-1", "human-hair-1"}));
+}
+
+// A fighter with the power upgrade of level 2 and the energy upgrade of level 10.
+class UpgradedFighterTest : public FighterOutfitTest {
+protected:
+    std::string Upgrades() const override {
+        return R"([{"upgrade_id":1,"index":2},{"upgrade_id":3,"index":10}])";
+    }
+    static OutfitData Effect(ItemType type, const char* icon) {
+        auto piece = std::make_shared<SingleOutfit>();
+        piece->type = type;
+        piece->ignoreAnimation = true;
+        ItemFragment fragment;
+        fragment.icon = icon;
+        fragment.overrideColorType = OverrideColorType::UserChoice;
+        piece->piece.fragmentData = {fragment};
+        return OutfitData(piece, {4}, ItemLayer::Layer1);
+    }
+};
+
+// A build that ends and a new one on the same fighter: the new outfit with the arena's spark of
+// the fighter's power level and its floor charge (the effects manager's pieces, given here), the
+// aura grown by the energy level; nothing of the old outfit comes back at the next turn.
+TEST_F(UpgradedFighterTest, ARebuiltOutfitWearsTheArenasChargePiecesAndNothingOfTheOld) {
+    const OutfitData sparks[] = {Effect(ItemType::Spark, "effects/spark-1"),
+                                 Effect(ItemType::Spark, "effects/spark-2")};
+    const OutfitData floor = Effect(ItemType::FloorFX, "effects/floor");
+    std::vector<int> asked;
+    outfit->spark = [&](int level) -> const OutfitData* {
+        asked.push_back(level);
+        return level >= 1 && level <= 2 ? &sparks[level - 1] : nullptr;
+    };
+    outfit->floorCharge = [&] { return &floor; };
+    std::vector<OutfitData> look{outfit->BaseOutfit()[0], Effect(ItemType::Aura, "effects/aura")};
+
+    outfit->Disable();
+    EXPECT_TRUE(Pieces().empty());
+    outfit->Configure(look);
+    outfit->Initialize();
+    EXPECT_EQ(asked, (std::vector<int>{2}));
+    ASSERT_EQ(Pieces().size(), 4u);
+    ASSERT_NE(Piece(ItemType::Spark), nullptr);
+    EXPECT_EQ(Piece(ItemType::Spark)->ComponentData()[0]->Renderer()->sprite.name,
+              "effects/spark-2");
+    EXPECT_EQ(outfit->AuraFloorComponent(), Piece(ItemType::FloorFX));
+    ASSERT_EQ(outfit->AuraComponent(), Piece(ItemType::Aura));
+    EXPECT_EQ(outfit->AuraComponent()->transform->LocalScale(), (Vector3{1.2f, 1.2f, 0}));
+    // The effects do not follow the fighter's animations.
+    fighter->Animation()->UpdateAnimation("R");
+    Frames(2);
+    EXPECT_NE(Piece(ItemType::Aura)->Animator()->CurrentStateName(), "Run");
+    EXPECT_EQ(Piece(ItemType::Body)->Animator()->CurrentStateName(), "Run");
+
+    fighter->ControllerTransform()->Flip(-1);
+    EXPECT_EQ(Piece(ItemType::Cape), nullptr);
+    EXPECT_EQ(Pieces().size(), 4u);
 }
 
 }  // namespace

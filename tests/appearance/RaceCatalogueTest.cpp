@@ -74,6 +74,9 @@ TEST(RaceCatalogueTest, BadCatalogueStopsTheLoadWithFileAndPath) {
          "\"outfit/human-hair-2-head\",\n                    \"colorSlotIndex\": 1",
          "races.json: $[0].outfitDatabase.database[1].data[1].piece.fragmentData[0]."
          "colorSlotIndex: is 1, the piece has 1 colour slots"},
+        {R"("fragmentIndex": 3)", R"("fragmentIndex": 9)",
+         "races.json: $[0].outfitDatabase.database[0].data[0].piece.facesetSettings.elementData[0]."
+         "data[0].fragmentIndex: is 9, the look has 6 fragments"},
         {R"("outfit/human-hair-2-head")", R"("outfit/none")",
          "races.json: $[0].outfitDatabase.database[1].data[1].piece.fragmentData[0].icon: "
          "'outfit/none' names no sprite"},

@@ -38,9 +38,9 @@ GameObject* SpawnButton() {
 
 }  // namespace
 
-NetArgs ArenaFighterTest::Values(const std::string& outfit) {
-    return {"Ann", kOwnId, "",   "[]", 3, outfit, "[]", "[]",       1, 1, 1,  0, 0,
-            "",    "{}",   "[]", 0,    1, 1,      1,    "Ann slot", 0, 0, "", 0};
+NetArgs ArenaFighterTest::Values(const std::string& outfit, const std::string& upgrades) {
+    return {"Ann", kOwnId, "",   upgrades, 3, outfit, "[]", "[]",       1, 1, 1,  0, 0,
+            "",    "{}",   "[]", 0,        1, 1,      1,    "Ann slot", 0, 0, "", 0};
 }
 
 PlayerInstance* ArenaFighterTest::OwnFighter() {

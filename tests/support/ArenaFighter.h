@@ -19,8 +19,9 @@ protected:
     static constexpr uint32_t kOwnView = 2000;
     static constexpr int kOwnId = 7;
 
-    // The sample human named Ann with that outfit text (an array of stored outfit elements).
-    static platform::NetArgs Values(const std::string& outfit);
+    // The sample human named Ann with that outfit text (an array of stored outfit elements) and
+    // those paid upgrades.
+    static platform::NetArgs Values(const std::string& outfit, const std::string& upgrades = "[]");
 
     // Enters the arena; `fighter` is the player's fighter once the spawn is complete. Fails the
     // test (fatally) at the step that does not come.

@@ -3,6 +3,7 @@
 #include "appearance/AppearanceContent.h"
 #include "core/EloDatabase.h"
 #include "core/GameDatabase.h"
+#include "core/GameOptions.h"
 #include "core/GameTables.h"
 #include "core/HubTemplate.h"
 #include "core/OrvaneLoader.h"
@@ -74,7 +75,10 @@ Result<void> Register(const std::shared_ptr<const GameContent>& content) {
     });
 
     platform::SceneManager::RegisterScene(kStartScene, [] { EnterSceneWithHub(false); });
-    platform::SceneManager::RegisterScene(kMainScene, [] { EnterSceneWithHub(true); });
+    platform::SceneManager::RegisterScene(kMainScene, [] {
+        EnterSceneWithHub(true);
+        GameObject::Create("Game Options")->AddComponent<GameOptions>();
+    });
 
     for (const auto& [language, texts] : content->Get<CoreContent>().translations)
         platform::Localization::SetTable(language, texts);

@@ -1,5 +1,6 @@
 #include "match/ArenaAssembly.h"
 
+#include <functional>
 #include <string>
 
 #include "appearance/CharacterOutfit.h"
@@ -22,6 +23,7 @@
 #include "platform/engine/GameObject.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/FXPooling.h"
+#include "ui/SelectElementMenu.h"
 #include "world/MapController.h"
 
 using platform::Vector2;
@@ -130,6 +132,17 @@ void ConnectMatchFlow(GameplayManager& manager) {
     r.huntArea = [] {
         MapController* map = Map();
         return map && map->HuntArea();
+    };
+    // The in-match bag's item grid, closed before a defeat's windows.
+    r.isItemGridOpen = [] {
+        SelectElementMenu* grid = SelectElementMenu::instance.Get();
+        return grid && grid->Openned;
+    };
+    r.closeItemGrid = [](std::function<void()> then) {
+        if (SelectElementMenu* grid = SelectElementMenu::instance.Get())
+            grid->Close(std::move(then));
+        else if (then)
+            then();
     };
     r.setMenuSound = [] {
         StaticComponents* hub = StaticComponents::instance.Get();

@@ -1,7 +1,11 @@
 #include "match/GameplayHUD.h"
 
+#include "core/GameOptions.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "ui/DynamicBar.h"
 #include "ui/DynamicButton.h"
+#include "ui/FlexibleWindow.h"
 #include "world/InteractableAction.h"
 
 platform::EngineHandle<GameplayHUD> GameplayHUD::instance;
@@ -48,11 +52,21 @@ void GameplayHUD::ResetComponent() {
 void GameplayHUD::ConfigureInteractableAction(const std::vector<InteractableAction>& data) {
     ClearDynamicButtons();
     for (size_t i = 0; i < data.size() && i < dynamicButtons.size(); ++i)
-        if (DynamicButton* button = dynamicButtons[i].Get())
-            button->Configure(data[i].icon, data[i].onClick);
+        if (DynamicButton* button = dynamicButtons[i].Get()) button->Configure(data[i]);
 }
 
 void GameplayHUD::ClearDynamicButtons() {
     for (const auto& handle : dynamicButtons)
         if (DynamicButton* button = handle.Get(); button && button->Initialized) button->Clear();
+}
+
+void GameplayHUD::OpenOptions() {
+    // The shared dialog may hold the spawn window or a match result: the options would take
+    // its place and its buttons with it.
+    if (FlexibleWindow* dialog = FlexibleWindow::instance.Get(); dialog && dialog->IsOpenned) {
+        platform::Log::Info("options: the dialog is in use");
+        return;
+    }
+    if (GameOptions* options = platform::GameObject::FindObjectOfType<GameOptions>())
+        options->RequestOpen();
 }

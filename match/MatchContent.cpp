@@ -8,6 +8,7 @@
 #include "appearance/OutfitComponent.h"
 #include "appearance/OutfitPoolingUI.h"
 #include "core/CoreContent.h"
+#include "core/GameOptions.h"
 #include "fighters/ControllerUpdate.h"
 #include "fighters/PlayerManager.h"
 #include "match/ArenaAssembly.h"
@@ -22,6 +23,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/services/Audio.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/FXPooling.h"
 #include "techniques/TechniquePooling.h"
@@ -30,6 +32,7 @@
 
 namespace {
 
+constexpr const char* kAuraSound = "fx/charge";
 // Among the canvases: the world's floating texts under the match HUD (10).
 constexpr int kFloatingTextOrder = 5;
 
@@ -54,6 +57,15 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
         database->animationDatabase =
             content->Get<MatchContent>().gameplayDatabase.animationDatabase;
         registry->GameplayDatabase = database;
+        // The aura's hum, switched on while a fighter charges.
+        platform::GameObject* aura =
+            platform::GameObject::Create("Aura Sound", &registryObject->transform);
+        auto* hum = aura->AddComponent<platform::AudioSource>();
+        hum->clip = kAuraSound;
+        hum->loop = true;
+        hum->playOnAwake = true;
+        aura->SetActive(false);
+        registry->auraSound = aura;
         platform::GameObject::Create("Effect Pooling")
             ->AddComponent<EffectPooling>()
             ->effectDatabase = content->Get<TechniquesContent>().effects.effectDatabase;
@@ -76,6 +88,7 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
                                     ->AddComponent<GameplayConfiguration>();
         registry->InteractableManager = platform::GameObject::Create("Interactable Manager")
                                             ->AddComponent<InteractableManager>();
+        platform::GameObject::Create("Game Options")->AddComponent<GameOptions>();
         GameplayUI::Create(*registry);
         platform::GameObject* rig = platform::GameObject::Create(PlayerCamera::kTemplateName);
         PlayerCamera::Build(*rig);

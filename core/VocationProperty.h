@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "core/GameEnums.h"
+#include "platform/content/Assets.h"
+
+// An authored vocation: its texts and icon, whether every player has it or the item that
+// unlocks it, and the animation variants it starts with. Its dash and teleport settings come
+// with those moves.
+struct VocationProperty {
+    std::string nameHash;
+    std::string descriptionHash;
+    platform::Sprite icon;
+    int inventoryId = 0;
+    ::Vocation vocation = ::Vocation::None;
+    bool isDefault = false;
+    int idleAnimationId = 0;
+    int runAnimationId = 0;
+    int chargeAnimationId = 0;
+
+    template <class V>
+    void Fields(V& v) {
+        v("nameHash", nameHash);
+        v("descriptionHash", descriptionHash);
+        v("icon", icon);
+        v("inventoryId", inventoryId);
+        v("vocation", vocation);
+        v("isDefault", isDefault);
+        v("idleAnimationId", idleAnimationId);
+        v("runAnimationId", runAnimationId);
+        v("chargeAnimationId", chargeAnimationId);
+    }
+};

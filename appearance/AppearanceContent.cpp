@@ -5,6 +5,7 @@
 #include "core/CoreContent.h"
 #include "fighters/FightersContent.h"
 #include "platform/content/DataCheck.h"
+#include "records/ColorObject.h"
 #include "techniques/TechniquesContent.h"
 
 using platform::Error;

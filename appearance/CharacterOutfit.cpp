@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "appearance/ColorObject.h"
 #include "appearance/OutfitColor.h"
 #include "appearance/OutfitComponent.h"
 #include "appearance/RaceObject.h"
 #include "core/StaticComponents.h"
+#include "core/WebRecords.h"
 #include "fighters/BasePlayerInstance.h"
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerAttributes.h"
@@ -18,6 +18,8 @@
 #include "platform/engine/Log.h"
 #include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
+#include "records/ColorObject.h"
+#include "records/InventoryElement.h"
 
 namespace {
 

@@ -2,13 +2,14 @@
 
 #include <string>
 
-#include "appearance/ColorObject.h"
 #include "appearance/OutfitColor.h"
 #include "appearance/OutfitDatabase.h"
 #include "appearance/OutfitPoolingUI.h"
 #include "core/StaticComponents.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "records/ColorObject.h"
+#include "records/InventoryElement.h"
 
 namespace {
 

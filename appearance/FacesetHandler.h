@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "appearance/OutfitPiece.h"
-#include "core/GameEnums.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/Object.h"
+#include "records/FighterEnums.h"
+#include "records/OutfitEnums.h"
 
 class OutfitComponentUI;
 struct OutfitData;

@@ -3,9 +3,9 @@
 #include <string_view>
 #include <vector>
 
-#include "appearance/ColorObject.h"
-#include "core/GameEnums.h"
 #include "platform/engine/Math.h"
+#include "records/ColorObject.h"
+#include "records/OutfitEnums.h"
 
 // The colour of a fragment, the one rule every drawing uses: the palette position that the
 // item's colour list `colors` holds for the fragment's colour slot, then that palette entry's

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "appearance/BasePropertyConfiguration.h"
-#include "appearance/ColorObject.h"
 #include "appearance/OutfitPiece.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -11,6 +9,8 @@
 #include "platform/engine/Transform.h"
 #include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
+#include "records/BasePropertyConfiguration.h"
+#include "records/ColorObject.h"
 
 namespace {
 

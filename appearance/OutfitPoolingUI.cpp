@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "appearance/BasePropertyConfiguration.h"
-#include "appearance/ColorObject.h"
-#include "appearance/InventoryElement.h"
 #include "appearance/OutfitColor.h"
 #include "appearance/OutfitDatabase.h"
 #include "appearance/OutfitPiece.h"
@@ -16,6 +13,9 @@
 #include "platform/engine/Transform.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "records/BasePropertyConfiguration.h"
+#include "records/ColorObject.h"
+#include "records/InventoryElement.h"
 
 namespace {
 

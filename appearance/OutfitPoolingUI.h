@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "core/GameEnums.h"
 #include "platform/content/Assets.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
-#include "ui/CustomRectData.h"
+#include "records/CustomRectData.h"
+#include "records/OutfitEnums.h"
 
 class IFragment;
 struct BasePropertyConfiguration;

@@ -13,9 +13,11 @@
 #include "appearance/AppearanceContent.h"
 #include "appearance/CharacterOutfit.h"
 #include "appearance/OutfitComponent.h"
+#include "appearance/RaceObject.h"
 #include "bench/AllocationCounter.h"
 #include "core/CoreContent.h"
 #include "core/StaticComponents.h"
+#include "core/WebRecords.h"
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerAttributes.h"
 #include "fighters/ControllerTransform.h"
@@ -24,6 +26,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "records/BaseCharacter.h"
 
 namespace {
 

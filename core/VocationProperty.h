@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/GameEnums.h"
 #include "platform/content/Assets.h"
+#include "records/ItemEnums.h"
 
 // An authored vocation: its texts and icon, whether every player has it or the item that
 // unlocks it, and the animation variants it starts with. Its dash and teleport settings come

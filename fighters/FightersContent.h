@@ -1,8 +1,9 @@
 #pragma once
 
-#include "core/GameContent.h"
 #include "fighters/ComboDatabaseLoader.h"
 #include "fighters/FighterMovement.h"
+
+struct ContentModule;
 
 // The fighters subsystem's part.
 struct FightersContent {

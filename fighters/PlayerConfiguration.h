@@ -4,15 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "appearance/InventoryElement.h"
 #include "core/AttributeData.h"
-#include "core/LocalTechniqueData.h"
-#include "core/WebRecords.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Seam.h"
 
+struct APICharacterUpgrade;
+struct BaseCharacter;
 class BasePlayerInstance;
+struct InventoryElement;
+struct LocalTechniqueData;
 class OpponentController;
 class PlayerInstance;
 struct BaseCharacter;

@@ -5,8 +5,10 @@
 
 #include "appearance/CharacterOutfit.h"
 #include "appearance/FacesetHandler.h"
+#include "core/APIDatabase.h"
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
+#include "core/UserInventory.h"
 #include "fighters/BasePlayerInstance.h"
 #include "fighters/ControllerTransformation.h"
 #include "fighters/PlayerConfiguration.h"
@@ -21,6 +23,7 @@
 #include "match/RPCS.h"
 #include "match/Room.h"
 #include "platform/engine/GameObject.h"
+#include "records/UserTechnique.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/FXPooling.h"
 #include "ui/SelectElementMenu.h"
@@ -147,6 +150,12 @@ void ConnectMatchFlow(GameplayManager& manager) {
     r.setMenuSound = [] {
         StaticComponents* hub = StaticComponents::instance.Get();
         if (hub && hub->soundManager) hub->soundManager->SetMenuSound();
+    };
+    // Items were used in the match: the next screen that needs them downloads both lists again.
+    r.markItemDataStale = [] {
+        StaticComponents* hub = StaticComponents::instance.Get();
+        if (hub && hub->APIDatabase()) hub->APIDatabase()->ItemDataDownloaded = false;
+        if (hub && hub->UserInventory()) hub->UserInventory()->ItemDataDownloaded = false;
     };
 }
 

@@ -3,7 +3,6 @@
 #include <functional>
 #include <vector>
 
-#include "core/LocalTechniqueData.h"
 #include "platform/content/Assets.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Object.h"
@@ -14,6 +13,8 @@ class GameplayButton;
 class GameplayComponents;
 class GameplayHUD;
 class InputTechnique;
+struct LocalTechniqueData;
+
 namespace platform {
 class CanvasScaler;
 class GameObject;

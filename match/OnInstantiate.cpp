@@ -14,6 +14,7 @@
 #include "match/Room.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "records/UserTechnique.h"
 
 namespace {
 

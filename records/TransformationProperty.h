@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "core/GameEnums.h"
+#include "records/FighterEnums.h"
+#include "records/OutfitEnums.h"
 
 // A piece that a transformation level puts on, in place of the fighter's piece of that slot.
 struct AdditionalTransformationElements {

@@ -25,6 +25,8 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UI.h"
+#include "records/ColorObject.h"
+#include "records/InventoryElement.h"
 #include "tests/support/ArenaFighter.h"
 #include "tests/support/UnconnectedSeams.h"
 #include "world/DelegateHandler.h"

@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "appearance/AppearanceContent.h"
-#include "appearance/BasePropertyConfiguration.h"
-#include "appearance/InventoryElement.h"
 #include "appearance/OutfitPoolingUI.h"
 #include "appearance/RaceObject.h"
 #include "core/CoreContent.h"
@@ -17,6 +15,10 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "records/BaseCharacter.h"
+#include "records/BasePropertyConfiguration.h"
+#include "records/ColorObject.h"
+#include "records/InventoryElement.h"
 #include "tests/support/GameTest.h"
 
 using platform::Color;

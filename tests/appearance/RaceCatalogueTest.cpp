@@ -4,11 +4,13 @@
 
 #include "appearance/AppearanceContent.h"
 #include "appearance/RaceCatalogue.h"
+#include "appearance/RaceObject.h"
 #include "core/CoreContent.h"
 #include "core/GameContent.h"
 #include "core/GameSettings.h"
 #include "core/StaticComponents.h"
 #include "game/Content.h"
+#include "records/BaseCharacter.h"
 #include "techniques/TechniquesContent.h"
 #include "tests/support/TestEngine.h"
 

@@ -2,14 +2,12 @@
 
 #include <string>
 
-#include "core/GameEnums.h"
 #include "core/StaticComponents.h"
 #include "fighters/ControllerAttributes.h"
 #include "fighters/ControllerCombat.h"
 #include "fighters/ControllerDamage.h"
 #include "fighters/ControllerDeath.h"
 #include "fighters/ControllerRigidbody.h"
-#include "fighters/DamageProperty.h"
 #include "fighters/GlobalInput.h"
 #include "fighters/InputTechnique.h"
 #include "fighters/OpponentAttributes.h"
@@ -29,6 +27,9 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
+#include "records/DamageProperty.h"
+#include "records/FighterEnums.h"
+#include "records/HitEnums.h"
 #include "techniques/TechniqueComponent.h"
 #include "techniques/TechniquePooling.h"
 #include "tests/support/MatchClients.h"

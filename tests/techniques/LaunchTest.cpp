@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/WebRecords.h"
 #include "fighters/JoystickController.h"
+#include "records/UserTechnique.h"
 #include "tests/techniques/CastFixture.h"
 #include "world/DelegateHandler.h"
 

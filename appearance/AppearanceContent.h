@@ -12,11 +12,13 @@ struct AppearanceContent {
     RaceDatabase raceDatabase;
     // The face portrait's extra images by movement state (the scene's FacesetManager).
     std::vector<AdditionalFacesetData> facesetElements;
+    // The arena's charge floor and upgrade sparks.
+    GameplayFXPieces gameplayFX;
 };
 
-// Data files: races.json (needs the palette and the technique settings loaded first) and
-// faceset.json. Templates: the world pool's sprite pieces, the one-sprite object and the
-// interface image of outfit drawings.
+// Data files: races.json and gameplay_fx.json (need the palette and the technique settings loaded
+// first) and faceset.json. Templates: the world pool's sprite pieces, the one-sprite object and
+// the interface image of outfit drawings.
 ContentModule AppearanceContentModule();
 
 inline constexpr const char* kFacesetFile = "faceset.json";

@@ -1,5 +1,6 @@
 #include "appearance/OutfitComponent.h"
 
+#include <algorithm>
 #include <string>
 
 #include "appearance/OutfitPiece.h"
@@ -49,7 +50,8 @@ void OutfitComponentChild::Reset() {
     targetColor = platform::Color::White();
     rendererLayer = ItemLayer::Layer1;
     spriteRenderer->color = targetColor;
-    spriteRenderer->sprite = {};
+    // Emptied in place: a piece given back and taken again every launch keeps its name's room.
+    spriteRenderer->sprite.name.clear();
     spriteRenderer->sortingOrder = 0;
     SetSortingLayer(kCharacterLayer);
     transform->SetLocalPosition({0, 0, 0});
@@ -109,7 +111,8 @@ void OutfitComponent::SetScale(platform::Vector3 scale) {
 }
 
 void OutfitComponent::SetRotate(platform::Vector3 rotation) {
-    transform->SetLocalRotationZ(rotation.z);
+    // About the screen axis in the world: an effect keeps its aim whatever holds it.
+    transform->SetRotationZ(rotation.z);
     isRotated = true;
 }
 
@@ -214,7 +217,8 @@ OutfitComponent* OutfitPooling::Get(int childCount) {
 }
 
 void OutfitPooling::Disable(OutfitComponent* component) {
-    if (!component) return;
+    // A piece given back twice would be handed to two users.
+    if (!component || !component->Initialized) return;
     component->Initialized = false;
     component->animator->SetEnabled(false);
     component->gameObject->SetActive(false);

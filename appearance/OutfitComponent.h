@@ -25,6 +25,7 @@ class SpriteRenderer;
 class OutfitComponentChild : public platform::Behaviour {
 public:
     static constexpr const char* kCharacterLayer = "Character";
+    static constexpr const char* kTechniqueLayer = "Technique";
 
     // On the same object.
     platform::SpriteRenderer* spriteRenderer = nullptr;

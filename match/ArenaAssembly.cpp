@@ -26,6 +26,7 @@
 #include "records/UserTechnique.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/FXPooling.h"
+#include "techniques/GameplayFXManager.h"
 #include "ui/SelectElementMenu.h"
 #include "world/MapController.h"
 
@@ -184,6 +185,29 @@ void ConnectConfiguration(PlayerConfiguration& configuration) {
         const ControllerTransformation* stage = fighter._transformationController;
         face->ConfigureFaceset(baseOutfit ? outfit->BaseOutfit() : outfit->CurrentCharacterOutfit(),
                                stage ? stage->currentTransformation : 0);
+    };
+}
+
+namespace {
+
+// The arena's effects manager; found in the scene when a fighter is dressed before its start.
+const GameplayFXManager* EffectsManager() {
+    if (!GameplayFXManager::instance)
+        GameplayFXManager::instance =
+            platform::GameObject::FindObjectOfType<GameplayFXManager>(true);
+    return GameplayFXManager::instance.Get();
+}
+
+}  // namespace
+
+void ConnectOutfit(CharacterOutfit& outfit) {
+    outfit.spark = [](int level) -> const OutfitData* {
+        const GameplayFXManager* fx = EffectsManager();
+        return fx ? fx->GetSpark(level) : nullptr;
+    };
+    outfit.floorCharge = []() -> const OutfitData* {
+        const GameplayFXManager* fx = EffectsManager();
+        return fx ? fx->FloorCharge() : nullptr;
     };
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 class BasePlayerInstance;
+class CharacterOutfit;
 class GameplayManager;
 class PlayerConfiguration;
 class RPCS;
@@ -22,5 +23,8 @@ void ConnectMatchFlow(GameplayManager& manager);
 void ConnectOwnerCalls(RPCS& calls);
 // Both fighter templates: the face portrait of the HUD that shows the fighter.
 void ConnectConfiguration(PlayerConfiguration& configuration);
+// Both fighter templates: the arena effects manager's spark of an upgrade level and its floor
+// charge, which the outfit wears.
+void ConnectOutfit(CharacterOutfit& outfit);
 
 }  // namespace ArenaAssembly

@@ -30,8 +30,12 @@
 #include "records/EffectProperty.h"
 #include "records/LocalTechniqueData.h"
 #include "records/UserTechnique.h"
+#include "techniques/CharacterHelper.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/FXPooling.h"
+#include "techniques/GameplayFXManager.h"
+#include "techniques/PivotPooling.h"
+#include "techniques/TechniqueEffectManager.h"
 #include "techniques/TechniquePooling.h"
 #include "techniques/TechniquesContent.h"
 #include "world/InteractableManager.h"
@@ -76,9 +80,13 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
             ->AddComponent<EffectPooling>()
             ->effectDatabase = content->Get<TechniquesContent>().effects.effectDatabase;
         // The damage numbers draw over the world, under the HUD.
-        registry->FXPooling = FXPooling::Create(kFloatingTextOrder);
-        // The sprite pieces the fighters' outfits are built from, the one-sprite objects, and the
-        // images the HUD's face portrait is drawn with, with its extra images by movement state.
+        registry->FXPooling = FXPooling::Create(
+            kFloatingTextOrder, content->Get<TechniquesContent>().effects.floatingTexts);
+        registry->PivotPooling =
+            platform::GameObject::Create("Pivot Pooling")->AddComponent<PivotPooling>();
+        // The sprite pieces the fighters' outfits, the shots' art and the cast effects are built
+        // from, the one-sprite objects, and the images the HUD's face portrait is drawn with, with
+        // its extra images by movement state.
         OutfitPooling::Create();
         platform::GameObject::Create("Simple Outfit Component Pooling")
             ->AddComponent<SimpleOutfitComponentPooling>();
@@ -87,6 +95,14 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
         platform::GameObject::Create("Faceset Manager")
             ->AddComponent<FacesetManager>()
             ->elementData = content->Get<AppearanceContent>().facesetElements;
+        platform::GameObject::Create("Technique Effect Manager")
+            ->AddComponent<TechniqueEffectManager>();
+        platform::GameObject::Create("Character Helper Pooling")
+            ->AddComponent<CharacterHelperPooling>();
+        auto* fx =
+            platform::GameObject::Create("Gameplay FX Manager")->AddComponent<GameplayFXManager>();
+        fx->floorCharge = content->Get<AppearanceContent>().gameplayFX.floorCharge;
+        fx->spark = content->Get<AppearanceContent>().gameplayFX.spark;
         platform::GameObject::Create("Technique Pooling")
             ->AddComponent<TechniquePooling>()
             ->specialObjectData = TechniquePooling::DefaultTemplates();

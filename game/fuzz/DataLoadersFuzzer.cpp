@@ -72,6 +72,7 @@ const char* const kFiles[] = {
     "effects.json",
     "combos.json",
     "gameplay_database.json",
+    "gameplay_fx.json",
     "animations.json",
     "faceset.json",
 };
@@ -119,7 +120,8 @@ std::string Load(size_t which, const fs::path& file) {
         case 13:
             return error(LoadRaceDatabase(
                 file, assets, g_sample->Get<TechniquesContent>().techniqueSettings,
-                core.colorDatabase.size(), g_sample->Get<FightersContent>().comboDatabases));
+                core.colorDatabase.size(), g_sample->Get<FightersContent>().comboDatabases,
+                g_sample->Get<TechniquesContent>().effects.effectDatabases));
         case 14:
             return error(LoadFighterMovement(file, core.characterAttributes));
         case 15:
@@ -131,6 +133,8 @@ std::string Load(size_t which, const fs::path& file) {
         case 18:
             return error(LoadGameplayDatabase(file));
         case 19:
+            return error(LoadGameplayFX(file, assets, core.colorDatabase.size()));
+        case 20:
             return error(platform::LoadAnimationClips(file));
         default:
             return error(LoadGameContent(g_dataDir));

@@ -174,9 +174,12 @@ TEST_F(FighterOutfitTest, EveryPiecePlaysTheNamedAnimationInStepWithTheOthers) {
         // The name reaches the pieces on their next frame; then it plays `frames` more.
         Frames(1, 0);
         Frames(c.frames);
-        for (OutfitComponent* piece : Pieces())
+        // The arena's floor charge, which every fighter wears, keeps its own animation.
+        for (OutfitComponent* piece : Pieces()) {
+            if (piece->outfitType == ItemType::FloorFX) continue;
             EXPECT_EQ(piece->Animator()->CurrentStateName(), c.state)
                 << ItemTypeName(piece->outfitType);
+        }
         OutfitComponent* body = Piece(ItemType::Body);
         ASSERT_NE(body, nullptr);
         auto turn = [&](int child) {
@@ -254,9 +257,11 @@ TEST_F(FighterOutfitTest, ATransformationSwapsPiecesAndTheResetBringsTheBaseLook
     // The new pieces follow the fighter's animations with the others.
     fighter->Animation()->UpdateAnimation("B2");
     Frames(1);
-    for (OutfitComponent* piece : Pieces())
+    for (OutfitComponent* piece : Pieces()) {
+        if (piece->outfitType == ItemType::FloorFX) continue;
         EXPECT_EQ(piece->Animator()->CurrentStateName(), "Guard")
             << ItemTypeName(piece->outfitType);
+    }
     // A turn while transformed keeps the level's look.
     fighter->ControllerTransform()->Flip(-1);
     EXPECT_EQ(sprite(ItemType::Cape), "outfit/human-cape-1-left-torso");
@@ -274,7 +279,8 @@ TEST_F(FighterOutfitTest, ATransformationSwapsPiecesAndTheResetBringsTheBaseLook
     EXPECT_TRUE(outfit->itemsRemoved.empty());
     EXPECT_TRUE(outfit->additionalItem.empty());
     EXPECT_TRUE(outfit->overrideColorItem.empty());
-    EXPECT_EQ(Pieces().size(), 8u);
+    // The eight pieces of the outfit and the arena's floor charge.
+    EXPECT_EQ(Pieces().size(), 9u);
 }
 
 // A replaced item the reset cannot find among the base items (the floor charge a level swapped)
@@ -374,30 +380,23 @@ protected:
 };
 
 // A build that ends and a new one on the same fighter: the new outfit with the arena's spark of
-// the fighter's power level and its floor charge (the effects manager's pieces, given here), the
-// aura grown by the energy level; nothing of the old outfit comes back at the next turn.
+// the fighter's power level and its floor charge (the arena effects manager's pieces), the aura
+// grown by the energy level; nothing of the old outfit comes back at the next turn.
 TEST_F(UpgradedFighterTest, ARebuiltOutfitWearsTheArenasChargePiecesAndNothingOfTheOld) {
-    const OutfitData sparks[] = {Effect(ItemType::Spark, "effects/spark-1"),
-                                 Effect(ItemType::Spark, "effects/spark-2")};
-    const OutfitData floor = Effect(ItemType::FloorFX, "effects/floor");
-    std::vector<int> asked;
-    outfit->spark = [&](int level) -> const OutfitData* {
-        asked.push_back(level);
-        return level >= 1 && level <= 2 ? &sparks[level - 1] : nullptr;
-    };
-    outfit->floorCharge = [&] { return &floor; };
     std::vector<OutfitData> look{outfit->BaseOutfit()[0], Effect(ItemType::Aura, "effects/aura")};
 
     outfit->Disable();
     EXPECT_TRUE(Pieces().empty());
     outfit->Configure(look);
     outfit->Initialize();
-    EXPECT_EQ(asked, (std::vector<int>{2}));
     ASSERT_EQ(Pieces().size(), 4u);
     ASSERT_NE(Piece(ItemType::Spark), nullptr);
     EXPECT_EQ(Piece(ItemType::Spark)->ComponentData()[0]->Renderer()->sprite.name,
               "effects/spark-2");
+    ASSERT_NE(Piece(ItemType::FloorFX), nullptr);
     EXPECT_EQ(outfit->AuraFloorComponent(), Piece(ItemType::FloorFX));
+    EXPECT_EQ(Piece(ItemType::FloorFX)->ComponentData()[0]->Renderer()->sprite.name,
+              "effects/floor-charge");
     ASSERT_EQ(outfit->AuraComponent(), Piece(ItemType::Aura));
     EXPECT_EQ(outfit->AuraComponent()->transform->LocalScale(), (Vector3{1.2f, 1.2f, 0}));
     // The effects do not follow the fighter's animations.

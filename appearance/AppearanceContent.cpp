@@ -2,6 +2,7 @@
 
 #include "appearance/OutfitComponent.h"
 #include "appearance/OutfitPoolingUI.h"
+#include "appearance/SlotTemplates.h"
 #include "core/CoreContent.h"
 #include "fighters/FightersContent.h"
 #include "platform/content/DataCheck.h"
@@ -47,6 +48,7 @@ Result<void> Register(const std::shared_ptr<const GameContent>&) {
     OutfitPooling::RegisterTemplates();
     SimpleOutfitComponentPooling::RegisterTemplate();
     OutfitPoolingUIManager::RegisterTemplate();
+    RegisterSlotTemplates();
     return {};
 }
 

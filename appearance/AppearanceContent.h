@@ -17,8 +17,8 @@ struct AppearanceContent {
 };
 
 // Data files: races.json and gameplay_fx.json (need the palette and the technique settings loaded
-// first) and faceset.json. Templates: the world pool's sprite pieces, the one-sprite object and
-// the interface image of outfit drawings.
+// first) and faceset.json. Templates: the world pool's sprite pieces, the one-sprite object, the
+// interface image of outfit drawings, and the slot screens and their rows.
 ContentModule AppearanceContentModule();
 
 inline constexpr const char* kFacesetFile = "faceset.json";

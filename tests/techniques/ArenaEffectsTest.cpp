@@ -104,6 +104,16 @@ TEST_F(ArenaEffectsTest, EffectPiecesShowEachFragmentInItsEntrysColourForItsLaye
     EXPECT_FLOAT_EQ(again->transform->RotationZ(), 0);
 }
 
+// An art of more fragments than any piece has children is not shown, with its line, and the
+// request is refused rather than handed a piece that does not exist.
+TEST_F(ArenaEffectsTest, AnArtOfMoreFragmentsThanAnyPieceIsRefused) {
+    BasePropertyConfiguration config = ThreePieces();
+    config.fragmentLayer.resize(OutfitPooling::kLargestPiece + 1, config.fragmentLayer[0]);
+    LogCapture log;
+    EXPECT_EQ(effects->RequestEffect(config, Entries({2}), -1, {0, 0, 30}), nullptr);
+    EXPECT_TRUE(log.Contains("no piece template with 9 sprite children")) << log.Text();
+}
+
 // A ball's art takes its piece at launch, hung from the shot's head, and gives it back once
 // however often the shot's end asks.
 TEST_F(ArenaEffectsTest, ABallsArtHangsItsPieceFromTheHeadAndGivesItBackOnce) {

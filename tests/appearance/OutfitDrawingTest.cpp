@@ -8,9 +8,11 @@
 #include "appearance/AppearanceContent.h"
 #include "appearance/OutfitPoolingUI.h"
 #include "appearance/RaceObject.h"
+#include "appearance/TemplateSlot.h"
 #include "core/CoreContent.h"
 #include "core/StaticComponents.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -125,6 +127,33 @@ TEST_F(OutfitDrawingTest, AMenuDrawsACharacterAndItsFace) {
     other->Configure(preset, race->outfitDatabase, ItemType::None);
     EXPECT_EQ(ShownIn(*other).size(), 18u);
     EXPECT_EQ(manager->components.size(), made);
+}
+
+// A card of the slot list, as its template makes it, draws the slot's character in place of its
+// race's picture, and a cleared card draws nothing.
+TEST_F(OutfitDrawingTest, ASlotCardDrawsItsCharacter) {
+    const platform::Template* source = platform::Resources::Load(TemplateSlot::kTemplateName);
+    ASSERT_NE(source, nullptr);
+    auto* card = GameObject::Instantiate(*source, &canvas->gameObject->transform)
+                     ->GetComponent<TemplateSlot>();
+    ASSERT_NE(card, nullptr);
+    TemplateSlotData slot;
+    slot.name = "alice";
+    slot.inventory = preset;
+    // The race record owns its catalogue.
+    slot.outfitDatabase =
+        std::shared_ptr<const Database>(std::shared_ptr<const Database>(), &race->outfitDatabase);
+    slot.standIn = "ui/race-human";
+    card->Setup(0, {slot});
+    auto* figure = card->_pooling->gameObject->transform.GetChild(1)
+                       ->gameObject->GetComponent<OutfitPoolingUI>();
+    ASSERT_NE(figure, nullptr);
+    std::vector<Shown> body = ShownIn(*figure);
+    ASSERT_EQ(body.size(), 18u);
+    EXPECT_EQ(body.front().sprite, "outfit/human-body-1-armBack");
+    EXPECT_FALSE(card->standIn_image->gameObject->ActiveSelf());
+    card->Clear();
+    EXPECT_TRUE(ShownIn(*figure).empty());
 }
 
 // Pieces and fragments made for these cases: one with a fragment of each colour kind and the same

@@ -23,6 +23,7 @@
 #include "platform/engine/Random.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "records/PhysicsLayer.h"
 #include "techniques/TechniqueComponent.h"
 #include "techniques/TechniqueConfiguration.h"
 #include "techniques/TechniqueEvent.h"
@@ -282,7 +283,7 @@ bool ControllerTechnique::ProbeFloor(Vector2 from, Vector2& hit, bool& deadly) c
     platform::RaycastHit2D found = platform::Physics2D::Raycast(
         from, {0, -1}, commun.raycastDistance, commun.layerMask, _instance->gameObject);
     if (!found) return false;
-    deadly = found.layer == platform::PhysicsLayers2D::kDeath;
+    deadly = found.layer == LayerNumber(Layer::Death);
     hit = found.point;
     return true;
 }

@@ -8,6 +8,7 @@
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
+#include "records/PhysicsLayer.h"
 #include "records/TechniqueEnums.h"
 #include "techniques/TechniqueConfiguration.h"
 
@@ -41,7 +42,8 @@ public:
     // What a shot's hit-point cast looks for: the ground ("Default"), deadly floors and the
     // fighters' layers, never other shots (nor the shot itself).
     static constexpr uint32_t kHitPointLayers =
-        1u << 0 | 1u << 9 | 1u << 10 | 1u << 12 | 1u << 13 | 1u << 16;
+        LayerBit(::Layer::Default) | LayerBit(::Layer::Death) | LayerBit(::Layer::Fighter) |
+        LayerBit(::Layer::T1) | LayerBit(::Layer::T2) | LayerBit(::Layer::Copy);
 
     // One per kind, in kind order (EnergyBall, Blast, SmallBlast).
     std::vector<SpecialObjectData> specialObjectData;

@@ -23,6 +23,7 @@
 #include "platform/net/NetworkView.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
+#include "records/PhysicsLayer.h"
 #include "techniques/ControllerTechnique.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/TechniqueComponent.h"
@@ -44,7 +45,7 @@ using testing_support::LoopbackGameServer;
 
 constexpr uint32_t kFighterView = 41;
 // The arena's floor layer ("Default"), which the sample wave looks for.
-constexpr int kFloorLayer = 0;
+constexpr int kFloorLayer = LayerNumber(Layer::Default);
 
 inline const std::set<std::string, std::less<>> kTechniqueCalls = {"SyncTechnique",
                                                                    "SyncAnimation",
@@ -82,7 +83,7 @@ protected:
         pool->specialObjectData = TechniquePooling::DefaultTemplates();
 
         GameObject* object = GameObject::Create("fighter");
-        object->SetLayer(10);
+        object->SetLayer(LayerNumber(Layer::Fighter));
         fighter = object->AddComponent<PlayerInstance>();
         fighter->isNetworkClient = true;
         fighter->networkId = 7;

@@ -64,8 +64,7 @@ class ControllerCombatTest : public GameTest {
 protected:
     ControllerCombatTest() {
         engine().SetFixedDeltaTime(kFrame);
-        server = engine().AddSystem<LoopbackGameServer>();
-        server->OnWelcome([](LoopbackGameServer& s) { s.SendCall(1, "ConectadoComSucesso", {3}); });
+        server = AddGameServer();
         LoadScene("Main");
 
         GameObject* floor = GameObject::Create("floor");

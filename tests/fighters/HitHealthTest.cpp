@@ -109,16 +109,12 @@ DamageProperty KnockBack(float force = 5, ForceMode mode = ForceMode::Impulse) {
 class HitHealthTest : public GameTest {
 public:
     HitHealthTest() {
-        server = engine().AddSystem<LoopbackGameServer>();
+        server = AddGameServer();
         server->WelcomeWithPlayerId(kOwnId);
-        server->OnWelcome([](LoopbackGameServer& s) { s.SendCall(1, "ConectadoComSucesso", {3}); });
         LoadScene("Main");
         PhysicsWorld2D::Require().SetGravity({0, 0});
 
-        int done = 0;
-        StaticComponents::instance->networkClient->Connect(
-            LoopbackGameServer::kAddress, server->Port(), [&] { ++done; }, [&] { ++done; });
-        EXPECT_TRUE(engine().RunUntil([&] { return done > 0; }, 5.0));
+        EXPECT_TRUE(ConnectHub(server->Port()));
 
         GameObject* roomObject = GameObject::Create("room");
         roomObject->AddComponent<platform::NetworkView>()->SetStaticViewId(kRoomView);

@@ -72,8 +72,7 @@ inline std::ostream& operator<<(std::ostream& out, const Sent& sent) {
 class CastTest : public GameTest {
 protected:
     CastTest() {
-        server = engine().AddSystem<LoopbackGameServer>();
-        server->OnWelcome([](LoopbackGameServer& s) { s.SendCall(1, "ConectadoComSucesso", {3}); });
+        server = AddGameServer();
         LoadScene("Main");
 
         GameObject* arena = GameObject::Create("arena");
@@ -136,10 +135,7 @@ protected:
     }
 
     void Connect() {
-        int done = 0;
-        StaticComponents::instance->networkClient->Connect(
-            LoopbackGameServer::kAddress, server->Port(), [&] { ++done; }, [&] { ++done; });
-        ASSERT_TRUE(engine().RunUntil([&] { return done > 0; }, 5.0));
+        ASSERT_TRUE(ConnectHub(server->Port()));
         ASSERT_TRUE(view->SetStaticViewId(kFighterView));
     }
 

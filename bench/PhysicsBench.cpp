@@ -15,6 +15,7 @@
 #include "bench/AllocationCounter.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Physics2D.h"
+#include "records/PhysicsLayer.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ constexpr int kColumns = 250;
 constexpr float kRowSpacing = 4;
 constexpr float kShotSpeed = 20;
 constexpr float kWidth = static_cast<float>(kColumns);
-constexpr int kFighterLayer = 10, kShotLayer = 18;
+constexpr int kFighterLayer = LayerNumber(Layer::Fighter),
+              kShotLayer = LayerNumber(Layer::LobbyShot);
 
 struct Strip {
     float x0, x1, y;  // tiles x0..x1 (exclusive), top at y + 0.5

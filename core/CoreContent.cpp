@@ -6,7 +6,9 @@
 #include "core/GameMasterHandler.h"
 #include "core/GameOptions.h"
 #include "core/GameTables.h"
+#include "core/GenericService.h"
 #include "core/HubTemplate.h"
+#include "core/LoginService.h"
 #include "core/Orvane.h"
 #include "core/OrvaneLoader.h"
 #include "core/Others.h"
@@ -83,6 +85,9 @@ Result<void> Register(const std::shared_ptr<const GameContent>& content) {
     platform::Resources::Register(StaticComponents::kTemplateName, [content](GameObject& root) {
         BuildHub(root, content->Get<CoreContent>(), content->Get<AppearanceContent>().raceDatabase);
     });
+    platform::Resources::Register(APIComponents::kTemplateName, [content](GameObject& root) {
+        BuildApiComponents(root, content->Get<CoreContent>());
+    });
     platform::Resources::Register(GameMasterHandler::kTemplateName, [content](GameObject& root) {
         root.AddComponent<GameMasterHandler>()->tags = content->Get<CoreContent>().privilegeTags;
     });
@@ -90,7 +95,7 @@ Result<void> Register(const std::shared_ptr<const GameContent>& content) {
     platform::SceneManager::RegisterScene(kStartScene, [] { EnterSceneWithHub(false); });
     platform::SceneManager::RegisterScene(kMainScene, [] {
         EnterSceneWithHub(true);
-        GameObject::Create("Game Options")->AddComponent<GameOptions>();
+        ConnectNewsRequest(*GameObject::Create("Game Options")->AddComponent<GameOptions>());
     });
 
     for (const auto& [language, texts] : content->Get<CoreContent>().translations)
@@ -115,6 +120,8 @@ ContentModule CoreContentModule() {
 
 void EnterSceneWithHub(bool withPrivilegeTags) {
     StaticComponents::Instance();
+    if (const platform::Template* api = platform::Resources::Load(APIComponents::kTemplateName))
+        GameObject::Instantiate(*api);
     if (withPrivilegeTags)
         GameObject::Instantiate(*platform::Resources::Load(GameMasterHandler::kTemplateName));
 }

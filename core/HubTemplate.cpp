@@ -9,6 +9,8 @@
 #include "core/GooglePlayLogin.h"
 #include "core/GuildService.h"
 #include "core/InventoryService.h"
+#include "core/ItemServiceManager.h"
+#include "core/LoginService.h"
 #include "core/PHPService.h"
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
@@ -54,6 +56,8 @@ void ForEachConfiguredPart(F&& visit) {
     visit("GuildService", static_cast<GuildService*>(nullptr));
     visit("NetworkClient", static_cast<NetworkClient*>(nullptr));
     visit("GameSettings", static_cast<GameSettings*>(nullptr));
+    // Not a part of the hub: the login service of each scene's web-service registry.
+    visit("LoginService", static_cast<LoginService*>(nullptr));
 }
 
 Result<void> CheckHubData(const Json& hub, const std::string& source, CoreContent& content) {
@@ -143,6 +147,8 @@ void BuildHub(GameObject& root, const CoreContent& content,
     hub->_genericService = configure("GenericService", root.AddComponent<GenericService>());
     hub->_guildService = configure("GuildService", root.AddComponent<GuildService>());
     hub->_levelUp = root.AddComponent<APILevelUp>();
+    // The economy's price chooser replaces this one when it is assembled.
+    ConnectSinglePriceChooser(*root.AddComponent<ItemServiceManager>());
     // Only the hub's own web client carries the bearer token.
     hub->_inventoryService->_php = hub->PHPService;
     hub->_genericService->_php = hub->PHPService;
@@ -161,4 +167,12 @@ void BuildHub(GameObject& root, const CoreContent& content,
     sound->ambienceSource = source("Ambience", true, "Ambience");
     sound->fxSource = source("Effects", false, nullptr);
     hub->soundManager = sound;
+}
+
+void BuildApiComponents(GameObject& root, const CoreContent& content) {
+    auto* registry = root.AddComponent<APIComponents>();
+    registry->LoginService = root.AddComponent<LoginService>();
+    const Json& configured = content.hubConfiguration->parts;
+    if (auto it = configured.find("LoginService"); it != configured.end())
+        (void)platform::ReadInto(*it, *registry->LoginService, kHubFile, "$.LoginService");
 }

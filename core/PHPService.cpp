@@ -108,7 +108,7 @@ void PHPService::Send(HttpRequest request, OnSucess onSucess, OnFailCode onFail,
          onFail = std::move(onFail)](const HttpResponse& response) {
             if (!self) return;
             if (response.IsSuccess()) {
-                if (onSucess) onSucess(response.body);
+                if (onSucess) onSucess(response.body, response.status);
             } else if (onFail) {
                 onFail(response.received ? response.status : 0);
             }
@@ -124,7 +124,7 @@ void PHPService::Send(HttpRequest request, OnSucess onSucess, OnFailError onFail
          onFail = std::move(onFail)](const HttpResponse& response) {
             if (!self) return;
             if (response.IsSuccess()) {
-                if (onSucess) onSucess(response.body);
+                if (onSucess) onSucess(response.body, response.status);
                 return;
             }
             if (!onFail) return;

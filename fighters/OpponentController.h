@@ -11,6 +11,7 @@ class BoxCollider2D;
 }
 class OpponentAttributes;
 class OpponentInstance;
+class OpponentTechnique;
 struct ComboProperty;
 struct RaceProperty;
 
@@ -23,11 +24,17 @@ public:
     static constexpr double kMeleeColliderSeconds = 0.1;
     // A dead copy goes to the dead layer after this wait.
     static constexpr double kDeadLayerDelay = 0.2;
+    // The owner's end of a step reaches this client before the shots it ends have flown as far
+    // here: a compensated end waits this long.
+    static constexpr float kNetworkCompensation = 0.4f;
 
     const ::RaceProperty* RaceProperty = nullptr;
     ::Race Race = ::Race::None;
     ::OpponentInstance* _instance = nullptr;
     ::OpponentAttributes* _attributes = nullptr;
+    // The replay of the owner's techniques, on the same copy.
+    ::OpponentTechnique* _technique = nullptr;
+    float networkCompensation = kNetworkCompensation;
     // The attacker's melee hit box: on only while a melee move is replayed.
     platform::Handle<platform::BoxCollider2D> damageCollider;
     bool IsDead = false;
@@ -39,6 +46,7 @@ public:
     bool auraDashEnabled = false;
 
     ::OpponentAttributes* Attributes() const { return _attributes; }
+    float NetworkCompensation() const { return networkCompensation; }
     // The copy's network id, or 0 without a root.
     int NetworkId() const;
 

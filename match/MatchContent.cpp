@@ -3,10 +3,12 @@
 #include <functional>
 #include <utility>
 
+#include "appearance/AppearanceContent.h"
 #include "appearance/OutfitComponent.h"
 #include "core/CoreContent.h"
 #include "core/GameContent.h"
 #include "core/GameOptions.h"
+#include "core/GenericService.h"
 #include "core/WebRecords.h"
 #include "fighters/ControllerUpdate.h"
 #include "fighters/PlayerManager.h"
@@ -26,8 +28,12 @@
 #include "records/EffectProperty.h"
 #include "records/LocalTechniqueData.h"
 #include "records/UserTechnique.h"
+#include "techniques/CharacterHelper.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/FXPooling.h"
+#include "techniques/GameplayFXManager.h"
+#include "techniques/PivotPooling.h"
+#include "techniques/TechniqueEffectManager.h"
 #include "techniques/TechniquePooling.h"
 #include "techniques/TechniquesContent.h"
 #include "world/InteractableManager.h"
@@ -72,9 +78,21 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
             ->AddComponent<EffectPooling>()
             ->effectDatabase = content->Get<TechniquesContent>().effects.effectDatabase;
         // The damage numbers draw over the world, under the HUD.
-        registry->FXPooling = FXPooling::Create(kFloatingTextOrder);
-        // The sprite pieces the fighters' outfits are built from.
+        registry->FXPooling = FXPooling::Create(
+            kFloatingTextOrder, content->Get<TechniquesContent>().effects.floatingTexts);
+        registry->PivotPooling =
+            platform::GameObject::Create("Pivot Pooling")->AddComponent<PivotPooling>();
+        // The sprite pieces the fighters' outfits, the shots' art and the cast effects are built
+        // from.
         platform::GameObject::Create("Outfit Pooling")->AddComponent<OutfitPooling>();
+        platform::GameObject::Create("Technique Effect Manager")
+            ->AddComponent<TechniqueEffectManager>();
+        platform::GameObject::Create("Character Helper Pooling")
+            ->AddComponent<CharacterHelperPooling>();
+        auto* fx =
+            platform::GameObject::Create("Gameplay FX Manager")->AddComponent<GameplayFXManager>();
+        fx->floorCharge = content->Get<AppearanceContent>().gameplayFX.floorCharge;
+        fx->spark = content->Get<AppearanceContent>().gameplayFX.spark;
         platform::GameObject::Create("Technique Pooling")
             ->AddComponent<TechniquePooling>()
             ->specialObjectData = TechniquePooling::DefaultTemplates();
@@ -82,7 +100,8 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
                                     ->AddComponent<GameplayConfiguration>();
         registry->InteractableManager = platform::GameObject::Create("Interactable Manager")
                                             ->AddComponent<InteractableManager>();
-        platform::GameObject::Create("Game Options")->AddComponent<GameOptions>();
+        ConnectNewsRequest(
+            *platform::GameObject::Create("Game Options")->AddComponent<GameOptions>());
         GameplayUI::Create(*registry);
         platform::GameObject* rig = platform::GameObject::Create(PlayerCamera::kTemplateName);
         PlayerCamera::Build(*rig);

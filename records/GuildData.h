@@ -55,3 +55,17 @@ struct GuildData {
         v("members", members);
     }
 };
+
+// An invitation to a guild; `id` is what accepting or refusing it sends.
+struct GuildInviteData {
+    int id = 0;
+    ::Guild guild;
+    GuildMember sender;
+
+    template <class V>
+    void Fields(V& v) {
+        v("id", id);
+        v("guild", guild);
+        v("from", sender);
+    }
+};

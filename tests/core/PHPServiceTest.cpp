@@ -327,6 +327,20 @@ TEST_F(PHPServiceTest, ReplyToAClosedScreenOrAGoneClientCallsNothing) {
     EXPECT_EQ(late.calls, 0);
 }
 
+// A caller may pass empty callbacks, of any function kind: they are skipped.
+TEST_F(PHPServiceTest, EmptyCallbacksAreSkipped) {
+    backend.Answer("GET", "/api/news", ScriptedReply(200, "{}"));
+    backend.Answer("GET", "/api/gone", ScriptedReply(500, "{}"));
+    std::function<void(const std::string&)> noText;
+    std::function<void(const std::string&, int)> noTextAndStatus;
+    php->GetRequest("news", Fields{}, noText, PHPService::OnFailCode(), php);
+    php->GetRequest("news", Fields{}, noTextAndStatus, nullptr, php);
+    php->GetRequest("gone", Fields{}, nullptr, PHPService::OnFailCode(), php);
+    // Each completes (and is delivered to nothing) without a fault.
+    EXPECT_TRUE(engine().RunUntil(
+        [&] { return backend.FinishedCount() == 3 && Http::Client().Pending() == 0; }, 5.0));
+}
+
 TEST_F(PHPServiceTest, AddressesAreBaseThenPathUnchanged) {
     php->baseURL = "http://host/api/";
     EXPECT_EQ(php->GetURL("news"), "http://host/api/news");

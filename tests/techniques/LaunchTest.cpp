@@ -7,6 +7,7 @@
 #include "core/WebRecords.h"
 #include "fighters/JoystickController.h"
 #include "records/UserTechnique.h"
+#include "techniques/CharacterHelper.h"
 #include "tests/techniques/CastFixture.h"
 #include "world/DelegateHandler.h"
 
@@ -207,7 +208,7 @@ TEST_F(LaunchTest, AShownHelperGoesWithTheStepAndIsAnnouncedOnlyWithoutTheEndCal
         Equip(10, {{false, settings}});
         casting->RequestTechnique(10);
         platform::Handle<GameObject> helper(GameObject::Create("helper"));
-        casting->characterHelper = helper;
+        casting->characterHelper = helper->AddComponent<CharacterHelper>();
         if (c.stop) {
             engine().RunFor(0.1);
             casting->StopTechniqueImmediately();

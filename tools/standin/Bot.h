@@ -47,7 +47,9 @@ private:
     void HandleOpponentCall(Opponent& opponent, const platform::net::Call& call);
     void RequestSpawn();
     void Walk();
+    // Faces the nearest opponent and starts a cast's wind-up; Launch follows it.
     void Cast();
+    void Launch();
     // Strikes the nearest opponent in melee reach, if any.
     void Strike();
     void ReportHit(const Opponent& attacker, bool melee);
@@ -77,7 +79,9 @@ private:
     // Counted in steps, so that the choices do not depend on how the clock falls.
     int pauseSteps_ = 0;
     int stepsToCast_ = 0;
-    int casts_ = 0;
+    // Steps left of a wind-up, 0 without one.
+    int windUpSteps_ = 0;
+    int launches_ = 1;
     int stepsToStrike_ = 0;
     int strikes_ = 0;
     std::map<uint32_t, Opponent> opponents_;

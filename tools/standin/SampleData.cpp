@@ -199,7 +199,7 @@ const std::string& SampleData::BaseAttributes(int race) const {
 }
 
 std::filesystem::path DefaultDataDir() {
-    return ARENA_STANDIN_DATA_DIR;
+    return ARENA_CLIENT_DATA_DIR;
 }
 
 platform::Result<std::shared_ptr<const SampleData>> LoadSampleData(

@@ -3,15 +3,18 @@
 #include <string>
 
 #include "platform/content/Assets.h"
+#include "records/CustomRectData.h"
+#include "records/IGenericData.h"
 #include "records/ItemEnums.h"
 
 // An authored vocation: its texts and icon, whether every player has it or the item that
 // unlocks it, and the animation variants it starts with. Its dash and teleport settings come
-// with those moves.
-struct VocationProperty {
+// with those moves. The slot screens show it as a choice row.
+struct VocationProperty : IGenericData {
     std::string nameHash;
     std::string descriptionHash;
     platform::Sprite icon;
+    CustomRectData rectData;
     int inventoryId = 0;
     ::Vocation vocation = ::Vocation::None;
     bool isDefault = false;
@@ -24,6 +27,7 @@ struct VocationProperty {
         v("nameHash", nameHash);
         v("descriptionHash", descriptionHash);
         v("icon", icon);
+        v("rectData", rectData);
         v("inventoryId", inventoryId);
         v("vocation", vocation);
         v("isDefault", isDefault);
@@ -31,4 +35,12 @@ struct VocationProperty {
         v("runAnimationId", runAnimationId);
         v("chargeAnimationId", chargeAnimationId);
     }
+
+    const std::string& Name() const override { return nameHash; }
+    const std::string& Description() const override { return descriptionHash; }
+    const platform::Sprite& Icon() const override { return icon; }
+    const CustomRectData& RectData() const override { return rectData; }
+    int InventoryId() const { return inventoryId; }
+    ::Vocation Vocation() const { return vocation; }
+    bool IsDefault() const { return isDefault; }
 };

@@ -6,7 +6,14 @@
 #include "core/APIDatabase.h"
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
+#include "core/UserAnimationInventory.h"
+#include "core/UserAttributePointsInventory.h"
+#include "core/UserData.h"
 #include "core/UserInventory.h"
+#include "core/UserOutfitInventory.h"
+#include "core/UserProfile.h"
+#include "core/UserTechniqueInventory.h"
+#include "core/UserTransformationInventory.h"
 #include "fighters/BasePlayerInstance.h"
 #include "match/GameplayChat.h"
 #include "match/GameplayComponents.h"
@@ -16,7 +23,10 @@
 #include "match/PlayerCamera.h"
 #include "match/RPCS.h"
 #include "match/Room.h"
+#include "platform/content/Json.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "records/InventoryElement.h"
 #include "records/UserTechnique.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/FXPooling.h"
@@ -141,6 +151,7 @@ void ConnectMatchFlow(GameplayManager& manager) {
         else if (then)
             then();
     };
+    r.selectedCharacter = [] { return SelectedCharacter(); };
     r.setMenuSound = [] {
         StaticComponents* hub = StaticComponents::instance.Get();
         if (hub && hub->soundManager) hub->soundManager->SetMenuSound();
@@ -158,6 +169,43 @@ void ConnectOwnerCalls(RPCS& calls) {
     calls.reactions.placeCamera = [](Vector2 position) {
         if (PlayerCamera* camera = Camera()) camera->SetPosition(position.x, position.y, false);
     };
+}
+
+RespawnData SelectedCharacter() {
+    RespawnData data;
+    StaticComponents* hub = StaticComponents::instance.Get();
+    UserData* slots = hub ? hub->UserData() : nullptr;
+    const CustomCharacter* slot = slots ? slots->SelectedSlot() : nullptr;
+    if (!slot) {
+        platform::Log::Warning("no character slot is selected: the spawn request is bare");
+        data.slotId = slots ? slots->currentSlot : 0;
+        return data;
+    }
+    data.characterName = slot->characterName;
+    data.slotId = slot->slotId;
+    data.raceId = slot->raceId;
+    data.alignmentId = slot->alignmentId;
+    data.vocationId = slot->vocationId;
+    if (auto* outfit = UserOutfitInventory::instance.Get())
+        data.outfitJson = WriteInventoryElements(outfit->inventory);
+    if (auto* techniques = UserTechniqueInventory::instance.Get())
+        data.techniques = techniques->techniqueInventory;
+    if (auto* points = UserAttributePointsInventory::instance.Get())
+        data.attributePointsJson = platform::ToJson(points->attributePoints).dump();
+    if (auto* animations = UserAnimationInventory::instance.Get()) {
+        data.idleAnimation = animations->GetAnimation(AnimationType::idle);
+        data.energyAnimation = animations->GetAnimation(AnimationType::energy);
+        data.runAnimation = animations->GetAnimation(AnimationType::run);
+    }
+    if (auto* transformation = UserTransformationInventory::instance.Get()) {
+        data.transformations = transformation->transformationData.userTransformations;
+        data.currentTransformationId = transformation->transformationData.currentTransformationId;
+    }
+    if (const UserProfile* profile = hub->UserProfile(); profile && profile->guildData) {
+        data.guildName = profile->guildData->guild.name;
+        data.guildColor = profile->guildData->guild.color;
+    }
+    return data;
 }
 
 }  // namespace ArenaAssembly

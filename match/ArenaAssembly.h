@@ -3,6 +3,7 @@
 class GameplayManager;
 class RPCS;
 class Room;
+struct RespawnData;
 
 // Where the arena connects the match room, the match flow and the owner's call table to the
 // arena parts in the build. Each connection finds its part when it is called (through the arena's
@@ -13,10 +14,15 @@ namespace ArenaAssembly {
 // The room's template: tiles and hazards, damage numbers, explosions, the control window, team
 // points, the KO camera, the log and chat, the defeat and the owner's spawn.
 void ConnectRoom(Room& room);
-// The arena's scene builder: the stand button, the control window, the map's hunt flag and the
-// menu music.
+// The arena's scene builder: the stand button, the control window, the map's hunt flag, the
+// selected slot's spawn request and the menu music.
 void ConnectMatchFlow(GameplayManager& manager);
 // The owner's fighter template: the camera placed by a pipe teleport.
 void ConnectOwnerCalls(RPCS& calls);
+
+// The spawn request of the selected character slot, from its stores: its name, race, alignment,
+// vocation, outfit, techniques, spent attribute points, animation variants and transformation
+// choice, with the account's guild. Without a selected slot, the current slot's id alone.
+RespawnData SelectedCharacter();
 
 }  // namespace ArenaAssembly

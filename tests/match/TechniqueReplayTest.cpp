@@ -96,9 +96,8 @@ NetArgs Launch(int id, int counter, Vector2 at, int facing, const char* colors =
 class TechniqueReplayTest : public GameTest {
 protected:
     TechniqueReplayTest() {
-        server = engine().AddSystem<LoopbackGameServer>();
+        server = AddGameServer();
         server->WelcomeWithPlayerId(kOwnId);
-        server->OnWelcome([](LoopbackGameServer& s) { s.SendCall(1, "ConectadoComSucesso", {3}); });
         LoadScene("Main");
         EXPECT_TRUE(ConnectHub(server->Port()));
         server->SendCall(1, "Vesk_ConnectedToRoom", {kRoom, false, false, Vector2{0, 1}});

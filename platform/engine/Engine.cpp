@@ -328,6 +328,7 @@ void Engine::MarkDestroyed(Behaviour* b) {
     b->Object::MarkDestroyed();
     Unlist(b);
     waits_.CancelOwner(b);
+    b->OnDestroyRequested();
 }
 
 void Engine::MarkDestroyed(GameObject* object) {

@@ -74,6 +74,15 @@ const std::vector<std::unique_ptr<GameObject>>& GameObject::AllObjects() {
     return Engine::Require().Objects();
 }
 
+void GameObject::SetLayer(int layer) {
+    layer = ((layer % 32) + 32) % 32;
+    if (layer == layer_) return;
+    layer_ = layer;
+    // By index: a part may add another.
+    for (size_t i = 0; i < behaviours_.size(); ++i)
+        if (behaviours_[i]->IsAlive()) behaviours_[i]->OnLayerChanged();
+}
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active || !IsAlive()) return;
     activeSelf_ = active;

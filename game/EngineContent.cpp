@@ -15,6 +15,7 @@ using platform::Result;
 namespace {
 
 constexpr const char* kRenderFile = "render.json";
+constexpr const char* kClipsFile = "animations.json";
 constexpr const char* kPhysicsFile = "physics.json";
 
 // The game names its layers in code; the file must give each of them its number, and name no other.
@@ -45,7 +46,10 @@ Result<void> CheckLayers(const platform::PhysicsSettings2D& physics, const std::
 
 Result<void> Load(GameContent& content) {
     EngineContent engine;
-    auto render = platform::LoadRenderContent(content.dataDir / kRenderFile, content.assets.get());
+    auto clips = platform::LoadAnimationClips(content.dataDir / kClipsFile);
+    if (!clips) return Error{clips.ErrorMessage()};
+    auto render = platform::LoadRenderContent(content.dataDir / kRenderFile, content.assets.get(),
+                                              &clips.Value());
     if (!render) return Error{render.ErrorMessage()};
     engine.render = std::move(render.Value());
     auto physics = platform::LoadPhysicsSettings(content.dataDir / kPhysicsFile);

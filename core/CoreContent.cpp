@@ -3,6 +3,7 @@
 #include "appearance/AppearanceContent.h"
 #include "core/EloDatabase.h"
 #include "core/GameDatabase.h"
+#include "core/GameSettings.h"
 #include "core/GameTables.h"
 #include "core/HubTemplate.h"
 #include "core/OrvaneLoader.h"
@@ -13,6 +14,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
+#include "world/WorldContent.h"
 
 using platform::Error;
 using platform::GameObject;
@@ -68,6 +70,9 @@ Result<void> Load(GameContent& content) {
 Result<void> Register(const std::shared_ptr<const GameContent>& content) {
     platform::Resources::Register(StaticComponents::kTemplateName, [content](GameObject& root) {
         BuildHub(root, content->Get<CoreContent>(), content->Get<AppearanceContent>().raceDatabase);
+        // The vocations are the world's records.
+        root.GetComponent<GameSettings>()->vocationDatabase =
+            content->Get<WorldContent>().vocations.vocations;
     });
     platform::Resources::Register(GameMasterHandler::kTemplateName, [content](GameObject& root) {
         root.AddComponent<GameMasterHandler>()->tags = content->Get<CoreContent>().privilegeTags;

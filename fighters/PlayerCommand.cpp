@@ -271,7 +271,8 @@ void PlayerCommand::DoMovement(int direction) {
             if (!TeleportDirectionAllowed(direction) || !p.Grounded || p.OnTechniqueTime()) return;
             if (p.BlockAdditionalInput || p.IsWallSliding()) return;
             if (::ControllerBlock* guard = p.ControllerBlock()) guard->StopImmediatly();
-            CallLink(links.Teleport, direction);
+            // A teleport with nowhere to land does not start, and costs nothing.
+            if (!AskLink(links.Teleport, direction)) return;
             if (!OnLobby()) {
                 if (::ControllerCharging* charging = p.ControllerCharging())
                     charging->IncreaseEnergy(-kTeleportEnergyCost);

@@ -5,15 +5,18 @@
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
 #include "fighters/BasePlayerInstance.h"
+#include "fighters/TeleportProperty.h"
 #include "match/GameplayChat.h"
 #include "match/GameplayComponents.h"
 #include "match/GameplayConfiguration.h"
+#include "match/GameplayDatabase.h"
 #include "match/GameplayManager.h"
 #include "match/GameplayUI.h"
 #include "match/PlayerCamera.h"
 #include "match/RPCS.h"
 #include "match/Room.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Object.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/FXPooling.h"
 #include "world/MapController.h"
@@ -135,6 +138,19 @@ void ConnectOwnerCalls(RPCS& calls) {
     // A pipe teleport places the camera; it goes on following the fighter.
     calls.reactions.placeCamera = [](Vector2 position) {
         if (PlayerCamera* camera = Camera()) camera->SetPosition(position.x, position.y, false);
+    };
+}
+
+void ConnectFighterCalls(RPCS& calls, platform::Transform& fighter) {
+    platform::Handle<platform::GameObject> at(fighter.gameObject);
+    calls.reactions.playTeleportFadeIn = [at](int teleportId) {
+        platform::GameObject* object = at.Get();
+        GameplayComponents* arena = Arena();
+        const GameplayDatabase* tables = arena ? arena->GameplayDatabase.Get() : nullptr;
+        const TeleportProperty* style = tables ? tables->GetTeleportProperty(teleportId) : nullptr;
+        EffectPooling* pool = EffectPooling::instance();
+        if (!object || !style || !style->FadeInEffect() || !pool) return;
+        pool->RequestEffect(*style->FadeInEffect(), object->transform.Position().XY(), 1, 0);
     };
 }
 

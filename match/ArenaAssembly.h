@@ -1,5 +1,8 @@
 #pragma once
 
+namespace platform {
+class Transform;
+}
 class GameplayManager;
 class RPCS;
 class Room;
@@ -18,5 +21,8 @@ void ConnectRoom(Room& room);
 void ConnectMatchFlow(GameplayManager& manager);
 // The owner's fighter template: the camera placed by a pipe teleport.
 void ConnectOwnerCalls(RPCS& calls);
+// Both fighter templates: the teleport's vanishing effect another player's fighter replays at
+// `fighter`, from the arena's table of teleport styles.
+void ConnectFighterCalls(RPCS& calls, platform::Transform& fighter);
 
 }  // namespace ArenaAssembly

@@ -197,6 +197,10 @@ GameplayUI* GameplayUI::Create(GameplayComponents& registry) {
     buttons->interactableButton = Control("Interact", "interact", window, {1, 0}, {Column(3), low});
     buttons->chargeButton = Control("Charge", "charge", window, {1, 0}, {Column(0), high});
     buttons->auxiliarButton = Control("Auxiliar", "auxiliar", window, {1, 0}, {Column(1), high});
+    const CustomRectData iconRect{{}, {kControl * 0.75f, kControl * 0.75f}};
+    ui->additionalUnlockedIcon = {"hud/additional-unlocked", iconRect};
+    ui->additionalLockedIcon = {"hud/additional-locked", iconRect};
+    buttons->auxiliarButton->OverrideIcon(ui->additionalUnlockedIcon);
     buttons->transformationButton =
         Control("Transformation", "transformation", window, {1, 0}, {Column(2), high});
     buttons->standButton = Control("Stand", "stand", window, {1, 0}, {Column(3), high});
@@ -304,6 +308,13 @@ void GameplayUI::EnableCombat(bool enable) {
     GameplayButton* controls = gameplayButton.Get();
     if (ButtonConfiguration* melee = controls ? controls->combatButton.Get() : nullptr)
         melee->Enable(enable);
+}
+
+void GameplayUI::EnableAdditionalButton(bool unlocked) {
+    additionalUnlocked_ = unlocked;
+    GameplayButton* controls = gameplayButton.Get();
+    if (ButtonConfiguration* button = controls ? controls->auxiliarButton.Get() : nullptr)
+        button->OverrideIcon(unlocked ? additionalUnlockedIcon : additionalLockedIcon);
 }
 
 void GameplayUI::OnMelee() {

@@ -8,6 +8,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Seam.h"
+#include "ui/CustomRectData.h"
 
 class ButtonConfiguration;
 class GameplayButton;
@@ -43,6 +44,9 @@ public:
     // The technique catalogue's in-match icon of a technique id (`gameplayIcon`); unconnected, the
     // buttons stay without icons.
     platform::Seam<platform::Sprite(int techniqueId)> techniqueIcon{"GameplayUI.techniqueIcon"};
+    // The two faces of the auxiliary (dash and teleport) button.
+    IconData additionalLockedIcon;
+    IconData additionalUnlockedIcon;
 
     GameplayUI() : Behaviour(kUpdate) {}
 
@@ -65,6 +69,10 @@ public:
     void EnableTechniques(bool enable);
     // The local fighter entered (true) or left a combat zone: shows or hides the melee button.
     void EnableCombat(bool enable);
+    // The auxiliary button shows its unlocked face (true) or its locked one while a dash or a
+    // teleport locks the input; it stays pressable either way.
+    void EnableAdditionalButton(bool unlocked);
+    bool AdditionalUnlocked() const { return additionalUnlocked_; }
     bool IsTechniquesConfigured = false;
     // Screen pixels along the top that a layer over the HUD takes (the window's status line):
     // the bars and the combo counter move below them.
@@ -83,6 +91,7 @@ private:
     platform::Handle<platform::RectTransform> hudRect_;
     platform::Handle<platform::RectTransform> comboRect_;
     float reservedTop_ = 0;
+    bool additionalUnlocked_ = true;
     int comboCount_ = 0;
     bool fading_ = false;
     float fadeElapsed_ = 0;

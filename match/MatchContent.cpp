@@ -24,6 +24,7 @@
 #include "techniques/TechniquePooling.h"
 #include "techniques/TechniquesContent.h"
 #include "world/InteractableManager.h"
+#include "world/WorldContent.h"
 
 namespace {
 
@@ -50,6 +51,8 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
         auto* database = registryObject->AddComponent<GameplayDatabase>();
         database->animationDatabase =
             content->Get<MatchContent>().gameplayDatabase.animationDatabase;
+        database->teleportPropertyDatabase =
+            content->Get<WorldContent>().vocations.teleportProperties;
         registry->GameplayDatabase = database;
         platform::GameObject::Create("Effect Pooling")
             ->AddComponent<EffectPooling>()

@@ -194,7 +194,7 @@ void ControllerTechnique::RequestExecuteTechnique() {
         _instance->OnTechnique = false;
         return;
     }
-    // A running dash is stopped by the dash controller when it joins.
+    if (_instance->OnDash()) CallLink(_instance->partLinks.StopDashInstantly, true);
     ExecuteTechnique();
 }
 
@@ -372,7 +372,7 @@ void ControllerTechnique::RequestSingleTechnique() {
     } else if (renderer.rotateByJoystickAngle) {
         // Without a joystick in the scene the cast aims straight ahead.
         JoystickController* joystick = JoystickController::Instance();
-        float aim = AimAngle(joystick ? joystick->Angle() : 0);
+        float aim = AimAngle(joystick ? joystick->GetAngle() : 0);
         Vector2 local;
         if (!_instance->Grounded) {
             local = {offset.x * static_cast<float>(facing), offset.y};

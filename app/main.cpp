@@ -73,7 +73,8 @@ void PrintUsage(std::FILE* to) {
         "                    the room, until it is seen hit)\n"
         "  --screenshot FILE with a window, keep its last frame as a PNG image\n"
         "  --developer-keys  the test keys work: F1 to F12, 9 and 0 (game-server shortcuts,\n"
-        "                    F6 disconnects), Z (hurts the own fighter), O (the dialog's theme)\n"
+        "                    F6 disconnects), Z (hurts the own fighter), X (the stand\n"
+        "                    companion), O (the dialog's theme)\n"
         "  --check-options   check the other options, then stop (0 when they are good)\n");
 }
 

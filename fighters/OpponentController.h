@@ -23,6 +23,8 @@ public:
     static constexpr double kMeleeColliderSeconds = 0.1;
     // A dead copy goes to the dead layer after this wait.
     static constexpr double kDeadLayerDelay = 0.2;
+    // The pose whose replay means the owner guards.
+    static constexpr const char* kDefendAnimation = "B";
 
     const ::RaceProperty* RaceProperty = nullptr;
     ::Race Race = ::Race::None;
@@ -37,15 +39,24 @@ public:
     const ComboProperty* _comboReference = nullptr;
     bool auraEnabled = false;
     bool auraDashEnabled = false;
+    // The technique replay waits this long before it finishes a technique at once.
+    float networkCompensation = 0.4f;
 
     ::OpponentAttributes* Attributes() const { return _attributes; }
+    float NetworkCompensation() const { return networkCompensation; }
     // The copy's network id, or 0 without a root.
     int NetworkId() const;
+    // The copy's facing, or -1 without a root.
+    float Direction() const;
+    // The owner guards: the last replayed animation is the guard's.
+    bool IsDefending() const { return Animation == kDefendAnimation; }
 
     void UpdateAnimation(const std::string& name);
     // A melee move: its hit box on for a moment (outside the walkable lobby), and its animation.
     void EnableCollider(const std::string& hash);
     void DisableCollider();
+    // The end of a melee move: its hit box off.
+    void MeleeCalback() { DisableCollider(); }
     void EnableLegacyCollider(bool enable);
     // Aura and its floor; hiding the aura clears its sprites.
     void ActiveAura(bool enable);
@@ -58,9 +69,17 @@ public:
     void Configure(::Race race, const ::RaceProperty* raceProperty);
     // The melee hit box's object goes to `layer` (the copy's team layer).
     void ConfigureLayer(int layer);
+    // The melee hit box's offset and size (a stand's reach).
+    void ConfigureCollider(float x, float y, float sizeX, float sizeY);
+
+protected:
+    // What the copy showed goes with it: the emblem effect and the outfit's pieces.
+    void OnDestroy() override;
 
 private:
     void ShowAura(bool enable);
+    // The running move's wait; a new move ends the old one's, so its box lasts its own time.
+    platform::WaitHandle colliderWait_;
     void ShowDashAura(bool enable);
     void SetDamageCollider(bool enable);
 };

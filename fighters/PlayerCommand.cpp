@@ -393,6 +393,7 @@ void PlayerCommand::Update() {
         static_cast<int>(KeyCode::D), 2, [this] { OnMovement(1); }, [this] { OnStopMovement(1); });
     if (Input::GetKeyDown(KeyCode::Space)) OnJump();
     if (Input::GetKeyUp(KeyCode::Space)) StopJump();
-    // X (the stand) is read here without effect; the fighter's configuration acts on it.
-    (void)Input::GetKeyDown(KeyCode::X);
+    // X calls or dismisses the stand companion: a test key, like Z.
+    if (StaticComponents::DeveloperKeys() && Input::GetKeyDown(KeyCode::X))
+        CallLink(_instance->partLinks.ActiveStand);
 }

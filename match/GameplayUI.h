@@ -15,6 +15,7 @@ class GameplayButton;
 class GameplayComponents;
 class GameplayHUD;
 class InputTechnique;
+class JoystickController;
 namespace platform {
 class CanvasScaler;
 class GameObject;
@@ -36,6 +37,8 @@ public:
     std::vector<platform::Handle<ButtonConfiguration>> buttons;
     platform::Handle<platform::Text> combo_text;
     platform::Handle<platform::CanvasScaler> canvasScaler;
+    // The on-screen joystick, when the master configuration asks for one.
+    platform::Handle<JoystickController> joystick;
     // The combo text stays this long after the last hit, then fades out.
     float comboShowTime = 1;
     float comboFadeTime = 0.5f;
@@ -54,7 +57,9 @@ public:
     // set-up's HUD step and control window, when the registry has a set-up).
     static GameplayUI* Create(GameplayComponents& registry);
 
-    // Applies the stored opacity and canvas size, and makes the HUD's bridge the one in use.
+    // Applies the stored opacity and canvas size, makes the HUD's bridge the one in use, and
+    // makes the on-screen joystick (once) when the master configuration asks for one: fixed when
+    // the stored option "useFixedJoystick" is set, floating otherwise.
     void Initialize(bool isRankedMatch);
     // Shows the stand button when the slot's companion is equipped.
     void InitializeStand();
@@ -87,6 +92,7 @@ protected:
 
 private:
     void EndCombo();
+    void CreateJoystick(bool fixed);
 
     platform::Handle<platform::RectTransform> hudRect_;
     platform::Handle<platform::RectTransform> comboRect_;

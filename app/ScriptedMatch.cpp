@@ -10,7 +10,9 @@
 #include "core/StaticComponents.h"
 #include "fighters/BasePlayerInstance.h"
 #include "fighters/ControllerAttributes.h"
+#include "fighters/ControllerDash.h"
 #include "fighters/ControllerHealth.h"
+#include "fighters/OpponentController.h"
 #include "fighters/PlayerInstance.h"
 #include "match/NetworkClient.h"
 #include "platform/content/ShownText.h"
@@ -49,6 +51,10 @@ constexpr double kStrikeEvery = 0.4;
 constexpr double kRetryEvery = 1.0;
 // The sample arena's pit: the gap in its floor (x 6 to 8) above the death zone.
 constexpr float kPitX = 6.8f;
+// The dash goes left, away from the pit, unless the fighter stands this near the left wall.
+constexpr float kDashLeftFrom = -13;
+// A key pressed is seen by the fighter's command layer by then.
+constexpr double kKeyTakes = 0.05;
 // Seconds a player that has finished its fight stays for the opponent to finish.
 constexpr double kLinger = 5.0;
 
@@ -113,6 +119,8 @@ const char* ScriptedMatch::Name(Step step) {
             return "walk";
         case Step::Jump:
             return "jump";
+        case Step::Dash:
+            return "dash";
         case Step::Cast:
             return "cast";
         case Step::Melee:
@@ -211,6 +219,7 @@ void ScriptedMatch::Update() {
         }
         case Step::Walk:
         case Step::Jump:
+        case Step::Dash:
         case Step::Cast:
         case Step::Melee:
         case Step::SeeOpponentMove:
@@ -257,6 +266,21 @@ void ScriptedMatch::Tap(int key) {
     platform::Input::PressKey(static_cast<KeyCode>(key));
     platform::Input::ReleaseKey(static_cast<KeyCode>(key));
     tappedKey_ = key;
+}
+
+bool ScriptedMatch::ChargeTo(PlayerInstance& own, float energy, double now) {
+    if (own.ChargeEnergy >= energy) return true;
+    const int charge = static_cast<int>(KeyCode::O);
+    if (heldKey_ != charge) {
+        ReleaseKeys();
+        platform::Input::PressKey(KeyCode::O);
+        heldKey_ = charge;
+        nextStrike_ = now + kRetryEvery;
+    } else if (!own.Charging && now >= nextStrike_) {
+        // A blow ends charging: the key is let go, to be pressed again.
+        ReleaseKeys();
+    }
+    return false;
 }
 
 void ScriptedMatch::ReleaseKeys() {
@@ -314,6 +338,13 @@ void ScriptedMatch::Play() {
         }
         if (targetHealth_ >= 1 && target->Health() && target->Health()->HealthReference() < 1)
             targetHealth_ = target->Health()->HealthReference();
+        // The copy shows the owner's dash by its aura.
+        const auto* replay = target->gameObject->GetComponent<OpponentController>();
+        if (!targetDashed_ && replay && replay->auraDashEnabled) {
+            targetDashed_ = true;
+            Pass("sees " + platform::ShownText(target_) + "'s fighter dash at x " +
+                 Shown(X(*target)));
+        }
     }
     if (own && ownHealth_ >= 1 && own->Health() && own->Health()->Life() < 1)
         ownHealth_ = own->Health()->Life();
@@ -359,25 +390,44 @@ void ScriptedMatch::Play() {
                 Pass("jumped: up to y " + Shown(Y(*own)) + " from " + Shown(startY_));
             }
             // On the ground again before the next move.
-            if (seen_ && Y(*own) <= startY_ + kLanded) Begin(Step::Cast);
+            if (seen_ && Y(*own) <= startY_ + kLanded) Begin(Step::Dash);
             break;
+        case Step::Dash: {
+            // A dash costs energy, and goes the way the fighter walks: a direction held and the
+            // dash key tapped.
+            if (fresh) seen_ = false;
+            const ControllerDash* dash = own->ControllerDash();
+            if (!seen_ && own->OnDash()) {
+                seen_ = true;
+                startX_ = X(*own);
+                ReleaseKeys();
+            }
+            if (!seen_) {
+                if (!ChargeTo(*own, dash ? dash->MP : 1, now)) break;
+                const int side =
+                    static_cast<int>(X(*own) > kDashLeftFrom ? KeyCode::A : KeyCode::D);
+                if (heldKey_ != side) {
+                    ReleaseKeys();
+                    platform::Input::PressKey(static_cast<KeyCode>(side));
+                    heldKey_ = side;
+                    // The dash key once the fighter walks with the direction held.
+                    nextStrike_ = now + kKeyTakes;
+                }
+                if (now >= nextStrike_) {
+                    nextStrike_ = now + kRetryEvery;
+                    Tap(static_cast<int>(KeyCode::L));
+                }
+            } else if (!own->OnDash()) {
+                Pass("dashed: x " + Shown(startX_) + " to " + Shown(X(*own)));
+                Begin(Step::Cast);
+            }
+            break;
+        }
         case Step::Cast:
             // A technique costs energy: the fighter charges (holding O) until it has enough.
             if (fresh) seen_ = false;
             if (!seen_) {
-                if (own->ChargeEnergy < EnergyFor(*own, kTechniqueId)) {
-                    const int charge = static_cast<int>(KeyCode::O);
-                    if (heldKey_ != charge) {
-                        ReleaseKeys();
-                        platform::Input::PressKey(KeyCode::O);
-                        heldKey_ = charge;
-                        nextStrike_ = now + kRetryEvery;
-                    } else if (!own->Charging && now >= nextStrike_) {
-                        // A blow ends charging: the key is let go, to be pressed again.
-                        ReleaseKeys();
-                    }
-                    break;
-                }
+                if (!ChargeTo(*own, EnergyFor(*own, kTechniqueId), now)) break;
                 seen_ = true;
                 ReleaseKeys();
                 Pass("charged its energy to " + Shown(own->ChargeEnergy));

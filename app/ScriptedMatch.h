@@ -13,12 +13,13 @@ class PlayerInstance;
 // player does (MatchEntry: sign-in, game server, room list, join, spawn) and waits to see its
 // opponent's fighter (the fighters that were in the room before it, or the one named by
 // `opponentName`). Then it plays through the same keys a player presses: it walks toward the
-// opponent, jumps, charges and casts its first technique, strikes in melee, watches the opponent
-// move, trades blows with it until it sees it hit; against the stand-in's bot it then walks into
-// the arena's pit, is defeated, takes the spawn dialog's "Spawn" and leaves with the new fighter;
-// against a named opponent it waits to be hit itself and gives the opponent a moment to finish. It
-// prints one line per step to standard output and finishes with exit code 0, or 1 with a line
-// naming the step that failed or ran out of time.
+// opponent, jumps, dashes (away from the arena's pit), charges and casts its first technique,
+// strikes in melee, watches the opponent move, trades blows with it until it sees it hit; against
+// the stand-in's bot it then walks into the arena's pit, is defeated, takes the spawn dialog's
+// "Spawn" and leaves with the new fighter; against a named opponent it waits to be hit itself and
+// gives the opponent a moment to finish. It prints one line per step to standard output (and one
+// when it first sees the opponent dash) and finishes with exit code 0, or 1 with a line naming the
+// step that failed or ran out of time.
 class ScriptedMatch : public platform::Behaviour {
 public:
     ScriptedMatch() : Behaviour(kUpdate) {}
@@ -47,6 +48,7 @@ private:
         SeeOpponents,
         Walk,
         Jump,
+        Dash,
         Cast,
         Melee,
         SeeOpponentMove,
@@ -77,6 +79,8 @@ private:
     // Walks to and fro where the opponent's blows land.
     void Pace();
     void Tap(int key);
+    // Holds the charge key until the fighter has `energy`; true once it has.
+    bool ChargeTo(PlayerInstance& own, float energy, double now);
     void ReleaseKeys();
     bool StepTimedOut(double limit) const;
 
@@ -94,6 +98,7 @@ private:
     bool seen_ = false;
     // What the opponent's copy and the own fighter have shown so far.
     bool targetMoved_ = false;
+    bool targetDashed_ = false;
     float targetMovedTo_ = 0;
     float targetHealth_ = 1, ownHealth_ = 1;
     // The fighter that fell, to tell the respawned one from it.

@@ -131,6 +131,14 @@ TEST_F(BotTest, TheBotOpensArenaSpawnsWalksAndCastsAndAPlayerCanDefeatIt) {
     auto cast = bob.CallsNamed("OnSyncTechnique")[0];
     EXPECT_EQ(cast.viewId, botView);
     EXPECT_EQ(cast.args[0].Int(), 1);
+    // With someone to see it, it dashes now and then: its copy's dash aura goes on, then off.
+    ASSERT_TRUE(engine().RunUntil([&] { return bob.CallsNamed("EnableDashAura").size() >= 2; }, 10))
+        << Lines();
+    auto aura = bob.CallsNamed("EnableDashAura");
+    EXPECT_EQ(aura[0].viewId, botView);
+    EXPECT_TRUE(aura[0].args[0].Bool());
+    EXPECT_FALSE(aura[1].args[0].Bool());
+    EXPECT_GE(Count("bot Bot1: dashes "), 1u);
 
     // Bob stands two units left of the bot and casts to the right until it falls; the bot
     // reports each hit and the server prices it.

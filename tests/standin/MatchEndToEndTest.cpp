@@ -53,19 +53,31 @@ TEST(MatchEndToEnd, TheScriptedPlayerWalksJumpsCastsAndHitsTheBotThenLeaves) {
     {
         ChildProcess client(ARENA_CLIENT_PROGRAM, ClientArguments(at, "alice", userDir), true);
         EXPECT_EQ(client.WaitForExit(kRunSeconds), 0) << client.Output();
-        EXPECT_TRUE(InOrder(
-            client.Output(),
-            {"match: registered and signed in as alice",
-             "match: connected to the game server at " + at.game,
-             "match: room list: 1 open room(s)", "match: joining room 1 \"Arena\" (1/4)",
-             "match: in the match of room 1", "match: spawned: the own fighter is created",
-             "match: sees the opponents' fighters: Bot1", "match: walked toward Bot1: x -2.0 to",
-             "match: jumped: up to y", "match: charged its energy to",
-             "match: cast its first technique", "match: struck in melee",
-             "match: sees Bot1's fighter move: x ", "match: sees Bot1's fighter hit: health",
-             "match: defeated at x ", "match: pressed \"Spawn\" in the arena's dialog",
-             "match: respawned: a new fighter at x ", "match: left the match",
-             "match: disconnected; the scripted match is complete"}));
+        EXPECT_TRUE(
+            InOrder(client.Output(), {"match: registered and signed in as alice",
+                                      "match: connected to the game server at " + at.game,
+                                      "match: room list: 1 open room(s)",
+                                      "match: joining room 1 \"Arena\" (1/4)",
+                                      "match: in the match of room 1",
+                                      "match: spawned: the own fighter is created",
+                                      "match: sees the opponents' fighters: Bot1",
+                                      "match: walked toward Bot1: x -2.0 to",
+                                      "match: jumped: up to y",
+                                      "match: dashed: x ",
+                                      "match: charged its energy to",
+                                      "match: cast its first technique",
+                                      "match: struck in melee",
+                                      "match: sees Bot1's fighter move: x ",
+                                      "match: sees Bot1's fighter hit: health",
+                                      "match: defeated at x ",
+                                      "match: pressed \"Spawn\" in the arena's dialog",
+                                      "match: respawned: a new fighter at x ",
+                                      "match: left the match",
+                                      "match: disconnected; the scripted match is complete"}));
+        // The bot dashes now and then while someone is there to see it.
+        EXPECT_TRUE(InOrder(client.Output(),
+                            {"match: sees the opponents' fighters: Bot1",
+                             "match: sees Bot1's fighter dash at x ", "match: left the match"}));
         EXPECT_TRUE(OnlyWaitingSeamsUnconnected(client.Output()));
     }
     EXPECT_TRUE(standin.WaitFor("standin: left: alice disconnected")) << standin.Output();
@@ -157,16 +169,19 @@ TEST(MatchEndToEnd, TwoPlayersEachSeeTheOthersFighterCreatedMovingAndHit) {
         alice.Output(),
         {"match: no room \"Arena\" to join: opening it",
          "match: spawned: the own fighter is created", "match: sees the opponents' fighters: bob",
-         "match: walked toward bob", "match: struck in melee",
+         "match: walked toward bob", "match: dashed: x ", "match: struck in melee",
          "match: sees bob's fighter move: x -2.0 to", "match: sees bob's fighter hit: health",
          "match: hit: health", "match: left the match", "match: disconnected"}));
     EXPECT_TRUE(InOrder(
         bob.Output(),
         {"match: joining room 1 \"Arena\" (1/4)", "match: spawned: the own fighter is created",
          "match: sees the opponents' fighters: alice", "match: walked toward alice",
-         "match: struck in melee", "match: sees alice's fighter move: x -4.0 to",
-         "match: sees alice's fighter hit: health", "match: hit: health", "match: left the match",
-         "match: disconnected"}));
+         "match: dashed: x ", "match: struck in melee",
+         "match: sees alice's fighter move: x -4.0 to", "match: sees alice's fighter hit: health",
+         "match: hit: health", "match: left the match", "match: disconnected"}));
+    // Each sees the other's dash on its copy.
+    EXPECT_TRUE(InOrder(alice.Output(), {"match: sees bob's fighter dash at x ", "match: left"}));
+    EXPECT_TRUE(InOrder(bob.Output(), {"match: sees alice's fighter dash at x ", "match: left"}));
     EXPECT_TRUE(OnlyWaitingSeamsUnconnected(alice.Output()));
     EXPECT_TRUE(OnlyWaitingSeamsUnconnected(bob.Output()));
     EXPECT_TRUE(standin.WaitFor("standin: room closed: 1")) << standin.Output();

@@ -45,6 +45,7 @@
 #include "tests/support/LoopbackGameServer.h"
 #include "tests/support/UnconnectedSeams.h"
 #include "ui/FlexibleWindow.h"
+#include "world/DelegateHandler.h"
 #include "world/MapController.h"
 
 using namespace platform;
@@ -323,6 +324,35 @@ TEST_F(FighterMovesTest, APushTheOtherWayTurnsTheDashBackAndTheLockEndsWithItsTi
     EXPECT_EQ(TimersOf(dash->cooldown), 0);
     Press(1, "Auxiliar");
     EXPECT_TRUE(fighter->OnDash());
+}
+
+// A dash or teleport mission counts what the fighter tries: a dash attempt on the ground (1) or
+// in the air (2) even when it is refused, a push against a running dash (3), each teleport (1).
+TEST_F(FighterMovesTest, MissionsHearOfDashesAndTeleportsWhileTheirFlagsAreOn) {
+    std::vector<std::string> heard;
+    DelegateHandler* hub = DelegateHandler::Current();
+    hub->onDashDelegate.Add([&](int value) { heard.push_back("dash " + std::to_string(value)); });
+    hub->onTeleportDelegate.Add(
+        [&](int value) { heard.push_back("teleport " + std::to_string(value)); });
+    Stand(-12, 1, 5);
+    Press(1, "Auxiliar");
+    ASSERT_TRUE(fighter->OnDash());
+    ASSERT_TRUE(engine().RunUntil([&] { return !fighter->OnDash(); }, 2));
+    EXPECT_TRUE(heard.empty()) << "no mission, no events";
+
+    dash->EnableDashEvent(true);
+    teleport->EnableEvent(true);
+    Stand(-12, 1, 0);  // no energy: refused, still heard
+    Press(1, "Auxiliar");
+    EXPECT_FALSE(fighter->OnDash());
+    Stand(-12, 1, 5);
+    Press(1, "Auxiliar");
+    ASSERT_TRUE(UI::Press(Control("Left")));
+    ASSERT_TRUE(UI::Release(Control("Left")));
+    Stand(-12, 1, 5);
+    TeleportBy(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"dash 1", "dash 1", "dash 3", "teleport 1"}));
+    DelegateHandler::Clear();
 }
 
 // ---- teleport -----------------------------------------------------------------------------------

@@ -429,6 +429,7 @@ void PlayerConfiguration::EnterPipe() {
 
 void PlayerConfiguration::LeavePipe() {
     PlayerInstance* p = _playerInstance.Get();
+    if (!p) return;
     if (::ControllerCollider* collider = p->ControllerCollider()) collider->EnableColliders(true);
     p->OnCustomEffect = false;
     if (::ControllerStamina* stamina = p->ControllerStamina()) stamina->InitializeRestaure();

@@ -273,16 +273,17 @@ void GameplayUI::CreateJoystick(bool fixed) {
     area->transform->SetAsFirstSibling();
     Picture(area, {0, 0, 0, 0}, true);
     auto* controller = area->gameObject->AddComponent<JoystickController>();
-    Joystick* surface = fixed ? static_cast<Joystick*>(area->gameObject->AddComponent<FixedJoystick>())
-                              : area->gameObject->AddComponent<FloatingJoystick>();
+    Joystick* surface =
+        fixed ? static_cast<Joystick*>(area->gameObject->AddComponent<FixedJoystick>())
+              : area->gameObject->AddComponent<FloatingJoystick>();
     surface->deadZone = kJoystickDeadZone;
-    RectTransform* background = Place("Background", area, {0, 0},
-                                      fixed ? Vector2{kEdge + kJoystickSize / 2, kEdge + kStep +
-                                                                                   kJoystickSize / 2}
-                                            : Vector2{},
-                                      {kJoystickSize, kJoystickSize});
+    RectTransform* background = Place(
+        "Background", area, {0, 0},
+        fixed ? Vector2{kEdge + kJoystickSize / 2, kEdge + kStep + kJoystickSize / 2} : Vector2{},
+        {kJoystickSize, kJoystickSize});
     Picture(background, {1, 1, 1, 0.35f});
-    RectTransform* knob = Place("Handle", background, {0.5f, 0.5f}, {}, {kJoystickKnob, kJoystickKnob});
+    RectTransform* knob =
+        Place("Handle", background, {0.5f, 0.5f}, {}, {kJoystickKnob, kJoystickKnob});
     surface->handleImage = Picture(knob, {1, 1, 1, 0.7f});
     surface->background = background;
     surface->handle = knob;

@@ -1,5 +1,6 @@
 #include "match/ArenaAssembly.h"
 
+#include <functional>
 #include <string>
 
 #include "core/SoundManager.h"
@@ -19,6 +20,7 @@
 #include "platform/engine/Object.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/FXPooling.h"
+#include "ui/SelectElementMenu.h"
 #include "world/MapController.h"
 
 using platform::Vector2;
@@ -127,6 +129,17 @@ void ConnectMatchFlow(GameplayManager& manager) {
     r.huntArea = [] {
         MapController* map = Map();
         return map && map->HuntArea();
+    };
+    // The in-match bag's item grid, closed before a defeat's windows.
+    r.isItemGridOpen = [] {
+        SelectElementMenu* grid = SelectElementMenu::instance.Get();
+        return grid && grid->Openned;
+    };
+    r.closeItemGrid = [](std::function<void()> then) {
+        if (SelectElementMenu* grid = SelectElementMenu::instance.Get())
+            grid->Close(std::move(then));
+        else if (then)
+            then();
     };
     r.setMenuSound = [] {
         StaticComponents* hub = StaticComponents::instance.Get();

@@ -48,8 +48,7 @@ void GameplayHUD::ResetComponent() {
 void GameplayHUD::ConfigureInteractableAction(const std::vector<InteractableAction>& data) {
     ClearDynamicButtons();
     for (size_t i = 0; i < data.size() && i < dynamicButtons.size(); ++i)
-        if (DynamicButton* button = dynamicButtons[i].Get())
-            button->Configure(data[i].icon, data[i].onClick);
+        if (DynamicButton* button = dynamicButtons[i].Get()) button->Configure(data[i]);
 }
 
 void GameplayHUD::ClearDynamicButtons() {

@@ -47,6 +47,7 @@
 #include "platform/net/NetworkView.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Text.h"
 #include "techniques/ControllerTechnique.h"
 #include "ui/BaseHUDBar.h"
@@ -96,6 +97,32 @@ std::vector<platform::Handle<platform::Collider2D>> AddBody(platform::GameObject
             platform::Handle<platform::Collider2D>(box)};
 }
 
+// The bars over the head: health, energy and soul points, each an object at the bar's left end
+// that the over-head bar scales along x, holding the drawn strip.
+constexpr platform::Vector2 kOverHead{0, 1.3f};
+constexpr float kBarWidth = 0.8f;
+constexpr float kBarHeight = 0.06f;
+
+void AddOverHeadBars(platform::GameObject& root, BaseHUDBar& bar) {
+    platform::Transform& bars = Child(root.transform, "Bars", kOverHead);
+    auto strip = [&](const char* name, float y, platform::Color color) {
+        platform::Transform& fill = Child(bars, name, {-kBarWidth / 2, y});
+        platform::Transform& drawn = Child(fill, "Strip", {kBarWidth / 2, 0});
+        drawn.SetLocalScale({kBarWidth, kBarHeight, 1});
+        auto* sprite = drawn.gameObject->AddComponent<platform::SpriteRenderer>();
+        sprite->sprite = "hud/over-head-bar";
+        sprite->color = color;
+        sprite->SetSortingLayerName("Override");
+        return &fill;
+    };
+    bar.HealthTransform = strip("Health", 0.16f, {0.35f, 0.85f, 0.35f, 1});
+    bar.MPTransform = strip("Energy", 0.08f, {0.3f, 0.55f, 1, 1});
+    bar.STTransform = strip("Soul", 0, {1, 0.85f, 0.25f, 1});
+    // Energy and soul points start empty; health full.
+    bar.OnChangeMP(0);
+    bar.OnChangeST(0);
+}
+
 // The parts both kinds of fighter carry, wired to their root.
 void BuildFighter(platform::GameObject& root, BasePlayerInstance& instance) {
     auto* body = root.AddComponent<platform::Rigidbody2D>();
@@ -120,8 +147,9 @@ void BuildFighter(platform::GameObject& root, BasePlayerInstance& instance) {
     auto* configuration = root.AddComponent<PlayerConfiguration>();
     configuration->_instance = &instance;
     auto* bar = root.AddComponent<BaseHUDBar>();
-    bar->nickname =
+    bar->username_text =
         platform::GameObject::Create("Name", &root.transform)->AddComponent<platform::Text>();
+    AddOverHeadBars(root, *bar);
     auto* outfit = root.AddComponent<CharacterOutfit>();
     outfit->_instance = &instance;
     outfit->parent = &pieces;

@@ -22,12 +22,13 @@ public:
     virtual void Reset() = 0;
 };
 
-// An element configured from its request record; the second form also takes an inner template.
+// An element configured from its request record; the second form also takes the template of its
+// inner element of class Y (the theme's template for Y, none when the theme has none).
 template <class T, class Y = void>
 class IFlexibleElement {
 public:
     virtual ~IFlexibleElement() = default;
-    virtual void Configure(const T& data, const Y& inner) = 0;
+    virtual void Configure(const T& data, const platform::Template* inner) = 0;
 };
 
 template <class T>

@@ -5,14 +5,14 @@
 
 namespace {
 
-void Fill(platform::Transform* bar, float amount) {
-    if (bar) bar->SetLocalScale({amount, 1, 1});
+void Fill(const platform::Handle<platform::Transform>& bar, float amount) {
+    if (platform::Transform* t = bar.Get()) t->SetLocalScale({amount, 1, 1});
 }
 
 }  // namespace
 
 void BaseHUDBar::SetNickname(const std::string& text) {
-    if (nickname) nickname->text = text;
+    if (platform::Text* name = username_text.Get()) name->text = text;
 }
 
 void BaseHUDBar::OnChangeHealth(float amount) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Object.h"
 
 namespace platform {
 class Text;
@@ -13,11 +14,11 @@ class Transform;
 // the template does not give is not shown, and its value is only kept.
 class BaseHUDBar : public platform::Behaviour {
 public:
-    // The name text, set on the template; none leaves the name unshown.
-    platform::Text* nickname = nullptr;
-    platform::Transform* HealthTransform = nullptr;
-    platform::Transform* MPTransform = nullptr;
-    platform::Transform* STTransform = nullptr;
+    // The name text; none leaves the name unshown.
+    platform::Handle<platform::Text> username_text;
+    platform::Handle<platform::Transform> MPTransform;
+    platform::Handle<platform::Transform> STTransform;
+    platform::Handle<platform::Transform> HealthTransform;
     // What the bars show: health and energy 0 to 1, soul points 0 to 10.
     float health = 1;
     float mp = 0;

@@ -6,7 +6,9 @@
 // The object templates of the window animation and of the dialog: "Menu Animation" (the popup
 // animator, its overlay and the popup canvas), "Flexible Window" (the dialog), "Flexible Layout
 // Button" (a footer button) and the element templates "Flexible Text", "Flexible Input",
-// "Flexible Image Grid" and "Flexible Image".
+// "Flexible Image Grid", "Flexible Image", "Flexible Toggle", "Flexible Slider", "Flexible
+// Numeral", "Flexible Mode", "Flexible Score", "Flexible Grid", "Flexible Grid Button", "Flexible
+// Horizontal Group", "Flexible Button", "Flexible Text Group" and "Flexible Toggle Group".
 void RegisterDialogTemplates();
 
 // The element classes the dialog can make, by the name the theme uses for them.

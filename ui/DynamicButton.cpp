@@ -5,12 +5,13 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Controls.h"
 #include "ui/ButtonConfiguration.h"
+#include "world/InteractableAction.h"
 
-void DynamicButton::Configure(const IconData& icon, std::function<void()> onClick) {
-    onClickEvent = std::move(onClick);
+void DynamicButton::Configure(const InteractableAction& data) {
+    onClickEvent = data.onClick;
     Initialized = true;
     if (ButtonConfiguration* configuration = _configuration.Get())
-        configuration->OverrideIcon(icon);
+        configuration->OverrideIcon(data.icon);
     gameObject->SetActive(true);
     platform::Button* control = button.Get();
     if (!control) return;

@@ -7,6 +7,7 @@
 #include "ui/CustomRectData.h"
 
 class ButtonConfiguration;
+struct InteractableAction;
 namespace platform {
 class Button;
 }
@@ -20,8 +21,8 @@ public:
     bool Initialized = false;
     std::function<void()> onClickEvent;
 
-    // Takes the action and its icon; the button shows and can be pressed.
-    void Configure(const IconData& icon, std::function<void()> onClick);
+    // Takes the hotspot's or NPC's action and its icon; the button shows and can be pressed.
+    void Configure(const InteractableAction& data);
     // Runs the action, when there is one.
     void OnClick();
     // Hidden and unpressable again.

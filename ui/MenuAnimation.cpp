@@ -75,3 +75,30 @@ void MenuAnimation::Close(MenuAnimationWindow type, const WindowParam& param,
     if (!entry || !entry->motor) return SwitchAtOnce(param, false, onEvent);
     entry->motor->ExternalClose(param, std::move(onEvent));
 }
+
+void MenuAnimation::OpenPopup(const WindowParam& param, std::function<void()> onEvent) {
+    if (MenuAnimation* registry = Instance())
+        return registry->Open(MenuAnimationWindow::Generic, param, std::move(onEvent));
+    SwitchAtOnce(param, true, onEvent);
+}
+
+void MenuAnimation::ClosePopup(const WindowParam& param, std::function<void()> onEvent) {
+    if (MenuAnimation* registry = Instance())
+        return registry->Close(MenuAnimationWindow::Generic, param, std::move(onEvent));
+    SwitchAtOnce(param, false, onEvent);
+}
+
+GameObject* MenuAnimation::PopupRoot() {
+    MenuAnimation* registry = Instance();
+    const Roots* root = registry ? registry->GetRoot(MenuAnimationWindow::Generic) : nullptr;
+    return root ? root->root.Get() : nullptr;
+}
+
+GameObject* MenuAnimation::MakePopup(const char* templateName, GameObject* root) {
+    const platform::Template* source = platform::Resources::Load(templateName);
+    if (!source) {
+        Log::Error("template '", templateName, "' is missing; the popup cannot be made");
+        return nullptr;
+    }
+    return GameObject::Instantiate(*source, &root->transform);
+}

@@ -5,16 +5,21 @@
 #include "core/CoreContent.h"
 #include "core/OrvaneLoader.h"
 #include "platform/content/ShownText.h"
+#include "platform/content/SpriteMetrics.h"
 #include "platform/engine/Resources.h"
 #include "ui/DialogTemplates.h"
+#include "ui/PopupTemplates.h"
 
 using platform::Error;
 using platform::Result;
 
 namespace {
 
-Result<void> Register(const std::shared_ptr<const GameContent>&) {
+Result<void> Register(const std::shared_ptr<const GameContent>& content) {
     RegisterDialogTemplates();
+    RegisterPopupTemplates();
+    // Layouts that follow a picture's proportions read its size from its file.
+    platform::SpriteMetrics::Get().SetFolder(content->dataDir / "sprites");
     return {};
 }
 

@@ -1,5 +1,7 @@
 #include "ui/WindowAnimationMotor.h"
 
+#include <algorithm>
+
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Canvas.h"
@@ -70,11 +72,41 @@ void WindowAnimationMotor::ListenExitEnd(std::function<void()> closeEnd,
     if (onClose) tween->onExitEnd.Add(std::move(onClose));
 }
 
+void WindowAnimationMotor::PruneWindows() {
+    std::erase_if(openWindows_,
+                  [](const Handle<platform::GameObject>& w) { return !w || !w->ActiveSelf(); });
+}
+
+int WindowAnimationMotor::OpenWindowCount() const {
+    int count = 0;
+    for (const auto& w : openWindows_)
+        if (w && w->ActiveSelf()) ++count;
+    return count;
+}
+
+namespace {
+
+// The object under `canvas` that holds `window` (or the window itself), drawn last so that the
+// window opened last is on top of the canvas's other windows.
+void RaiseOnCanvas(platform::GameObject* window, platform::GameObject* canvas) {
+    if (!window || !canvas) return;
+    for (platform::Transform* t = &window->transform; t; t = t->Parent()) {
+        if (t->Parent() == &canvas->transform) {
+            t->SetAsLastSibling();
+            return;
+        }
+    }
+}
+
+}  // namespace
+
 void WindowAnimationMotor::Open(const WindowParam& param, int /*windowIndex*/,
                                 std::function<void()> onOpen) {
     ResetEvents();
+    PruneWindows();
     Handle<platform::GameObject> window = param.windowObject;
     Handle<platform::GameObject> canvasObject = param.canvas;
+    RaiseOnCanvas(window.Get(), canvasObject.Get());
     eventData.push_back([window] {
         if (platform::GameObject* w = window.Get()) w->SetActive(true);
     });
@@ -82,42 +114,83 @@ void WindowAnimationMotor::Open(const WindowParam& param, int /*windowIndex*/,
         if (platform::GameObject* c = canvasObject.Get()) c->SetActive(true);
     });
     if (onOpen) eventData.push_back(std::move(onOpen));
+    if (window && std::find(openWindows_.begin(), openWindows_.end(), window) == openWindows_.end())
+        openWindows_.push_back(window);
+    platform::WindowTween* tween = mainTween.Get();
+    if (tween && tween->IsOpen()) {
+        // The overlay is up, or on its way up: nothing to play.
+        if (!tween->IsPlaying()) return RunQueue();
+        ListenIntroEnd();
+        return;
+    }
     ListenIntroEnd();
     if (!Play(true)) RunQueue();
 }
 
 void WindowAnimationMotor::Close(const WindowParam& param, std::function<void()> onClose) {
     ResetEvents();
-    if (platform::WindowTween* tween = mainTween.Get()) tween->SetEnabled(true);
-    param.ActiveCanvas(false);
-    if (platform::GameObject* window = param.Object()) window->SetActive(false);
+    platform::GameObject* closing = param.Object();
+    std::erase_if(openWindows_,
+                  [closing](const Handle<platform::GameObject>& w) { return w.Get() == closing; });
+    PruneWindows();
+    bool canvasInUse = false;
+    for (const auto& w : openWindows_)
+        if (param.Canvas() && w->transform.IsChildOf(&param.Canvas()->transform))
+            canvasInUse = true;
+    if (!canvasInUse) param.ActiveCanvas(false);
+    if (closing) closing->SetActive(false);
+    platform::WindowTween* tween = mainTween.Get();
+    if (!openWindows_.empty() && tween && tween->IsOpen()) {
+        // Another window keeps the overlay up.
+        if (onClose) onClose();
+        return;
+    }
+    if (tween) tween->SetEnabled(true);
     Handle<WindowAnimationMotor> self(this);
-    Handle<platform::GameObject> canvasObject = param.canvas;
-    ListenExitEnd(
-        [self, canvasObject] {
-            if (platform::GameObject* c = canvasObject.Get()) c->SetActive(false);
-            if (WindowAnimationMotor* motor = self.Get()) motor->EndClose();
-        },
-        std::move(onClose));
+    Handle<platform::GameObject> canvasObject = canvasInUse ? nullptr : param.canvas;
+    auto closeEnd = [self, canvasObject] {
+        if (platform::GameObject* c = canvasObject.Get()) c->SetActive(false);
+        if (WindowAnimationMotor* motor = self.Get()) motor->EndClose();
+    };
+    if (tween && !tween->IsOpen() && !tween->IsPlaying()) {
+        // Closed already: nothing to play.
+        closeEnd();
+        if (onClose) onClose();
+        return;
+    }
+    ListenExitEnd(std::move(closeEnd), std::move(onClose));
+    if (tween && !tween->IsOpen()) return;  // on its way down already
     Play(false);
 }
 
 void WindowAnimationMotor::JustOpen(std::function<void()> onOpen) {
     ResetEvents();
     if (onOpen) eventData.push_back(std::move(onOpen));
+    platform::WindowTween* tween = mainTween.Get();
+    if (tween && tween->IsOpen()) {
+        if (!tween->IsPlaying()) return RunQueue();
+        ListenIntroEnd();
+        return;
+    }
     ListenIntroEnd();
     if (!Play(true)) RunQueue();
 }
 
 void WindowAnimationMotor::JustClose(std::function<void()> onClose) {
     ResetEvents();
-    if (platform::WindowTween* tween = mainTween.Get()) tween->SetEnabled(true);
+    platform::WindowTween* tween = mainTween.Get();
+    if (tween) tween->SetEnabled(true);
     Handle<WindowAnimationMotor> self(this);
-    ListenExitEnd(
-        [self] {
-            if (WindowAnimationMotor* motor = self.Get()) motor->EndClose();
-        },
-        std::move(onClose));
+    auto closeEnd = [self] {
+        if (WindowAnimationMotor* motor = self.Get()) motor->EndClose();
+    };
+    if (tween && !tween->IsOpen() && !tween->IsPlaying()) {
+        closeEnd();
+        if (onClose) onClose();
+        return;
+    }
+    ListenExitEnd(std::move(closeEnd), std::move(onClose));
+    if (tween && !tween->IsOpen()) return;
     Play(false);
 }
 

@@ -67,6 +67,17 @@ struct Vector3 {
     static float Distance(Vector3 a, Vector3 b) { return (a - b).Magnitude(); }
 };
 
+struct Vector4 {
+    float x = 0;
+    float y = 0;
+    float z = 0;
+    float w = 0;
+
+    constexpr Vector4() = default;
+    constexpr Vector4(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+    constexpr bool operator==(const Vector4&) const = default;
+};
+
 struct Color {
     float r = 1;
     float g = 1;

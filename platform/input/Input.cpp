@@ -20,6 +20,17 @@ bool Input::GetKeyDown(KeyCode key) {
 bool Input::GetKeyUp(KeyCode key) {
     return Keys().up.count(key) != 0;
 }
+int Input::TouchCount() {
+    return static_cast<int>(Keys().touches.size());
+}
+Touch Input::GetTouch(int index) {
+    const auto& touches = Keys().touches;
+    if (index < 0 || index >= static_cast<int>(touches.size())) return {};
+    return touches[index];
+}
+void Input::ReportTouch(Touch touch) {
+    Keys().pendingTouches.push_back(touch);
+}
 bool Input::TextFieldHasFocus() {
     return !Keys().focusedTextFields.empty();
 }
@@ -50,6 +61,8 @@ void Input::ReleaseAllKeys() {
 }
 
 void InputSystem::Poll() {
+    touches.swap(pendingTouches);
+    pendingTouches.clear();
     down.clear();
     up.clear();
     for (KeyCode key : pendingHide)

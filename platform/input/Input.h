@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Math.h"
 
 namespace platform {
 
@@ -70,6 +71,15 @@ enum class KeyCode {
     F12,
 };
 
+enum class TouchPhase { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
+
+// A finger on the screen, at a screen point (pixels, y upwards).
+struct Touch {
+    int fingerId = 0;
+    Vector2 position{};
+    TouchPhase phase = TouchPhase::Began;
+};
+
 // Keyboard keys as game code reads them each frame. The window backend (and tests) report key
 // changes with PressKey and ReleaseKey; a change shows from the start of the next frame, for that
 // one frame as "went down" or "went up". Changes within one frame all count: a key pressed and
@@ -89,6 +99,12 @@ public:
     // Every held key is released: the window backend calls it when the window loses focus, as the
     // releases that happen meanwhile never reach it.
     static void ReleaseAllKeys();
+
+    // The fingers of this frame, in the order reported. A touch reported (by the window backend
+    // or a test) shows in the next frame, for that one frame.
+    static int TouchCount();
+    static Touch GetTouch(int index);
+    static void ReportTouch(Touch touch);
 
     static bool TextFieldHasFocus();
     // Text fields report here as they gain and lose focus; `field` tells them apart.
@@ -112,6 +128,8 @@ public:
     // Released for the game since the last frame began, while still physically down.
     std::vector<KeyCode> pendingHide;
     std::set<const void*> focusedTextFields;
+    std::vector<Touch> touches;
+    std::vector<Touch> pendingTouches;
 };
 
 }  // namespace platform

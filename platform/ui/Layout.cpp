@@ -102,8 +102,9 @@ RectTransform* LayoutGroup::Rect() const {
     return GetComponent<RectTransform>();
 }
 
-std::vector<RectTransform*> LayoutGroup::Children() const {
-    std::vector<RectTransform*> out;
+const std::vector<RectTransform*>& LayoutGroup::Children() const {
+    std::vector<RectTransform*>& out = children_;
+    out.clear();
     for (int i = 0; i < transform->ChildCount(); ++i) {
         GameObject* child = transform->GetChild(i)->gameObject;
         if (!child->IsAlive() || !child->ActiveInHierarchy()) continue;
@@ -158,7 +159,7 @@ void HorizontalOrVerticalLayoutGroup::CalculateLayoutInput(int axis) {
     bool forceExpand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
     float totalMin = combinedPadding, totalPreferred = combinedPadding, totalFlexible = 0;
     bool alongOtherAxis = vertical_ != (axis == 1);
-    auto children = Children();
+    const auto& children = Children();
     for (RectTransform* child : children) {
         float min, preferred, flexible;
         ChildSizes(child, axis, control, forceExpand, min, preferred, flexible);
@@ -185,7 +186,7 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
     bool forceExpand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
     float alignment = AlignmentOnAxis(axis);
     bool alongOtherAxis = vertical_ != (axis == 1);
-    auto children = Children();
+    const auto& children = Children();
     if (alongOtherAxis) {
         float inner = size - (axis == 0 ? padding.Horizontal() : padding.Vertical());
         for (RectTransform* child : children) {
@@ -267,7 +268,7 @@ void GridLayoutGroup::CalculateLayoutInput(int axis) {
 }
 
 void GridLayoutGroup::SetLayout(int axis) {
-    auto children = Children();
+    const auto& children = Children();
     if (axis == 0) {
         // Widths now, places with the heights, as both need the column count.
         for (RectTransform* child : children) {

@@ -88,7 +88,9 @@ public:
     LayoutSizes GetLayoutSizes(int axis) const override { return totals_[axis]; }
 
 protected:
-    std::vector<RectTransform*> Children() const;
+    // The children laid out, in sibling order; refilled by every call (no allocation once the
+    // buffer has grown).
+    const std::vector<RectTransform*>& Children() const;
     RectTransform* Rect() const;
     float AlignmentOnAxis(int axis) const;
     float StartOffset(int axis, float requiredSpaceWithoutPadding) const;
@@ -96,6 +98,9 @@ protected:
     void SetChildAlongAxis(RectTransform* child, int axis, float pos) const;
 
     LayoutSizes totals_[2] = {{0, 0, 0}, {0, 0, 0}};
+
+private:
+    mutable std::vector<RectTransform*> children_;
 };
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {

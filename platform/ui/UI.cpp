@@ -11,7 +11,9 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 
 namespace platform {
 namespace {
@@ -68,6 +70,22 @@ void CollectGraphics(GameObject* object, std::vector<Graphic*>& out) {
     }
 }
 
+// False when a scroll view or a mask above the object clips the point away, as drawing does.
+bool InsideMasks(const GameObject* object, Vector2 point) {
+    for (const Transform* t = object->transform.Parent(); t; t = t->Parent()) {
+        for (const auto& b : t->gameObject->Behaviours()) {
+            if (!b->IsActiveAndEnabled()) continue;
+            RectTransform* clip = nullptr;
+            if (auto* scroll = dynamic_cast<ScrollRect*>(b.get()))
+                clip = scroll->ViewRect();
+            else if (dynamic_cast<RectMask2D*>(b.get()))
+                clip = t->gameObject->GetComponent<RectTransform>();
+            if (clip && !clip->WorldRect().Contains(point)) return false;
+        }
+    }
+    return true;
+}
+
 InputField* FieldOf(GameObject* target) {
     if (!target) return nullptr;
     if (auto* field = target->GetComponentInChildren<InputField>()) return field;
@@ -109,7 +127,8 @@ void UISystem::CollectCanvases(std::vector<Canvas*>& out) const {
 }
 
 void UISystem::LayoutAll() {
-    for (Canvas* canvas : Canvases()) {
+    CollectCanvases(layoutScratch_);
+    for (Canvas* canvas : layoutScratch_) {
         canvas->UpdateRootRect();
         LayoutRebuilder::ForceRebuildLayoutImmediate(canvas->Rect());
     }
@@ -145,7 +164,8 @@ GameObject* UI::Raycast(Vector2 screenPoint) {
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Graphic* g = *it;
         RectTransform* rect = g->Rect();
-        if (g->raycastTarget && rect && rect->WorldRect().Contains(screenPoint))
+        if (g->raycastTarget && rect && rect->WorldRect().Contains(screenPoint) &&
+            InsideMasks(g->gameObject, screenPoint))
             return g->gameObject;
     }
     return nullptr;

@@ -40,6 +40,7 @@ public:
 
 private:
     std::vector<Handle<Canvas>> canvases_;
+    std::vector<Canvas*> layoutScratch_;
 };
 
 // Finding interface objects and using them as a person would. The window backend turns mouse,

@@ -21,8 +21,10 @@
 #include "platform/tiles/Tilemap.h"
 #include "platform/tiles/TilemapRenderer.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasRenderer.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
@@ -291,8 +293,8 @@ struct WindowSystem::Impl {
                 UI::PointerMove(ToScreen(e.motion.x, e.motion.y));
                 break;
             case SDL_MOUSEWHEEL: {
-                int x = 0, y = 0;
-                SDL_GetMouseState(&x, &y);
+                // Where the pointer was when the wheel turned, as the event carries it.
+                int x = e.wheel.mouseX, y = e.wheel.mouseY;
                 float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
                 UI::ScrollAt(
                     ToScreen(x, y),
@@ -579,11 +581,45 @@ struct WindowSystem::Impl {
         }
     }
 
+    // A mesh in its rectangle's space, in the renderer's colour over its texture.
+    void DrawMesh(const CanvasRenderer& mesh) {
+        RectTransform* rect = mesh.Rect();
+        if (!rect || !mesh.MeshIsDrawable() || mesh.color.a <= 0) return;
+        Vector2 pivot = rect->WorldPivot();
+        Vector2 scale = rect->WorldScale();
+        SDL_Texture* texture = SpriteTexture(mesh.GetTexture().name);
+        Color tint = mesh.color;
+        if (!texture && !mesh.GetTexture().IsNone()) {
+            Color tone = WindowSystem::PlaceholderColor(mesh.GetTexture().name);
+            tint = {tone.r * tint.r, tone.g * tint.g, tone.b * tint.b, tint.a};
+        }
+        if (texture) {
+            SDL_SetTextureColorMod(texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(texture, 255);
+        }
+        SDL_Color color = ToSdlColor(tint);
+        const Mesh& m = mesh.GetMesh();
+        vertices.clear();
+        indices.clear();
+        for (size_t i = 0; i < m.vertices.size(); ++i) {
+            SDL_Vertex v;
+            Vector2 at{pivot.x + m.vertices[i].x * scale.x, pivot.y + m.vertices[i].y * scale.y};
+            v.position = {at.x, outHeight - at.y};
+            v.color = color;
+            Vector2 uv = i < m.uv.size() ? m.uv[i] : Vector2{};
+            v.tex_coord = {uv.x, 1 - uv.y};
+            vertices.push_back(v);
+        }
+        indices.assign(m.triangles.begin(), m.triangles.end());
+        SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
+                           indices.data(), static_cast<int>(indices.size()));
+    }
+
     // Graphics of an object, then its children in sibling order; a scroll view masks its
-    // content to its view rectangle.
+    // content to its view rectangle, a mask its children to its own.
     void Visit(GameObject* object, const Canvas* root, bool clipped, Rect clip) {
         if (!object->IsAlive() || !object->ActiveInHierarchy()) return;
-        ScrollRect* scroll = nullptr;
+        RectTransform* mask = nullptr;
         for (const auto& b : object->Behaviours()) {
             if (!b->IsActiveAndEnabled()) continue;
             if (auto* image = dynamic_cast<Image*>(b.get())) {
@@ -592,12 +628,17 @@ struct WindowSystem::Impl {
             } else if (auto* text = dynamic_cast<Text*>(b.get())) {
                 SetClip(clipped, clip);
                 DrawText(*text, root);
+            } else if (auto* mesh = dynamic_cast<CanvasRenderer*>(b.get())) {
+                SetClip(clipped, clip);
+                DrawMesh(*mesh);
             } else if (auto* s = dynamic_cast<ScrollRect*>(b.get())) {
-                scroll = s;
+                mask = s->ViewRect();
+            } else if (dynamic_cast<RectMask2D*>(b.get())) {
+                mask = object->GetComponent<RectTransform>();
             }
         }
-        if (scroll) {
-            if (RectTransform* view = scroll->ViewRect()) {
+        if (mask) {
+            if (RectTransform* view = mask) {
                 Rect viewRect = view->WorldRect();
                 if (clipped) {
                     if (!Intersect(clip, viewRect, clip)) return;  // nothing of it shows
@@ -1063,6 +1104,22 @@ Result<void> WindowSystem::PushMouseMotion(Vector2 screenPoint) {
     e.motion.windowID = impl_->windowId;
     e.motion.x = at.x;
     e.motion.y = at.y;
+    return Push(e);
+}
+
+Result<void> WindowSystem::PushMouseWheel(Vector2 screenPoint, Vector2 delta) {
+    if (!impl_) return Error{"no window"};
+    SDL_Point at = impl_->ToWindow(screenPoint);
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = impl_->windowId;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    e.wheel.x = static_cast<Sint32>(delta.x);
+    e.wheel.y = static_cast<Sint32>(delta.y);
+    e.wheel.preciseX = delta.x;
+    e.wheel.preciseY = delta.y;
+    e.wheel.mouseX = at.x;
+    e.wheel.mouseY = at.y;
     return Push(e);
 }
 

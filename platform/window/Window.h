@@ -94,6 +94,8 @@ public:
     // scripted demos. Points are screen points (pixels, y upwards).
     Result<void> PushMouseButton(Vector2 screenPoint, bool down);
     Result<void> PushMouseMotion(Vector2 screenPoint);
+    // The wheel at a screen point; y > 0 is away from the user.
+    Result<void> PushMouseWheel(Vector2 screenPoint, Vector2 delta);
     Result<void> PushKey(KeyCode key, bool down);
     Result<void> PushText(std::string_view utf8);
 

@@ -101,7 +101,7 @@ protected:
         auto* root = object->AddComponent<Root>();
         root->isNetworkClient = local;
         root->_userBar = object->AddComponent<BaseHUDBar>();
-        root->_userBar->nickname =
+        root->_userBar->username_text =
             GameObject::Create("Name", &object->transform)->AddComponent<platform::Text>();
         root->_characterOutfit = object->AddComponent<CharacterOutfit>();
         root->_characterOutfit->_instance = root;
@@ -206,7 +206,7 @@ TEST_F(PlayerConfigurationTest, FightersFromTheirSpawnValues) {
 
         EXPECT_EQ(root->gameObject->Name(), "ana");
         EXPECT_EQ(root->networkId, networkId);
-        EXPECT_EQ(root->_userBar->nickname->text, c.plate);
+        EXPECT_EQ(root->_userBar->username_text->text, c.plate);
         EXPECT_EQ(config.raceId, c.race);
         EXPECT_EQ(config.alignmentId, c.alignment);
         EXPECT_EQ(config.vocationId, c.vocation);
@@ -405,7 +405,7 @@ TEST_F(PlayerConfigurationTest, BadSpawnValuesLeaveAUsableFighter) {
         EXPECT_EQ(Pieces(*root).size(), c.pieces) << log.All();
         root->configuration->OnSpawnComplete();
         EXPECT_EQ(root->gameObject->Layer(), 16);
-        EXPECT_NE(root->_userBar->nickname->text, "");
+        EXPECT_NE(root->_userBar->username_text->text, "");
         for (auto* piece : Pieces(*root))
             for (auto* child : piece->componentData)
                 EXPECT_EQ(child->spriteRenderer->color.a, 1.0f);

@@ -36,6 +36,7 @@
 #include "tests/support/LoopbackGameServer.h"
 #include "tests/support/UnconnectedSeams.h"
 #include "ui/FlexibleWindow.h"
+#include "ui/SelectElementMenu.h"
 #include "world/MapController.h"
 
 using namespace platform;
@@ -224,6 +225,26 @@ TEST_F(ArenaAssemblyTest, ARaisedHazardCostsAFifthOfLifeEveryTwoSecondsUntilTheM
     RoomCall("SetRespawEnabled", {"[]"});
     EXPECT_FALSE(Showing("Spawn"));
     EXPECT_TRUE(RunUntil([&] { return Showing("Spawn"); }));
+}
+
+TEST_F(ArenaAssemblyTest, ADefeatClosesAnOpenItemGridBeforeTheSpawnWindowOpens) {
+    Spawn(Vector3{-12, 0.05f, 0});
+    if (HasFatalFailure()) return;
+    SelectElementMenu* bag = SelectElementMenu::Instance();
+    auto Shown = [](GameObject* o) { return o && o->ActiveInHierarchy(); };
+    bool closedFirst = false;
+    bag->RequestWindow(nullptr, [bag] {
+        bag->Grid()->Request({SelectElementData(2, "Green Bean", "items/green-bean", true)});
+    });
+    ASSERT_TRUE(RunUntil([&] { return bag->Openned && Shown(bag->animationParam.Object()); }));
+    RoomCall("SetRespawEnabled", {"[]"});
+    EXPECT_FALSE(bag->Openned);
+    ASSERT_TRUE(RunUntil([&] {
+        if (!Shown(bag->animationParam.Object()) && !Showing("Spawn")) closedFirst = true;
+        return Showing("Spawn");
+    }));
+    EXPECT_TRUE(closedFirst);
+    EXPECT_FALSE(Shown(bag->animationParam.Object()));
 }
 
 TEST_F(ArenaAssemblyTest, DamageNumbersExplosionsTeamPointsAndTheLogAndChatShowInTheArena) {

@@ -29,10 +29,10 @@ using testing_support::DialogTest;
 namespace {
 
 // An element with an inner template, as the button grid is requested.
-struct InnerTemplateElement : BaseFlexibleElement, IFlexibleElement<int, const Template*> {
+struct InnerTemplateElement : BaseFlexibleElement, IFlexibleElement<int, FlexibleImage> {
     static constexpr const char* kTypeName = "InnerTemplateElement";
     const Template* inner = nullptr;
-    void Configure(const int&, const Template* const& template_) override {
+    void Configure(const int&, const Template* template_) override {
         inner = template_;
         Show();
     }
@@ -210,11 +210,15 @@ TEST_F(DialogThemeDataTest, ThemeEntriesMustNameAnElementClassAndAnExistingTempl
         FlexiblePrefab entry;
         const char* error;
     };
+    // The bad entry goes after the shipped ones.
+    std::string at = "$.flexibleWindowSettings.flexiblePrefabs[" +
+                     std::to_string(loaded.Value()
+                                        ->Get<CoreContent>()
+                                        .orvane->flexibleWindowSettings.flexiblePrefabs.size()) +
+                     "]";
     const Case cases[] = {
-        {{"FlexibleWizard", "Flexible Text"},
-         "$.flexibleWindowSettings.flexiblePrefabs[3].type: 'FlexibleWizard'"},
-        {{"FlexibleText", "No Such Template"},
-         "$.flexibleWindowSettings.flexiblePrefabs[3].template: 'No Such Template'"},
+        {{"FlexibleWizard", "Flexible Text"}, ".type: 'FlexibleWizard'"},
+        {{"FlexibleText", "No Such Template"}, ".template: 'No Such Template'"},
     };
     for (const Case& c : cases) {
         RestartEngine();
@@ -225,7 +229,7 @@ TEST_F(DialogThemeDataTest, ThemeEntriesMustNameAnElementClassAndAnExistingTempl
         auto registered = RegisterGameContent(content);
         ASSERT_FALSE(registered);
         EXPECT_NE(registered.ErrorMessage().find("orvane.json"), std::string::npos);
-        EXPECT_NE(registered.ErrorMessage().find(c.error), std::string::npos)
+        EXPECT_NE(registered.ErrorMessage().find(at + c.error), std::string::npos)
             << registered.ErrorMessage();
     }
 }

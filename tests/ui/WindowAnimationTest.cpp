@@ -132,6 +132,30 @@ TEST_F(WindowAnimationTest, OpeningAnOpenPopupOrClosingAClosedOneStillEndsAndCal
     EXPECT_FALSE(overlay->gameObject->ActiveSelf());
 }
 
+TEST_F(WindowAnimationTest, APopupOverAnOpenOneOpensAtOnceAndTheOverlayWaitsForTheLast) {
+    WindowParam a = Pair("A");
+    WindowParam b(a.Canvas(), GameObject::Create("B window", &a.Canvas()->transform));
+    b.Object()->SetActive(false);
+    registry->Open(MenuAnimationWindow::Generic, a, Note("A opened"));
+    engine().RunFor(0.3);
+    // The overlay is up: playing it would only take it down.
+    registry->Open(MenuAnimationWindow::Generic, b, Note("B opened"));
+    EXPECT_EQ(log.back(), "B opened");
+    EXPECT_TRUE(b.Object()->ActiveSelf());
+    EXPECT_EQ(motor->OpenWindowCount(), 2);
+    registry->Close(MenuAnimationWindow::Generic, a, Note("A closed"));
+    EXPECT_EQ(log.back(), "A closed") << "B keeps the overlay up";
+    EXPECT_TRUE(a.Canvas()->ActiveSelf()) << "B is still on the canvas";
+    EXPECT_NEAR(overlay->Alpha(), 0.7f, 1e-5);
+    registry->Close(MenuAnimationWindow::Generic, b, Note("B closed"));
+    EXPECT_FALSE(a.Canvas()->ActiveSelf());
+    EXPECT_NE(log.back(), "B closed");
+    engine().RunFor(0.3);
+    EXPECT_EQ(log.back(), "B closed");
+    EXPECT_FALSE(overlay->gameObject->ActiveSelf());
+    EXPECT_EQ(motor->OpenWindowCount(), 0);
+}
+
 TEST_F(WindowAnimationTest, ExternalCloseRestoresTheNormalFadeEndBeforeItsCallback) {
     WindowParam popup = Pair("A");
     animation->OverrideAlpha(0.3f);

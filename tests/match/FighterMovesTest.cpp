@@ -444,6 +444,10 @@ TEST_F(FighterMovesTest, TeleportsLandWhereTheProbesFindRoom) {
         if (c.falls) {
             Frames(15);
             EXPECT_LT(At().y, c.target.y - 0.2f) << "over the pit the fighter falls";
+            // Its death ends no dash, for none ran: nothing about the dash's aura goes out.
+            ASSERT_TRUE(engine().RunUntil([&] { return fighter->Dead; }, 3));
+            EXPECT_TRUE(Received("EnableDashAura", 1).empty());
+            EXPECT_EQ(TimersOf(dash->cooldown), 0);
         } else {
             EXPECT_NEAR(At().x, c.target.x, 0.05f);
         }

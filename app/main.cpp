@@ -19,6 +19,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/services/Audio.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/window/Window.h"
 
@@ -221,6 +222,13 @@ int main(int argc, char** argv) {
     }
     const bool scripted = options.headless && options.frames == 0;
     platform::Engine& engine = *owned;
+    // Sound from SDL2_mixer: on the device in a window, into nothing (in time) without one. A
+    // device that does not open leaves the game silent, never stopped.
+    platform::AudioOptions audioOptions;
+    audioOptions.clipDir = options.dataDir / "sounds";
+    if (options.headless) audioOptions.driver = "dummy";
+    if (auto mixer = platform::AudioSystem::OpenMixer(engine, audioOptions); !mixer)
+        platform::Log::Warning("no sound: ", mixer.ErrorMessage(), "; the game plays silently");
     const platform::SettingsStore& store =
         engine.GetOrAddSystem<platform::SettingsSystem>()->Store();
     platform::Log::Info("settings store: ", store.File().string(),

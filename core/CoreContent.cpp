@@ -3,18 +3,19 @@
 #include "appearance/AppearanceContent.h"
 #include "core/EloDatabase.h"
 #include "core/GameDatabase.h"
+#include "core/GameOptions.h"
 #include "core/GameSettings.h"
 #include "core/GameTables.h"
 #include "core/HubTemplate.h"
 #include "core/OrvaneLoader.h"
 #include "core/Others.h"
 #include "core/StaticComponents.h"
+#include "fighters/FightersContent.h"
 #include "platform/content/ShownText.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
-#include "world/WorldContent.h"
 
 using platform::Error;
 using platform::GameObject;
@@ -70,16 +71,23 @@ Result<void> Load(GameContent& content) {
 Result<void> Register(const std::shared_ptr<const GameContent>& content) {
     platform::Resources::Register(StaticComponents::kTemplateName, [content](GameObject& root) {
         BuildHub(root, content->Get<CoreContent>(), content->Get<AppearanceContent>().raceDatabase);
-        // The vocations are the world's records.
-        root.GetComponent<GameSettings>()->vocationDatabase =
-            content->Get<WorldContent>().vocations.vocations;
+        // The fighters' file names each vocation's dash and teleport styles.
+        const DashTeleportStyles& styles = content->Get<FightersContent>().dashTeleportStyles;
+        for (VocationProperty& vocation : root.GetComponent<GameSettings>()->vocationDatabase)
+            if (const DashTeleportStyles::Use* use = styles.For(vocation.vocation)) {
+                vocation.dashProperty = use->dash;
+                vocation.teleportProperty = use->teleport;
+            }
     });
     platform::Resources::Register(GameMasterHandler::kTemplateName, [content](GameObject& root) {
         root.AddComponent<GameMasterHandler>()->tags = content->Get<CoreContent>().privilegeTags;
     });
 
     platform::SceneManager::RegisterScene(kStartScene, [] { EnterSceneWithHub(false); });
-    platform::SceneManager::RegisterScene(kMainScene, [] { EnterSceneWithHub(true); });
+    platform::SceneManager::RegisterScene(kMainScene, [] {
+        EnterSceneWithHub(true);
+        GameObject::Create("Game Options")->AddComponent<GameOptions>();
+    });
 
     for (const auto& [language, texts] : content->Get<CoreContent>().translations)
         platform::Localization::SetTable(language, texts);

@@ -43,6 +43,7 @@ void ForEachConfiguredPart(F&& visit) {
     visit("GenericService", static_cast<GenericService*>(nullptr));
     visit("GuildService", static_cast<GuildService*>(nullptr));
     visit("NetworkClient", static_cast<NetworkClient*>(nullptr));
+    visit("GameSettings", static_cast<GameSettings*>(nullptr));
 }
 
 Result<void> CheckHubData(const Json& hub, const std::string& source, CoreContent& content) {
@@ -119,7 +120,7 @@ void BuildHub(GameObject& root, const CoreContent& content,
     hub->AdsHandler = configure("AdsHandler", root.AddComponent<AdsHandler>());
     hub->GooglePlayLogin = root.AddComponent<GooglePlayLogin>();
     hub->_upgradeManager = root.AddComponent<UpgradeManager>();
-    hub->gameSettings = root.AddComponent<GameSettings>();
+    hub->gameSettings = configure("GameSettings", root.AddComponent<GameSettings>());
     hub->gameSettings->raceDatabase = races;
     hub->networkClient = configure("NetworkClient", root.AddComponent<NetworkClient>());
     hub->userData = root.AddComponent<UserData>();
@@ -137,14 +138,16 @@ void BuildHub(GameObject& root, const CoreContent& content,
     hub->_guildService->_php = hub->PHPService;
 
     auto* sound = root.AddComponent<SoundManager>();
-    auto source = [&](const char* name, bool loop) {
+    // The music and the ambience play in the mixer groups whose levels the arena's map sets.
+    auto source = [&](const char* name, bool loop, const char* levelParameter) {
         auto* object = GameObject::Create(name, &root.transform);
         auto* audio = object->AddComponent<platform::AudioSource>();
         audio->loop = loop;
+        if (levelParameter) audio->output = sound->mainAudioMixer.Group(levelParameter);
         return audio;
     };
-    sound->audioSourceLoop = source("Music", true);
-    sound->ambienceSource = source("Ambience", true);
-    sound->fxSource = source("Effects", false);
+    sound->audioSourceLoop = source("Music", true, "RoomTheme");
+    sound->ambienceSource = source("Ambience", true, "Ambience");
+    sound->fxSource = source("Effects", false, nullptr);
     hub->soundManager = sound;
 }

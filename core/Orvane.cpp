@@ -2,6 +2,7 @@
 
 #include "core/StaticComponents.h"
 #include "core/UserInventory.h"
+#include "platform/engine/Random.h"
 
 const HyperSoulCharacter* Orvane::GetHyperSoulCharacter(int id) const {
     for (const auto& character : hyperSoulDatabase)
@@ -17,4 +18,10 @@ bool Orvane::AlreadyUnlockedHyperSoul() const {
         if (owned && owned->amount > 0) return true;
     }
     return false;
+}
+
+platform::AudioClip SoundDatabase::GetRandomPunchFX() const {
+    if (punchSounds.empty()) return {};
+    return punchSounds[static_cast<size_t>(
+        platform::Random::Range(0, static_cast<int>(punchSounds.size())))];
 }

@@ -4,7 +4,7 @@
 
 #include "platform/content/Assets.h"
 
-// A clip with the mixer volume it plays at.
+// A clip with the level, in decibels, that its mixer group plays it at.
 struct AudioData {
     platform::AudioClip clip;
     float volume = 0;
@@ -26,6 +26,14 @@ struct SoundDatabase {
     std::vector<platform::AudioClip> genericFX;
 
     const std::vector<platform::AudioClip>& GenericFX() const { return genericFX; }
+    // The announcer line at `index`, or none outside the list.
+    const platform::AudioClip* GetAnnouncer(int index) const {
+        return index >= 0 && index < static_cast<int>(announcerData.size())
+                   ? &announcerData[static_cast<size_t>(index)]
+                   : nullptr;
+    }
+    // A punch sound drawn uniformly (none when the list is empty).
+    platform::AudioClip GetRandomPunchFX() const;
 
     template <class V>
     void Fields(V& v) {

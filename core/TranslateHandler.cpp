@@ -1,8 +1,12 @@
 #include "core/TranslateHandler.h"
 
+#include <set>
 #include <utility>
 
 #include "platform/content/Localization.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -17,10 +21,28 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
         text.replace(at, from.size(), to);
 }
 
+// The keys of this run that the texts lacked and the log has named.
+struct MissingTexts : platform::System {
+    std::set<std::string, std::less<>> reported;
+};
+
 }  // namespace
 
 std::string TranslateHandler::GetMessage(std::string_view hash) {
-    std::string text = platform::Localization::GetText(hash);
+    const std::string* found = platform::Localization::FindText(hash);
+    if (!found) {
+        auto& reported = platform::Engine::Require().GetOrAddSystem<MissingTexts>()->reported;
+        if (reported.insert(std::string(hash)).second)
+            platform::Log::Warning("no text for key '", hash, "' in ",
+                                   platform::Localization::CurrentLanguage(), " (data/i18n/)");
+        return std::string(hash);
+    }
+    std::string text = *found;
     for (auto [escape, letter] : kEscapes) ReplaceAll(text, escape, letter);
     return text;
+}
+
+void TranslateHandler::Translate(const std::vector<TranslateObject>& labels) {
+    for (const TranslateObject& label : labels)
+        if (platform::Text* text = label.TMText()) text->text = GetMessage(text->text);
 }

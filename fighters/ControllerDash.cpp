@@ -14,7 +14,7 @@
 #include "fighters/ControllerStamina.h"
 #include "fighters/ControllerTransform.h"
 #include "fighters/ControllerUpdate.h"
-#include "fighters/DashProperty.h"
+#include "core/DashProperty.h"
 #include "fighters/JoystickController.h"
 #include "fighters/PlayerInstance.h"
 #include "match/GameplayComponents.h"

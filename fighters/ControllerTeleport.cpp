@@ -14,7 +14,7 @@
 #include "fighters/PlayerConfiguration.h"
 #include "fighters/PlayerInstance.h"
 #include "fighters/RaycastHandler.h"
-#include "fighters/TeleportProperty.h"
+#include "core/TeleportProperty.h"
 #include "match/GameplayComponents.h"
 #include "match/GameplayUI.h"
 #include "match/RPCS.h"

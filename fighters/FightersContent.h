@@ -2,6 +2,7 @@
 
 #include "core/GameContent.h"
 #include "fighters/ComboDatabaseLoader.h"
+#include "fighters/DashTeleportStyles.h"
 #include "fighters/FighterMovement.h"
 
 // The fighters subsystem's part.
@@ -10,6 +11,8 @@ struct FightersContent {
     FighterMovement fighterMovement;
     // The races' melee databases, by asset name.
     ComboDatabases comboDatabases;
+    // The vocations' dash and teleport styles.
+    DashTeleportStyles dashTeleportStyles;
 };
 
 // Data files: fighter_movement.json (after the core's character_attributes.json, whose races it

@@ -39,7 +39,7 @@
 #include "platform/engine/Log.h"
 #include "platform/ui/RichText.h"
 #include "ui/BaseHUDBar.h"
-#include "world/VocationProperty.h"
+#include "core/VocationProperty.h"
 
 // What was wrong with one creation's outfit, told in one line however long the outfit: an
 // outfit of hundreds of bad pieces is one fault of its sender.

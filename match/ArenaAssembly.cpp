@@ -6,7 +6,7 @@
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
 #include "fighters/BasePlayerInstance.h"
-#include "fighters/TeleportProperty.h"
+#include "core/TeleportProperty.h"
 #include "match/GameplayChat.h"
 #include "match/GameplayComponents.h"
 #include "match/GameplayConfiguration.h"

@@ -1,6 +1,6 @@
 #include "match/GameplayDatabase.h"
 
-#include "fighters/TeleportProperty.h"
+#include "core/TeleportProperty.h"
 #include "platform/engine/Log.h"
 
 platform::EngineHandle<GameplayDatabase> GameplayDatabase::instance;

@@ -1,7 +1,11 @@
 #include "match/GameplayHUD.h"
 
+#include "core/GameOptions.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "ui/DynamicBar.h"
 #include "ui/DynamicButton.h"
+#include "ui/FlexibleWindow.h"
 #include "world/InteractableAction.h"
 
 platform::EngineHandle<GameplayHUD> GameplayHUD::instance;
@@ -54,4 +58,15 @@ void GameplayHUD::ConfigureInteractableAction(const std::vector<InteractableActi
 void GameplayHUD::ClearDynamicButtons() {
     for (const auto& handle : dynamicButtons)
         if (DynamicButton* button = handle.Get(); button && button->Initialized) button->Clear();
+}
+
+void GameplayHUD::OpenOptions() {
+    // The shared dialog may hold the spawn window or a match result: the options would take
+    // its place and its buttons with it.
+    if (FlexibleWindow* dialog = FlexibleWindow::instance.Get(); dialog && dialog->IsOpenned) {
+        platform::Log::Info("options: the dialog is in use");
+        return;
+    }
+    if (GameOptions* options = platform::GameObject::FindObjectOfType<GameOptions>())
+        options->RequestOpen();
 }

@@ -42,6 +42,8 @@ public:
     // Shows one button per action, after clearing them all.
     void ConfigureInteractableAction(const std::vector<InteractableAction>& data);
     void ClearDynamicButtons();
+    // The HUD's options button: the scene's options.
+    void OpenOptions();
 
     // Set when the HUD object is created.
     static platform::EngineHandle<GameplayHUD> instance;

@@ -5,6 +5,7 @@
 
 #include "core/Orvane.h"
 #include "core/StaticComponents.h"
+#include "core/TranslateHandler.h"
 #include "fighters/ControllerAttributes.h"
 #include "fighters/GlobalInput.h"
 #include "fighters/InputTechnique.h"
@@ -230,6 +231,24 @@ GameplayUI* GameplayUI::Create(GameplayComponents& registry) {
         dynamic->Clear();
         hud->dynamicButtons.emplace_back(dynamic);
     }
+
+    // The options, above the walking buttons. They show with the controls: while the shared
+    // dialog holds the spawn window, opening the options in it would take that away.
+    ButtonConfiguration* options = Control("Options", "options", window, {0, 0}, {kEdge, high});
+    RectTransform* label =
+        RectTransform::Create("Text", options->gameObject->GetComponent<RectTransform>());
+    label->Stretch();
+    auto* labelText = label->gameObject->AddComponent<platform::Text>();
+    labelText->text = TranslateHandler::GetMessage("options");
+    labelText->fontSize = 9;
+    labelText->alignment = platform::TextAlignment::Center;
+    labelText->color = Color::Black();
+    labelText->raycastTarget = false;
+    platform::Handle<GameplayHUD> opener(hud);
+    options->button->onClick.Add([opener] {
+        if (GameplayHUD* h = opener.Get()) h->OpenOptions();
+    });
+    ui->buttons.push_back(options);
 
     registry.MatchUI = ui;
     registry.Chat = GameplayChat::Create(root);

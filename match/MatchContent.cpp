@@ -5,7 +5,9 @@
 
 #include "appearance/OutfitComponent.h"
 #include "core/CoreContent.h"
+#include "core/GameOptions.h"
 #include "fighters/ControllerUpdate.h"
+#include "fighters/FightersContent.h"
 #include "fighters/PlayerManager.h"
 #include "match/ArenaAssembly.h"
 #include "match/GameplayComponents.h"
@@ -19,15 +21,16 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/services/Audio.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/FXPooling.h"
 #include "techniques/TechniquePooling.h"
 #include "techniques/TechniquesContent.h"
 #include "world/InteractableManager.h"
-#include "world/WorldContent.h"
 
 namespace {
 
+constexpr const char* kAuraSound = "fx/charge";
 // Among the canvases: the world's floating texts under the match HUD (10).
 constexpr int kFloatingTextOrder = 5;
 
@@ -52,8 +55,17 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
         database->animationDatabase =
             content->Get<MatchContent>().gameplayDatabase.animationDatabase;
         database->teleportPropertyDatabase =
-            content->Get<WorldContent>().vocations.teleportProperties;
+            content->Get<FightersContent>().dashTeleportStyles.teleportProperties;
         registry->GameplayDatabase = database;
+        // The aura's hum, switched on while a fighter charges.
+        platform::GameObject* aura =
+            platform::GameObject::Create("Aura Sound", &registryObject->transform);
+        auto* hum = aura->AddComponent<platform::AudioSource>();
+        hum->clip = kAuraSound;
+        hum->loop = true;
+        hum->playOnAwake = true;
+        aura->SetActive(false);
+        registry->auraSound = aura;
         platform::GameObject::Create("Effect Pooling")
             ->AddComponent<EffectPooling>()
             ->effectDatabase = content->Get<TechniquesContent>().effects.effectDatabase;
@@ -68,6 +80,7 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
                                     ->AddComponent<GameplayConfiguration>();
         registry->InteractableManager = platform::GameObject::Create("Interactable Manager")
                                             ->AddComponent<InteractableManager>();
+        platform::GameObject::Create("Game Options")->AddComponent<GameOptions>();
         GameplayUI::Create(*registry);
         platform::GameObject* rig = platform::GameObject::Create(PlayerCamera::kTemplateName);
         PlayerCamera::Build(*rig);

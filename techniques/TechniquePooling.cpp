@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "core/SoundManager.h"
+#include "core/StaticComponents.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Camera.h"
 #include "techniques/BaseSpecialArt.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/TechniqueCollider.h"
@@ -18,6 +21,23 @@
 
 using platform::GameObject;
 using platform::Vector2;
+
+namespace {
+
+SoundManager* Sounds() {
+    StaticComponents* hub = StaticComponents::instance.Get();
+    return hub ? hub->soundManager : nullptr;
+}
+
+// Where the arena's camera looks (its rig follows the local fighter); the origin without one.
+Vector2 CameraPosition() {
+    const platform::Camera* camera = platform::Camera::main();
+    if (!camera) return {};
+    platform::Vector3 at = camera->transform->Position();
+    return {at.x, at.y};
+}
+
+}  // namespace
 
 platform::EngineHandle<TechniquePooling> TechniquePooling::cached_;
 
@@ -155,6 +175,8 @@ TechniqueComponent* TechniquePooling::RequestTechnique(
         }
     }
     if (settings.initializeSettings.initDestroySettings) DisableDelay(shot);
+    if (!property.soundEffect.IsNone())
+        if (SoundManager* sounds = Sounds()) sounds->PlaySound(property.soundEffect);
     if (property.type == TechniqueType::Blast)
         configuration->RemoveChild(configuration->specialHeadTransform);
     return shot;
@@ -216,7 +238,13 @@ void TechniquePooling::DisableDelay(TechniqueComponent* shot) {
 void TechniquePooling::RequestExplosionEffect(Vector2 atPosition, TechniqueComponent* shot) {
     if (!shot) return;
     ShowExplosion(atPosition, shot, shot->movement ? shot->movement->moveDirection.x : 0);
-    // The explosion sound comes with the sound effects.
+    // Louder near the camera; nothing from 8.2 units away.
+    const TechniqueProperty* property = shot->configuration->localProperty;
+    if (!property || property->explosionSound.IsNone()) return;
+    float volume = 1 - Vector2::Distance(CameraPosition(), atPosition) / 8.2f;
+    if (volume > 0)
+        if (SoundManager* sounds = Sounds())
+            sounds->PlaySound(property->explosionSound, std::min(volume, 1.f));
 }
 
 void TechniquePooling::ShowExplosion(Vector2 atPosition, TechniqueComponent* shot,

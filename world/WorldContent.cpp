@@ -9,14 +9,11 @@ namespace {
 
 constexpr const char* kMapsFolder = "maps";
 constexpr const char* kOrvaneFile = "orvane.json";
-constexpr const char* kVocationsFile = "vocations.json";
 
 platform::Result<void> Load(GameContent& content) {
     auto maps = LoadMapTemplates(content.dataDir / kMapsFolder, content.assets.get());
     if (!maps) return platform::Error{maps.ErrorMessage()};
-    auto vocations = LoadVocations(content.dataDir / kVocationsFile, content.assets.get());
-    if (!vocations) return platform::Error{vocations.ErrorMessage()};
-    content.Set(WorldContent{std::move(maps.Value()), std::move(vocations.Value())});
+    content.Set(WorldContent{std::move(maps.Value())});
     return {};
 }
 

@@ -4,16 +4,14 @@
 #include <vector>
 
 #include "core/GameContent.h"
-#include "world/VocationLoader.h"
 
 struct MapTemplate;
 
-// The world's part: the maps' scene objects and the vocations.
+// The world's part: the maps' scene objects.
 struct WorldContent {
     std::vector<std::shared_ptr<const MapTemplate>> mapTemplates;
-    VocationData vocations;
 };
 
-// Data files: maps/*.json, the maps' scene objects; vocations.json. Templates: each map's and the
-// collectable's. Check: every map of the catalogue is built by one of them.
+// Data files: maps/*.json, the maps' scene objects. Templates: each map's and the collectable's.
+// Check: every map of the catalogue is built by one of them.
 ContentModule WorldContentModule();

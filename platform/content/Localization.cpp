@@ -30,12 +30,23 @@ const std::string& Localization::CurrentLanguage() {
     return Tables().current;
 }
 
+std::vector<std::string> Localization::Languages() {
+    std::vector<std::string> names;
+    for (const auto& [name, texts] : Tables().tables) names.push_back(name);
+    return names;
+}
+
 std::string Localization::GetText(std::string_view key) {
+    const std::string* text = FindText(key);
+    return text ? *text : std::string{};
+}
+
+const std::string* Localization::FindText(std::string_view key) {
     LocalizationSystem& system = Tables();
     auto table = system.tables.find(system.current);
-    if (table == system.tables.end()) return {};
+    if (table == system.tables.end()) return nullptr;
     auto it = table->second.find(key);
-    return it == table->second.end() ? std::string{} : it->second;
+    return it == table->second.end() ? nullptr : &it->second;
 }
 
 Result<std::map<std::string, TextTable>> Localization::LoadFolder(

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Result.h"
@@ -19,7 +20,11 @@ public:
     // False (and nothing changes) when no table has that language.
     static bool SetLanguage(std::string_view language);
     static const std::string& CurrentLanguage();
+    // The languages that have a table, by name.
+    static std::vector<std::string> Languages();
     static std::string GetText(std::string_view key);
+    // The text of `key` in the current language; none when its table lacks the key.
+    static const std::string* FindText(std::string_view key);
 
     // Reads every "<language>.json" of a folder: one object of key to text per language. A folder
     // that does not exist holds no languages; a bad file is an error naming it and the bad key.

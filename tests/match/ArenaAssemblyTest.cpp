@@ -386,6 +386,7 @@ TEST(WaitingSeams, TheListNamesSeamsOfTheProgramAndTheCheckRefusesOthers) {
         {"[warning] not connected: Room.deathZoom\n", true},
         {"[warning] not connected: Room.deathZoom\n[warning] not connected: Nobody.listsThis\n",
          false},
+        {"[warning] no text for key 'options' in English (data/i18n/)\n", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(testing_support::UnlistedSeams(c.output, list).empty(), c.passes) << c.output;

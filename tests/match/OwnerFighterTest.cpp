@@ -39,7 +39,7 @@
 #include "tests/support/MatchClients.h"
 #include "tests/support/TestEngine.h"
 #include "ui/DynamicBar.h"
-#include "world/WorldContent.h"
+#include "fighters/FightersContent.h"
 
 using namespace platform;
 using testing_support::LoopbackGameServer;
@@ -410,7 +410,7 @@ TEST_F(OwnerFighterTest, AnOwnersDashAndTeleportShowOnTheOtherClientsCopy) {
             arena->GameStyle.allowDash = arena->GameStyle.allowTeleport = true;
             auto* tables = arena->gameObject->AddComponent<GameplayDatabase>();
             tables->teleportPropertyDatabase =
-                content->Get<WorldContent>().vocations.teleportProperties;
+                content->Get<FightersContent>().dashTeleportStyles.teleportProperties;
             arena->GameplayDatabase = tables;
             GameObject::Create("Effect Pooling")->AddComponent<EffectPooling>()->effectDatabase =
                 content->Get<TechniquesContent>().effects.effectDatabase;

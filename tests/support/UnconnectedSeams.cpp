@@ -62,6 +62,10 @@ std::string UnlistedSeams(const std::string& output, const WaitingSeams& list) {
         if (!list.names.count(seam))
             out << "not connected: " << seam << ", which " << WaitingSeamsFile().filename().string()
                 << " does not list as waiting\n";
+    // A text the shown screens ask for is authored in every language.
+    static const std::regex missingText("no text for key '[^'\n]*' in [A-Za-z]+");
+    for (std::sregex_iterator it(output.begin(), output.end(), missingText), end; it != end; ++it)
+        out << (*it)[0] << ": data/i18n/ lacks it\n";
     return out.str();
 }
 

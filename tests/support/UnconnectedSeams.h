@@ -25,8 +25,9 @@ WaitingSeams ReadWaitingSeams(const std::filesystem::path& file = WaitingSeamsFi
 // once.
 std::vector<std::string> UnconnectedSeams(const std::string& output);
 
-// The seams of UnconnectedSeams(output) that the list lacks, and the list's own errors, as one
-// text; empty when the run called no seam empty but those the list names.
+// The seams of UnconnectedSeams(output) that the list lacks, the list's own errors, and the keys
+// the run found no text for, as one text; empty when the run called no seam empty but those the
+// list names and every text it showed was authored.
 std::string UnlistedSeams(const std::string& output, const WaitingSeams& list);
 
 // For end-to-end runs: succeeds when every seam the output reports as not connected is listed.

@@ -2,6 +2,7 @@
 
 #include "appearance/CharacterOutfit.h"
 #include "appearance/OutfitComponent.h"
+#include "core/DashProperty.h"
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
 #include "fighters/ControllerAnimation.h"
@@ -14,7 +15,6 @@
 #include "fighters/ControllerStamina.h"
 #include "fighters/ControllerTransform.h"
 #include "fighters/ControllerUpdate.h"
-#include "core/DashProperty.h"
 #include "fighters/JoystickController.h"
 #include "fighters/PlayerInstance.h"
 #include "match/GameplayComponents.h"

@@ -4,6 +4,7 @@
 
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
+#include "core/TeleportProperty.h"
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerDash.h"
 #include "fighters/ControllerJump.h"
@@ -14,7 +15,6 @@
 #include "fighters/PlayerConfiguration.h"
 #include "fighters/PlayerInstance.h"
 #include "fighters/RaycastHandler.h"
-#include "core/TeleportProperty.h"
 #include "match/GameplayComponents.h"
 #include "match/GameplayUI.h"
 #include "match/RPCS.h"

@@ -85,8 +85,8 @@ Result<DashTeleportStyles> LoadDashTeleportStyles(const std::filesystem::path& f
         !r)
         return Error{r.ErrorMessage()};
     if (auto r = platform::CheckUnique(
-            data.vocations, [](const UseEntry& use) { return use.vocation; }, source,
-            "$.vocations", "vocation");
+            data.vocations, [](const UseEntry& use) { return use.vocation; }, source, "$.vocations",
+            "vocation");
         !r)
         return Error{r.ErrorMessage()};
 
@@ -111,14 +111,14 @@ Result<DashTeleportStyles> LoadDashTeleportStyles(const std::filesystem::path& f
         bool found = false;
         use.dash = Named(styles.dashProperties, entry.dashProperty, found);
         if (!found)
-            return DataError(source, at + ".dashProperty",
-                             std::to_string(entry.dashProperty) +
-                                 " names no entry of $.dashProperties");
+            return DataError(
+                source, at + ".dashProperty",
+                std::to_string(entry.dashProperty) + " names no entry of $.dashProperties");
         use.teleport = Named(styles.teleportProperties, entry.teleportProperty, found);
         if (!found)
-            return DataError(source, at + ".teleportProperty",
-                             std::to_string(entry.teleportProperty) +
-                                 " names no entry of $.teleportProperties");
+            return DataError(
+                source, at + ".teleportProperty",
+                std::to_string(entry.teleportProperty) + " names no entry of $.teleportProperties");
         styles.vocations.push_back(std::move(use));
     }
     return styles;

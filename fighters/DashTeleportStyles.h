@@ -32,4 +32,4 @@ struct DashTeleportStyles {
 
 // Reads and checks the file; the first problem names the file and the JSON path.
 platform::Result<DashTeleportStyles> LoadDashTeleportStyles(const std::filesystem::path& file,
-                                                           const platform::AssetManifest* assets);
+                                                            const platform::AssetManifest* assets);

@@ -7,6 +7,7 @@
 #include "core/GameSettings.h"
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
+#include "core/VocationProperty.h"
 #include "fighters/BasePlayerInstance.h"
 #include "fighters/ComboDatabase.h"
 #include "fighters/ControllerAnimation.h"
@@ -39,7 +40,6 @@
 #include "platform/engine/Log.h"
 #include "platform/ui/RichText.h"
 #include "ui/BaseHUDBar.h"
-#include "core/VocationProperty.h"
 
 // What was wrong with one creation's outfit, told in one line however long the outfit: an
 // outfit of hundreds of bad pieces is one fault of its sender.

@@ -5,8 +5,8 @@
 
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
-#include "fighters/BasePlayerInstance.h"
 #include "core/TeleportProperty.h"
+#include "fighters/BasePlayerInstance.h"
 #include "match/GameplayChat.h"
 #include "match/GameplayComponents.h"
 #include "match/GameplayConfiguration.h"

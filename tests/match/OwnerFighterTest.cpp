@@ -12,6 +12,7 @@
 #include "fighters/ControllerRigidbody.h"
 #include "fighters/ControllerTeleport.h"
 #include "fighters/DamageProperty.h"
+#include "fighters/FightersContent.h"
 #include "fighters/GlobalInput.h"
 #include "fighters/InputTechnique.h"
 #include "fighters/OpponentAttributes.h"
@@ -39,7 +40,6 @@
 #include "tests/support/MatchClients.h"
 #include "tests/support/TestEngine.h"
 #include "ui/DynamicBar.h"
-#include "fighters/FightersContent.h"
 
 using namespace platform;
 using testing_support::LoopbackGameServer;

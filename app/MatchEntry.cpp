@@ -2,12 +2,15 @@
 
 #include <vector>
 
-#include "appearance/InventoryElement.h"
+#include "core/APIDatabase.h"
 #include "core/GooglePlayLogin.h"
-#include "core/LocalTechniqueData.h"
+#include "core/InventoryService.h"
+#include "core/LoginService.h"
 #include "core/Orvane.h"
 #include "core/PHPService.h"
+#include "core/PHPServiceForm.h"
 #include "core/StaticComponents.h"
+#include "core/UserInventory.h"
 #include "core/UserProfile.h"
 #include "fighters/BasePlayerInstance.h"
 #include "match/CreateRoomData.h"
@@ -21,6 +24,10 @@
 #include "platform/engine/GameObject.h"
 #include "platform/net/GameNetwork.h"
 #include "platform/services/PlatformSignIn.h"
+#include "records/BaseCharacter.h"
+#include "records/InventoryElement.h"
+#include "records/LocalTechniqueData.h"
+#include "records/UserTechnique.h"
 #include "ui/FlexibleWindow.h"
 
 namespace {
@@ -44,6 +51,8 @@ const char* MatchEntry::Name(Step step) {
     switch (step) {
         case Step::SignIn:
             return "sign-in";
+        case Step::LoadAccount:
+            return "account";
         case Step::Connect:
             return "connect";
         case Step::ListRooms:
@@ -178,50 +187,96 @@ void MatchEntry::Update() {
 // ---- sign-in ------------------------------------------------------------------------------------
 
 void MatchEntry::Login() {
-    Hub()->PHPService->PostRequest(
-        "login", std::vector<PHPServiceForm>{{"token_google", Hub()->userProfile->socialKey}},
+    APIComponents* api = APIComponents::Instance();
+    if (!api || !api->LoginService) return Fail("the scene has no login service");
+    api->LoginService->RequestLogin(
+        Hub()->userProfile->socialKey,
         [this](const std::string& reply) { OnAccount(reply, false); },
-        PHPService::OnFailCode([this](int code) {
+        [this](int code) {
             // An unknown player is asked to register, as the sign-in screen would.
             if (code == 401) return Register();
             Fail(code == 0 ? "the web backend did not answer"
                            : "login refused with status " + std::to_string(code));
-        }),
+        },
         this);
 }
 
 void MatchEntry::Register() {
-    Hub()->PHPService->PostRequest(
-        "register",
-        std::vector<PHPServiceForm>{{"token_google", Hub()->userProfile->socialKey},
-                                    {"nickname", nickname}},
+    APIComponents* api = APIComponents::Instance();
+    if (!api || !api->LoginService) return Fail("the scene has no login service");
+    api->LoginService->RequestRegister(
+        Hub()->userProfile->socialKey, nickname,
         [this](const std::string& reply) { OnAccount(reply, true); },
-        PHPService::OnFailCode([this](int code) {
+        [this](int code) {
             // The backend answers 422 for a nickname already in use (or not a nickname at all).
             Fail(code == 0     ? "the web backend did not answer"
                  : code == 422 ? "registration refused: the nickname " + nickname +
                                      " is taken or not allowed (choose another with --nickname)"
                                : "registration refused with status " + std::to_string(code));
-        }),
+        },
         this);
 }
 
 void MatchEntry::OnAccount(const std::string& reply, bool registered) {
-    auto account = platform::FromJsonText<APIUser>(reply, "the account reply");
-    if (!account) return Fail(account.ErrorMessage());
-    const APIData& data = account.Value().data;
-    if (data.sessionToken.accessToken.empty()) return Fail("the account reply holds no token");
-    StaticComponents* hub = Hub();
-    UserProfile& profile = *hub->userProfile;
-    profile.userData = account.Value();
-    profile.userNickname = data.userData.userNickname;
-    profile.coinData = data.coinData;
-    profile.authorizationKey = "Bearer " + data.sessionToken.accessToken;
-    hub->PHPService->Initialize(profile.authorizationKey);
-    hub->ConnectedToAccount = true;
+    UserProfile& profile = *Hub()->userProfile;
+    if (auto signedIn = profile.Register(reply); !signedIn) return Fail(signedIn.ErrorMessage());
     Pass(std::string(registered ? "registered and signed in as " : "signed in as ") +
          platform::ShownText(profile.userNickname));
+    LoadAccount();
+}
+
+void MatchEntry::LoadAccount() {
+    InventoryService* service = Hub()->InventoryService();
+    if (!service) return Fail("the service hub has no inventory service");
+    Begin(Step::LoadAccount);
+    auto part = [this](const std::string&) { OnAccountPart(); };
+    auto failed = [this](const char* what) {
+        return [this, what](int code) {
+            Fail(std::string("the account's ") + what + " did not download (" +
+                 (code == 0 ? std::string("no answer") : "status " + std::to_string(code)) + ")");
+        };
+    };
+    const std::vector<APIBaseCharacter> characters = Hub()->userProfile->characterData;
+    accountParts_ = 2 + 4 * static_cast<int>(characters.size());
+    service->RequestAvaiableItem(part, failed("item catalogue"), this);
+    service->RequestInventoryItem(part, failed("items"), this);
+    for (const APIBaseCharacter& owned : characters) {
+        const int id = owned.characterId;
+        service->RequestCharacterSkinInventory(id, part, failed("skins"), this);
+        service->RequestCharacterSkinAvaiable(id, part, failed("skins on offer"), this);
+        // The techniques on offer are those of the character's equipped skin.
+        service->RequestCharacterData(
+            id,
+            [this, service, part, failed](const UserCharacter& character) {
+                service->RequestAvaiableTechnique(character.character_id,
+                                                  character.character_skin_id, part,
+                                                  failed("techniques on offer"), this);
+                OnAccountPart();
+            },
+            failed("characters"), this);
+    }
+}
+
+void MatchEntry::OnAccountPart() {
+    if (step_ != Step::LoadAccount || --accountParts_ > 0) return;
+    Pass("account: " + AccountSummary());
     Connect();
+}
+
+std::string MatchEntry::AccountSummary() const {
+    const StaticComponents* hub = Hub();
+    const UserInventory& owned = *hub->UserInventory();
+    const APIDatabase& offered = *hub->APIDatabase();
+    size_t skins = 0, skinsOffered = 0, techniquesOffered = 0;
+    for (const auto& entry : owned.characterSkinInventory) skins += entry.Data.size();
+    for (const auto& entry : offered.skinData) skinsOffered += entry.data.size();
+    for (const auto& entry : offered.techniqueData) techniquesOffered += entry.Data.size();
+    return std::to_string(owned.characterInventory.size()) + " character(s) with " +
+           std::to_string(skins) + " skin(s), " + std::to_string(owned.itemInventory.size()) +
+           " item(s), " + std::to_string(hub->userProfile->coinData.size()) +
+           " coin balance(s); on offer " + std::to_string(offered.itemData.size()) + " item(s), " +
+           std::to_string(skinsOffered) + " skin(s), " + std::to_string(techniquesOffered) +
+           " technique(s)";
 }
 
 // ---- the game server ----------------------------------------------------------------------------

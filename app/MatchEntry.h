@@ -11,7 +11,8 @@ class BasePlayerInstance;
 struct RespawnData;
 
 // What takes a player from the title to a fighter in the room "Arena", through the services a
-// player's screens use: sign-in over the web backend (login, else registration), the game server,
+// player's screens use: sign-in over the web backend (login, else registration) and the download
+// of the rest of the account (owned characters, skins and items, the catalogues), the game server,
 // the list of open rooms, joining "Arena" (or opening it), entering its match and spawning. Each
 // step reports one line; a step that fails or runs out of time ends the entry, naming the step.
 // The scripted match and the window's play both start this way.
@@ -19,7 +20,17 @@ class MatchEntry : public platform::Behaviour {
 public:
     static constexpr const char* kRoomName = "Arena";
 
-    enum class Step { SignIn, Connect, ListRooms, JoinRoom, JoinGroup, Spawn, Spawned, Failed };
+    enum class Step {
+        SignIn,
+        LoadAccount,
+        Connect,
+        ListRooms,
+        JoinRoom,
+        JoinGroup,
+        Spawn,
+        Spawned,
+        Failed
+    };
     static const char* Name(Step step);
 
     MatchEntry() : Behaviour(kUpdate) {}
@@ -69,6 +80,10 @@ private:
     void Login();
     void Register();
     void OnAccount(const std::string& reply, bool registered);
+    // Downloads what the sign-in reply does not hold; each reply is stored in the player data.
+    void LoadAccount();
+    void OnAccountPart();
+    std::string AccountSummary() const;
     void Connect();
     void ListRooms();
     void OnRoomList(const std::string& list);
@@ -83,4 +98,6 @@ private:
     bool listening_ = false;
     double stepStarted_ = 0;
     int expectedOpponents_ = 0;
+    // Account downloads still running.
+    int accountParts_ = 0;
 };

@@ -24,7 +24,8 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
-#include "techniques/TechniqueSettings.h"
+#include "records/TechniqueSettings.h"
+#include "records/UserTechnique.h"
 #include "ui/FlexibleLayoutButton.h"
 #include "ui/FlexibleWindow.h"
 

@@ -5,10 +5,18 @@
 #include <memory>
 
 #include "core/CoreContent.h"
+#include "core/GameContent.h"
+#include "core/GameMasterHandler.h"
 #include "core/Orvane.h"
 #include "core/PHPService.h"
 #include "core/StaticComponents.h"
 #include "match/NetworkClient.h"
+#include "records/ColorObject.h"
+#include "records/ComboProperty.h"
+#include "records/HyperSoulCharacter.h"
+#include "records/LocalTechniqueData.h"
+#include "records/Theme.h"
+#include "records/UserTechnique.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "match/PlayerCamera.h"
 #include "platform/content/ShownText.h"
 #include "platform/engine/GameObject.h"
+#include "records/UserTechnique.h"
 
 namespace {
 

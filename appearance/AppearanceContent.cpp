@@ -2,6 +2,7 @@
 
 #include "core/CoreContent.h"
 #include "fighters/FightersContent.h"
+#include "records/ColorObject.h"
 #include "techniques/TechniquesContent.h"
 
 using platform::Error;

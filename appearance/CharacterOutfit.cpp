@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "appearance/ColorObject.h"
 #include "appearance/OutfitColor.h"
 #include "appearance/OutfitComponent.h"
 #include "appearance/RaceObject.h"
 #include "core/StaticComponents.h"
+#include "core/WebRecords.h"
 #include "fighters/BasePlayerInstance.h"
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerAttributes.h"
@@ -16,6 +16,8 @@
 #include "platform/engine/Log.h"
 #include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
+#include "records/ColorObject.h"
+#include "records/InventoryElement.h"
 
 namespace {
 

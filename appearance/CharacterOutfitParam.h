@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/GameEnums.h"
 #include "platform/engine/Result.h"
+#include "records/OutfitEnums.h"
 
 // A record that names an outfit slot by type and layer.
 class IItemType {

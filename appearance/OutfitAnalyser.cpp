@@ -5,6 +5,7 @@
 #include "appearance/RaceObject.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "records/InventoryElement.h"
 
 platform::EngineHandle<OutfitAnalyser> OutfitAnalyser::instance;
 

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "appearance/InventoryElement.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/Object.h"
 
+struct InventoryElement;
 struct RaceObject;
 
 // The scene's outfit check: drops the items of a stored outfit that its race's catalogue lacks.

@@ -1,6 +1,7 @@
 #include "appearance/OutfitColor.h"
 
 #include "platform/engine/Log.h"
+#include "records/ColorObject.h"
 
 platform::Color ResolveFragmentColor(const std::vector<int>& colors, int colorSlotIndex,
                                      ItemLayer rendererLayer,

@@ -3,9 +3,11 @@
 #include <string_view>
 #include <vector>
 
-#include "appearance/ColorObject.h"
-#include "core/GameEnums.h"
 #include "platform/engine/Math.h"
+
+struct ColorObject;
+
+enum class ItemLayer : int;
 
 // The colour of a fragment, the one rule every drawing uses: the palette position that the
 // item's colour list `colors` holds for the fragment's colour slot, then that palette entry's

@@ -3,12 +3,12 @@
 #include <memory>
 #include <vector>
 
-#include "core/GameEnums.h"
 #include "platform/content/Assets.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
+#include "records/OutfitEnums.h"
 
 class BaseOutfitPiece;
 namespace platform {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "appearance/OutfitPiece.h"
-#include "core/GameEnums.h"
+#include "records/OutfitEnums.h"
 
 // The pieces of one type for one layer; ids are unique within a group.
 struct LocalData {

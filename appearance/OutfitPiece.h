@@ -3,10 +3,12 @@
 #include <memory>
 #include <vector>
 
-#include "appearance/BasePropertyConfiguration.h"
-#include "core/GameEnums.h"
+#include "appearance/AppearanceEnums.h"
 #include "platform/content/Assets.h"
-#include "ui/CustomRectData.h"
+#include "records/BasePropertyConfiguration.h"
+#include "records/CustomRectData.h"
+#include "records/FighterEnums.h"
+#include "records/OutfitEnums.h"
 
 // One image of a variant in the face portrait.
 struct FragmentUI {

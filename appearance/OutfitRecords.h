@@ -3,11 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "appearance/BasePropertyConfiguration.h"
-#include "appearance/RaceObject.h"
-#include "core/GameEnums.h"
 #include "platform/content/Assets.h"
 #include "platform/engine/Math.h"
+#include "records/BasePropertyConfiguration.h"
+#include "records/OutfitEnums.h"
+
+struct OutfitPermission;
 
 // An authored list of colours; only authoring records refer to it.
 struct ColorDatabase {

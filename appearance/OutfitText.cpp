@@ -2,9 +2,9 @@
 #include <string>
 
 #include "appearance/CharacterOutfitParam.h"
-#include "appearance/InventoryElement.h"
 #include "platform/content/DataCheck.h"
 #include "platform/content/Json.h"
+#include "records/InventoryElement.h"
 
 namespace {
 

@@ -3,9 +3,13 @@
 #include <set>
 #include <utility>
 
+#include "appearance/AppearanceEnums.h"
+#include "appearance/OutfitDatabase.h"
+#include "appearance/RaceObject.h"
 #include "core/GameContent.h"
 #include "core/GameTables.h"
 #include "platform/content/Json.h"
+#include "records/OutfitEnums.h"
 
 using platform::DataError;
 using platform::Error;

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "appearance/RaceObject.h"
 #include "platform/content/DataCheck.h"
 #include "platform/engine/Result.h"
 
-class TechniqueSettingsDatabase;
 struct ComboDatabase;
+struct RaceObject;
+class TechniqueSettingsDatabase;
 
 using RaceDatabase = std::vector<std::shared_ptr<const RaceObject>>;
 

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "appearance/OutfitDatabase.h"
-#include "core/GameEnums.h"
 #include "platform/content/Assets.h"
-#include "ui/CustomRectData.h"
+#include "records/CustomRectData.h"
+#include "records/OutfitEnums.h"
 
-class TechniqueSettingsDatabase;
 struct ComboDatabase;
+class TechniqueSettingsDatabase;
 
 // A choice row of the slot wizard: icon, name, description and placement.
 class IGenericData {

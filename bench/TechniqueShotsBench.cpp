@@ -23,11 +23,11 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/physics/Physics2D.h"
+#include "records/TechniqueSettings.h"
 #include "techniques/TechniqueComponent.h"
 #include "techniques/TechniqueConfiguration.h"
 #include "techniques/TechniqueMovement.h"
 #include "techniques/TechniquePooling.h"
-#include "techniques/TechniqueSettings.h"
 #include "techniques/UserTechniqueData.h"
 
 namespace {

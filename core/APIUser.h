@@ -3,32 +3,24 @@
 #include <string>
 #include <vector>
 
-#include "core/GameEnums.h"
-#include "social/GuildData.h"
+#include "core/UserCharacter.h"
+#include "core/WebRecords.h"
+#include "records/DailyGift.h"
+#include "records/GuildData.h"
+#include "records/ItemEnums.h"
 
 // The account record that login and registration return, with its JSON keys.
-
-struct APICoin {
-    CoinType coin_id = CoinType::coin1;
-    int value = 0;
-
-    APICoin() = default;
-    APICoin(CoinType type, int amount) : coin_id(type), value(amount) {}
-    CoinType Type() const { return coin_id; }
-    int Value() const { return value; }
-
-    template <class V>
-    void Fields(V& v) {
-        v("coin_id", coin_id);
-        v("value", value);
-    }
-};
 
 struct APIPatent {
     int id = 0;
     std::string name;
     int min = 0;
     int max = 0;
+
+    int Id() const { return id; }
+    const std::string& Name() const { return name; }
+    int Min() const { return min; }
+    int Max() const { return max; }
 
     template <class V>
     void Fields(V& v) {
@@ -51,8 +43,14 @@ struct APIUserData {
     APIPatent patent;
 
     const std::string& UserNickname() const { return userNickname; }
+    const std::string& GameId() const { return gameId; }
     int Score() const { return score; }
+    int Kill() const { return kill; }
+    int Death() const { return death; }
+    int Experience() const { return experience; }
     int Level() const { return level; }
+    int Enabled() const { return enabled; }
+    const APIPatent& Patent() const { return patent; }
 
     template <class V>
     void Fields(V& v) {
@@ -95,10 +93,39 @@ struct APIUserToken {
     std::string accessToken;
     APIToken token;
 
+    const std::string& AccessToken() const { return accessToken; }
+    const APIToken& Token() const { return token; }
+
     template <class V>
     void Fields(V& v) {
         v("accessToken", accessToken);
         v("token", token);
+    }
+};
+
+// The id of a server character the account owns.
+struct APIBaseCharacter {
+    int characterId = 0;
+
+    APIBaseCharacter() = default;
+    explicit APIBaseCharacter(int characterId) : characterId(characterId) {}
+
+    template <class V>
+    void Fields(V& v) {
+        v("character_id", characterId);
+    }
+};
+
+// The server characters of the account record.
+struct APIUserCharacter {
+    std::vector<UserCharacter> data;
+
+    const std::vector<UserCharacter>& Data() const { return data; }
+    void InsertCharacter(UserCharacter character) { data.push_back(std::move(character)); }
+
+    template <class V>
+    void Fields(V& v) {
+        v("data", data);
     }
 };
 
@@ -107,6 +134,8 @@ struct APIData {
     UserGuild guild;
     APIUserToken sessionToken;
     std::vector<APICoin> coinData;
+    APIUserCharacter characterData;
+    std::vector<DailyGift> dailyGiftData;
 
     template <class V>
     void Fields(V& v) {
@@ -114,6 +143,8 @@ struct APIData {
         v("guild", guild);
         v("token", sessionToken);
         v("coin", coinData);
+        v("personagens", characterData);
+        v("daily_gift_coins", dailyGiftData);
     }
 };
 

@@ -1,8 +1,7 @@
 #pragma once
 
 #include <vector>
-
-#include "core/GameEnums.h"
+#include "core/CoreEnums.h"
 
 // One attribute and its value.
 struct AttributeFactor {

@@ -1,6 +1,10 @@
 #include "core/GameTables.h"
 
+#include "core/GameDatabase.h"
 #include "platform/content/DataCheck.h"
+#include "records/BaseCharacter.h"
+#include "records/CharacterHelperProperty.h"
+#include "records/LocalTechniqueData.h"
 
 using platform::AssetManifest;
 using platform::CheckUnique;

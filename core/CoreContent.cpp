@@ -3,10 +3,14 @@
 #include "appearance/AppearanceContent.h"
 #include "core/EloDatabase.h"
 #include "core/GameDatabase.h"
+#include "core/GameMasterHandler.h"
 #include "core/GameOptions.h"
 #include "core/GameSettings.h"
 #include "core/GameTables.h"
+#include "core/GenericService.h"
 #include "core/HubTemplate.h"
+#include "core/LoginService.h"
+#include "core/Orvane.h"
 #include "core/OrvaneLoader.h"
 #include "core/Others.h"
 #include "core/StaticComponents.h"
@@ -16,6 +20,17 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
+#include "records/AbilityProperty.h"
+#include "records/BaseCharacter.h"
+#include "records/CharacterHelperProperty.h"
+#include "records/CoinProperty.h"
+#include "records/ColorObject.h"
+#include "records/ComboProperty.h"
+#include "records/HyperSoulCharacter.h"
+#include "records/LocalTechniqueData.h"
+#include "records/MobProperty.h"
+#include "records/Theme.h"
+#include "records/UserTechnique.h"
 
 using platform::Error;
 using platform::GameObject;
@@ -79,6 +94,9 @@ Result<void> Register(const std::shared_ptr<const GameContent>& content) {
                 vocation.teleportProperty = use->teleport;
             }
     });
+    platform::Resources::Register(APIComponents::kTemplateName, [content](GameObject& root) {
+        BuildApiComponents(root, content->Get<CoreContent>());
+    });
     platform::Resources::Register(GameMasterHandler::kTemplateName, [content](GameObject& root) {
         root.AddComponent<GameMasterHandler>()->tags = content->Get<CoreContent>().privilegeTags;
     });
@@ -86,7 +104,7 @@ Result<void> Register(const std::shared_ptr<const GameContent>& content) {
     platform::SceneManager::RegisterScene(kStartScene, [] { EnterSceneWithHub(false); });
     platform::SceneManager::RegisterScene(kMainScene, [] {
         EnterSceneWithHub(true);
-        GameObject::Create("Game Options")->AddComponent<GameOptions>();
+        ConnectNewsRequest(*GameObject::Create("Game Options")->AddComponent<GameOptions>());
     });
 
     for (const auto& [language, texts] : content->Get<CoreContent>().translations)
@@ -111,6 +129,8 @@ ContentModule CoreContentModule() {
 
 void EnterSceneWithHub(bool withPrivilegeTags) {
     StaticComponents::Instance();
+    if (const platform::Template* api = platform::Resources::Load(APIComponents::kTemplateName))
+        GameObject::Instantiate(*api);
     if (withPrivilegeTags)
         GameObject::Instantiate(*platform::Resources::Load(GameMasterHandler::kTemplateName));
 }

@@ -5,17 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "appearance/ColorObject.h"
-#include "core/BaseCharacter.h"
 #include "core/CharacterAttribute.h"
-#include "core/GameContent.h"
-#include "core/GameMasterHandler.h"
-#include "core/Orvane.h"
 #include "platform/content/Localization.h"
 
+struct Character;
+struct ColorObject;
+struct ContentModule;
 struct EloDatabase;
 class GameDatabase;
+class Orvane;
 class Others;
+struct PrivilegiesData;
+
 // The configured values of the hub's parts; read and applied where the hub is built.
 struct HubConfiguration;
 
@@ -41,9 +42,11 @@ struct CoreContent {
 
 // Data files: orvane.json, static_components.json, game_database.json, characters.json,
 // privilege_tags.json, character_attributes.json, elo_database.json, others.json and i18n/.
-// Templates: the hub and the scenes' GameMasterHandler. Scenes: Start and Main.
+// Templates: the hub, the scenes' web-service registry and GameMasterHandler. Scenes: Start and
+// Main.
 ContentModule CoreContentModule();
 
-// What every scene does on entry: it reaches for the hub, so the first scene creates it; the menu
-// and arena scenes also hold the privilege tags that name bars and chat lines show.
+// What every scene does on entry: it reaches for the hub, so the first scene creates it, and holds
+// the web-service registry; the menu and arena scenes also hold the privilege tags that name bars
+// and chat lines show.
 void EnterSceneWithHub(bool withPrivilegeTags);

@@ -3,6 +3,11 @@
 #include <algorithm>
 
 #include "platform/engine/Log.h"
+#include "records/AbilityProperty.h"
+#include "records/BaseInventoryItem.h"
+#include "records/CharacterHelperProperty.h"
+#include "records/CoinProperty.h"
+#include "records/MobProperty.h"
 
 const CoinProperty* GameDatabase::GetCoin(CoinType type) const {
     for (const auto& coin : coinDatabase)

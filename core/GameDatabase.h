@@ -6,12 +6,17 @@
 #include <vector>
 
 #include "core/Experience.h"
-#include "core/GameEnums.h"
-#include "economy/AbilityProperty.h"
-#include "economy/BaseInventoryItem.h"
-#include "economy/CoinProperty.h"
-#include "techniques/CharacterHelperProperty.h"
-#include "world/MobProperty.h"
+
+struct AbilityProperty;
+struct BaseInventoryItem;
+struct CharacterHelperProperty;
+struct CoinProperty;
+struct MobProperty;
+struct RecoveryInventoryItem;
+
+enum class CoinType : int;
+enum class InventoryItemType : int;
+enum class Vocation : int;
 
 // The authored tables of coins, items, abilities, the general shop, experience, mobs and helper
 // figures. Lookups by id are linear and the first match wins; none when nothing matches.

@@ -1,8 +1,16 @@
 #include "core/GameTables.h"
 
+#include "core/Experience.h"
+#include "core/GameDatabase.h"
 #include "platform/content/DataCheck.h"
+#include "records/AbilityProperty.h"
+#include "records/BaseInventoryItem.h"
+#include "records/CharacterHelperProperty.h"
+#include "records/CoinProperty.h"
+#include "records/MobProperty.h"
 
 #include <algorithm>
+#include "records/ItemEnums.h"
 
 using platform::AssetManifest;
 using platform::CheckRecord;

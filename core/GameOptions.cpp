@@ -8,6 +8,7 @@
 #include "platform/content/Localization.h"
 #include "platform/engine/Log.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "ui/FlexibleButtonData.h"
 #include "ui/FlexibleButtonSettings.h"
 #include "ui/FlexibleElementSettings.h"
 #include "ui/FlexibleGrid.h"

@@ -26,21 +26,16 @@ const APINoticeData* GameSettings::GetNoticeData(std::string_view language) cons
     return nullptr;
 }
 
-void GameSettings::RegisterAdvertisingCoinData(const std::string& data) {
-    auto parsed = platform::ParseJson(data, "advert coin events");
-    const platform::Json* list = parsed ? platform::SelectPath(parsed.Value(), "data") : nullptr;
-    if (!list) {
-        platform::Log::Error("advert coin events: ",
-                             parsed ? "the reply has no data" : parsed.ErrorMessage());
-        return;
-    }
-    auto coins = platform::FromJson<std::vector<APIAdvertisingCoin>>(*list, "advert coin events");
+platform::Result<void> GameSettings::RegisterAdvertisingCoinData(const std::string& data) {
+    auto coins =
+        platform::ReadWebReply<std::vector<APIAdvertisingCoin>>(data, "data", "advert coin events");
     if (!coins) {
         platform::Log::Error(coins.ErrorMessage());
-        return;
+        return platform::Error{coins.ErrorMessage()};
     }
     advertisingCoinData = std::move(coins.Value());
     IsAdvertisingCoinDownloaded = true;
+    return {};
 }
 
 std::shared_ptr<const RaceObject> GameSettings::FindRace(int id) const {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/AttributeData.h"
-#include "core/GameEnums.h"
+#include "core/CoreEnums.h"
 #include "core/Patch.h"
 #include "core/TransformationElement.h"
 #include "core/VocationProperty.h"
@@ -14,6 +14,9 @@
 #include "core/YoutubeVideo.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Result.h"
+#include "records/ItemEnums.h"
+#include "records/MatchEnums.h"
 
 struct RaceObject;
 
@@ -66,9 +69,9 @@ public:
     void RegisterNews(std::string_view language, std::vector<APINotice> noticeData);
     // The first news entry of that language, or none.
     const APINoticeData* GetNoticeData(std::string_view language) const;
-    // The advert coin events of a reply's "data"; a reply that does not read is logged and
-    // changes nothing.
-    void RegisterAdvertisingCoinData(const std::string& data);
+    // The advert coin events of a reply's "data" (read as web replies are); a reply that does not
+    // read is logged, changes nothing and is the error.
+    platform::Result<void> RegisterAdvertisingCoinData(const std::string& data);
 
     // The first race whose id equals, or none.
     const RaceObject* GetRace(int id) const { return FindRace(id).get(); }

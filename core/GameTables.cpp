@@ -1,5 +1,7 @@
 #include "core/GameTables.h"
 
+#include "core/GameMasterHandler.h"
+#include "core/Others.h"
 #include "platform/content/DataCheck.h"
 
 using platform::AssetManifest;

@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "core/BaseCharacter.h"
 #include "core/CharacterAttribute.h"
 #include "core/EloDatabase.h"
-#include "core/GameDatabase.h"
-#include "core/GameMasterHandler.h"
-#include "core/Others.h"
 #include "platform/engine/Result.h"
+
+struct Character;
+class GameDatabase;
+class Others;
+struct PrivilegiesData;
 
 namespace platform {
 class AssetManifest;

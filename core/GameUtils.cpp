@@ -8,6 +8,7 @@
 #include "platform/engine/Screen.h"
 #include "platform/net/Links.h"
 #include "platform/render/Camera.h"
+#include "ui/FlexibleButtonData.h"
 #include "ui/FlexibleWindow.h"
 
 int GameUtils::GetAspectRatio() {

@@ -3,11 +3,14 @@
 #include "core/APIDatabase.h"
 #include "core/APILevelUp.h"
 #include "core/CoreContent.h"
+#include "core/GameDatabase.h"
 #include "core/GameSettings.h"
 #include "core/GenericService.h"
 #include "core/GooglePlayLogin.h"
 #include "core/GuildService.h"
 #include "core/InventoryService.h"
+#include "core/ItemServiceManager.h"
+#include "core/LoginService.h"
 #include "core/PHPService.h"
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
@@ -21,6 +24,15 @@
 #include "platform/content/DataCheck.h"
 #include "platform/engine/GameObject.h"
 #include "platform/services/Audio.h"
+#include "records/AbilityProperty.h"
+#include "records/BaseCharacter.h"
+#include "records/CharacterHelperProperty.h"
+#include "records/CoinProperty.h"
+#include "records/ColorObject.h"
+#include "records/LocalTechniqueData.h"
+#include "records/MobProperty.h"
+#include "records/UserTechnique.h"
+#include "techniques/TechniqueDatabase.h"
 
 using platform::GameObject;
 using platform::Json;
@@ -44,6 +56,8 @@ void ForEachConfiguredPart(F&& visit) {
     visit("GuildService", static_cast<GuildService*>(nullptr));
     visit("NetworkClient", static_cast<NetworkClient*>(nullptr));
     visit("GameSettings", static_cast<GameSettings*>(nullptr));
+    // Not a part of the hub: the login service of each scene's web-service registry.
+    visit("LoginService", static_cast<LoginService*>(nullptr));
 }
 
 Result<void> CheckHubData(const Json& hub, const std::string& source, CoreContent& content) {
@@ -112,8 +126,9 @@ void BuildHub(GameObject& root, const CoreContent& content,
 
     const Json& configured = content.hubConfiguration->parts;
     auto configure = [&](const char* key, auto* part) {
+        // Dropped: LoadHubFile read the same parts into probes and stopped on any error.
         if (auto it = configured.find(key); it != configured.end())
-            platform::ReadInto(*it, *part, kHubFile, std::string("$.") + key);  // checked at load
+            (void)platform::ReadInto(*it, *part, kHubFile, std::string("$.") + key);
         return part;
     };
     hub->PHPService = configure("PHPService", root.AddComponent<PHPService>());
@@ -132,6 +147,8 @@ void BuildHub(GameObject& root, const CoreContent& content,
     hub->_genericService = configure("GenericService", root.AddComponent<GenericService>());
     hub->_guildService = configure("GuildService", root.AddComponent<GuildService>());
     hub->_levelUp = root.AddComponent<APILevelUp>();
+    // The economy's price chooser replaces this one when it is assembled.
+    ConnectSinglePriceChooser(*root.AddComponent<ItemServiceManager>());
     // Only the hub's own web client carries the bearer token.
     hub->_inventoryService->_php = hub->PHPService;
     hub->_genericService->_php = hub->PHPService;
@@ -150,4 +167,12 @@ void BuildHub(GameObject& root, const CoreContent& content,
     sound->ambienceSource = source("Ambience", true, "Ambience");
     sound->fxSource = source("Effects", false, nullptr);
     hub->soundManager = sound;
+}
+
+void BuildApiComponents(GameObject& root, const CoreContent& content) {
+    auto* registry = root.AddComponent<APIComponents>();
+    registry->LoginService = root.AddComponent<LoginService>();
+    const Json& configured = content.hubConfiguration->parts;
+    if (auto it = configured.find("LoginService"); it != configured.end())
+        (void)platform::ReadInto(*it, *registry->LoginService, kHubFile, "$.LoginService");
 }

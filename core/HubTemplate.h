@@ -22,3 +22,6 @@ platform::Result<void> LoadHubFile(const std::filesystem::path& file, CoreConten
 // are the appearance subsystem's, handed to the hub's game settings.
 void BuildHub(platform::GameObject& root, const CoreContent& content,
               const std::vector<std::shared_ptr<const RaceObject>>& races);
+
+// A scene's registry of its web services (the login service), configured from the same file.
+void BuildApiComponents(platform::GameObject& root, const CoreContent& content);

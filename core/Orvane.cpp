@@ -3,6 +3,7 @@
 #include "core/StaticComponents.h"
 #include "core/UserInventory.h"
 #include "platform/engine/Random.h"
+#include "records/HyperSoulCharacter.h"
 
 const HyperSoulCharacter* Orvane::GetHyperSoulCharacter(int id) const {
     for (const auto& character : hyperSoulDatabase)

@@ -4,39 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "core/SoundSettings.h"
-#include "economy/HyperSoulCharacter.h"
-#include "match/MapList.h"
+#include "core/Host.h"
 #include "platform/content/Assets.h"
-#include "ui/FlexibleWindowSettings.h"
-#include "ui/SelectElementSettings.h"
-#include "ui/Theme.h"
+#include "records/FlexibleWindowSettings.h"
+#include "records/MapList.h"
+#include "records/SelectElementSettings.h"
+#include "records/SoundSettings.h"
 
-// A game-server address.
-struct Host {
-    std::string ipToConnect;
-    int port = 0;
-
-    template <class V>
-    void Fields(V& v) {
-        v("ipToConnect", ipToConnect);
-        v("port", port);
-    }
-};
-
-// The game servers of one country.
-struct HostObject {
-    std::string country;
-    platform::Sprite icon;
-    std::vector<::Host> hostList;
-
-    template <class V>
-    void Fields(V& v) {
-        v("country", country);
-        v("icon", icon);
-        v("hostList", hostList);
-    }
-};
+struct HyperSoulCharacter;
+struct Theme;
 
 struct OrvaneScene {
     std::string mainScene;

@@ -2,8 +2,9 @@
 
 #include <filesystem>
 
-#include "core/Orvane.h"
 #include "platform/engine/Result.h"
+
+class Orvane;
 
 namespace platform {
 class AssetManifest;

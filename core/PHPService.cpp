@@ -1,6 +1,8 @@
 #include "core/PHPService.h"
 
+#include "core/APIError.h"
 #include "core/APIUtils.h"
+#include "core/PHPServiceForm.h"
 #include "platform/content/Json.h"
 #include "platform/engine/Log.h"
 #include "platform/net/Http.h"
@@ -106,7 +108,7 @@ void PHPService::Send(HttpRequest request, OnSucess onSucess, OnFailCode onFail,
          onFail = std::move(onFail)](const HttpResponse& response) {
             if (!self) return;
             if (response.IsSuccess()) {
-                if (onSucess) onSucess(response.body);
+                if (onSucess) onSucess(response.body, response.status);
             } else if (onFail) {
                 onFail(response.received ? response.status : 0);
             }
@@ -122,7 +124,7 @@ void PHPService::Send(HttpRequest request, OnSucess onSucess, OnFailError onFail
          onFail = std::move(onFail)](const HttpResponse& response) {
             if (!self) return;
             if (response.IsSuccess()) {
-                if (onSucess) onSucess(response.body);
+                if (onSucess) onSucess(response.body, response.status);
                 return;
             }
             if (!onFail) return;

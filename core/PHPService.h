@@ -1,12 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
-#include "core/APIError.h"
-#include "core/PHPServiceForm.h"
 #include "platform/engine/Behaviour.h"
+
+struct APIError;
+struct PHPServiceForm;
 
 namespace platform {
 struct HttpRequest;
@@ -21,7 +24,30 @@ struct HttpResponse;
 // freely. Requests still pending when the client is destroyed call nothing either.
 class PHPService : public platform::Behaviour {
 public:
-    using OnSucess = std::function<void(const std::string& reply)>;
+    // The success callback: the reply text, and the status when the callback takes it (a
+    // service that cannot read a successful reply fails with it).
+    class OnSucess {
+    public:
+        OnSucess() = default;
+        OnSucess(std::nullptr_t) {}
+        template <class F>
+        requires std::is_invocable_v<F&, const std::string&, int> OnSucess(F f)
+            : f_(std::move(f)) {}
+        template <class F>
+        requires(std::is_invocable_v<F&, const std::string&> &&
+                 !std::is_invocable_v<F&, const std::string&, int>) OnSucess(F f) {
+            // An empty function stays none, so it is skipped rather than called.
+            if constexpr (std::is_constructible_v<bool, F&>)
+                if (!static_cast<bool>(f)) return;
+            f_ = [f = std::move(f)](const std::string& reply, int) mutable { f(reply); };
+        }
+
+        explicit operator bool() const { return static_cast<bool>(f_); }
+        void operator()(const std::string& reply, int status) const { f_(reply, status); }
+
+    private:
+        std::function<void(const std::string&, int)> f_;
+    };
     using OnFailCode = std::function<void(int code)>;
     using OnFailError = std::function<void(const APIError& error)>;
     using Owner = platform::Handle<const platform::Object>;

@@ -11,7 +11,8 @@
 #include "platform/engine/Math.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "world/Map.h"
+#include "records/Map.h"
+#include "records/SoundSettings.h"
 
 using platform::AudioClip;
 using platform::AudioSource;

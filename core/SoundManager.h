@@ -1,11 +1,12 @@
 #pragma once
 
-#include "core/SoundSettings.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
 #include "platform/services/Audio.h"
 
+struct AudioData;
 struct MapSound;
+struct OrvaneSoundSettings;
 
 // The hub's audio player: a looping music source (the menu music or the arena's theme), an
 // ambience source and an effects source for one-shots, under one mixer. Each channel has its

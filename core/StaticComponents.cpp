@@ -4,6 +4,9 @@
 #include "economy/AdsHandler.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "records/BaseCharacter.h"
+#include "records/ColorObject.h"
+#include "records/LocalTechniqueData.h"
 
 using platform::GameObject;
 using platform::Log;

@@ -5,28 +5,28 @@
 #include <string>
 #include <vector>
 
-#include "appearance/ColorObject.h"
-#include "core/BaseCharacter.h"
-#include "core/GameDatabase.h"
-#include "core/UserCharacter.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/Object.h"
-#include "techniques/TechniqueDatabase.h"
 
-class AdsHandler;
-class Orvane;
 class APIDatabase;
 class APILevelUp;
+class AdsHandler;
+struct Character;
+struct ColorObject;
+class GameDatabase;
 class GameSettings;
 class GenericService;
 class GooglePlayLogin;
 class GuildService;
 class InventoryService;
 class NetworkClient;
+class Orvane;
 class PHPService;
 class SoundManager;
+class TechniqueDatabase;
 class UpgradeManager;
+struct UserCharacter;
 class UserCoinManager;
 class UserData;
 class UserInventory;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/GameEnums.h"
 #include "platform/content/Assets.h"
+#include "records/ItemEnums.h"
 
 // One level of an item-unlocked transformation, as its shop shows it.
 struct TransformationLevel {

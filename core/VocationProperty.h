@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "core/DashProperty.h"
-#include "core/GameEnums.h"
-#include "core/TeleportProperty.h"
 #include "platform/content/Assets.h"
+#include "records/DashProperty.h"
+#include "records/ItemEnums.h"
+#include "records/TeleportProperty.h"
 
 // An authored vocation: its texts and icon, whether every player has it or the item that
 // unlocks it, the animation variants it starts with, and the dash and teleport styles of its

@@ -1,4 +1,5 @@
 #include "economy/EconomyContent.h"
+#include "core/GameContent.h"
 
 ContentModule EconomyContentModule() {
     return {};

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/GameEnums.h"
 #include "platform/content/Assets.h"
+#include "records/OutfitEnums.h"
 
 // An animation controller for one kind of outfit item.
 struct CharacterAnimationParam {

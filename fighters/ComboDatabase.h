@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fighters/ComboProperty.h"
+#include "records/ComboProperty.h"
 
 // A race's melee steps in order.
 struct ComboDatabase {

@@ -8,8 +8,11 @@
 #include "core/Orvane.h"
 #include "core/StaticComponents.h"
 #include "core/UserAbilityInventory.h"
+#include "core/WebRecords.h"
 #include "platform/content/Json.h"
 #include "platform/engine/Log.h"
+#include "records/ColorObject.h"
+#include "records/TechniqueSettings.h"
 #include "techniques/TechniqueSettingsDatabase.h"
 
 using platform::Log;
@@ -27,6 +30,9 @@ bool Equipped(int abilityId) {
 }
 
 }  // namespace
+
+ControllerAttributes::ControllerAttributes() = default;
+ControllerAttributes::~ControllerAttributes() = default;
 
 std::vector<AttributeFactor> ControllerAttributes::DefaultAttributes() {
     std::vector<AttributeFactor> factors;

@@ -4,17 +4,19 @@
 #include <string>
 #include <vector>
 
-#include "core/AttributeData.h"
 #include "core/CharacterAttribute.h"
-#include "core/GameEnums.h"
-#include "core/LocalTechniqueData.h"
-#include "core/WebRecords.h"
+#include "core/CoreEnums.h"
 #include "platform/engine/Behaviour.h"
-#include "techniques/TechniqueCustomObject.h"
-#include "techniques/TechniqueData.h"
+#include "records/FighterEnums.h"
+#include "records/LocalTechniqueData.h"
+#include "records/TechniqueCustomObject.h"
+#include "records/TechniqueData.h"
 
-class BasePlayerInstance;
+struct APICharacterUpgrade;
 struct AlignmentProperty;
+struct AttributeData;
+struct AttributeFactor;
+class BasePlayerInstance;
 struct RaceObject;
 struct RaceProperty;
 struct TransformationObject;
@@ -74,6 +76,10 @@ public:
 
     // One factor per type, Power to FlyEnergyRate, all 0.
     static std::vector<AttributeFactor> DefaultAttributes();
+
+    // Out of line: the technique records it holds are only declared here.
+    ControllerAttributes();
+    ~ControllerAttributes() override;
 
     const std::vector<TechniqueCustomObject>& TechniqueData() const { return techniqueData; }
     const std::vector<APICharacterUpgrade>& UpgradeData() const { return upgradeData; }

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "appearance/RaceObject.h"
-#include "core/GameEnums.h"
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
 #include "fighters/ComboDatabase.h"
@@ -31,12 +30,13 @@
 #include "platform/engine/Log.h"
 #include "platform/net/GameNetwork.h"
 #include "platform/physics/PhysicsLayers.h"
+#include "records/HitEnums.h"
+#include "records/TechniqueSettings.h"
 #include "techniques/ComplexSpecialArt.h"
 #include "techniques/ControllerTechnique.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/TechniqueComponent.h"
 #include "techniques/TechniqueConfiguration.h"
-#include "techniques/TechniqueSettings.h"
 #include "ui/AlphaObject.h"
 #include "world/AnimatedArenaObject.h"
 #include "world/BaseInteractableHandler.h"
@@ -45,6 +45,7 @@
 #include "world/ItemInteractableHandler.h"
 #include "world/MapController.h"
 #include "world/NPCHandler.h"
+#include "world/WorldEnums.h"
 
 namespace {
 

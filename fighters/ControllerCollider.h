@@ -3,12 +3,12 @@
 #include <utility>
 #include <vector>
 
-#include "fighters/DamageProperty.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/physics/Collider2D.h"
+#include "records/DamageProperty.h"
 
 class ComplexSpecialArt;
 class NPCHandler;

@@ -19,6 +19,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/Physics2D.h"
+#include "records/UserTechnique.h"
 #include "techniques/EffectPooling.h"
 #include "world/MapController.h"
 #include "world/MobController.h"

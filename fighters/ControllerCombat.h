@@ -3,10 +3,10 @@
 #include <optional>
 #include <vector>
 
-#include "fighters/ComboProperty.h"
 #include "fighters/IEasyUpdate.h"
 #include "fighters/RaycastHandler.h"
 #include "platform/engine/Behaviour.h"
+#include "records/ComboProperty.h"
 
 namespace platform {
 class Transform;

@@ -1,7 +1,6 @@
 #include "fighters/ControllerDamage.h"
 
 #include "core/StaticComponents.h"
-#include "fighters/ComboProperty.h"
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerCharging.h"
 #include "fighters/ControllerCollider.h"
@@ -14,6 +13,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Waits.h"
 #include "platform/input/Input.h"
+#include "records/ComboProperty.h"
+#include "records/FighterEnums.h"
 #include "world/DelegateHandler.h"
 
 namespace {

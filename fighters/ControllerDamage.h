@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fighters/DamageProperty.h"
 #include "platform/engine/Behaviour.h"
+#include "records/DamageProperty.h"
 
 class PlayerInstance;
 struct ComboProperty;

@@ -2,7 +2,6 @@
 
 #include "appearance/CharacterOutfit.h"
 #include "appearance/OutfitComponent.h"
-#include "core/DashProperty.h"
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
 #include "fighters/ControllerAnimation.h"
@@ -21,6 +20,7 @@
 #include "match/GameplayUI.h"
 #include "match/NetworkClient.h"
 #include "match/RPCS.h"
+#include "records/DashProperty.h"
 #include "world/DelegateHandler.h"
 
 namespace {

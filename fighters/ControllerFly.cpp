@@ -14,6 +14,7 @@
 #include "fighters/PlayerInstance.h"
 #include "match/NetworkClient.h"
 #include "platform/engine/Engine.h"
+#include "records/UserTechnique.h"
 
 namespace {
 

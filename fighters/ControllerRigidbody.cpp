@@ -2,8 +2,8 @@
 
 #include "fighters/BasePlayerInstance.h"
 #include "fighters/ControllerTransform.h"
-#include "fighters/DamageProperty.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "records/DamageProperty.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "core/GameEnums.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
+
+enum class ForceMode : int;
 
 namespace platform {
 class Rigidbody2D;

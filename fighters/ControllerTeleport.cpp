@@ -4,7 +4,6 @@
 
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
-#include "core/TeleportProperty.h"
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerDash.h"
 #include "fighters/ControllerJump.h"
@@ -22,6 +21,7 @@
 #include "platform/engine/Log.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PhysicsLayers.h"
+#include "records/TeleportProperty.h"
 #include "techniques/EffectPooling.h"
 #include "world/DelegateHandler.h"
 

@@ -5,7 +5,7 @@
 
 #include "platform/content/DataCheck.h"
 #include "platform/content/Json.h"
-#include "techniques/EffectProperty.h"
+#include "records/EffectProperty.h"
 
 using platform::DataError;
 using platform::Error;

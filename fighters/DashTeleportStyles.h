@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "core/DashProperty.h"
-#include "core/GameEnums.h"
-#include "core/TeleportProperty.h"
 #include "platform/engine/Result.h"
+#include "records/DashProperty.h"
+#include "records/ItemEnums.h"
+#include "records/TeleportProperty.h"
 
 namespace platform {
 class AssetManifest;

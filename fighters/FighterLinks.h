@@ -3,11 +3,12 @@
 #include <functional>
 #include <utility>
 
-#include "core/GameEnums.h"
 #include "platform/engine/Seam.h"
 
 class BaseInteractableHandler;
 class PlayerInstance;
+
+enum class Alternative : int;
 
 // Calls from the local fighter's command layer and charging into parts that are assembled after
 // it: parts of the fighter (dash, teleport, transformations, stand) and of the arena (chat log,

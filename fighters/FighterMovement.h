@@ -7,8 +7,8 @@
 
 #include "core/AttributeData.h"
 #include "fighters/CooldownConfig.h"
-#include "fighters/DamageProperty.h"
 #include "platform/engine/Math.h"
+#include "records/DamageProperty.h"
 
 // The authored movement numbers of the local fighter's template and of the sample characters:
 // data/fighter_movement.json.

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "fighters/FighterMovement.h"
 #include "platform/content/DataCheck.h"
 #include "platform/content/Json.h"
 #include "platform/physics/PhysicsLayers.h"

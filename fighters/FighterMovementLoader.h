@@ -5,8 +5,9 @@
 #include <string>
 
 #include "core/CharacterAttribute.h"
-#include "fighters/FighterMovement.h"
 #include "platform/engine/Result.h"
+
+struct FighterMovement;
 
 // data/fighter_movement.json. Beyond the JSON types: every probe names at least one known layer
 // (its mask is worked out here), lengths, radii and rates are above 0, animation names are not

@@ -1,6 +1,7 @@
 #include "fighters/FightersContent.h"
 
 #include "core/CoreContent.h"
+#include "core/GameContent.h"
 #include "fighters/FighterMovementLoader.h"
 
 namespace {

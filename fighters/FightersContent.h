@@ -1,9 +1,10 @@
 #pragma once
 
-#include "core/GameContent.h"
 #include "fighters/ComboDatabaseLoader.h"
 #include "fighters/DashTeleportStyles.h"
 #include "fighters/FighterMovement.h"
+
+struct ContentModule;
 
 // The fighters subsystem's part.
 struct FightersContent {

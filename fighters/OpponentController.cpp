@@ -14,6 +14,7 @@
 #include "match/NetworkClient.h"
 #include "platform/engine/GameObject.h"
 #include "platform/physics/Collider2D.h"
+#include "records/UserTechnique.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "core/GameEnums.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Object.h"
+#include "records/FighterEnums.h"
 
 namespace platform {
 class BoxCollider2D;

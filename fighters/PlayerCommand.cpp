@@ -17,6 +17,7 @@
 #include "match/GameplayComponents.h"
 #include "match/NetworkClient.h"
 #include "platform/input/Input.h"
+#include "records/UserTechnique.h"
 #include "techniques/ControllerTechnique.h"
 
 using platform::Input;

@@ -2,12 +2,12 @@
 
 #include "appearance/CharacterOutfit.h"
 #include "appearance/RaceObject.h"
-#include "core/BaseCharacter.h"
 #include "core/GameMasterHandler.h"
 #include "core/GameSettings.h"
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
 #include "core/VocationProperty.h"
+#include "core/WebRecords.h"
 #include "fighters/BasePlayerInstance.h"
 #include "fighters/ComboDatabase.h"
 #include "fighters/ControllerAnimation.h"
@@ -39,6 +39,9 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/RichText.h"
+#include "records/BaseCharacter.h"
+#include "records/ColorObject.h"
+#include "records/UserTechnique.h"
 #include "ui/BaseHUDBar.h"
 
 // What was wrong with one creation's outfit, told in one line however long the outfit: an

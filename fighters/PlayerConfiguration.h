@@ -5,16 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "appearance/InventoryElement.h"
 #include "core/AttributeData.h"
-#include "core/LocalTechniqueData.h"
-#include "core/WebRecords.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 
+struct APICharacterUpgrade;
+struct BaseCharacter;
 class BasePlayerInstance;
 class CustomEasyUpdate;
+struct InventoryElement;
+struct LocalTechniqueData;
 class OpponentController;
 class PlayerInstance;
 struct BaseCharacter;

@@ -7,8 +7,8 @@
 #include "fighters/JoystickController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/physics/Physics2D.h"
+#include "records/TechniqueInputCallbackSettings.h"
 #include "techniques/TechniqueInputCallback.h"
-#include "techniques/TechniqueInputCallbackSettings.h"
 
 namespace {
 

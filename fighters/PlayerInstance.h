@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "core/GameEnums.h"
 #include "fighters/BasePlayerInstance.h"
 #include "fighters/FighterLinks.h"
 #include "fighters/GroundRaycast.h"
@@ -30,6 +29,8 @@ class ControllerUpdate;
 class PlayerCommand;
 struct TechniqueInputCallback;
 struct TechniqueInputCallbackSettings;
+
+enum class InputType : int;
 
 // The root of the fighter this client controls: its command layer, every local controller, the
 // action-state flags the commands test, the gauges, the held inputs and the technique input

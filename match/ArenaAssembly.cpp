@@ -3,9 +3,10 @@
 #include <functional>
 #include <string>
 
+#include "core/APIDatabase.h"
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
-#include "core/TeleportProperty.h"
+#include "core/UserInventory.h"
 #include "fighters/BasePlayerInstance.h"
 #include "match/GameplayChat.h"
 #include "match/GameplayComponents.h"
@@ -18,6 +19,8 @@
 #include "match/Room.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
+#include "records/TeleportProperty.h"
+#include "records/UserTechnique.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/FXPooling.h"
 #include "ui/SelectElementMenu.h"
@@ -144,6 +147,12 @@ void ConnectMatchFlow(GameplayManager& manager) {
     r.setMenuSound = [] {
         StaticComponents* hub = StaticComponents::instance.Get();
         if (hub && hub->soundManager) hub->soundManager->SetMenuSound();
+    };
+    // Items were used in the match: the next screen that needs them downloads both lists again.
+    r.markItemDataStale = [] {
+        StaticComponents* hub = StaticComponents::instance.Get();
+        if (hub && hub->APIDatabase()) hub->APIDatabase()->ItemDataDownloaded = false;
+        if (hub && hub->UserInventory()) hub->UserInventory()->ItemDataDownloaded = false;
     };
 }
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/GameEnums.h"
-#include "world/Map.h"
+#include "records/Map.h"
+#include "records/MatchEnums.h"
 
 // A room creation request ("CreateRoom").
 struct CreateRoomData {

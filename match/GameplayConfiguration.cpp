@@ -10,6 +10,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/ui/Text.h"
+#include "records/UserTechnique.h"
 
 using platform::Log;
 

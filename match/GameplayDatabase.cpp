@@ -1,7 +1,7 @@
 #include "match/GameplayDatabase.h"
 
-#include "core/TeleportProperty.h"
 #include "platform/engine/Log.h"
+#include "records/TeleportProperty.h"
 
 platform::EngineHandle<GameplayDatabase> GameplayDatabase::instance;
 

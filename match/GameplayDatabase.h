@@ -47,7 +47,7 @@ struct AnimationDataGroup {
 class GameplayDatabase : public platform::Behaviour {
 public:
     std::vector<AnimationDataGroup> animationDatabase;
-    // The vocations' teleport styles (vocations.json), by id.
+    // The vocations' teleport styles (dash_teleport_styles.json), by id.
     std::vector<std::shared_ptr<const TeleportProperty>> teleportPropertyDatabase;
 
     // The live arena's database, or none.

@@ -1,5 +1,6 @@
 #include "match/GameplayDatabaseLoader.h"
 
+#include "match/GameplayDatabase.h"
 #include "platform/content/DataCheck.h"
 
 using platform::DataError;

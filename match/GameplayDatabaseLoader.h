@@ -3,8 +3,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "match/GameplayDatabase.h"
 #include "platform/engine/Result.h"
+
+struct AnimationDataGroup;
 
 // The arena's authored tables (data/gameplay_database.json).
 struct GameplayDatabaseData {

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "core/WebRecords.h"
 #include "match/Room.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Seam.h"
 
+struct APIItemInventory;
 class WindowAnimation;
 
 // Where the match flow takes effect in arena parts that join later (the HUD, adverts, cameras,

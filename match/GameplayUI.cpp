@@ -26,6 +26,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "records/UserTechnique.h"
 #include "ui/ButtonConfiguration.h"
 #include "ui/DynamicBar.h"
 #include "ui/DynamicButton.h"

@@ -3,12 +3,11 @@
 #include <functional>
 #include <vector>
 
-#include "core/LocalTechniqueData.h"
 #include "platform/content/Assets.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Seam.h"
-#include "ui/CustomRectData.h"
+#include "records/CustomRectData.h"
 
 class ButtonConfiguration;
 class GameplayButton;
@@ -16,6 +15,8 @@ class GameplayComponents;
 class GameplayHUD;
 class InputTechnique;
 class JoystickController;
+struct LocalTechniqueData;
+
 namespace platform {
 class CanvasScaler;
 class GameObject;

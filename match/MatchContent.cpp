@@ -5,7 +5,10 @@
 
 #include "appearance/OutfitComponent.h"
 #include "core/CoreContent.h"
+#include "core/GameContent.h"
 #include "core/GameOptions.h"
+#include "core/GenericService.h"
+#include "core/WebRecords.h"
 #include "fighters/ControllerUpdate.h"
 #include "fighters/FightersContent.h"
 #include "fighters/PlayerManager.h"
@@ -22,6 +25,9 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/services/Audio.h"
+#include "records/EffectProperty.h"
+#include "records/LocalTechniqueData.h"
+#include "records/UserTechnique.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/FXPooling.h"
 #include "techniques/TechniquePooling.h"
@@ -80,7 +86,8 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
                                     ->AddComponent<GameplayConfiguration>();
         registry->InteractableManager = platform::GameObject::Create("Interactable Manager")
                                             ->AddComponent<InteractableManager>();
-        platform::GameObject::Create("Game Options")->AddComponent<GameOptions>();
+        ConnectNewsRequest(
+            *platform::GameObject::Create("Game Options")->AddComponent<GameOptions>());
         GameplayUI::Create(*registry);
         platform::GameObject* rig = platform::GameObject::Create(PlayerCamera::kTemplateName);
         PlayerCamera::Build(*rig);

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "core/GameContent.h"
 #include "core/GameStyle.h"
 #include "match/GameplayDatabaseLoader.h"
+
+struct ContentModule;
 
 // The match subsystem's part.
 struct MatchContent {

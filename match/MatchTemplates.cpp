@@ -1,6 +1,8 @@
 #include "match/MatchTemplates.h"
 
 #include "appearance/CharacterOutfit.h"
+#include "core/GameContent.h"
+#include "core/WebRecords.h"
 #include "fighters/AuraController.h"
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerAttributes.h"
@@ -49,6 +51,8 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Text.h"
+#include "records/InventoryElement.h"
+#include "records/UserTechnique.h"
 #include "techniques/ControllerTechnique.h"
 #include "ui/BaseHUDBar.h"
 #include "world/InteractableManager.h"

@@ -2,6 +2,7 @@
 
 #include "ui/FlexibleWindow.h"
 
+#include "core/Orvane.h"
 #include "core/StaticComponents.h"
 #include "core/UserData.h"
 #include "core/UserInventory.h"
@@ -17,6 +18,7 @@
 #include "platform/input/Input.h"
 #include "platform/net/GameNetwork.h"
 #include "platform/net/NetCodec.h"
+#include "records/UserTechnique.h"
 
 using platform::GameNetwork;
 using platform::Input;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Orvane.h"
+#include "core/Host.h"
 #include "match/CreateRoomData.h"
 #include "match/RoomProps.h"
 #include "platform/engine/Event.h"
@@ -14,6 +14,7 @@
 #include "platform/engine/Seam.h"
 #include "platform/net/NetValue.h"
 #include "platform/net/NetworkView.h"
+#include "records/UserTechnique.h"
 
 namespace platform {
 struct Scene;

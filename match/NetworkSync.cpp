@@ -16,7 +16,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/net/GameNetwork.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "world/Map.h"
+#include "records/Map.h"
 
 using platform::Vector3;
 

@@ -15,6 +15,7 @@
 #include "match/Room.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "records/UserTechnique.h"
 
 namespace {
 

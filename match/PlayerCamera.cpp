@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/Camera.h"
+#include "records/UserTechnique.h"
 
 namespace {
 

@@ -3,7 +3,8 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
-#include "world/Map.h"
+#include "records/Map.h"
+#include "records/UserTechnique.h"
 
 namespace platform {
 class Camera;

@@ -22,6 +22,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
 #include "platform/net/NetworkView.h"
+#include "records/UserTechnique.h"
 
 using platform::NetMessageInfo;
 using platform::Vector2;

@@ -17,6 +17,9 @@
 #include "platform/engine/Log.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/RichText.h"
+#include "records/CoinProperty.h"
+#include "records/LocalTechniqueData.h"
+#include "records/UserTechnique.h"
 #include "world/MapController.h"
 
 using platform::NetArgs;

@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "core/GameEnums.h"
-#include "core/LocalTechniqueData.h"
 #include "match/Round.h"
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/Math.h"
@@ -13,8 +11,10 @@
 #include "platform/engine/Seam.h"
 #include "platform/net/NetValue.h"
 #include "platform/net/NetworkView.h"
+#include "records/TechniqueEnums.h"
 
 class BasePlayerInstance;
+struct LocalTechniqueData;
 class PlayerCommand;
 class PlayerInstance;
 

@@ -1,8 +1,7 @@
 #pragma once
 
 #include <string>
-
-#include "core/GameEnums.h"
+#include "records/MatchEnums.h"
 
 // A room as the game server describes it (room lists and the room entered), with its JSON keys.
 // The password is only tested for emptiness; it is never shown, compared or logged.

@@ -1,4 +1,5 @@
 #include "social/SocialContent.h"
+#include "core/GameContent.h"
 
 ContentModule SocialContentModule() {
     return {};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/GameContent.h"
+struct ContentModule;
 
 // This subsystem's data files, checks and templates; it has none of its own yet, so its steps
 // are empty.

@@ -25,6 +25,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "techniques/TechniqueComponent.h"
 #include "techniques/TechniqueConfiguration.h"
+#include "techniques/TechniqueEvent.h"
 #include "techniques/TechniqueInputCallback.h"
 #include "techniques/TechniquePooling.h"
 #include "world/DelegateHandler.h"

@@ -6,15 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "appearance/ColorObject.h"
 #include "fighters/IEasyUpdate.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
-#include "techniques/TechniqueCustomObject.h"
-#include "techniques/TechniqueEvent.h"
-#include "techniques/TechniqueSettings.h"
+#include "records/ColorObject.h"
+#include "records/TechniqueCustomObject.h"
+#include "records/TechniqueSettings.h"
 #include "techniques/UserTechniqueData.h"
+
+struct TechniqueEvent;
 
 namespace platform {
 class GameObject;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "appearance/BasePropertyConfiguration.h"
+#include "records/BasePropertyConfiguration.h"
 
 // A race's art configurations for the effects of cast animations, found by the effect id that a
 // replayed cast names.

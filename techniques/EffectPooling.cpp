@@ -10,6 +10,7 @@
 #include "platform/engine/Random.h"
 #include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
+#include "records/EffectProperty.h"
 
 using platform::GameObject;
 using platform::Vector2;

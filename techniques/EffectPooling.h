@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "core/GameEnums.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
-#include "techniques/EffectProperty.h"
+#include "records/HitEnums.h"
+
+struct EffectProperty;
+struct EffectRendererData;
 
 namespace platform {
 class Animator;

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "platform/content/DataCheck.h"
+#include "records/EffectProperty.h"
+#include "techniques/EffectPooling.h"
 
 using platform::DataError;
 using platform::Error;

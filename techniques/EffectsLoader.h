@@ -8,7 +8,8 @@
 
 #include "platform/engine/Result.h"
 #include "techniques/EffectDatabase.h"
-#include "techniques/EffectPooling.h"
+
+struct EffectData;
 
 namespace platform {
 class AssetManifest;

@@ -2,17 +2,18 @@
 
 #include <string_view>
 
-#include "core/GameEnums.h"
 #include "fighters/RaycastHandler.h"
 #include "match/Room.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
+#include "records/HitEnums.h"
+#include "records/TechniqueEnums.h"
+#include "records/TechniqueSettings.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/TechniqueComponent.h"
 #include "techniques/TechniqueConfiguration.h"
 #include "techniques/TechniqueMovement.h"
-#include "techniques/TechniqueSettings.h"
 #include "world/InteractableCollider.h"
 #include "world/MapController.h"
 #include "world/MobController.h"

@@ -1,6 +1,7 @@
 #include "techniques/TechniqueComponent.h"
 
 #include "platform/engine/GameObject.h"
+#include "records/ColorObject.h"
 #include "techniques/TechniqueConfiguration.h"
 #include "techniques/TechniquePooling.h"
 

@@ -4,14 +4,14 @@
 #include <functional>
 #include <vector>
 
-#include "appearance/ColorObject.h"
-#include "core/GameEnums.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
+#include "records/TechniqueEnums.h"
 
 class BasePlayerInstance;
 class BaseSpecialArt;
+struct ColorObject;
 class TechniqueConfiguration;
 class TechniqueMovement;
 

@@ -7,12 +7,13 @@
 #include "match/NetworkClient.h"
 #include "platform/engine/GameObject.h"
 #include "platform/physics/Physics2D.h"
+#include "records/TechniqueSettings.h"
+#include "records/UserTechnique.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/TechniqueCollider.h"
 #include "techniques/TechniqueComponent.h"
 #include "techniques/TechniqueMovement.h"
 #include "techniques/TechniquePooling.h"
-#include "techniques/TechniqueSettings.h"
 #include "techniques/UserTechniqueData.h"
 
 using platform::Vector2;

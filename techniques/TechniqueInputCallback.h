@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/GameEnums.h"
-#include "techniques/TechniqueInputCallbackSettings.h"
+#include "records/TechniqueEnums.h"
+#include "records/TechniqueInputCallbackSettings.h"
 
 // An input callback that ends or advances a running technique, registered on the local fighter.
 struct TechniqueInputCallback {

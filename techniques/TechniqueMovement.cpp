@@ -10,8 +10,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
+#include "records/TechniqueMotionSettings.h"
 #include "techniques/TechniqueComponent.h"
-#include "techniques/TechniqueMotionSettings.h"
 
 namespace {
 

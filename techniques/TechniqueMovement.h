@@ -3,10 +3,10 @@
 #include <functional>
 #include <memory>
 
-#include "core/GameEnums.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
-#include "techniques/TechniqueCastSettings.h"
+#include "records/TechniqueCastSettings.h"
+#include "records/TechniqueEnums.h"
 
 namespace platform {
 class Transform;

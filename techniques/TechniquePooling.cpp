@@ -11,12 +11,12 @@
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
+#include "records/TechniqueSettings.h"
 #include "techniques/BaseSpecialArt.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/TechniqueCollider.h"
 #include "techniques/TechniqueComponent.h"
 #include "techniques/TechniqueMovement.h"
-#include "techniques/TechniqueSettings.h"
 #include "techniques/UserTechniqueData.h"
 
 using platform::GameObject;

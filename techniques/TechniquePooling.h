@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "core/GameEnums.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
+#include "records/TechniqueEnums.h"
 #include "techniques/TechniqueConfiguration.h"
 
 namespace platform {

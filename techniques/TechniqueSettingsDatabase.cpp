@@ -1,4 +1,5 @@
 #include "techniques/TechniqueSettingsDatabase.h"
+#include "records/TechniqueSettings.h"
 
 const TechniqueSettingsDatabase::TechniqueProperty* TechniqueSettingsDatabase::GetTechniqueProperty(
     int techniqueId) const {

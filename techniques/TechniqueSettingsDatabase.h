@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "techniques/TechniqueSettings.h"
+struct Technique;
+class TechniqueSettings;
 
 // A race's techniques: for each catalogue technique its steps, and every settings record the race
 // uses, found by its id.

@@ -4,6 +4,10 @@
 #include <vector>
 
 #include "platform/content/DataCheck.h"
+#include "records/ColliderProperties.h"
+#include "records/TechniqueCastSettings.h"
+#include "records/TechniqueEnums.h"
+#include "records/TechniqueSettings.h"
 
 using platform::Error;
 using platform::Result;

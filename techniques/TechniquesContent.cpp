@@ -1,6 +1,9 @@
 #include "techniques/TechniquesContent.h"
 
+#include "core/GameContent.h"
 #include "platform/engine/Resources.h"
+#include "records/EffectProperty.h"
+#include "techniques/EffectPooling.h"
 #include "techniques/TechniquePooling.h"
 
 namespace {

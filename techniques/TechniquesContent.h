@@ -1,8 +1,9 @@
 #pragma once
 
-#include "core/GameContent.h"
 #include "techniques/EffectsLoader.h"
 #include "techniques/TechniqueSettingsLoader.h"
+
+struct ContentModule;
 
 // The techniques subsystem's part.
 struct TechniquesContent {

@@ -4,11 +4,12 @@
 #include <utility>
 #include <vector>
 
-#include "appearance/ColorObject.h"
 #include "platform/engine/Math.h"
-#include "techniques/TechniqueMotionSettings.h"
-#include "techniques/TechniqueRenderer.h"
-#include "techniques/TechniqueSettings.h"
+#include "records/ColorObject.h"
+#include "records/TechniqueRenderer.h"
+#include "records/TechniqueSettings.h"
+
+struct TechniqueInstantiateParam;
 
 // The launch record of one shot. The property is borrowed from the settings' renderer, which the
 // record keeps alive.

@@ -8,7 +8,9 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
-#include "ui/FlexibleWindowSettings.h"
+#include "records/FlexibleWindowSettings.h"
+#include "ui/FlexibleWindowUI.h"
+#include "ui/UiEnums.h"
 
 using platform::Log;
 using platform::RectTransform;

@@ -5,13 +5,15 @@
 #include <typeinfo>
 #include <vector>
 
-#include "core/GameEnums.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "ui/BaseFlexibleElement.h"
-#include "ui/FlexibleWindowUI.h"
+
+class FlexibleWindowUI;
+
+enum class UIAligment : int;
 
 namespace platform {
 class RectTransform;

@@ -4,6 +4,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "records/CustomRectData.h"
 
 void ButtonConfiguration::OverrideIcon(const IconData& data) {
     SetIcon(data.icon);

@@ -7,7 +7,9 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
-#include "ui/CustomRectData.h"
+
+struct CustomRectData;
+struct IconData;
 
 namespace platform {
 class Button;

@@ -22,6 +22,7 @@
 #include "ui/FlexibleText.h"
 #include "ui/FlexibleToggle.h"
 #include "ui/FlexibleWindow.h"
+#include "ui/FlexibleWindowUI.h"
 #include "ui/MenuAnimation.h"
 #include "ui/TemplateParts.h"
 #include "ui/WindowAnimation.h"

@@ -4,9 +4,10 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Object.h"
-#include "ui/CustomRectData.h"
 
 class ButtonConfiguration;
+struct IconData;
+
 struct InteractableAction;
 namespace platform {
 class Button;

@@ -10,9 +10,9 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "records/FlexibleWindowSettings.h"
 #include "ui/BaseFlexibleWindow.h"
 #include "ui/FlexibleLayoutButton.h"
-#include "ui/FlexibleWindowSettings.h"
 #include "ui/MenuAnimation.h"
 
 using platform::GameObject;

@@ -4,7 +4,6 @@
 #include <typeinfo>
 #include <vector>
 
-#include "core/GameEnums.h"
 #include "platform/content/Assets.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -20,6 +19,7 @@
 #include "ui/ScrollProperty.h"
 #include "ui/TextSettings.h"
 #include "ui/UITools.h"
+#include "ui/UiEnums.h"
 
 namespace platform {
 class Button;

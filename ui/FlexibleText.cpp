@@ -1,8 +1,8 @@
 #include "ui/FlexibleText.h"
 
 #include "platform/ui/Text.h"
+#include "records/FlexibleWindowSettings.h"
 #include "ui/BaseFlexibleWindow.h"
-#include "ui/FlexibleWindowSettings.h"
 
 void FlexibleText::Configure(const FlexibleTextSettings& data) {
     Settings = data;

@@ -11,11 +11,13 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
+#include "records/FlexibleWindowSettings.h"
+#include "ui/FlexibleButtonData.h"
 #include "ui/FlexibleImageGrid.h"
 #include "ui/FlexibleInput.h"
 #include "ui/FlexibleLayoutButton.h"
 #include "ui/FlexibleText.h"
-#include "ui/FlexibleWindowSettings.h"
+#include "ui/FlexibleWindowUI.h"
 #include "ui/MenuAnimation.h"
 
 using platform::GameObject;

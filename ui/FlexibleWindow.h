@@ -9,13 +9,13 @@
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/Object.h"
 #include "ui/BaseFlexibleWindow.h"
-#include "ui/FlexibleButtonData.h"
 #include "ui/WindowParam.h"
 
-class FlexibleLayoutButton;
-class FlexibleText;
+struct FlexibleButtonData;
 struct FlexibleImageData;
 struct FlexibleInputSettings;
+class FlexibleLayoutButton;
+class FlexibleText;
 
 // The one dialog of the game: notices, confirmations with footer buttons, text input, a captioned
 // image, the network-wait box and the disconnect box, and the dialogs screens build from typed

@@ -5,7 +5,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "ui/FlexibleWindowSettings.h"
+#include "records/FlexibleWindowSettings.h"
 
 void FlexibleWindowUI::Initialize(const FlexibleWindowSettings& settings) {
     if (platform::Image* body = background.Get()) body->sprite = settings.background;

@@ -5,8 +5,9 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Object.h"
-#include "ui/CustomRectData.h"
 #include "ui/ScrollProperty.h"
+
+struct CustomRectData;
 
 namespace platform {
 class Button;

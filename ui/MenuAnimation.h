@@ -3,12 +3,12 @@
 #include <functional>
 #include <vector>
 
-#include "core/GameEnums.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
+#include "ui/UiEnums.h"
 #include "ui/WindowParam.h"
 
 namespace platform {

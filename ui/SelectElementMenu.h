@@ -11,9 +11,9 @@
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
-#include "ui/CustomRectData.h"
+#include "records/CustomRectData.h"
+#include "records/SelectElementSettings.h"
 #include "ui/FlexibleElementSettings.h"
-#include "ui/SelectElementSettings.h"
 #include "ui/WindowParam.h"
 
 namespace platform {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/GameEnums.h"
 #include "platform/engine/Math.h"
+#include "ui/UiEnums.h"
 
 // The pivot of each content alignment.
 struct UITools {

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/CoreContent.h"
+#include "core/GameContent.h"
+#include "core/Orvane.h"
 #include "core/OrvaneLoader.h"
 #include "platform/content/ShownText.h"
 #include "platform/content/SpriteMetrics.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/GameContent.h"
+struct ContentModule;
 
 // Templates: the window animation's, the dialog's and its elements' (DialogTemplates.h), the list
 // popups' and the item grid's (PopupTemplates.h). Checks: every

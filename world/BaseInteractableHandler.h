@@ -3,10 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "core/GameEnums.h"
 #include "platform/engine/Behaviour.h"
 
 class PlayerInstance;
+
+enum class InteractableType : int;
 
 // A hotspot a fighter can stand in: what kind it is and which actions it offers.
 class BaseInteractableHandler : public platform::Behaviour {

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/GameEnums.h"
 #include "platform/engine/Event.h"
+
+enum class Movement : int;
 
 // The mission event hub: the local fighter's controllers report moments here (its movement
 // state, its dashes and teleports; jumps and the like come with the missions that count them)

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "core/GameEnums.h"
-#include "ui/CustomRectData.h"
+#include "records/CustomRectData.h"
+#include "world/WorldEnums.h"
 
 // One button of the hotspot panel; no click callback means the action is not offered.
 struct InteractableAction {

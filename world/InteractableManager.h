@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "core/GameEnums.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/Object.h"
 #include "world/InteractableAction.h"
+#include "world/WorldEnums.h"
 
 class BaseInteractableHandler;
 class PlayerInstance;

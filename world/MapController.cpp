@@ -10,10 +10,12 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
 #include "platform/tiles/Tilemap.h"
+#include "records/TechniqueMotionSettings.h"
 #include "techniques/EffectPooling.h"
-#include "techniques/TechniqueMotionSettings.h"
 #include "world/AnimatedArenaObject.h"
 #include "world/ItemInteractableHandler.h"
+#include "world/SpawnPoint.h"
+#include "world/TileRenderer.h"
 
 using platform::Log;
 using platform::Vector3Int;

@@ -4,13 +4,16 @@
 #include <vector>
 
 #include "platform/content/Assets.h"
-#include "platform/engine/EngineHandle.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/EngineHandle.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/tiles/Grid.h"
-#include "world/SpawnPoint.h"
-#include "world/TileRenderer.h"
+
+struct CustomTileData;
+struct GenericObject;
+struct SpawnPoint;
+struct TileRenderer;
 
 namespace platform {
 class Tilemap;

@@ -18,6 +18,8 @@
 #include "world/AnimatedArenaObject.h"
 #include "world/ItemInteractableHandler.h"
 #include "world/MapController.h"
+#include "world/SpawnPoint.h"
+#include "world/TileRenderer.h"
 
 using platform::Error;
 using platform::GameObject;

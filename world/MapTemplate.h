@@ -8,8 +8,9 @@
 #include "platform/content/Assets.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Result.h"
-#include "world/SpawnPoint.h"
-#include "world/TileRenderer.h"
+
+struct SpawnPoint;
+struct TileRenderer;
 
 namespace platform {
 class AssetManifest;

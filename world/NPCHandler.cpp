@@ -1,4 +1,5 @@
 #include "world/NPCHandler.h"
+#include "world/InteractableAction.h"
 
 #include <algorithm>
 #include <utility>

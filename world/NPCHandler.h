@@ -3,11 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "core/GameEnums.h"
 #include "platform/engine/Behaviour.h"
-#include "world/InteractableAction.h"
 
+struct InteractableAction;
 class PlayerInstance;
+
+enum class InteractableType : int;
 
 // An NPC's hotspot: the actions it offers and its balloon of buttons. The dialogue, store, video
 // and healing themselves come with the NPCs.

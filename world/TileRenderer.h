@@ -5,7 +5,7 @@
 
 #include "platform/content/Assets.h"
 #include "platform/tiles/Grid.h"
-#include "techniques/EffectProperty.h"
+#include "records/EffectProperty.h"
 
 // A set of destructible tiles: the tiles that belong to it, the image a damaged tile of the set
 // shows, and the effect played where one is destroyed. A set lists its damaged image among its

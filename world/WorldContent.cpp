@@ -1,6 +1,8 @@
 #include "world/WorldContent.h"
 
 #include "core/CoreContent.h"
+#include "core/GameContent.h"
+#include "core/Orvane.h"
 #include "platform/content/Json.h"
 #include "platform/engine/Resources.h"
 #include "world/MapTemplate.h"

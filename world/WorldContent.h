@@ -3,8 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/GameContent.h"
-
+struct ContentModule;
 struct MapTemplate;
 
 // The world's part: the maps' scene objects.

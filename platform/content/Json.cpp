@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -187,6 +188,58 @@ Result<Json> LoadJsonFile(const std::filesystem::path& file) {
     std::ostringstream text;
     text << in.rdbuf();
     return ParseJson(text.str(), file.string());
+}
+
+std::optional<Json> PlainNumber(std::string_view text) {
+    // JSON's own number grammar: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+    size_t i = 0;
+    auto digits = [&] {
+        size_t start = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        return i - start;
+    };
+    if (i < text.size() && text[i] == '-') ++i;
+    size_t whole = digits();
+    if (whole == 0 || (whole > 1 && text[i - whole] == '0')) return std::nullopt;
+    bool integral = true;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        if (digits() == 0) return std::nullopt;
+        integral = false;
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        if (digits() == 0) return std::nullopt;
+        integral = false;
+    }
+    if (i != text.size()) return std::nullopt;
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    if (integral) {
+        if (text.front() == '-') {
+            int64_t value = 0;
+            if (auto [p, ec] = std::from_chars(begin, end, value); ec == std::errc{} && p == end)
+                return Json(value);
+        } else {
+            uint64_t value = 0;
+            if (auto [p, ec] = std::from_chars(begin, end, value); ec == std::errc{} && p == end)
+                return Json(value);
+        }
+        // Beyond 64 bits: read as a double, which the integer readers refuse as out of range.
+    }
+    double value = 0;
+    auto [p, ec] = std::from_chars(begin, end, value);
+    if (ec != std::errc{} || p != end || !std::isfinite(value)) return std::nullopt;
+    return Json(value);
+}
+
+std::string NumberText(const Json& number) {
+    if (number.is_number_unsigned()) return std::to_string(number.get<uint64_t>());
+    if (number.is_number_integer()) return std::to_string(number.get<int64_t>());
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, number.get<double>());
+    return ec == std::errc{} ? std::string(buffer, end) : std::string();
 }
 
 const Json* SelectPath(const Json& root, std::string_view dottedPath) {

@@ -65,6 +65,18 @@ concept JsonRecord = requires(T& t, JsonReader& r) {
     t.Fields(r);
 };
 
+// How strictly scalars must have their type. Authored data is strict. Web backends written in
+// loosely typed languages send "12" for 12 and 12 for "12", so their replies are read with
+// `Web`: a number where text is expected reads as its shortest text, and text holding a plain
+// number where a number is expected reads as that number; anything else is still an error.
+enum class Scalars { Strict, Web };
+
+// Text of a plain JSON number ("-12", "0.5", "1e3"), without blanks or signs before it, as a number
+// node; none for anything else.
+std::optional<Json> PlainNumber(std::string_view text);
+// The shortest text of a number node ("20", "12.5").
+std::string NumberText(const Json& number);
+
 // Reads records that declare their keys once:
 //   template <class V> void Fields(V& v) { v("id", id); v("name", name); }
 // A missing key (or null) keeps the member's default, extra keys are ignored unless told to refuse
@@ -72,6 +84,7 @@ concept JsonRecord = requires(T& t, JsonReader& r) {
 struct JsonReader {
     std::string source;
     UnknownKeys unknownKeys = UnknownKeys::Ignore;
+    Scalars scalars = Scalars::Strict;
 
     template <class T>
     void operator()(std::string_view key, T& field) {
@@ -95,8 +108,13 @@ struct JsonReader {
             Read(node, raw);
             out = static_cast<T>(raw);
         } else if constexpr (std::is_integral_v<T>) {
-            out = ReadInteger<T>(node);
+            if (node.is_string() && scalars == Scalars::Web)
+                out = ReadInteger<T>(NumberOfText(node, "an integer"));
+            else
+                out = ReadInteger<T>(node);
         } else if constexpr (std::is_floating_point_v<T>) {
+            if (node.is_string() && scalars == Scalars::Web)
+                return Read(NumberOfText(node, "a number"), out);
             if (!node.is_number()) Fail(node, "a number");
             double value = node.get<double>();
             // Narrowing a double beyond the target's range is undefined.
@@ -104,6 +122,10 @@ struct JsonReader {
                 Fail("number out of range");
             out = static_cast<T>(value);
         } else if constexpr (std::is_same_v<T, std::string>) {
+            if (node.is_number() && scalars == Scalars::Web) {
+                out = NumberText(node);
+                return;
+            }
             if (!node.is_string()) Fail(node, "a string");
             out = node.get<std::string>();
         } else if constexpr (std::is_same_v<T, Json>) {
@@ -187,6 +209,11 @@ struct JsonReader {
     std::vector<std::string_view>* readKeys_ = nullptr;
 
 private:
+    Json NumberOfText(const Json& node, const char* expected) const {
+        std::optional<Json> number = PlainNumber(node.get_ref<const std::string&>());
+        if (!number) Fail(node, expected);
+        return std::move(*number);
+    }
     void Expect(const Json& node, Json::value_t type, const char* expected) const {
         if (node.type() != type) Fail(node, expected);
     }
@@ -340,6 +367,32 @@ Result<T> FromJsonText(std::string_view text, std::string_view source) {
     auto parsed = ParseJson(text, source);
     if (!parsed) return Error{parsed.ErrorMessage()};
     return FromJson<T>(parsed.Value(), source);
+}
+
+// Maps a part of a web reply onto a record, with the web's loose scalars.
+template <class T>
+Result<T> FromWebJson(const Json& node, std::string_view source, std::string path = "$") {
+    JsonReader reader{std::string(source), UnknownKeys::Ignore, Scalars::Web};
+    reader.path = std::move(path);
+    T value{};
+    if (auto read = GuardedRead(reader, [&] { reader.Read(node, value); }); !read)
+        return Error{read.ErrorMessage()};
+    return value;
+}
+
+// Parses a web reply and maps the part at `dottedPath` (empty: the whole reply) onto a record. A
+// reply that does not parse, or lacks that part (or holds null there), is an error that says so.
+template <class T>
+Result<T> ReadWebReply(std::string_view text, std::string_view dottedPath,
+                       std::string_view source) {
+    auto parsed = ParseJson(text, source);
+    if (!parsed) return Error{parsed.ErrorMessage()};
+    const Json* part =
+        dottedPath.empty() ? &parsed.Value() : SelectPath(parsed.Value(), dottedPath);
+    if (!part || part->is_null())
+        return Error{std::string(source) + ": the reply has no \"" + std::string(dottedPath) +
+                     "\""};
+    return FromWebJson<T>(*part, source, dottedPath.empty() ? "$" : "$." + std::string(dottedPath));
 }
 
 template <class T>

@@ -10,9 +10,10 @@ struct Error {
     std::string message;
 };
 
-// A value or an error message; failures travel as values, not exceptions.
+// A value or an error message; failures travel as values, not exceptions. A result dropped unread
+// is a failure nobody hears of, so the compiler warns of it.
 template <class T>
-class Result {
+class [[nodiscard]] Result {
 public:
     Result(T value) : state_(std::move(value)) {}
     Result(Error error) : state_(std::move(error)) {}
@@ -33,7 +34,7 @@ private:
 };
 
 template <>
-class Result<void> {
+class [[nodiscard]] Result<void> {
 public:
     Result() = default;
     Result(Error error) : ok_(false), message_(std::move(error.message)) {}

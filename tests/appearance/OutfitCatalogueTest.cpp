@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "appearance/ColorObject.h"
 #include "appearance/OutfitAnalyser.h"
 #include "appearance/OutfitColor.h"
 #include "appearance/OutfitDatabase.h"
 #include "appearance/RaceObject.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "records/ColorObject.h"
+#include "records/InventoryElement.h"
 #include "tests/support/TestEngine.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "appearance/CharacterOutfitParam.h"
-#include "appearance/InventoryElement.h"
+#include "records/InventoryElement.h"
 
 namespace {
 

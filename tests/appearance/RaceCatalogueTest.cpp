@@ -4,11 +4,13 @@
 
 #include "appearance/AppearanceContent.h"
 #include "appearance/RaceCatalogue.h"
+#include "appearance/RaceObject.h"
 #include "core/CoreContent.h"
 #include "core/GameContent.h"
 #include "core/GameSettings.h"
 #include "core/StaticComponents.h"
 #include "game/Content.h"
+#include "records/BaseCharacter.h"
 #include "techniques/TechniquesContent.h"
 #include "tests/support/TestEngine.h"
 
@@ -25,7 +27,9 @@ TEST(RaceCatalogueTest, SampleRacesDressAFighter) {
     EXPECT_EQ(human.Id(), 1);
     // The race of the sample techniques.
     ASSERT_NE(human.TechniqueData(), nullptr);
-    EXPECT_EQ(human.TechniqueData(), loaded.Value()->Get<TechniquesContent>().techniqueSettings.at("HumanTechniques").get());
+    EXPECT_EQ(
+        human.TechniqueData(),
+        loaded.Value()->Get<TechniquesContent>().techniqueSettings.at("HumanTechniques").get());
     EXPECT_GE(human.DefaultElement().size(), 5u);
     for (const auto& element : human.DefaultElement()) {
         auto piece = human.OutfitDatabase().GetItem(element.type, element.itemId);

@@ -7,6 +7,12 @@
 
 #include "core/Experience.h"
 #include "core/GameDatabase.h"
+#include "records/AbilityProperty.h"
+#include "records/BaseInventoryItem.h"
+#include "records/CharacterHelperProperty.h"
+#include "records/CoinProperty.h"
+#include "records/ItemEnums.h"
+#include "records/MobProperty.h"
 
 namespace {
 

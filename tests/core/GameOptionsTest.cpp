@@ -228,8 +228,8 @@ TEST_F(GameOptionsTest, ThePrivacyNoticeClosesBackToTheMainPage) {
 }
 
 // The language button cycles the list; every text of the page follows at once, and closing
-// refreshes the news (the web request waits for the generic service: its seam answers a failure
-// at once, so the wait box goes).
+// refreshes the news (a recorder stands in for the generic service's request and answers a
+// failure at once, so the wait box goes).
 TEST_F(GameOptionsTest, TheLanguageButtonSwitchesEveryTextAndClosingRefreshesTheNews) {
     int asked = 0, languageId = -1;
     options->requestNews = [&](int limit, int id, std::function<void(bool, int)> done) {

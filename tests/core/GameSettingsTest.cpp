@@ -97,13 +97,14 @@ TEST_F(GameSettingsTest, StartUpDataKeepsNewsUnderThePlayersLanguage) {
     EXPECT_EQ(settings->GetNoticeData("Portuguese")->data[0].message, "notícia");
     EXPECT_EQ(settings->GetNoticeData(language)->data[0].message, "first");
 
-    settings->RegisterAdvertisingCoinData(R"({"data":[{"amount":3,"coin_id":2,"factor":1}]})");
+    EXPECT_TRUE(
+        settings->RegisterAdvertisingCoinData(R"({"data":[{"amount":3,"coin_id":2,"factor":1}]})"));
     EXPECT_TRUE(settings->IsAdvertisingCoinDownloaded);
     ASSERT_EQ(settings->AdvertisingCoinData().size(), 1u);
     EXPECT_EQ(settings->AdvertisingCoinData()[0].Type(), CoinType::coin2);
     testing_support::LogCapture log;
-    settings->RegisterAdvertisingCoinData("not json");
-    settings->RegisterAdvertisingCoinData(R"({"data":{"amount":1}})");
+    EXPECT_FALSE(settings->RegisterAdvertisingCoinData("not json"));
+    EXPECT_FALSE(settings->RegisterAdvertisingCoinData(R"({"data":{"amount":1}})"));
     EXPECT_EQ(settings->AdvertisingCoinData()[0].Amount(), 3) << "a bad reply changes nothing";
     EXPECT_EQ(log.lines.size(), 2u) << log.All();
 }

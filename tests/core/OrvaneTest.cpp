@@ -9,6 +9,11 @@
 #include "core/StaticComponents.h"
 #include "core/UserInventory.h"
 #include "platform/content/Json.h"
+#include "records/ComboProperty.h"
+#include "records/HyperSoulCharacter.h"
+#include "records/LocalTechniqueData.h"
+#include "records/Theme.h"
+#include "records/UserTechnique.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/TestEngine.h"
 

@@ -9,6 +9,7 @@
 #include "core/APIError.h"
 #include "core/APIUtils.h"
 #include "core/PHPService.h"
+#include "core/PHPServiceForm.h"
 #include "core/StaticComponents.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
@@ -324,6 +325,20 @@ TEST_F(PHPServiceTest, ReplyToAClosedScreenOrAGoneClientCallsNothing) {
     engine().RunUntil([&] { return backend.FinishedCount() == 4; }, 5.0);
     engine().RunFor(0.2);
     EXPECT_EQ(late.calls, 0);
+}
+
+// A caller may pass empty callbacks, of any function kind: they are skipped.
+TEST_F(PHPServiceTest, EmptyCallbacksAreSkipped) {
+    backend.Answer("GET", "/api/news", ScriptedReply(200, "{}"));
+    backend.Answer("GET", "/api/gone", ScriptedReply(500, "{}"));
+    std::function<void(const std::string&)> noText;
+    std::function<void(const std::string&, int)> noTextAndStatus;
+    php->GetRequest("news", Fields{}, noText, PHPService::OnFailCode(), php);
+    php->GetRequest("news", Fields{}, noTextAndStatus, nullptr, php);
+    php->GetRequest("gone", Fields{}, nullptr, PHPService::OnFailCode(), php);
+    // Each completes (and is delivered to nothing) without a fault.
+    EXPECT_TRUE(engine().RunUntil(
+        [&] { return backend.FinishedCount() == 3 && Http::Client().Pending() == 0; }, 5.0));
 }
 
 TEST_F(PHPServiceTest, AddressesAreBaseThenPathUnchanged) {

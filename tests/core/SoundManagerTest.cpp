@@ -16,8 +16,8 @@
 #include "platform/render/Camera.h"
 #include "platform/services/Audio.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "records/Map.h"
 #include "tests/support/GameTest.h"
-#include "world/Map.h"
 
 using namespace platform;
 using testing_support::GameTest;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/CoreContent.h"
+#include "core/Orvane.h"
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
 #include "economy/AdsHandler.h"
@@ -14,6 +15,9 @@
 #include "platform/services/Advertising.h"
 #include "platform/services/Audio.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "records/BaseCharacter.h"
+#include "records/ColorObject.h"
+#include "records/LocalTechniqueData.h"
 #include "tests/support/GameTest.h"
 
 using namespace platform;

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "core/AttributeData.h"
-#include "core/BaseCharacter.h"
 #include "core/CharacterAttribute.h"
 #include "core/CoreContent.h"
 #include "core/EloDatabase.h"
@@ -12,6 +11,8 @@
 #include "core/Others.h"
 #include "platform/content/Json.h"
 #include "platform/engine/Log.h"
+#include "records/BaseCharacter.h"
+#include "records/LocalTechniqueData.h"
 #include "tests/support/GameTest.h"
 
 using testing_support::GameTest;

@@ -17,6 +17,8 @@
 #include "platform/net/NetworkView.h"
 #include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
+#include "records/EffectProperty.h"
+#include "records/UserTechnique.h"
 #include "techniques/EffectPooling.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/LoopbackGameServer.h"

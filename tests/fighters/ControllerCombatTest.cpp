@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "core/Orvane.h"
 #include "core/StaticComponents.h"
+#include "core/WebRecords.h"
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerAttributes.h"
 #include "fighters/ControllerBlock.h"
@@ -31,12 +33,15 @@
 #include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/services/Audio.h"
+#include "records/UserTechnique.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/TechniquesContent.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/LoopbackGameServer.h"
 #include "world/MapController.h"
 #include "world/MobController.h"
+#include "world/SpawnPoint.h"
+#include "world/TileRenderer.h"
 
 using platform::BoxCollider2D;
 using platform::GameObject;

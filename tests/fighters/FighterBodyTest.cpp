@@ -6,10 +6,10 @@
 #include "appearance/CharacterOutfit.h"
 #include "fighters/ControllerRigidbody.h"
 #include "fighters/ControllerTransform.h"
-#include "fighters/DamageProperty.h"
 #include "fighters/PlayerInstance.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Physics2D.h"
+#include "records/DamageProperty.h"
 #include "tests/support/TestEngine.h"
 
 using platform::BoxCollider2D;

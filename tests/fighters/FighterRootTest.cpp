@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "appearance/CharacterOutfit.h"
+#include "core/WebRecords.h"
 #include "fighters/AuraController.h"
 #include "fighters/BasePlayerInstance.h"
 #include "fighters/ControllerAnimation.h"
@@ -41,6 +42,7 @@
 #include "match/NetworkSync.h"
 #include "match/RPCS.h"
 #include "platform/engine/Engine.h"
+#include "records/InventoryElement.h"
 #include "techniques/ControllerTechnique.h"
 #include "techniques/TechniqueInputCallback.h"
 #include "tests/support/TestEngine.h"

@@ -10,6 +10,7 @@
 
 #include "appearance/RaceObject.h"
 #include "core/StaticComponents.h"
+#include "core/WebRecords.h"
 #include "fighters/ComboDatabase.h"
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerAttributes.h"
@@ -37,10 +38,11 @@
 #include "platform/net/NetworkView.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "records/TechniqueSettings.h"
+#include "records/UserTechnique.h"
 #include "techniques/ControllerTechnique.h"
 #include "techniques/TechniqueComponent.h"
 #include "techniques/TechniqueConfiguration.h"
-#include "techniques/TechniqueSettings.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/LoopbackGameServer.h"
 #include "ui/AlphaObject.h"
@@ -50,6 +52,8 @@
 #include "world/ItemInteractableHandler.h"
 #include "world/MapController.h"
 #include "world/NPCHandler.h"
+#include "world/SpawnPoint.h"
+#include "world/TileRenderer.h"
 
 namespace platform {
 // Readable failures: values as the wire carries them.

@@ -6,6 +6,7 @@
 
 #include "appearance/CharacterOutfit.h"
 #include "appearance/OutfitComponent.h"
+#include "core/WebRecords.h"
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerAttributes.h"
 #include "fighters/ControllerBlock.h"

@@ -5,8 +5,10 @@
 
 #include "fighters/PlayerInstance.h"
 #include "platform/engine/Event.h"
+#include "records/FighterEnums.h"
 
 class BaseHUDBar;
+struct ComboProperty;
 class ControllerAnimation;
 class ControllerAttributes;
 class ControllerCharging;
@@ -15,12 +17,11 @@ class ControllerDamage;
 class ControllerDeath;
 class ControllerHealth;
 class ControllerJump;
-class ControllerTechnique;
-struct ComboProperty;
 class ControllerMovement;
 class ControllerStamina;
-class GameplayHUD;
+class ControllerTechnique;
 class ControllerTransform;
+class GameplayHUD;
 class OutfitComponent;
 class PlayerCommand;
 

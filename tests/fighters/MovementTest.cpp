@@ -7,6 +7,7 @@
 
 #include "core/GameContent.h"
 #include "core/StaticComponents.h"
+#include "core/WebRecords.h"
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerAttributes.h"
 #include "fighters/ControllerBlock.h"
@@ -31,6 +32,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/services/Audio.h"
+#include "records/UserTechnique.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/LoopbackGameServer.h"
 

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "appearance/CharacterOutfit.h"
-#include "appearance/InventoryElement.h"
 #include "appearance/OutfitComponent.h"
 #include "appearance/OutfitPiece.h"
 #include "appearance/RaceObject.h"
 #include "core/GameContent.h"
 #include "core/GameMasterHandler.h"
 #include "core/StaticComponents.h"
+#include "core/WebRecords.h"
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerAttributes.h"
 #include "fighters/ControllerTransform.h"
@@ -30,6 +30,10 @@
 #include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Text.h"
+#include "records/BaseCharacter.h"
+#include "records/ColorObject.h"
+#include "records/InventoryElement.h"
+#include "records/UserTechnique.h"
 #include "tests/support/TestEngine.h"
 #include "ui/BaseHUDBar.h"
 

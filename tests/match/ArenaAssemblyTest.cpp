@@ -11,14 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "core/APIDatabase.h"
 #include "core/Orvane.h"
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
+#include "core/UserInventory.h"
 #include "fighters/ControllerHealth.h"
 #include "fighters/PlayerInstance.h"
 #include "match/GameplayChat.h"
 #include "match/GameplayComponents.h"
 #include "match/GameplayConfiguration.h"
+#include "match/GameplayManager.h"
 #include "match/NetworkClient.h"
 #include "match/PlayerCamera.h"
 #include "match/Room.h"
@@ -30,6 +33,7 @@
 #include "platform/tiles/Tilemap.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
+#include "records/UserTechnique.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/FXPooling.h"
 #include "tests/support/GameTest.h"
@@ -356,6 +360,22 @@ TEST_F(ArenaAssemblyTest, LeavingTheMatchBringsTheMenuAndItsMusicBack) {
     EXPECT_TRUE(sound->isPlayingMenuSound);
     EXPECT_EQ(sound->audioSourceLoop->clip, hub->Orvane()->SoundSettings().MenuSound());
     EXPECT_TRUE(sound->audioSourceLoop->IsPlaying());
+}
+
+// An item used in the match changes what the account owns: leaving makes the next screen that
+// needs the item lists download them again.
+TEST_F(ArenaAssemblyTest, LeavingAfterUsingAnItemMarksTheItemListsForDownload) {
+    GameplayManager* manager = GameplayManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    for (bool used : {false, true}) {
+        SCOPED_TRACE(used ? "an item used" : "no item used");
+        hub->APIDatabase()->ItemDataDownloaded = true;
+        hub->UserInventory()->ItemDataDownloaded = true;
+        manager->AlreadyUsedItem = used;
+        manager->DisconnectRoom();
+        EXPECT_EQ(hub->APIDatabase()->ItemDataDownloaded, !used);
+        EXPECT_EQ(hub->UserInventory()->ItemDataDownloaded, !used);
+    }
 }
 
 // The list of seams left empty on purpose: each line a seam of the program's own code with the

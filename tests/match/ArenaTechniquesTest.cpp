@@ -16,11 +16,12 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/net/GameNetwork.h"
 #include "platform/net/NetworkView.h"
+#include "records/TechniqueSettings.h"
+#include "records/UserTechnique.h"
 #include "techniques/TechniqueComponent.h"
 #include "techniques/TechniqueConfiguration.h"
 #include "techniques/TechniqueMovement.h"
 #include "techniques/TechniquePooling.h"
-#include "techniques/TechniqueSettings.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/LoopbackGameServer.h"
 

@@ -19,6 +19,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UI.h"
+#include "records/UserTechnique.h"
 #include "tests/support/MatchClients.h"
 #include "ui/DynamicBar.h"
 

@@ -31,6 +31,8 @@
 #include "platform/net/GameNetwork.h"
 #include "platform/net/NetworkView.h"
 #include "platform/physics/Collider2D.h"
+#include "records/InventoryElement.h"
+#include "records/UserTechnique.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/LoopbackGameServer.h"
 

@@ -15,6 +15,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
 #include "platform/net/GameNetwork.h"
+#include "records/UserTechnique.h"
 #include "tests/support/MatchClients.h"
 
 using namespace platform;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/StaticComponents.h"
+#include "core/WebRecords.h"
 #include "fighters/BasePlayerInstance.h"
 #include "fighters/ControllerHealth.h"
 #include "fighters/PlayerConfiguration.h"
@@ -18,6 +19,7 @@
 #include "platform/net/GameNetwork.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
+#include "records/UserTechnique.h"
 #include "tests/support/MatchClients.h"
 #include "tests/support/TestEngine.h"
 #include "ui/BaseHUDBar.h"

@@ -8,6 +8,7 @@
 #include "core/StaticComponents.h"
 #include "core/UserData.h"
 #include "core/UserProfile.h"
+#include "core/WebRecords.h"
 #include "match/BaseServerConnect.h"
 #include "match/GameplayComponents.h"
 #include "match/GameplayConfiguration.h"
@@ -26,10 +27,11 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
+#include "records/Map.h"
+#include "records/UserTechnique.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/LoopbackGameServer.h"
 #include "ui/FlexibleWindow.h"
-#include "world/Map.h"
 #include "world/MapController.h"
 
 using namespace platform;

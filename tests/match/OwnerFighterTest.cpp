@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/GameEnums.h"
 #include "core/StaticComponents.h"
 #include "fighters/ControllerAttributes.h"
 #include "fighters/ControllerCombat.h"
@@ -11,7 +10,6 @@
 #include "fighters/ControllerDeath.h"
 #include "fighters/ControllerRigidbody.h"
 #include "fighters/ControllerTeleport.h"
-#include "fighters/DamageProperty.h"
 #include "fighters/FightersContent.h"
 #include "fighters/GlobalInput.h"
 #include "fighters/InputTechnique.h"
@@ -33,6 +31,9 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
+#include "records/DamageProperty.h"
+#include "records/FighterEnums.h"
+#include "records/HitEnums.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/TechniqueComponent.h"
 #include "techniques/TechniquePooling.h"

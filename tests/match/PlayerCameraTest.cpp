@@ -4,6 +4,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Screen.h"
 #include "platform/render/Camera.h"
+#include "records/UserTechnique.h"
 #include "tests/support/TestEngine.h"
 
 namespace {

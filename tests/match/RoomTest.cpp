@@ -14,6 +14,8 @@
 #include "platform/net/GameNetwork.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/RichText.h"
+#include "records/LocalTechniqueData.h"
+#include "records/UserTechnique.h"
 #include "tests/support/MatchClients.h"
 
 using namespace platform;

@@ -24,6 +24,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
+#include "records/UserTechnique.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/LoopbackGameServer.h"
 #include "tests/support/UnconnectedSeams.h"

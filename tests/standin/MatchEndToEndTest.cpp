@@ -53,27 +53,30 @@ TEST(MatchEndToEnd, TheScriptedPlayerWalksJumpsCastsAndHitsTheBotThenLeaves) {
     {
         ChildProcess client(ARENA_CLIENT_PROGRAM, ClientArguments(at, "alice", userDir), true);
         EXPECT_EQ(client.WaitForExit(kRunSeconds), 0) << client.Output();
-        EXPECT_TRUE(
-            InOrder(client.Output(), {"match: registered and signed in as alice",
-                                      "match: connected to the game server at " + at.game,
-                                      "match: room list: 1 open room(s)",
-                                      "match: joining room 1 \"Arena\" (1/4)",
-                                      "match: in the match of room 1",
-                                      "match: spawned: the own fighter is created",
-                                      "match: sees the opponents' fighters: Bot1",
-                                      "match: walked toward Bot1: x -2.0 to",
-                                      "match: jumped: up to y",
-                                      "match: dashed: x ",
-                                      "match: charged its energy to",
-                                      "match: cast its first technique",
-                                      "match: struck in melee",
-                                      "match: sees Bot1's fighter move: x ",
-                                      "match: sees Bot1's fighter hit: health",
-                                      "match: defeated at x ",
-                                      "match: pressed \"Spawn\" in the arena's dialog",
-                                      "match: respawned: a new fighter at x ",
-                                      "match: left the match",
-                                      "match: disconnected; the scripted match is complete"}));
+        EXPECT_TRUE(InOrder(
+            client.Output(),
+            {"match: registered and signed in as alice",
+             "match: account: 3 character(s) with 3 skin(s), 0 item(s), 3 coin balance(s); on "
+             "offer 4 item(s), 4 skin(s), 5 technique(s)",
+             "match: connected to the game server at " + at.game,
+             "match: room list: 1 open room(s)",
+             "match: joining room 1 \"Arena\" (1/4)",
+             "match: in the match of room 1",
+             "match: spawned: the own fighter is created",
+             "match: sees the opponents' fighters: Bot1",
+             "match: walked toward Bot1: x -2.0 to",
+             "match: jumped: up to y",
+             "match: dashed: x ",
+             "match: charged its energy to",
+             "match: cast its first technique",
+             "match: struck in melee",
+             "match: sees Bot1's fighter move: x ",
+             "match: sees Bot1's fighter hit: health",
+             "match: defeated at x ",
+             "match: pressed \"Spawn\" in the arena's dialog",
+             "match: respawned: a new fighter at x ",
+             "match: left the match",
+             "match: disconnected; the scripted match is complete"}));
         // The bot dashes now and then while someone is there to see it.
         EXPECT_TRUE(InOrder(client.Output(),
                             {"match: sees the opponents' fighters: Bot1",

@@ -103,6 +103,14 @@ TEST(StandinProgramOptions, HelpSaysWhatItDoesNotDoAndBadOptionsFail) {
     EXPECT_EQ(help.Stop(0), 0);
     StandinProcess bad({"--port-web", "70000"});
     EXPECT_EQ(bad.Stop(0), 2);
+    testing_support::ChildProcess noCatalogue(
+        ARENA_STANDIN_PROGRAM,
+        {"--port-web", "0", "--port-game", "0", "--catalogue", "/nonexistent/catalogue.json"},
+        true);
+    EXPECT_EQ(noCatalogue.WaitForExit(5), 1);
+    EXPECT_NE(noCatalogue.Output().find("cannot read the catalogue: /nonexistent/catalogue.json"),
+              std::string::npos)
+        << noCatalogue.Output();
 }
 
 }  // namespace

@@ -15,8 +15,8 @@
 
 #include "core/APIUser.h"
 #include "core/AttributeData.h"
-#include "core/LocalTechniqueData.h"
 #include "core/PHPService.h"
+#include "core/PHPServiceForm.h"
 #include "core/WebRecords.h"
 #include "fighters/PlayerSpawnData.h"
 #include "platform/content/Json.h"
@@ -25,6 +25,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/net/GameNetwork.h"
 #include "platform/net/NetworkView.h"
+#include "records/LocalTechniqueData.h"
 #include "tests/support/TestEngine.h"
 #include "tools/standin/Accounts.h"
 #include "tools/standin/EventLog.h"

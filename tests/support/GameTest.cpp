@@ -3,6 +3,7 @@
 #include "core/StaticComponents.h"
 #include "match/NetworkClient.h"
 #include "platform/engine/Engine.h"
+#include "records/UserTechnique.h"
 #include "tests/support/LoopbackGameServer.h"
 
 namespace testing_support {

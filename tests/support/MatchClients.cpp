@@ -10,6 +10,7 @@
 #include "match/Room.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
+#include "records/UserTechnique.h"
 
 namespace testing_support {
 

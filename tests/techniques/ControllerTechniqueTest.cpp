@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/WebRecords.h"
+#include "records/UserTechnique.h"
 #include "tests/techniques/CastFixture.h"
 
 using namespace technique_tests;

@@ -8,6 +8,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
+#include "records/EffectProperty.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/EffectsLoader.h"
 #include "tests/support/TestEngine.h"

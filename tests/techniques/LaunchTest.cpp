@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/WebRecords.h"
 #include "fighters/Joystick.h"
 #include "fighters/JoystickController.h"
+#include "records/UserTechnique.h"
 #include "tests/techniques/CastFixture.h"
 #include "world/DelegateHandler.h"
 

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/WebRecords.h"
 #include "match/Room.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/render/SpriteRenderer.h"
+#include "records/UserTechnique.h"
 #include "techniques/TechniqueCollider.h"
 #include "tests/techniques/CastFixture.h"
 #include "world/InteractableCollider.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "techniques/TechniqueCustomObject.h"
+#include "records/TechniqueCustomObject.h"
 #include "techniques/TechniqueEvent.h"
 #include "techniques/TechniqueInputCallback.h"
 #include "techniques/UserTechniqueData.h"

@@ -3,6 +3,9 @@
 #include <string>
 
 #include "platform/content/AssetManifest.h"
+#include "records/HitEnums.h"
+#include "records/TechniqueEnums.h"
+#include "records/TechniqueSettings.h"
 #include "techniques/TechniqueSettingsLoader.h"
 #include "tests/support/TestEngine.h"
 

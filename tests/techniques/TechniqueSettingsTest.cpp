@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/content/Json.h"
-#include "techniques/CharacterHelperProperty.h"
-#include "techniques/TechniqueSettings.h"
+#include "records/CharacterHelperProperty.h"
+#include "records/TechniqueSettings.h"
 #include "techniques/TechniqueSettingsDatabase.h"
 #include "tests/support/TestEngine.h"
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/CoreContent.h"
+#include "core/GameMasterHandler.h"
 #include "core/Orvane.h"
 #include "core/StaticComponents.h"
 #include "platform/engine/GameObject.h"
@@ -14,6 +15,14 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
+#include "records/BaseCharacter.h"
+#include "records/ColorObject.h"
+#include "records/ComboProperty.h"
+#include "records/FlexibleWindowSettings.h"
+#include "records/HyperSoulCharacter.h"
+#include "records/LocalTechniqueData.h"
+#include "records/Theme.h"
+#include "records/UserTechnique.h"
 #include "tests/support/TestEngine.h"
 #include "tests/ui/DialogFixture.h"
 #include "ui/FlexibleImageGrid.h"
@@ -21,7 +30,7 @@
 #include "ui/FlexibleText.h"
 #include "ui/FlexibleWindow.h"
 #include "ui/FlexibleWindowEvent.h"
-#include "ui/FlexibleWindowSettings.h"
+#include "ui/UiEnums.h"
 
 using namespace platform;
 using testing_support::DialogTest;

@@ -15,6 +15,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
+#include "records/FlexibleWindowSettings.h"
 #include "tests/ui/DialogFixture.h"
 #include "ui/FlexibleButtonData.h"
 #include "ui/FlexibleImageGrid.h"
@@ -22,7 +23,6 @@
 #include "ui/FlexibleLayoutButton.h"
 #include "ui/FlexibleText.h"
 #include "ui/FlexibleWindow.h"
-#include "ui/FlexibleWindowSettings.h"
 
 using namespace platform;
 using testing_support::DialogTest;

@@ -10,10 +10,10 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
+#include "records/SelectElementSettings.h"
 #include "tests/ui/PopupFixture.h"
 #include "ui/FlexibleWindow.h"
 #include "ui/SelectElementMenu.h"
-#include "ui/SelectElementSettings.h"
 
 using namespace platform;
 using testing_support::PopupTest;

@@ -5,6 +5,7 @@
 #include "match/GameplayComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "records/FighterEnums.h"
 #include "world/DelegateHandler.h"
 
 namespace {

@@ -14,13 +14,15 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tiles/Tilemap.h"
 #include "platform/tiles/TilemapCollider2D.h"
+#include "records/TechniqueMotionSettings.h"
 #include "techniques/EffectPooling.h"
-#include "techniques/TechniqueMotionSettings.h"
 #include "tests/support/GameTest.h"
 #include "world/AnimatedArenaObject.h"
 #include "world/ItemInteractableHandler.h"
 #include "world/MapController.h"
 #include "world/MapTemplate.h"
+#include "world/SpawnPoint.h"
+#include "world/TileRenderer.h"
 
 using namespace platform;
 using Strip = TilemapCollider2D::Strip;

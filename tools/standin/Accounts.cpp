@@ -35,6 +35,12 @@ std::optional<Account> Accounts::FindByToken(const std::string& accessToken) con
     return bySocialKey_.at(key->second);
 }
 
+Account* Accounts::FindToken(const std::string& accessToken) {
+    if (accessToken.empty()) return nullptr;
+    auto key = socialKeyByToken_.find(accessToken);
+    return key == socialKeyByToken_.end() ? nullptr : &bySocialKey_.at(key->second);
+}
+
 bool Accounts::ValidNickname(const std::string& nickname) {
     if (nickname.size() < 3 || nickname.size() > 16) return false;
     for (char c : nickname) {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "appearance/InventoryElement.h"
+#include "records/InventoryElement.h"
 #include "tools/standin/Accounts.h"
 #include "tools/standin/EventLog.h"
 

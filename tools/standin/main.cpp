@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 
 #include "tools/standin/Accounts.h"
 #include "tools/standin/Bot.h"
+#include "tools/standin/Catalogue.h"
 #include "tools/standin/EventLog.h"
 #include "tools/standin/GameServer.h"
 #include "tools/standin/WebBackend.h"
@@ -25,22 +27,25 @@ void RequestStop(int) {
 }
 
 constexpr const char* kHelp =
-    R"(Usage: arena-standin [--port-web N] [--port-game N] [--bots N] [--seed N]
+    R"(Usage: arena-standin [--port-web N] [--port-game N] [--bots N] [--seed N] [--catalogue FILE]
 
-Stand-in servers for the game client, on 127.0.0.1 only, with an in-memory world that is lost when
-the program ends. They answer what the client asks; they are not the real services.
+Stand-in servers for the game client, on 127.0.0.1 only. They keep everything in memory: the
+accounts, what they own and their coin balances are lost when the program ends. They answer what
+the client asks; they are not the real services.
 
-  --port-web N    port of the web backend (HTTP), 0 picks a free one (default 8080)
-  --port-game N   port of the game server (ENet, docs/protocol.md), 0 picks a free one
-                  (default 5055)
-  --bots N        N scripted opponents, 0 to 8 (default 0)
-  --seed N        the seed of the opponents' choices (default 1)
-  --help          this text
+  --port-web N      port of the web backend (HTTP), 0 picks a free one (default 8080)
+  --port-game N     port of the game server (ENet, docs/protocol.md), 0 picks a free one
+                    (default 5055)
+  --bots N          N scripted opponents, 0 to 8 (default 0)
+  --seed N          the seed of the opponents' choices (default 1)
+  --catalogue FILE  what the web backend offers and hands out (default: the sample in
+                    tools/standin/data/catalogue.json); a bad file is an error naming the key
+  --help            this text
 
 It prints the chosen ports ("web backend: <base URL>", "game server: 127.0.0.1:<port>"), then one
-line per notable event (login, room created, joined, fighter created, hit reported, damage sent,
-death, respawn offered, left, dropped bad messages; "bot <name>: ..." for the opponents). Ctrl-C
-ends it.
+line per notable event (login, purchase, room created, joined, fighter created, hit reported,
+damage sent, death, respawn offered, left, dropped bad messages; "bot <name>: ..." for the
+opponents). Ctrl-C ends it.
 
 Scripted opponents ("Bot1", "Bot2", ...) are clients of the game server like players, each with
 an account of its own. Each waits in the open room "Arena" (the first one opens it, on map 1 for
@@ -54,12 +59,25 @@ Where it walks, when it casts and when it dashes follow from the seed; the timin
 and the players.
 
 What it does:
-  web backend, under /api/: login ("token_google", the player's platform id; 401 for an unknown
-  one), register ("token_google", "nickname"), startup, user/data, user/coins, store/items,
-  inventory/items, inventory/character/<slot 1-3>; every call but login, register and startup
-  needs the bearer token that login or register gave out (401 otherwise). One request per
-  connection; a request must be whole within 5 s of connecting; an address holding 16
-  connections, or 256 in all, loses its oldest unfinished one to each new one.
+  web backend, under /api/ (docs/protocol.md, "Web backend", lists every call): login
+  ("token_google", the player's platform id; 401 for an unknown one) and register ("token_google",
+  "nickname"), which answer the whole account: its balances and its server characters (every
+  account starts with the catalogue's default characters, each in its first skin, with the
+  techniques that come with it, and the catalogue's starting balances); startup, news and
+  adverts/coins before sign-in; after it, with the bearer token that login or register gave out
+  (401 otherwise): user/data and user/coins; the item catalogue (store/items), owned items
+  (inventory/items) and purchases (store/items/purchase: the price in the named coin times the
+  amount, 1 to 99; coin 3 grants for nothing, as rewards do); server characters
+  (inventory/character/<id>), skins on offer and owned, their purchase and equipping; the next
+  transformation level's price and its purchase; attribute upgrades; techniques on offer and their
+  purchase; gift codes (code/<code>, once per account); advert credits (adverts/credit), wheel
+  debits (coins/reduce) and several rewards at once (rewards/multiple, a JSON body); the level-up
+  table (levelup). It refuses a purchase or debit the balance does not cover with 402, what is
+  unknown or not owned with 404, and a request it cannot take (a missing number, something owned
+  already, a coin an offer is not sold for, a code used already) with 422, each with the error
+  record {"message", "code"} under "data". One request per connection; a request must be whole
+  within 5 s of connecting; an address holding 16 connections, or 256 in all, loses its oldest
+  unfinished one to each new one.
   game server: checks the handshake (version, the seven login values and their types, the bearer
   token of a registered account, one game session per account at a time); lists, creates and
   joins rooms (passwords are checked here and never listed); creates each player's fighter on
@@ -76,15 +94,16 @@ What it does:
   It keeps its latest 4,096 event lines in memory; all are printed.
 
 What it does NOT do:
-  no persistence, no TLS or encrypted game session, no purchases, gift codes, guilds, skins,
-  techniques or transformations on the web side; no ranked queue, rounds, timers, match results
-  or scores; no walkable lobby, dimensions, mobs, tiles, gadgets or loot; no check of movement
-  (states are relayed as the owner writes them) or of hits (a hit its victim reports from a live
-  opponent of the other team is believed); spent attribute points are not added to a fighter's
-  attribute values. The sign-in credential is the platform id the client sends, which the
-  stand-in cannot verify (see docs/protocol.md). Opponents do not jump, block, transform, chat or
-  aim; their shots and strikes hit only where the opponent's own client sees them hit (it
-  reports the hit), and they judge hits on themselves by distance alone.
+  no persistence, no TLS or encrypted game session; on the web side no guilds, no character
+  store or character purchases, no daily gifts, no experience or levels (every account stays at
+  level 1) and no match results; no ranked queue, rounds, timers, match results or scores; no
+  walkable lobby, dimensions, mobs, tiles, gadgets or loot; no check of movement (states are
+  relayed as the owner writes them) or of hits (a hit its victim reports from a live opponent of
+  the other team is believed); spent attribute points are not added to a fighter's attribute
+  values. The sign-in credential is the platform id the client sends, which the stand-in cannot
+  verify (see docs/protocol.md). Opponents do not jump, block, transform, chat or aim; their shots
+  and strikes hit only where the opponent's own client sees them hit (it reports the hit), and
+  they judge hits on themselves by distance alone.
 )";
 
 bool ReadNumber(const char* text, long maximum, long& number) {
@@ -104,11 +123,20 @@ double Clock() {
 
 int main(int argc, char** argv) {
     long webPort = 8080, gamePort = 5055, botCount = 0, seed = 1;
+    std::filesystem::path catalogueFile = standin::Catalogue::ShippedFile();
     for (int i = 1; i < argc; ++i) {
         std::string_view option = argv[i];
         if (option == "--help" || option == "-h") {
             std::fputs(kHelp, stdout);
             return 0;
+        }
+        if (option == "--catalogue") {
+            if (i + 1 >= argc || !argv[i + 1][0]) {
+                std::fprintf(stderr, "arena-standin: --catalogue needs a file\n");
+                return 2;
+            }
+            catalogueFile = argv[++i];
+            continue;
         }
         struct Number {
             const char* name;
@@ -134,9 +162,16 @@ int main(int argc, char** argv) {
         ++i;
     }
 
+    std::string catalogueError;
+    auto catalogue = standin::Catalogue::Load(catalogueFile, &catalogueError);
+    if (!catalogue) {
+        std::fprintf(stderr, "arena-standin: cannot read the catalogue: %s\n",
+                     catalogueError.c_str());
+        return 1;
+    }
     standin::EventLog log(true);
     standin::Accounts accounts;
-    standin::WebBackend web(accounts, log);
+    standin::WebBackend web(accounts, std::move(*catalogue), log);
     if (!web.Start(static_cast<int>(webPort))) {
         std::fprintf(stderr, "arena-standin: cannot serve the web backend on 127.0.0.1:%ld\n",
                      webPort);

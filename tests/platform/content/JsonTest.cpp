@@ -273,6 +273,79 @@ TEST(JsonTest, NumbersAreRangeCheckedBeforeTheyAreNarrowed) {
     }
 }
 
+struct Loose {
+    int count = 7;
+    float rate = 0;
+    std::string label = "none";
+    Kind kind = Kind::None;
+    bool on = false;
+    template <class V>
+    void Fields(V& v) {
+        v("count", count);
+        v("rate", rate);
+        v("label", label);
+        v("kind", kind);
+        v("on", on);
+    }
+};
+
+// Web replies swap numbers and their text; authored data may not.
+TEST(JsonTest, WebRepliesReadNumbersAsTextAndTextAsNumbers) {
+    struct Case {
+        const char* text;
+        const char* expected;  // the record written back, or the refusal
+    };
+    const Case cases[] = {
+        {R"({"count": "12", "rate": "0.25", "label": 20, "kind": "2"})",
+         R"({"count":12,"kind":2,"label":"20","on":false,"rate":0.25})"},
+        {R"({"count": "-3", "label": 12.5})",
+         R"({"count":-3,"kind":0,"label":"12.5","on":false,"rate":0.0})"},
+        {R"({"count": "4.0", "label": 1e21})",
+         R"({"count":4,"kind":0,"label":"1e+21","on":false,"rate":0.0})"},
+        {R"({"count": null, "label": null, "more": {"x": [1]}})",
+         R"({"count":7,"kind":0,"label":"none","on":false,"rate":0.0})"},
+        {R"({"count": " 12"})", "reply: $.count: expected an integer, found a string"},
+        {R"({"count": "12abc"})", "reply: $.count: expected an integer, found a string"},
+        {R"({"count": "0x1F"})", "reply: $.count: expected an integer, found a string"},
+        {R"({"count": ""})", "reply: $.count: expected an integer, found a string"},
+        {R"({"count": "2.5"})", "reply: $.count: expected an integer, found a number"},
+        {R"({"count": "99999999999"})", "reply: $.count: integer out of range"},
+        {R"({"rate": "1e999"})", "reply: $.rate: expected a number, found a string"},
+        {R"({"on": 1})", "reply: $.on: expected a boolean, found an integer"},
+        {R"({"label": true})", "reply: $.label: expected a string, found a boolean"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto tree = ParseJson(c.text, "reply");
+        ASSERT_TRUE(tree);
+        auto loose = FromWebJson<Loose>(tree.Value(), "reply");
+        EXPECT_EQ(loose ? ToJson(loose.Value()).dump() : loose.ErrorMessage(), c.expected);
+    }
+    EXPECT_EQ(FromJsonText<Loose>(R"({"count": "12"})", "data.json").ErrorMessage(),
+              "data.json: $.count: expected an integer, found a string");
+}
+
+TEST(JsonTest, AWebReplyLackingThePartACallerReadsIsARefusal) {
+    EXPECT_EQ(ReadWebReply<Loose>(R"({"data": {"count": 3}})", "data", "the reply")->count, 3);
+    EXPECT_EQ(ReadWebReply<std::vector<Loose>>(R"([{"count": "1"}])", "", "the reply")->size(), 1u);
+    const struct {
+        const char* text;
+        const char* expected;
+    } refused[] = {
+        {R"({"data": {}})", "the reply: the reply has no \"data.inventario\""},
+        {R"({"data": {"inventario": null}})", "the reply: the reply has no \"data.inventario\""},
+        {R"({"data": []})", "the reply: the reply has no \"data.inventario\""},
+        {R"({"data": {"inventario": [{"count": "x"}]}})",
+         "the reply: $.data.inventario[0].count: expected an integer, found a string"},
+        {"<html>busy</html>", "the reply: not valid JSON at line 1, column 1: "},
+    };
+    for (const auto& c : refused) {
+        auto read = ReadWebReply<std::vector<Loose>>(c.text, "data.inventario", "the reply");
+        ASSERT_FALSE(read) << c.text;
+        EXPECT_EQ(read.ErrorMessage().rfind(c.expected, 0), 0u) << read.ErrorMessage();
+    }
+}
+
 struct Icon {
     Sprite sprite;
     template <class V>

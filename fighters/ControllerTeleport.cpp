@@ -46,8 +46,7 @@ void ShowAdditionalButton(bool unlocked) {
 }
 
 bool OnDeathLayer(const RaycastHit2D& hit) {
-    static const int death = platform::PhysicsLayers2D::NameToLayer("Death");
-    return hit && hit.layer == death;
+    return hit && hit.layer == platform::PhysicsLayers2D::NameToLayer("Death");
 }
 
 }  // namespace

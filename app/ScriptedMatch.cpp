@@ -10,8 +10,10 @@
 #include "core/StaticComponents.h"
 #include "fighters/BasePlayerInstance.h"
 #include "fighters/ControllerAttributes.h"
+#include "fighters/ControllerCollider.h"
 #include "fighters/ControllerDash.h"
 #include "fighters/ControllerHealth.h"
+#include "fighters/ControllerTransform.h"
 #include "fighters/OpponentController.h"
 #include "fighters/PlayerInstance.h"
 #include "match/NetworkClient.h"
@@ -26,6 +28,9 @@
 #include "platform/ui/UI.h"
 #include "records/TechniqueSettings.h"
 #include "records/UserTechnique.h"
+#include "techniques/TechniqueComponent.h"
+#include "techniques/TechniqueConfiguration.h"
+#include "techniques/TechniquePooling.h"
 #include "ui/FlexibleLayoutButton.h"
 #include "ui/FlexibleWindow.h"
 
@@ -52,12 +57,28 @@ constexpr double kStrikeEvery = 0.4;
 constexpr double kRetryEvery = 1.0;
 // The sample arena's pit: the gap in its floor (x 6 to 8) above the death zone.
 constexpr float kPitX = 6.8f;
-// The dash goes left, away from the pit, unless the fighter stands this near the left wall.
-constexpr float kDashLeftFrom = -13;
+// The dash goes left, away from the pit, unless the fighter stands this near the spikes by the
+// left wall.
+constexpr float kDashLeftFrom = -10;
 // A key pressed is seen by the fighter's command layer by then.
 constexpr double kKeyTakes = 0.05;
 // Seconds a player that has finished its fight stays for the opponent to finish.
 constexpr double kLinger = 5.0;
+// Facing the opponent's shots: at least this far from it, so that a shot that starts ahead of a
+// fighter's hand starts short of the other; and how often the fighter casts back there.
+constexpr float kDuelDistance = 1.5f;
+// Closer than this, two fighters stand on one spot.
+constexpr float kSameSpot = 0.3f;
+// How near the pit's edge a fighter backs off, and where the spikes by the left wall stand.
+constexpr float kPitMargin = 2.0f;
+constexpr float kSpikesX = -16.0f;
+// Two players who cast in step would each be shielded by their own wind-up when the other's shot
+// arrives, or their shots would meet halfway; both recharge between casts at the same rate, so
+// the one with the higher player number waits a while with its energy ready before each cast.
+constexpr double kCastEvery = 1.2;
+constexpr double kLaterPlayerDelay = 2.0;
+// A shot that has flown this far has been seen to fly.
+constexpr float kSeenFlying = 0.3f;
 
 std::string Shown(float value) {
     char text[32];
@@ -130,6 +151,8 @@ const char* ScriptedMatch::Name(Step step) {
             return "see the opponent move";
         case Step::SeeOpponentHit:
             return "see the opponent hit";
+        case Step::TechniqueDuel:
+            return "face the opponent's technique";
         case Step::GetHit:
             return "get hit";
         case Step::Fall:
@@ -225,6 +248,7 @@ void ScriptedMatch::Update() {
         case Step::Melee:
         case Step::SeeOpponentMove:
         case Step::SeeOpponentHit:
+        case Step::TechniqueDuel:
         case Step::GetHit:
         case Step::Fall:
         case Step::Respawn:
@@ -248,7 +272,8 @@ void ScriptedMatch::Update() {
         default:
             break;
     }
-    const bool trading = step_ == Step::SeeOpponentHit || step_ == Step::GetHit;
+    const bool trading =
+        step_ == Step::SeeOpponentHit || step_ == Step::TechniqueDuel || step_ == Step::GetHit;
     const double limit = trading ? hitTimeout : stepTimeout;
     if (!Finished() && StepTimedOut(limit)) {
         ReleaseKeys();
@@ -349,11 +374,13 @@ void ScriptedMatch::Play() {
     }
     if (own && ownHealth_ >= 1 && own->Health() && own->Health()->Life() < 1)
         ownHealth_ = own->Health()->Life();
+    WatchTechniques(own, target);
     // Between its defeat and the new fighter the player may have none.
     if (step_ == Step::Respawn) return Respawn(own);
     const bool needsTarget = step_ == Step::Walk || step_ == Step::Melee ||
                              (step_ == Step::SeeOpponentMove && !targetMoved_) ||
-                             (step_ == Step::SeeOpponentHit && targetHealth_ >= 1);
+                             (step_ == Step::SeeOpponentHit && targetHealth_ >= 1) ||
+                             (step_ == Step::TechniqueDuel && !(shotSeen_ && hitByTechnique_));
     if (!own) return Fail(Name(step_), "the own fighter went away");
     if (needsTarget && !target)
         return Fail(Name(step_), platform::ShownText(target_) + "'s fighter went away");
@@ -396,7 +423,10 @@ void ScriptedMatch::Play() {
         case Step::Dash: {
             // A dash costs energy, and goes the way the fighter walks: a direction held and the
             // dash key tapped.
-            if (fresh) seen_ = false;
+            if (fresh) {
+                seen_ = false;
+                dashKey_ = static_cast<int>(X(*own) > kDashLeftFrom ? KeyCode::A : KeyCode::D);
+            }
             const ControllerDash* dash = own->ControllerDash();
             if (!seen_ && own->OnDash()) {
                 seen_ = true;
@@ -405,12 +435,10 @@ void ScriptedMatch::Play() {
             }
             if (!seen_) {
                 if (!ChargeTo(*own, dash ? dash->MP : 1, now)) break;
-                const int side =
-                    static_cast<int>(X(*own) > kDashLeftFrom ? KeyCode::A : KeyCode::D);
-                if (heldKey_ != side) {
+                if (heldKey_ != dashKey_) {
                     ReleaseKeys();
-                    platform::Input::PressKey(static_cast<KeyCode>(side));
-                    heldKey_ = side;
+                    platform::Input::PressKey(static_cast<KeyCode>(dashKey_));
+                    heldKey_ = dashKey_;
                     // The dash key once the fighter walks with the direction held.
                     nextStrike_ = now + kKeyTakes;
                 }
@@ -474,12 +502,37 @@ void ScriptedMatch::Play() {
             if (targetHealth_ < 1) {
                 Pass("sees " + platform::ShownText(target_) + "'s fighter hit: health " +
                      Shown(targetHealth_));
-                // Against the bot the defeat is the pit's (the own fighter's hits are the named
-                // players' test).
                 ReleaseKeys();
-                Begin(opponentName.empty() ? Step::Fall : Step::GetHit);
+                Begin(Step::TechniqueDuel);
             }
             break;
+        case Step::TechniqueDuel: {
+            if (fresh) {
+                nextCast_ = now;
+                readySince_ = -1;
+                duelTargetHealth_ = target->Health() ? target->Health()->HealthReference() : 1;
+            }
+            // No blows are traded here, so the opponent's health falls only by what its own
+            // client found this fighter's shots doing to it.
+            const bool named = !opponentName.empty();
+            if (named && target && target->Health() &&
+                target->Health()->HealthReference() < duelTargetHealth_)
+                hitLanded_ = true;
+            if (!shotSeen_ || !hitByTechnique_ || (named && !hitLanded_)) {
+                // The bot casts at the fighter by itself; a player is answered in kind until its
+                // shots have told.
+                Duel(*own, *target, named && !hitLanded_, kCastEvery);
+                break;
+            }
+            ReleaseKeys();
+            Pass("sees " + platform::ShownText(target_) + "'s technique fly: x " +
+                 Shown(shotFrom_) + " to " + Shown(shotTo_));
+            Pass("hit by " + platform::ShownText(target_) + "'s technique at x " + Shown(hitAt_));
+            // Against the bot the defeat is the pit's (the own fighter's hits are the named
+            // players' test).
+            Begin(named ? Step::GetHit : Step::Fall);
+            break;
+        }
         case Step::Fall:
             if (own->Dead) {
                 ReleaseKeys();
@@ -516,6 +569,90 @@ void ScriptedMatch::Play() {
         default:
             break;
     }
+}
+
+void ScriptedMatch::WatchTechniques(PlayerInstance* own, BasePlayerInstance* target) {
+    TechniquePooling* pool = TechniquePooling::instance();
+    if (!target || !pool) return;
+    const int opponent = target->NetworkID();
+    // The opponent's shots on this client are its copy's: another player's, with its id.
+    if (!shotSeen_) {
+        const TechniqueComponent* watched = nullptr;
+        for (const auto& kind : pool->instantiatedList)
+            for (const TechniqueComponent* shot : kind.data)
+                if (shot == watchedShot_ && shot->launchSerial == watchedLaunch_) watched = shot;
+        if (watched && !watched->enable) {
+            shotSeen_ = true;  // it flew until it met something
+        } else if (watched) {
+            shotTo_ = watched->configuration->HeadTransform()->Position().x;
+            shotSeen_ = std::fabs(shotTo_ - shotFrom_) >= kSeenFlying;
+        } else {
+            for (const auto& kind : pool->instantiatedList)
+                for (const TechniqueComponent* shot : kind.data) {
+                    const TechniqueConfiguration* c = shot->configuration;
+                    if (!shot->enable || c->IsNetworkClient || c->PlayerNetworkId() != opponent)
+                        continue;
+                    watchedShot_ = shot;
+                    watchedLaunch_ = shot->launchSerial;
+                    shotFrom_ = shotTo_ = c->HeadTransform()->Position().x;
+                }
+        }
+    }
+    // The fighter's own hit detection keeps the last shot that hit it.
+    ::ControllerCollider* contacts = own ? own->ControllerCollider() : nullptr;
+    const TechniqueComponent* hit = contacts ? contacts->techniqueAcess.Get() : nullptr;
+    if (!hitByTechnique_ && hit && hit->configuration->PlayerNetworkId() == opponent) {
+        hitByTechnique_ = true;
+        hitAt_ = X(*own);
+    }
+}
+
+void ScriptedMatch::Duel(PlayerInstance& own, BasePlayerInstance& target, bool cast,
+                         double castEvery) {
+    const double now = platform::Time::TimeSinceStart();
+    const float dx = X(target) - X(own);
+    // Two fighters on one spot would each see the other's copy a little behind and back off the
+    // same way together: there the lower player number goes left, the other right.
+    int toward = dx < 0 ? -1 : 1;
+    if (std::fabs(dx) < kSameSpot) toward = own.NetworkID() < target.NetworkID() ? 1 : -1;
+    const int away = static_cast<int>(toward < 0 ? KeyCode::D : KeyCode::A);
+    // Backing off stops short of the pit and of the spikes by the left wall.
+    const bool cornered = toward < 0 ? X(own) >= kPitX - kPitMargin : X(own) <= kSpikesX + 2;
+    if (std::fabs(dx) < kDuelDistance && !cornered) {
+        if (heldKey_ != away) {
+            ReleaseKeys();
+            platform::Input::PressKey(static_cast<KeyCode>(away));
+            heldKey_ = away;
+        }
+        return;
+    }
+    if (heldKey_ == away) ReleaseKeys();
+    ::ControllerTransform* body = own.ControllerTransform();
+    if (body && body->Direction() != toward && !own.OnTechnique) {
+        Tap(static_cast<int>(toward < 0 ? KeyCode::A : KeyCode::D));
+        return;
+    }
+    if (!cast || own.OnTechnique || own.onTechniqueAnimation) return;
+    if (own.ChargeEnergy < EnergyFor(own, kTechniqueId)) {
+        const int charge = static_cast<int>(KeyCode::O);
+        if (heldKey_ != charge) {
+            ReleaseKeys();
+            platform::Input::PressKey(KeyCode::O);
+            heldKey_ = charge;
+        } else if (!own.Charging) {
+            // A hit ended the charge: the key is let go, to be pressed again.
+            ReleaseKeys();
+        }
+        readySince_ = -1;
+        return;
+    }
+    ReleaseKeys();
+    if (readySince_ < 0) readySince_ = now;
+    const double wait = own.NetworkID() > target.NetworkID() ? kLaterPlayerDelay : 0;
+    if (now < nextCast_ || now < readySince_ + wait) return;
+    nextCast_ = now + castEvery;
+    readySince_ = -1;
+    Tap(static_cast<int>(KeyCode::E));
 }
 
 void ScriptedMatch::Respawn(PlayerInstance* own) {

@@ -6,6 +6,7 @@
 
 #include "platform/engine/Behaviour.h"
 
+class BasePlayerInstance;
 class MatchEntry;
 class PlayerInstance;
 
@@ -13,13 +14,15 @@ class PlayerInstance;
 // player does (MatchEntry: sign-in, game server, room list, join, spawn) and waits to see its
 // opponent's fighter (the fighters that were in the room before it, or the one named by
 // `opponentName`). Then it plays through the same keys a player presses: it walks toward the
-// opponent, jumps, dashes (away from the arena's pit), charges and casts its first technique,
-// strikes in melee, watches the opponent move, trades blows with it until it sees it hit; against
-// the stand-in's bot it then walks into the arena's pit, is defeated, takes the spawn dialog's
-// "Spawn" and leaves with the new fighter; against a named opponent it waits to be hit itself and
-// gives the opponent a moment to finish. It prints one line per step to standard output (and one
-// when it first sees the opponent dash) and finishes with exit code 0, or 1 with a line naming the
-// step that failed or ran out of time.
+// opponent, jumps, dashes (away from the arena's pit), charges and casts
+// its first technique, strikes in melee, watches the opponent move, trades blows with it until it
+// sees it hit, then stands its ground facing the opponent until it has seen the opponent's
+// technique fly and been hit by one (against a named opponent it casts back until its own have
+// hit); against the stand-in's bot it then walks into the arena's pit, is defeated, takes the spawn
+// dialog's "Spawn" and leaves with the new fighter; against a named opponent it waits to be hit
+// itself and gives the opponent a moment to finish. It prints one line per step to standard output
+// (and one when it first sees the opponent dash) and finishes with exit code 0, or 1 with a line
+// naming the step that failed or ran out of time.
 class ScriptedMatch : public platform::Behaviour {
 public:
     ScriptedMatch() : Behaviour(kUpdate) {}
@@ -53,6 +56,7 @@ private:
         Melee,
         SeeOpponentMove,
         SeeOpponentHit,
+        TechniqueDuel,
         GetHit,
         Fall,
         Respawn,
@@ -78,6 +82,11 @@ private:
     bool Approach(float reach);
     // Walks to and fro where the opponent's blows land.
     void Pace();
+    // Stands facing the opponent a little way off, where its shots meet the fighter, and with
+    // `cast` casts the first technique every `castEvery` seconds (charging when it must).
+    void Duel(PlayerInstance& own, BasePlayerInstance& target, bool cast, double castEvery);
+    // Keeps what the frame shows of the opponent's shots and of the shots that hit the fighter.
+    void WatchTechniques(PlayerInstance* own, BasePlayerInstance* target);
     void Tap(int key);
     // Holds the charge key until the fighter has `energy`; true once it has.
     bool ChargeTo(PlayerInstance& own, float energy, double now);
@@ -99,8 +108,25 @@ private:
     // What the opponent's copy and the own fighter have shown so far.
     bool targetMoved_ = false;
     bool targetDashed_ = false;
+    // The direction key the dash step holds.
+    int dashKey_ = 0;
     float targetMovedTo_ = 0;
     float targetHealth_ = 1, ownHealth_ = 1;
+    // The opponent's shot seen flying: where it was first and last seen.
+    const void* watchedShot_ = nullptr;
+    uint32_t watchedLaunch_ = 0;
+    bool shotSeen_ = false;
+    float shotFrom_ = 0, shotTo_ = 0;
+    // The fighter was hit by the opponent's technique, there.
+    bool hitByTechnique_ = false;
+    float hitAt_ = 0;
+    // The opponent's health when the fighters faced each other, and whether the fighter's shots
+    // have lowered it since.
+    float duelTargetHealth_ = 1;
+    bool hitLanded_ = false;
+    double nextCast_ = 0;
+    // When the energy for the next cast was there; -1 while it is not.
+    double readySince_ = -1;
     // The fighter that fell, to tell the respawned one from it.
     uint32_t fallen_ = 0;
     // False until the step's first frame has run.

@@ -15,9 +15,14 @@ Result<void> Load(GameContent& content) {
     auto races = LoadRaceDatabase(content.dataDir / kRacesFile, content.assets.get(),
                                   content.Get<TechniquesContent>().techniqueSettings,
                                   content.Get<CoreContent>().colorDatabase.size(),
-                                  content.Get<FightersContent>().comboDatabases);
+                                  content.Get<FightersContent>().comboDatabases,
+                                  content.Get<TechniquesContent>().effects.effectDatabases);
     if (!races) return Error{races.ErrorMessage()};
     appearance.raceDatabase = std::move(races.Value());
+    auto fx = LoadGameplayFX(content.dataDir / kGameplayFXFile, content.assets.get(),
+                             content.Get<CoreContent>().colorDatabase.size());
+    if (!fx) return Error{fx.ErrorMessage()};
+    appearance.gameplayFX = std::move(fx.Value());
     content.Set(std::move(appearance));
     return {};
 }

@@ -7,7 +7,10 @@
 struct AppearanceContent {
     // The playable races with their outfit catalogues.
     RaceDatabase raceDatabase;
+    // The arena's charge floor and upgrade sparks.
+    GameplayFXPieces gameplayFX;
 };
 
-// Data files: races.json (needs the palette and the technique settings loaded first).
+// Data files: races.json and gameplay_fx.json (need the palette and the technique settings
+// loaded first).
 ContentModule AppearanceContentModule();

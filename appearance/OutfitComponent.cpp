@@ -1,5 +1,6 @@
 #include "appearance/OutfitComponent.h"
 
+#include <algorithm>
 #include <string>
 
 #include "appearance/OutfitPiece.h"
@@ -7,6 +8,8 @@
 #include "platform/engine/Transform.h"
 #include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
+#include "records/BasePropertyConfiguration.h"
+#include "records/ColorObject.h"
 
 void OutfitComponentChild::Configure(platform::Color colour, float alpha) {
     targetColor = colour;
@@ -21,7 +24,8 @@ void OutfitComponentChild::SetAlpha(float alpha) {
 void OutfitComponentChild::Reset() {
     targetColor = platform::Color::White();
     spriteRenderer->color = targetColor;
-    spriteRenderer->sprite = {};
+    // Emptied in place: a piece given back and taken again every launch keeps its name's room.
+    spriteRenderer->sprite.name.clear();
     spriteRenderer->sortingOrder = 0;
     spriteRenderer->SetSortingLayerName(kCharacterLayer);
 }
@@ -31,6 +35,40 @@ void OutfitComponent::Configure(std::shared_ptr<const BaseOutfitPiece> outfitPie
     piece = std::move(outfitPiece);
     animator->SetController(controller);
     layer = itemLayer;
+}
+
+void OutfitComponent::ConfigureTechnique(const BasePropertyConfiguration& config,
+                                         const std::vector<ColorObject>& entries) {
+    if (overrideScale) transform->SetLocalScale({1, 1, 1});
+    if (rotated) transform->SetLocalRotationZ(0);
+    overrideScale = false;
+    rotated = false;
+    animator->SetController(config.animation);
+    size_t count = std::min(componentData.size(), config.fragmentLayer.size());
+    for (size_t i = 0; i < count; ++i) {
+        const FragmentLayer& fragment = config.fragmentLayer[i];
+        platform::SpriteRenderer* renderer = componentData[i]->spriteRenderer;
+        renderer->sprite = fragment.Icon;
+        renderer->sortingOrder = fragment.orderInLayer;
+        renderer->SetSortingLayerName(OutfitComponentChild::kTechniqueLayer);
+        bool inside = fragment.colorSlotIndex >= 0 &&
+                      fragment.colorSlotIndex < static_cast<int>(entries.size());
+        platform::Color colour =
+            inside ? entries[static_cast<size_t>(fragment.colorSlotIndex)].GetColorByIndex(
+                         fragment.rendererLayer)
+                   : platform::Color::White();
+        componentData[i]->Configure(colour, colour.a);
+    }
+}
+
+void OutfitComponent::SetScale(float x, float y, float z) {
+    transform->SetLocalScale({x, y, z});
+    overrideScale = true;
+}
+
+void OutfitComponent::SetRotate(float degrees) {
+    transform->SetRotationZ(degrees);
+    rotated = true;
 }
 
 void OutfitComponent::SetParent(platform::Transform* target) {
@@ -102,12 +140,16 @@ OutfitComponent* OutfitPooling::Get(int childCount) {
 }
 
 void OutfitPooling::Disable(OutfitComponent* component) {
-    if (!component) return;
+    // A piece given back twice would be handed to two users.
+    if (!component || !component->initialized) return;
     component->initialized = false;
     // A returned piece shows nothing of its last user: the next one may be a fighter's piece after
     // a technique's.
     for (auto* child : component->componentData) child->Reset();
     component->transform->SetLocalScale({1, 1, 1});
+    component->transform->SetLocalRotationZ(0);
+    component->overrideScale = false;
+    component->rotated = false;
     component->gameObject->SetActive(false);
     component->transform->SetParent(transform, false);
     idle.emplace_back(component);

@@ -11,6 +11,8 @@
 #include "records/OutfitEnums.h"
 
 class BaseOutfitPiece;
+struct BasePropertyConfiguration;
+struct ColorObject;
 namespace platform {
 class Animator;
 class SpriteRenderer;
@@ -21,6 +23,7 @@ class SpriteRenderer;
 class OutfitComponentChild : public platform::Behaviour {
 public:
     static constexpr const char* kCharacterLayer = "Character";
+    static constexpr const char* kTechniqueLayer = "Technique";
 
     // On the same object.
     platform::SpriteRenderer* spriteRenderer = nullptr;
@@ -46,9 +49,20 @@ public:
     ItemLayer layer = ItemLayer::Layer1;
     // Drives the children's sprites; on the piece's own object.
     platform::Animator* animator = nullptr;
+    bool overrideScale = false;
+    bool rotated = false;
 
     void Configure(std::shared_ptr<const BaseOutfitPiece> outfitPiece,
                    platform::AnimatorController controller, ItemLayer itemLayer);
+    // Shows a technique's art: child i takes fragment i's sprite and order on the "Technique"
+    // layer, tinted by the colour for its layer of the entry at its colour slot (white when the
+    // entries have none there); the piece's own scale and rotation go back to none.
+    void ConfigureTechnique(const BasePropertyConfiguration& config,
+                            const std::vector<ColorObject>& entries);
+    // Local scale, kept until the next technique art.
+    void SetScale(float x, float y, float z);
+    // World rotation about the screen axis, kept until the next technique art.
+    void SetRotate(float degrees);
     // Parents the piece under `target`, keeping its local placement.
     void SetParent(platform::Transform* target);
     bool Active() const;

@@ -10,6 +10,7 @@
 #include "core/GameTables.h"
 #include "platform/content/Json.h"
 #include "records/OutfitEnums.h"
+#include "techniques/EffectDatabase.h"
 
 using platform::DataError;
 using platform::Error;
@@ -26,6 +27,7 @@ struct RaceFile {
     Json outfitDatabase = Json::object();
     std::string techniqueData;
     std::string meleeDatabase;
+    std::string effectDatabase;
 
     template <class V>
     void Fields(V& v) {
@@ -41,6 +43,7 @@ struct RaceFile {
         v("notRemovableElement", race.notRemovableElement);
         v("techniqueData", techniqueData);
         v("meleeDatabase", meleeDatabase);
+        v("effectDatabase", effectDatabase);
     }
 };
 
@@ -196,7 +199,8 @@ Result<void> ReadDatabase(const Json& node, const std::string& source, const std
 Result<RaceDatabase> LoadRaceDatabase(
     const std::filesystem::path& file, const platform::AssetManifest* assets,
     const std::map<std::string, std::shared_ptr<const TechniqueSettingsDatabase>>& techniques,
-    size_t paletteSize, const std::map<std::string, std::shared_ptr<const ComboDatabase>>& combos) {
+    size_t paletteSize, const std::map<std::string, std::shared_ptr<const ComboDatabase>>& combos,
+    const std::map<std::string, EffectDatabase>& effects) {
     const std::string source = file.string();
     auto json = platform::LoadJsonFile(file);
     if (!json) return Error{json.ErrorMessage()};
@@ -270,6 +274,14 @@ Result<RaceDatabase> LoadRaceDatabase(
                                  "'" + read.meleeDatabase + "' names no database of combos.json");
             race->meleeDatabase = found->second;
         }
+        if (!read.effectDatabase.empty()) {
+            auto found = effects.find(read.effectDatabase);
+            if (found == effects.end())
+                return DataError(
+                    source, path + ".effectDatabase",
+                    "'" + read.effectDatabase + "' names no race effects of effects.json");
+            race->effectDatabase = std::make_shared<const EffectDatabase>(found->second);
+        }
         races.push_back(std::move(race));
     }
     if (auto r = platform::CheckUnique(
@@ -277,4 +289,69 @@ Result<RaceDatabase> LoadRaceDatabase(
         !r)
         return Error{r.ErrorMessage()};
     return races;
+}
+
+namespace {
+
+struct GameplayFXEntryFile {
+    Json piece = Json::object();
+    std::vector<int> colorDatabase;
+    ItemLayer layer = ItemLayer::Layer1;
+
+    template <class V>
+    void Fields(V& v) {
+        v("piece", piece);
+        v("colorDatabase", colorDatabase);
+        v("layer", layer);
+    }
+};
+
+struct GameplayFXFile {
+    GameplayFXEntryFile floorCharge;
+    std::vector<GameplayFXEntryFile> spark;
+
+    template <class V>
+    void Fields(V& v) {
+        v("floorCharge", floorCharge);
+        v("spark", spark);
+    }
+};
+
+Result<std::shared_ptr<const OutfitData>> ReadGameplayFXEntry(const GameplayFXEntryFile& entry,
+                                                              const std::string& source,
+                                                              const std::string& path,
+                                                              const platform::AssetManifest* assets,
+                                                              size_t paletteSize) {
+    auto piece = ReadPiece(entry.piece, source, path + ".piece", assets, paletteSize);
+    if (!piece) return Error{piece.ErrorMessage()};
+    if (auto r = CheckPalettePositions(entry.colorDatabase, paletteSize, source,
+                                       path + ".colorDatabase");
+        !r)
+        return Error{r.ErrorMessage()};
+    return std::make_shared<const OutfitData>(piece.Value(), entry.colorDatabase, entry.layer);
+}
+
+}  // namespace
+
+Result<GameplayFXPieces> LoadGameplayFX(const std::filesystem::path& file,
+                                        const platform::AssetManifest* assets, size_t paletteSize) {
+    const std::string source = file.string();
+    auto json = platform::LoadJsonFile(file);
+    if (!json) return Error{json.ErrorMessage()};
+    GameplayFXFile read;
+    if (auto r = platform::ReadInto(json.Value(), read, source, "$", platform::UnknownKeys::Refuse);
+        !r)
+        return Error{r.ErrorMessage()};
+    GameplayFXPieces pieces;
+    auto floor =
+        ReadGameplayFXEntry(read.floorCharge, source, "$.floorCharge", assets, paletteSize);
+    if (!floor) return Error{floor.ErrorMessage()};
+    pieces.floorCharge = floor.Value();
+    for (size_t i = 0; i < read.spark.size(); ++i) {
+        auto spark = ReadGameplayFXEntry(read.spark[i], source,
+                                         "$.spark[" + std::to_string(i) + "]", assets, paletteSize);
+        if (!spark) return Error{spark.ErrorMessage()};
+        pieces.spark.push_back(spark.Value());
+    }
+    return pieces;
 }

@@ -10,6 +10,7 @@
 #include "records/OutfitEnums.h"
 
 struct ComboDatabase;
+struct EffectDatabase;
 class TechniqueSettingsDatabase;
 
 // A choice row of the slot wizard: icon, name, description and placement.
@@ -140,6 +141,8 @@ struct RaceObject : IGenericData {
     std::shared_ptr<const ::TechniqueSettingsDatabase> techniqueData;
     // The race's melee steps; the victim finds the step that hit it here.
     std::shared_ptr<const ComboDatabase> meleeDatabase;
+    // The art of the race's cast effects, by the effect id a replayed cast names; none without.
+    std::shared_ptr<const ::EffectDatabase> effectDatabase;
 
     const std::vector<AlignmentProperty>& AlignmentDatabase() const { return alignmentDatabase; }
     int Id() const { return id; }

@@ -8,12 +8,20 @@
 // ends per frame, and the shots the pool made (it must not grow once warm). One casting fighter's
 // charging part runs a technique charge (released and restarted at full) and an automatic energy
 // change every frame, as a chargeable or automatic-charge cast does.
+//
+// The second benchmark draws the same frame with the shots' art and the arena's effects on: each
+// ball takes a coloured sprite piece of two children from the arena's sprite-piece pool at every
+// launch, each beam an origin and a head piece and its line of two materials (cast against the
+// fighters every frame), an ended shot shows an explosion of the effect pool, and 300 cast effect
+// sprites of the technique effect manager are shown on the fighters, a tenth of them given back and
+// taken anew every frame.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
+#include "appearance/OutfitComponent.h"
 #include "bench/AllocationCounter.h"
 #include "fighters/ControllerCharging.h"
 #include "fighters/ControllerUpdate.h"
@@ -23,9 +31,13 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/render/Rendering.h"
+#include "records/ColorObject.h"
 #include "records/TechniqueSettings.h"
+#include "techniques/EffectPooling.h"
 #include "techniques/TechniqueComponent.h"
 #include "techniques/TechniqueConfiguration.h"
+#include "techniques/TechniqueEffectManager.h"
 #include "techniques/TechniqueMovement.h"
 #include "techniques/TechniquePooling.h"
 #include "techniques/UserTechniqueData.h"
@@ -41,6 +53,28 @@ constexpr float kWidth = 250;
 constexpr float kShotSpeed = 20;
 constexpr int kFighterLayer = 10;
 constexpr int kMotions = 5;
+constexpr int kBeamMotion = 3;
+constexpr int kEffects = 300;
+constexpr int kEffectsRenewed = kEffects / 10;
+
+// An art configuration of two sprite children, tinted by the first and second palette entries.
+BasePropertyConfiguration TwoPieces(int id) {
+    BasePropertyConfiguration config;
+    config.id = id;
+    config.fragmentLayer = {{"techniques/ki-ball-core", ItemLayer::Layer1, 0, 0, 1},
+                            {"techniques/ki-ball-glow", ItemLayer::Layer2, 0, 1, 0}};
+    return config;
+}
+
+std::vector<ColorObject> Palette() {
+    std::vector<ColorObject> entries(2);
+    for (int i = 0; i < 2; ++i) {
+        entries[static_cast<size_t>(i)].id = i;
+        entries[static_cast<size_t>(i)].data = {{ItemLayer::Layer1, {1, 0.5f, 0.1f, 1}},
+                                                {ItemLayer::Layer2, {1, 1, 0.3f, 1}}};
+    }
+    return entries;
+}
 
 struct HitCounter : platform::Behaviour, platform::ContactHandler2D {
     int* enters = nullptr;
@@ -63,19 +97,42 @@ struct ShotScene {
     uint64_t relaunchAllocations = 0;
     ControllerCharging* charging = nullptr;
     int chargeReleases = 0;
+    // With the art and the effects.
+    bool art = false;
+    std::vector<ColorObject> colors;
+    BasePropertyConfiguration effect = TwoPieces(9);
+    TechniqueEffectManager* effects = nullptr;
+    std::vector<OutfitComponent*> shown;
+    size_t nextRenewed = 0;
+    std::vector<UserTechniqueData> records = std::vector<UserTechniqueData>(kMotions);
 
-    ShotScene() {
+    explicit ShotScene(bool withArt = false) : art(withArt) {
         // The game's matrix for the shots: one fighter's shots never meet each other.
         platform::PhysicsSettings2D physics;
         physics.collisions.push_back({"LocalShot", {"LocalShot"}});
         (void)platform::PhysicsWorld2D::Require().Configure(physics);
         for (const SpecialObjectData& kind : TechniquePooling::DefaultTemplates())
-            platform::Resources::Register(kind.specialObject, TechniquePooling::BuildShot);
+            platform::Resources::Register(kind.specialObject,
+                                          TechniquePooling::ShotBuilder(kind.type));
         auto* arena = platform::GameObject::Create("arena");
         auto* scheduler = arena->AddComponent<ControllerUpdate>();
         arena->AddComponent<GameplayComponents>()->Update = scheduler;
         pool = platform::GameObject::Create("techniques")->AddComponent<TechniquePooling>();
         pool->specialObjectData = TechniquePooling::DefaultTemplates();
+        if (art) {
+            platform::RenderContent layers;
+            layers.sortingLayers = {"Default", "Character", "Technique", "Effect"};
+            platform::Rendering::Get().SetContent(layers);
+            colors = Palette();
+            platform::GameObject::Create("pieces")->AddComponent<OutfitPooling>();
+            effects = platform::GameObject::Create("effect manager")
+                          ->AddComponent<TechniqueEffectManager>();
+            EffectProperty explosion;
+            explosion.type = EffectType::Explosion;
+            explosion.data = {{"effects/explosion-small", ""}};
+            platform::GameObject::Create("effects")->AddComponent<EffectPooling>()->effectDatabase =
+                {{EffectType::Explosion, {explosion}}};
+        }
 
         // Rows of ground with a gap every 25 units, one box per run of tiles.
         for (int row = 0; row < kRows; ++row)
@@ -134,9 +191,30 @@ struct ShotScene {
                 s->initializeSettings.moveAfterTime = true;
                 s->initializeSettings.afterTime = 0.1f;
             }
+            if (art) {
+                TechniqueProperty& look = s->techniqueRenderer.propertyData[0];
+                look.artConfig.configuration = TwoPieces(kind);
+                if (kind == kBeamMotion) {
+                    look.type = TechniqueType::Blast;
+                    look.artConfig.blastRenderer.configuration = TwoPieces(10 + kind);
+                    look.artConfig.blastRenderer.material = {
+                        {"materials/beam-core", ItemLayer::Layer1},
+                        {"materials/beam-glow", ItemLayer::Layer2}};
+                    look.blastSettings = {0.5f, 0.45f, 0.4f, {}};
+                }
+            }
             settings.push_back(std::move(s));
         }
         for (int i = 0; i < kShots; ++i) shots.push_back(Launch(i));
+        if (art)
+            for (int i = 0; i < kEffects; ++i) shown.push_back(ShowEffect(i));
+    }
+
+    // A cast effect sprite on a fighter.
+    OutfitComponent* ShowEffect(size_t i) {
+        OutfitComponent* piece = effects->RequestEffect(effect, colors, i % 2 ? 1 : -1);
+        piece->SetParent(&fighters[i % fighters.size()]->gameObject->transform);
+        return piece;
     }
 
     TechniqueComponent* Launch(int i) {
@@ -145,14 +223,20 @@ struct ShotScene {
         float x = static_cast<float>((i * 37) % static_cast<int>(kWidth));
         float y = static_cast<float>(i % kRows) * kRowSpacing + 1.2f;
         const auto& s = settings[static_cast<size_t>(i % kMotions)];
-        UserTechniqueData record({x, y}, s, &s->techniqueRenderer.propertyData[0], 0, 0,
-                                 {static_cast<float>(direction), 0}, direction, 0, {});
+        // One launch record per kind, made once: a cast's record is the caster's, not the pool's.
+        UserTechniqueData& record = records[static_cast<size_t>(i % kMotions)];
+        if (!record.TechniqueSettings)
+            record = UserTechniqueData({}, s, &s->techniqueRenderer.propertyData[0], 0, 0, {}, 1, 0,
+                                       colors);
+        record.InstantiatePos = {x, y};
+        record.MoveDirection = {static_cast<float>(direction), 0};
+        record.Direction = direction;
         TechniqueComponent* shot =
             pool->RequestTechnique(nullptr, record, i, true, kFighterLayer, 1, 1, 0,
                                    [this](TechniqueComponent*, platform::Vector2) { ++ends; });
         // The beam kind reports its head each frame, as a beam's art asks; a pooled shot keeps
         // the step once it has it.
-        if (i % kMotions == 3 && !shot->movement->onMovementEvent)
+        if (!art && i % kMotions == kBeamMotion && !shot->movement->onMovementEvent)
             shot->movement->RegisterEvent([this](platform::Vector2) { ++beamSteps; }, true);
         return shot;
     }
@@ -169,13 +253,18 @@ struct ShotScene {
             shots[i] = Launch(static_cast<int>(i) + launches);
             relaunchAllocations += AllocationCount() - before;
         }
+        for (int n = 0; art && n < kEffectsRenewed; ++n) {
+            size_t i = nextRenewed++ % shown.size();
+            effects->Disable(shown[i]);
+            shown[i] = ShowEffect(i);
+        }
         engine.Tick(kFrame);
         ++frame;
     }
 };
 
-void BM_TechniqueShotsFrame(benchmark::State& state) {
-    ShotScene scene;
+void ShotsFrame(benchmark::State& state, bool art) {
+    ShotScene scene(art);
     // Long enough for every shot to have left the arena and come back from the pool a few times.
     for (int i = 0; i < 3000; ++i) scene.Frame();
     size_t made = scene.pool->CreatedCount();
@@ -196,7 +285,17 @@ void BM_TechniqueShotsFrame(benchmark::State& state) {
     state.counters["shots_made"] = static_cast<double>(made);
     state.counters["charge_releases"] = scene.chargeReleases;
     state.counters["pool_grew"] = static_cast<double>(scene.pool->CreatedCount() - made);
+    if (art) state.counters["effects_shown"] = static_cast<double>(scene.shown.size());
+}
+
+void BM_TechniqueShotsFrame(benchmark::State& state) {
+    ShotsFrame(state, false);
 }
 BENCHMARK(BM_TechniqueShotsFrame)->Unit(benchmark::kMillisecond);
+
+void BM_TechniqueShotsWithArtAndEffectsFrame(benchmark::State& state) {
+    ShotsFrame(state, true);
+}
+BENCHMARK(BM_TechniqueShotsWithArtAndEffectsFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/physics/Collider2D.h"
 #include "records/UserTechnique.h"
+#include "techniques/OpponentTechnique.h"
 
 namespace {
 
@@ -108,6 +109,7 @@ void OpponentController::ShowDashAura(bool enable) {
 
 void OpponentController::OnDeath() {
     IsDead = true;
+    if (_technique) _technique->OnDeath();
     if (auraEnabled) {
         ShowAura(false);
         ShowDashAura(false);

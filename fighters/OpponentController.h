@@ -11,6 +11,7 @@ class BoxCollider2D;
 }
 class OpponentAttributes;
 class OpponentInstance;
+class OpponentTechnique;
 struct ComboProperty;
 struct RaceProperty;
 
@@ -25,11 +26,17 @@ public:
     static constexpr double kDeadLayerDelay = 0.2;
     // The pose whose replay means the owner guards.
     static constexpr const char* kDefendAnimation = "B";
+    // The owner's end of a step reaches this client before the shots it ends have flown as far
+    // here: a compensated end waits this long.
+    static constexpr float kNetworkCompensation = 0.4f;
 
     const ::RaceProperty* RaceProperty = nullptr;
     ::Race Race = ::Race::None;
     ::OpponentInstance* _instance = nullptr;
     ::OpponentAttributes* _attributes = nullptr;
+    // The replay of the owner's techniques, on the same copy.
+    ::OpponentTechnique* _technique = nullptr;
+    float networkCompensation = kNetworkCompensation;
     // The attacker's melee hit box: on only while a melee move is replayed.
     platform::Handle<platform::BoxCollider2D> damageCollider;
     bool IsDead = false;
@@ -39,8 +46,6 @@ public:
     const ComboProperty* _comboReference = nullptr;
     bool auraEnabled = false;
     bool auraDashEnabled = false;
-    // The technique replay waits this long before it finishes a technique at once.
-    float networkCompensation = 0.4f;
 
     ::OpponentAttributes* Attributes() const { return _attributes; }
     float NetworkCompensation() const { return networkCompensation; }

@@ -13,14 +13,15 @@ class GameplayDatabase;
 class GameplayUI;
 class InteractableManager;
 class PlayerCamera;
+class PivotPooling;
 class PlayerManager;
 namespace platform {
 class GameObject;
 }
 
 // The arena's registry of its single instances, reached through `instance`. The entries of the
-// arena's other parts (hotspots, bubbles, announcer, backgrounds, camera effects, pivots,
-// keyboard, game-over window) join as those parts are written.
+// arena's other parts (bubbles, announcer, backgrounds, camera effects, keyboard, game-over
+// window) join as those parts are written.
 class GameplayComponents : public platform::Behaviour {
 public:
     platform::Handle<::PlayerManager> PlayerManager;
@@ -34,6 +35,8 @@ public:
     platform::Handle<GameplayChat> Chat;
     // Floating combat texts.
     platform::Handle<::FXPooling> FXPooling;
+    // The rotation points fighters turn about while they aim a technique.
+    platform::Handle<::PivotPooling> PivotPooling;
     ::GameStyle GameStyle;
     // The arena's own update scheduler (position sync, shots, NPC walkers, parallax layers). The
     // field hides Behaviour::Update, which the registry does not take.

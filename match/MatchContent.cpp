@@ -3,6 +3,7 @@
 #include <functional>
 #include <utility>
 
+#include "appearance/AppearanceContent.h"
 #include "appearance/OutfitComponent.h"
 #include "core/CoreContent.h"
 #include "core/GameContent.h"
@@ -28,8 +29,12 @@
 #include "records/EffectProperty.h"
 #include "records/LocalTechniqueData.h"
 #include "records/UserTechnique.h"
+#include "techniques/CharacterHelper.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/FXPooling.h"
+#include "techniques/GameplayFXManager.h"
+#include "techniques/PivotPooling.h"
+#include "techniques/TechniqueEffectManager.h"
 #include "techniques/TechniquePooling.h"
 #include "techniques/TechniquesContent.h"
 #include "world/InteractableManager.h"
@@ -76,9 +81,21 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
             ->AddComponent<EffectPooling>()
             ->effectDatabase = content->Get<TechniquesContent>().effects.effectDatabase;
         // The damage numbers draw over the world, under the HUD.
-        registry->FXPooling = FXPooling::Create(kFloatingTextOrder);
-        // The sprite pieces the fighters' outfits are built from.
+        registry->FXPooling = FXPooling::Create(
+            kFloatingTextOrder, content->Get<TechniquesContent>().effects.floatingTexts);
+        registry->PivotPooling =
+            platform::GameObject::Create("Pivot Pooling")->AddComponent<PivotPooling>();
+        // The sprite pieces the fighters' outfits, the shots' art and the cast effects are built
+        // from.
         platform::GameObject::Create("Outfit Pooling")->AddComponent<OutfitPooling>();
+        platform::GameObject::Create("Technique Effect Manager")
+            ->AddComponent<TechniqueEffectManager>();
+        platform::GameObject::Create("Character Helper Pooling")
+            ->AddComponent<CharacterHelperPooling>();
+        auto* fx =
+            platform::GameObject::Create("Gameplay FX Manager")->AddComponent<GameplayFXManager>();
+        fx->floorCharge = content->Get<AppearanceContent>().gameplayFX.floorCharge;
+        fx->spark = content->Get<AppearanceContent>().gameplayFX.spark;
         platform::GameObject::Create("Technique Pooling")
             ->AddComponent<TechniquePooling>()
             ->specialObjectData = TechniquePooling::DefaultTemplates();

@@ -1,5 +1,7 @@
 #include "match/MatchTemplates.h"
 
+#include <string>
+
 #include "appearance/CharacterOutfit.h"
 #include "core/GameContent.h"
 #include "core/WebRecords.h"
@@ -54,6 +56,7 @@
 #include "records/InventoryElement.h"
 #include "records/UserTechnique.h"
 #include "techniques/ControllerTechnique.h"
+#include "techniques/OpponentTechnique.h"
 #include "ui/BaseHUDBar.h"
 #include "world/InteractableManager.h"
 
@@ -283,6 +286,43 @@ void BuildOwner(platform::GameObject& root, PlayerInstance& p,
     };
 }
 
+// The owner's casting calls, relayed to the copy, go to its technique replay.
+void ConnectTechniqueReplay(RPCSReactions& r, OpponentTechnique* replay) {
+    platform::Handle<OpponentTechnique> me(replay);
+    r.requestTechnique = [me](int techniqueId, int index, platform::Vector2 target,
+                              platform::Vector2 move, int property, int color, int direction,
+                              float angle, const std::string& colors, int helper) {
+        if (OpponentTechnique* t = me.Get())
+            t->RequestTechnique(techniqueId, index, target, move, property, color, direction, angle,
+                                colors, helper);
+    };
+    r.syncAnimation = [me](const std::string& hash, int effectId, bool aura,
+                           const std::string& colors, int helper) {
+        if (OpponentTechnique* t = me.Get()) t->SyncAnimation(hash, effectId, aura, colors, helper);
+    };
+    r.rotate = [me](platform::Vector2 point, float angle, int direction) {
+        if (OpponentTechnique* t = me.Get()) t->Rotate(point, angle, direction);
+    };
+    r.disablePivot = [me] {
+        if (OpponentTechnique* t = me.Get()) t->DisablePivot();
+    };
+    r.finishTechniqueImmediatly = [me](bool compensation, int index) {
+        if (OpponentTechnique* t = me.Get()) t->FinishTechniqueImmediatly(compensation, index);
+    };
+    r.requestCancelTechnique = [me] {
+        if (OpponentTechnique* t = me.Get()) t->RequestCancelTechnique();
+    };
+    r.disposeHelper = [me] {
+        if (OpponentTechnique* t = me.Get()) t->DisposeHelper();
+    };
+    r.overrideTechniqueDirection = [me](int shot, int direction) {
+        if (OpponentTechnique* t = me.Get()) t->OverrideTechniqueDirection(shot, direction);
+    };
+    r.disableTechniques = [me] {
+        if (OpponentTechnique* t = me.Get()) t->DisableTechniques();
+    };
+}
+
 // A copy's own parts: its driver, the attributes the local fighter's hit detection reads, and
 // the melee hit box the driver switches.
 void BuildCopy(platform::GameObject& root, OpponentInstance& copy) {
@@ -311,6 +351,11 @@ void BuildCopy(platform::GameObject& root, OpponentInstance& copy) {
     controller->damageCollider = box;
     copy._controller = controller;
     copy._networkPlayer->_opponentController = controller;
+    auto* technique = root.AddComponent<OpponentTechnique>();
+    technique->_controller = controller;
+    technique->_instance = &copy;
+    controller->_technique = technique;
+    ConnectTechniqueReplay(copy._networkPlayer->reactions, technique);
 }
 
 }  // namespace

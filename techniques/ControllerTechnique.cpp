@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "appearance/OutfitComponent.h"
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerAttributes.h"
 #include "fighters/ControllerCharging.h"
@@ -16,6 +17,7 @@
 #include "fighters/CustomEasyUpdate.h"
 #include "fighters/JoystickController.h"
 #include "fighters/PlayerInstance.h"
+#include "match/GameplayComponents.h"
 #include "match/RPCS.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -23,8 +25,11 @@
 #include "platform/engine/Random.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "techniques/CharacterHelper.h"
+#include "techniques/PivotPooling.h"
 #include "techniques/TechniqueComponent.h"
 #include "techniques/TechniqueConfiguration.h"
+#include "techniques/TechniqueEffectManager.h"
 #include "techniques/TechniqueEvent.h"
 #include "techniques/TechniqueInputCallback.h"
 #include "techniques/TechniquePooling.h"
@@ -234,6 +239,7 @@ void ControllerTechnique::TechniqueDelay(float executeDelay, bool multipleTechni
         const TechniqueSettings& settings = Settings();
         for (InputType input : settings.communSettings.requiredInputToExecuteTechnique) {
             if (_instance->ContainsInput(input)) continue;
+            DisposeEffect();
             _instance->onTechniqueAnimation = false;
             if (RPCS* rpcs = Network()) rpcs->CancelTechnique();
             RequestFinishTechnique(false);
@@ -379,8 +385,11 @@ void ControllerTechnique::RequestSingleTechnique() {
             local = {offset.x * static_cast<float>(facing), offset.y};
             angle = aim;
         }
+        ShowHelper();
         RequestPivot(local, angle * static_cast<float>(facing));
         if (RPCS* rpcs = Network()) rpcs->SyncRotation(local, angle, facing);
+    } else {
+        ShowHelper();
     }
 
     moveDirection = GetTechniqueMovement(settings.movementSettings, targetDirection,
@@ -629,9 +638,27 @@ void ControllerTechnique::CheckForNextAnimation(Action onFinishAnimation) {
 }
 
 void ControllerTechnique::UpdateAnimation(const TechniqueAnimation& animation) {
-    // Helper figures, the cast effect sprite and the aura join with their own parts.
+    if (CharacterHelper* helper = characterHelper.Get()) {
+        helper->Configure(animation.Config(), userTechniqueData.colorObject);
+        helper->Configure(animation.Hash, animation.Config() != nullptr);
+    }
     if (::ControllerAnimation* fighter = _instance->Animation())
         fighter->UpdateAnimation(animation.Hash);
+    DisposeEffect();
+    if (const BasePropertyConfiguration* config = animation.Config())
+        if (TechniqueEffectManager* effects = TechniqueEffectManager::instance())
+            if (OutfitComponent* piece =
+                    effects->RequestEffect(*config, userTechniqueData.colorObject)) {
+                ::ControllerTransform* body = _instance->ControllerTransform();
+                piece->SetParent(body ? body->rendererObject : _instance->transform);
+                effectComponent = piece;
+            }
+    if (::ControllerCharging* charging = Charging()) {
+        if (charging->AuraEnabled() && !animation.EnableAura)
+            charging->ActiveAura(false);
+        else if (!charging->AuraEnabled() && animation.EnableAura)
+            charging->ActiveAura(true);
+    }
 }
 
 void ControllerTechnique::SyncAnimation(const TechniqueAnimation& animation) {
@@ -647,21 +674,26 @@ void ControllerTechnique::SyncAnimation(const TechniqueAnimation& animation) {
 // ------------------------------------------------------------------------------
 
 void ControllerTechnique::RequestPivot(Vector2 localPosition, float rotation) {
-    // One pivot per fighter, made on first use and kept.
-    if (!pivotObject_ || !pivotObject_->IsAlive())
-        pivotObject_ = platform::GameObject::Create("Pivot", _instance->transform);
-    platform::Transform& pivot = pivotObject_->transform;
-    pivot.SetLocalPosition({localPosition.x, localPosition.y, 0});
-    pivot.SetLocalRotationZ(0);
-    userPivot = &pivot;
+    GameplayComponents* arena = GameplayComponents::instance.Get();
+    PivotPooling* pivots = arena ? arena->PivotPooling.Get() : nullptr;
+    if (!pivots) {
+        platform::Log::Warning("technique: the arena has no rotation points; the cast aims ahead");
+        return;
+    }
+    // A pivot still held (a step that ended without its release) goes back first.
+    DisablePivot();
+    CustomPivot* pivot = pivots->RequestPivot(localPosition, _instance->transform);
+    pivot->Pivot()->SetLocalRotationZ(0);
+    userPivot = pivot;
     if (::ControllerTransform* body = _instance->ControllerTransform())
-        if (body->rendererObject) body->rendererObject->SetParent(&pivot, true);
-    pivot.SetLocalRotationZ(rotation);
+        if (body->rendererObject) body->rendererObject->SetParent(pivot->Pivot(), true);
+    pivot->Pivot()->SetLocalRotationZ(rotation);
 }
 
 void ControllerTechnique::DisablePivot() {
-    if (!userPivot) return;
-    userPivot->SetLocalRotationZ(0);
+    CustomPivot* pivot = userPivot.Get();
+    if (!pivot) return;
+    pivot->Pivot()->SetLocalRotationZ(0);
     if (::ControllerTransform* body = _instance->ControllerTransform()) {
         if (platform::Transform* renderer = body->rendererObject) {
             renderer->SetParent(body->animationObject, false);
@@ -670,14 +702,38 @@ void ControllerTechnique::DisablePivot() {
             renderer->SetLocalPosition({0, 0, 0});
         }
     }
-    userPivot = nullptr;
+    GameplayComponents* arena = GameplayComponents::instance.Get();
+    if (PivotPooling* pivots = arena ? arena->PivotPooling.Get() : nullptr)
+        pivots->DisablePivot(pivot);
+    userPivot = {};
     if (RPCS* rpcs = Network()) rpcs->ResetRotation();
 }
 
 void ControllerTechnique::DisposeHelper() {
-    // The figure's own clean-up comes with the helper figures; the object goes either way.
-    if (platform::GameObject* helper = characterHelper.Get()) platform::GameObject::Destroy(helper);
+    CharacterHelper* helper = characterHelper.Get();
     characterHelper = {};
+    if (!helper) return;
+    helper->Dispose();
+    platform::GameObject::Destroy(helper->gameObject);
+}
+
+void ControllerTechnique::ShowHelper() {
+    if (techniqueObject.helperId == -1 || characterHelper) return;
+    CharacterHelperPooling* helpers = CharacterHelperPooling::instance();
+    CharacterHelper* helper = helpers ? helpers->Pool({}, Facing()) : nullptr;
+    if (!helper) return;
+    ::ControllerTransform* body = _instance->ControllerTransform();
+    helper->transform->SetParent(
+        body && body->rendererObject ? body->rendererObject : _instance->transform, false);
+    helper->SetPosition({}, Facing());
+    characterHelper = helper;
+}
+
+void ControllerTechnique::DisposeEffect() {
+    if (OutfitComponent* shown = effectComponent.Get())
+        if (TechniqueEffectManager* effects = TechniqueEffectManager::instance())
+            effects->Disable(shown);
+    effectComponent = {};
 }
 
 // ---- execution
@@ -731,6 +787,7 @@ void ControllerTechnique::PreExecuteTechnique(bool multipleTechnique) {
 }
 
 void ControllerTechnique::ExecuteTechniqueInstances(bool multipleTechnique) {
+    DisposeEffect();
     if (!multipleTechnique) {
         InstantiateTechnique(userTechniqueData);
         return;
@@ -984,6 +1041,8 @@ void ControllerTechnique::StopTechniqueImmediately() {
     StopAutomaticCharge();
     StopChargeTechnique();
     techniqueEvent.clear();
+    if (::ControllerCharging* charging = Charging(); charging && charging->AuraEnabled())
+        charging->ActiveAura(false);
     if (technique.Settings && Settings().communSettings.forceUserMovement) {
         if (::ControllerMovement* movement = _instance->ControllerMovement())
             movement->ExternalStop();
@@ -1005,6 +1064,7 @@ void ControllerTechnique::OnDeath() {
     DisablePivot();
     if (onAutomaticFly) StopAutomaticFly();
     DisableTechniques();
+    DisposeEffect();
     StopAutomaticMovementTimer();
     StopAutomaticCharge();
     StopChargeTechnique();

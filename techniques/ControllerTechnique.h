@@ -21,7 +21,10 @@ namespace platform {
 class GameObject;
 class Transform;
 }  // namespace platform
+class CharacterHelper;
 class ControllerCharging;
+class CustomPivot;
+class OutfitComponent;
 class PlayerInstance;
 class RPCS;
 class TechniqueComponent;
@@ -75,7 +78,7 @@ public:
     std::vector<Action> onTechniqueCallback;
     std::vector<Action> onCallback;
     // The rotation pivot held during the cast, or none.
-    platform::Transform* userPivot = nullptr;
+    platform::Handle<CustomPivot> userPivot;
     bool onAutomaticFly = false;
     platform::Vector2 moveDirection;
     std::vector<UserTechniqueData> localTechniqueData;
@@ -91,8 +94,10 @@ public:
     bool finishTechniqueByRPC = false;
     // The automatic-movement timer.
     platform::WaitHandle rounetine;
-    // The helper figure shown with the cast, or none; the helper figures' part shows it.
-    platform::Handle<platform::GameObject> characterHelper;
+    // The helper figure shown with the cast, or none.
+    platform::Handle<CharacterHelper> characterHelper;
+    // The cast effect sprite now shown, or none.
+    platform::Handle<OutfitComponent> effectComponent;
     platform::Vector2 moveDirectionReference;
 
     ControllerTechnique();
@@ -158,6 +163,10 @@ private:
     void DisablePivot();
     // Removes the helper figure; nothing without one.
     void DisposeHelper();
+    // Shows the technique's helper figure beside the fighter when it has one and none is shown.
+    void ShowHelper();
+    // Gives the cast effect sprite back; nothing without one.
+    void DisposeEffect();
     // The helper argument of the cast's calls: 1 shown, -1 none.
     int HelperShown() const { return characterHelper ? 1 : -1; }
     // Execution and the end.
@@ -209,5 +218,4 @@ private:
     // The shot the automatic movement follows, with its launch.
     KeptShot automaticMovementShot_;
     bool automaticMovement_ = false;
-    platform::GameObject* pivotObject_ = nullptr;
 };

@@ -1,9 +1,11 @@
 #include "techniques/FXPooling.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -26,16 +28,17 @@ void FXText::Configure(const std::string& arg, bool critical) {
     gameObject->SetActive(true);
     platform::Text* label = text.Get();
     if (label) label->text = arg;
+    // A critical hit always reads as one, whatever colour the text showed on its last use.
     if (critical) {
-        if (!overrideColor) SetColor(critialColor);
+        SetColor(critialColor);
     } else if (overrideColor) {
-        if (label) label->color = baseColor;
+        if (label) label->colorGradient = baseColor;
         overrideColor = false;
     }
 }
 
-void FXText::SetColor(platform::Color color) {
-    if (platform::Text* label = text.Get()) label->color = color;
+void FXText::SetColor(const platform::ColorGradient& color) {
+    if (platform::Text* label = text.Get()) label->colorGradient = color;
     overrideColor = true;
 }
 
@@ -46,10 +49,12 @@ void FXText::Clear() {
 
 // ---- the pool -----------------------------------------------------------------------------------
 
-FXPooling* FXPooling::Create(int sortingOrder) {
+FXPooling* FXPooling::Create(int sortingOrder, FloatingTextColors colors) {
     RectTransform* root = RectTransform::Create("FX Pooling");
     root->gameObject->AddComponent<platform::Canvas>()->sortingOrder = sortingOrder;
-    return root->gameObject->AddComponent<FXPooling>();
+    auto* pool = root->gameObject->AddComponent<FXPooling>();
+    pool->colors = std::move(colors);
+    return pool;
 }
 
 FXText* FXPooling::NewText() {
@@ -67,7 +72,10 @@ FXText* FXPooling::NewText() {
     label->richText = false;
     auto* fx = rect->gameObject->AddComponent<FXText>();
     fx->text = label;
-    label->color = fx->baseColor;
+    fx->baseColor = colors.baseColor;
+    fx->critialColor = colors.critialColor;
+    label->enableVertexGradient = true;
+    label->colorGradient = fx->baseColor;
     rect->gameObject->SetActive(false);
     poolData.emplace_back(fx);
     return fx;
@@ -88,6 +96,18 @@ FXText* FXPooling::RequestTextFX(const std::string& arg, platform::Vector2 targe
     fx->StartWait(kShowSeconds, [shown] {
         if (FXText* t = shown.Get()) t->Clear();
     });
+    return fx;
+}
+
+FXText* FXPooling::RequestTextFX(const std::string& arg, platform::Vector2 targetPosition,
+                                 bool critical, int colorIndex) {
+    FXText* fx = RequestTextFX(arg, targetPosition, critical);
+    if (colorIndex < 0 || colorIndex >= static_cast<int>(colors.colorData.size())) {
+        platform::Log::Warning("floating texts: no colour ", colorIndex, " among ",
+                               colors.colorData.size());
+        return fx;
+    }
+    fx->SetColor(colors.colorData[static_cast<size_t>(colorIndex)]);
     return fx;
 }
 

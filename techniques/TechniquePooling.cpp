@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "appearance/OutfitComponent.h"
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
 #include "platform/engine/GameObject.h"
@@ -10,12 +11,18 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/SpriteRenderer.h"
 #include "records/TechniqueSettings.h"
 #include "techniques/BaseSpecialArt.h"
+#include "techniques/BasicSpecialArt.h"
+#include "techniques/ComplexSpecialArt.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/TechniqueCollider.h"
 #include "techniques/TechniqueComponent.h"
+#include "techniques/TechniqueEffectManager.h"
 #include "techniques/TechniqueMovement.h"
 #include "techniques/UserTechniqueData.h"
 
@@ -23,6 +30,9 @@ using platform::GameObject;
 using platform::Vector2;
 
 namespace {
+
+// Where the beam's line is drawn among the sorting layers: with the technique pieces.
+constexpr const char* kArtLayer = "Technique";
 
 SoundManager* Sounds() {
     StaticComponents* hub = StaticComponents::instance.Get();
@@ -56,7 +66,7 @@ Vector2 TechniquePooling::TechniquePosition(Vector2 offset, Vector2 atPosition, 
     return {atPosition.x + offset.x * direction, atPosition.y + offset.y};
 }
 
-void TechniquePooling::BuildShot(GameObject& root) {
+void TechniquePooling::BuildShot(GameObject& root, TechniqueType type) {
     auto* configuration = root.AddComponent<TechniqueConfiguration>();
     auto* movement = root.AddComponent<TechniqueMovement>();
     GameObject* head = GameObject::Create("Head", &root.transform);
@@ -88,6 +98,34 @@ void TechniquePooling::BuildShot(GameObject& root) {
     configuration->boxCollider = box;
     configuration->mainCollider = circle;
     movement->objectTransform = &head->transform;
+
+    if (type != TechniqueType::Blast) {
+        auto* ball = head->AddComponent<BasicSpecialArt>();
+        ball->targetObject = &head->transform;
+        shot->art = ball;
+        return;
+    }
+    // The beam's origin stays at the launch point with the root; its head flies with the head.
+    auto* beam = root.AddComponent<ComplexSpecialArt>();
+    beam->components = shot;
+    beam->mask = kBeamLayers;
+    GameObject* origin = GameObject::Create("Base Renderer", &root.transform);
+    beam->baseRenderer = origin->AddComponent<platform::SpriteRenderer>();
+    beam->baseAnimator = origin->AddComponent<platform::Animator>();
+    GameObject* tip = GameObject::Create("Head Renderer", &head->transform);
+    beam->headTransform = &tip->transform;
+    beam->headSpriteRenderer = tip->AddComponent<platform::SpriteRenderer>();
+    beam->headAnimator = tip->AddComponent<platform::Animator>();
+    auto* line = root.AddComponent<platform::LineRenderer>();
+    line->SetSortingLayerName(kArtLayer);
+    line->sortingOrder = ComplexSpecialArt::kLineOrder;
+    line->SetPositionCount(2);
+    beam->lineRenderer = line;
+    shot->art = beam;
+}
+
+std::function<void(GameObject&)> TechniquePooling::ShotBuilder(TechniqueType type) {
+    return [type](GameObject& root) { BuildShot(root, type); };
 }
 
 size_t TechniquePooling::CreatedCount() const {
@@ -147,6 +185,10 @@ TechniqueComponent* TechniquePooling::RequestTechnique(
     shot->Type = property.type;
     shot->ColorObject = record.colorObject;
     ++shot->launchSerial;
+    // The head flew away from the root on its last launch; a beam's art places it again.
+    if (platform::Transform* head = configuration->specialHeadTransform)
+        if (head->Parent() == &configuration->specialObject->transform)
+            head->SetLocalPosition({0, 0, 0});
     if (shot->art) shot->art->Configure(settings, record, property.layer, record.ColorIndex);
 
     configuration->Configure(owner, record, isNetworkClient, attributePower, playerNetworkId,
@@ -156,10 +198,6 @@ TechniqueComponent* TechniquePooling::RequestTechnique(
 
     shot->enable = true;
     configuration->SetPosition(record.InstantiatePos);
-    // The head flew away from the root on its last launch.
-    if (platform::Transform* head = configuration->specialHeadTransform)
-        if (head->Parent() == &configuration->specialObject->transform)
-            head->SetLocalPosition({0, 0, 0});
     configuration->SetActive(true);
     if (settings.floorEffect.enabled) configuration->RequestFX(settings.floorEffect.frequency);
 
@@ -251,14 +289,44 @@ void TechniquePooling::ShowExplosion(Vector2 atPosition, TechniqueComponent* sho
                                      float direction) {
     TechniqueConfiguration* configuration = shot->configuration;
     const TechniqueProperty* property = configuration->localProperty;
+    if (!property) return;
+    if (const EffectPropertyConfiguration* art = property->alternativeExplosionFX.get()) {
+        ShowColouredExplosion(atPosition, *shot, *art);
+        return;
+    }
     EffectPooling* effects = EffectPooling::instance();
-    // The coloured explosion art comes with the technique effect manager.
-    if (!property || !effects || property->alternativeExplosionFX) return;
+    if (!effects) return;
     if (property->explosionFX)
         effects->RequestEffect(*property->explosionFX, atPosition.x, atPosition.y, direction,
                                configuration->ColorIndex);
     else
         effects->RequestRandomEffect(EffectType::Explosion, atPosition, direction);
+}
+
+void TechniquePooling::ShowColouredExplosion(Vector2 atPosition, TechniqueComponent& shot,
+                                             const EffectPropertyConfiguration& art) {
+    TechniqueEffectManager* effects = TechniqueEffectManager::instance();
+    if (!effects) return;
+    const TechniqueConfiguration& configuration = *shot.configuration;
+    const TechniqueProperty& property = *configuration.localProperty;
+    OutfitComponent* piece = nullptr;
+    if (!property.usePlayerDirectionOnExplosion) {
+        piece = effects->RequestEffect(art, shot.ColorObject);
+    } else {
+        int direction = static_cast<int>(configuration.ObjectScale().x);
+        piece = property.useRotationOnExplosion
+                    ? effects->RequestEffect(art, shot.ColorObject, direction,
+                                             configuration.GetRotation())
+                    : effects->RequestEffect(art, shot.ColorObject, direction);
+    }
+    if (!piece) return;
+    fx = piece;
+    piece->transform->SetPosition({atPosition.x, atPosition.y, 0});
+    platform::Handle<OutfitComponent> shown(piece);
+    StartWait(art.destroyTime, [shown] {
+        if (TechniqueEffectManager* manager = TechniqueEffectManager::instance())
+            manager->Disable(shown.Get());
+    });
 }
 
 void TechniquePooling::RemoveTechnique(TechniqueComponent* shot) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ namespace platform {
 class GameObject;
 }
 class BasePlayerInstance;
+class OutfitComponent;
+struct EffectPropertyConfiguration;
 class TechniqueComponent;
 struct UserTechniqueData;
 
@@ -46,6 +49,8 @@ public:
     // One per kind, in kind order (EnergyBall, Blast, SmallBlast).
     std::vector<SpecialObjectData> specialObjectData;
     std::vector<SpecialinstantiatedConfig> instantiatedList;
+    // The last coloured explosion art handed out; kept only as a reference.
+    platform::Handle<OutfitComponent> fx;
 
     // The scene's pool, found on first use and cached; none without one.
     static TechniquePooling* instance();
@@ -68,10 +73,18 @@ public:
     // A shot destroyed with the scene leaves its list.
     void RemoveTechnique(TechniqueComponent* shot);
 
+    // What a beam's line looks for: the local fighter, alone or in a team (copies carry no hit
+    // detection of their own, so a copy on the line would only hide the fighter behind it).
+    static constexpr uint32_t kBeamLayers = 1u << 10 | 1u << 12 | 1u << 13;
+
     // Builds a shot's object tree: the root with the configuration and the movement; the head with
     // the hub, the layer, the tags and both trigger colliders (the circle on), so that a contact
-    // finds the hub on the collider's object; the rotated part under the head.
-    static void BuildShot(platform::GameObject& root);
+    // finds the hub on the collider's object; the rotated part under the head; and the art of the
+    // kind: a ball's piece hangs from the head, a beam has an origin under the root, a head piece
+    // and a line between them.
+    static void BuildShot(platform::GameObject& root, TechniqueType type);
+    // The template builder of each kind.
+    static std::function<void(platform::GameObject&)> ShotBuilder(TechniqueType type);
 
     // Shots made so far (taken or idle), over all kinds.
     size_t CreatedCount() const;
@@ -80,5 +93,8 @@ private:
     TechniqueComponent* GetTechnique(TechniqueType type);
     void DisableDelay(TechniqueComponent* shot);
     void ShowExplosion(platform::Vector2 atPosition, TechniqueComponent* shot, float direction);
+    // The shot's own coloured explosion art, given back after its time.
+    void ShowColouredExplosion(platform::Vector2 atPosition, TechniqueComponent& shot,
+                               const EffectPropertyConfiguration& art);
     static platform::EngineHandle<TechniquePooling> cached_;
 };

@@ -3,6 +3,7 @@
 #include "core/GameContent.h"
 #include "platform/engine/Resources.h"
 #include "records/EffectProperty.h"
+#include "techniques/CharacterHelper.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/TechniquePooling.h"
 
@@ -23,7 +24,9 @@ platform::Result<void> Load(GameContent& content) {
 
 platform::Result<void> Register(const std::shared_ptr<const GameContent>& /*content*/) {
     for (const SpecialObjectData& kind : TechniquePooling::DefaultTemplates())
-        platform::Resources::Register(kind.specialObject, TechniquePooling::BuildShot);
+        platform::Resources::Register(kind.specialObject, TechniquePooling::ShotBuilder(kind.type));
+    platform::Resources::Register(CharacterHelperPooling::kTemplate,
+                                  CharacterHelperPooling::BuildFigure);
     return {};
 }
 

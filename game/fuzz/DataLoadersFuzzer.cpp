@@ -71,6 +71,7 @@ const char* const kFiles[] = {
     "effects.json",
     "combos.json",
     "gameplay_database.json",
+    "gameplay_fx.json",
 };
 constexpr size_t kFileCount = sizeof(kFiles) / sizeof(kFiles[0]);
 // Paths are built from keys cut to a readable length, so a refusal stays well under this.
@@ -114,7 +115,8 @@ std::string Load(size_t which, const fs::path& file) {
         case 13:
             return error(LoadRaceDatabase(
                 file, assets, g_sample->Get<TechniquesContent>().techniqueSettings,
-                core.colorDatabase.size(), g_sample->Get<FightersContent>().comboDatabases));
+                core.colorDatabase.size(), g_sample->Get<FightersContent>().comboDatabases,
+                g_sample->Get<TechniquesContent>().effects.effectDatabases));
         case 14:
             return error(LoadFighterMovement(file, core.characterAttributes));
         case 15:
@@ -125,6 +127,8 @@ std::string Load(size_t which, const fs::path& file) {
             return error(LoadComboDatabases(file, assets));
         case 18:
             return error(LoadGameplayDatabase(file));
+        case 19:
+            return error(LoadGameplayFX(file, assets, core.colorDatabase.size()));
         default:
             return error(LoadGameContent(g_dataDir));
     }

@@ -17,7 +17,13 @@ public:
     Color endColor = Color::White();
     // Points in world space, or relative to the object's transform when false.
     bool useWorldSpace = true;
+    // Each material is one pass of the line, drawn from the last to the first: the later a
+    // material, the wider its pass, so that the first is the core drawn on top. Without
+    // materials the line is drawn once.
     std::vector<Material> materials;
+    // The tint of each material's pass, by position (white past the list), over the colours
+    // from start to end.
+    std::vector<Color> materialColors;
 
     int PositionCount() const { return static_cast<int>(positions_.size()); }
     // New points start at the origin.

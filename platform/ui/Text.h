@@ -23,6 +23,20 @@ enum class TextAlignment {
     BottomRight = 8,
 };
 
+// A colour from the top of a label's glyphs to their bottom.
+struct ColorGradient {
+    Color top = Color::White();
+    Color bottom = Color::White();
+
+    constexpr bool operator==(const ColorGradient&) const = default;
+
+    template <class V>
+    void Fields(V& v) {
+        v("top", top);
+        v("bottom", bottom);
+    }
+};
+
 // A text label. With `richText` its markup is interpreted (see RichText); text from other players
 // or servers goes through RichText::Escape first. Its preferred size follows the deterministic
 // measure of RichText, wrapping at its own width.
@@ -38,6 +52,10 @@ public:
     float lineSpacing = 1;
     // Tightest margins inside the rectangle (left, right, top, bottom).
     RectOffset margins;
+    // With the gradient on, each line's glyphs run from its top colour to its bottom one, both
+    // multiplied by `color`.
+    bool enableVertexGradient = false;
+    ColorGradient colorGradient;
 
     // What the label shows, without markup.
     std::string PlainText() const;

@@ -87,6 +87,9 @@ SDL_Color ToSdlColor(Color c) {
     return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
 }
 
+// How much wider each later material pass of a line is than the one before.
+constexpr float kLinePassWidening = 0.6f;
+
 // Sprites of shots and effects stand in as discs; every other sprite (fighters, tiles, props)
 // as a rectangle.
 bool RoundStandIn(std::string_view name) {
@@ -574,11 +577,33 @@ struct WindowSystem::Impl {
             if (alpha == 0) continue;
             SDL_FRect dst{box.x + p.place.x * kx, box.y + p.place.y * ky, p.place.w * kx,
                           p.place.h * ky};
+            if (text.enableVertexGradient) {
+                DrawGradientPiece(p, dst, text.colorGradient);
+                continue;
+            }
             SDL_SetTextureColorMod(p.texture, Channel(p.color.r), Channel(p.color.g),
                                    Channel(p.color.b));
             SDL_SetTextureAlphaMod(p.texture, alpha);
             SDL_RenderCopyF(renderer, p.texture, nullptr, &dst);
         }
+    }
+
+    // A run's glyphs as one quad whose upper corners take the gradient's top and whose lower
+    // ones its bottom, each times the run's colour.
+    void DrawGradientPiece(const Piece& p, SDL_FRect dst, const ColorGradient& gradient) {
+        auto times = [&](Color c) {
+            return ToSdlColor({c.r * p.color.r, c.g * p.color.g, c.b * p.color.b, c.a * p.color.a});
+        };
+        SDL_Color top = times(gradient.top), bottom = times(gradient.bottom);
+        SDL_SetTextureColorMod(p.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(p.texture, 255);
+        SDL_Vertex quad[4];
+        quad[0] = {{dst.x, dst.y}, top, {0, 0}};
+        quad[1] = {{dst.x + dst.w, dst.y}, top, {1, 0}};
+        quad[2] = {{dst.x + dst.w, dst.y + dst.h}, bottom, {1, 1}};
+        quad[3] = {{dst.x, dst.y + dst.h}, bottom, {0, 1}};
+        const int order[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer, p.texture, quad, 4, order, 6);
     }
 
     // A mesh in its rectangle's space, in the renderer's colour over its texture.
@@ -731,7 +756,8 @@ struct WindowSystem::Impl {
     }
 
     // A polyline as one quad a segment, its width and colour running from the first point to
-    // the last by length.
+    // the last by length: one pass a material, the last and widest first, each tinted by its
+    // material's colour.
     void DrawLine(const LineRenderer& line, const Camera& camera, float pixelsPerUnit) {
         const std::vector<Vector3>& points = line.Positions();
         if (points.size() < 2) return;
@@ -742,30 +768,41 @@ struct WindowSystem::Impl {
         for (size_t i = 1; i < points.size(); ++i)
             total += Vector3::Distance(world(i - 1), world(i));
         if (total <= 0) return;
-        vertices.clear();
-        indices.clear();
-        float along = 0;
-        for (size_t i = 1; i < points.size(); ++i) {
-            Vector3 a = world(i - 1), b = world(i);
-            float length = Vector3::Distance(a, b);
-            float t0 = along / total, t1 = (along + length) / total;
-            along += length;
-            SDL_FPoint p0 = OnScreen(camera, a), p1 = OnScreen(camera, b);
-            float dx = p1.x - p0.x, dy = p1.y - p0.y, d = std::sqrt(dx * dx + dy * dy);
-            if (d <= 0) continue;
-            float nx = -dy / d, ny = dx / d;
-            float w0 = Mathf::Lerp(line.startWidth, line.endWidth, t0) * pixelsPerUnit / 2;
-            float w1 = Mathf::Lerp(line.startWidth, line.endWidth, t1) * pixelsPerUnit / 2;
-            SDL_Color c0 = ToSdlColor(Mix(line.startColor, line.endColor, t0));
-            SDL_Color c1 = ToSdlColor(Mix(line.startColor, line.endColor, t1));
-            int base = static_cast<int>(vertices.size());
-            AddVertex({p0.x + nx * w0, p0.y + ny * w0}, c0);
-            AddVertex({p0.x - nx * w0, p0.y - ny * w0}, c0);
-            AddVertex({p1.x - nx * w1, p1.y - ny * w1}, c1);
-            AddVertex({p1.x + nx * w1, p1.y + ny * w1}, c1);
-            for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(base + k);
+        const size_t passes = std::max<size_t>(1, line.materials.size());
+        for (size_t pass = passes; pass-- > 0;) {
+            Color tint =
+                pass < line.materialColors.size() ? line.materialColors[pass] : Color::White();
+            float widen = 1 + kLinePassWidening * static_cast<float>(pass);
+            auto tinted = [&](float t) {
+                Color c = Mix(line.startColor, line.endColor, t);
+                return ToSdlColor({c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a});
+            };
+            vertices.clear();
+            indices.clear();
+            float along = 0;
+            for (size_t i = 1; i < points.size(); ++i) {
+                Vector3 a = world(i - 1), b = world(i);
+                float length = Vector3::Distance(a, b);
+                float t0 = along / total, t1 = (along + length) / total;
+                along += length;
+                SDL_FPoint p0 = OnScreen(camera, a), p1 = OnScreen(camera, b);
+                float dx = p1.x - p0.x, dy = p1.y - p0.y, d = std::sqrt(dx * dx + dy * dy);
+                if (d <= 0) continue;
+                float nx = -dy / d, ny = dx / d;
+                float w0 =
+                    Mathf::Lerp(line.startWidth, line.endWidth, t0) * widen * pixelsPerUnit / 2;
+                float w1 =
+                    Mathf::Lerp(line.startWidth, line.endWidth, t1) * widen * pixelsPerUnit / 2;
+                SDL_Color c0 = tinted(t0), c1 = tinted(t1);
+                int base = static_cast<int>(vertices.size());
+                AddVertex({p0.x + nx * w0, p0.y + ny * w0}, c0);
+                AddVertex({p0.x - nx * w0, p0.y - ny * w0}, c0);
+                AddVertex({p1.x - nx * w1, p1.y - ny * w1}, c1);
+                AddVertex({p1.x + nx * w1, p1.y + ny * w1}, c1);
+                for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(base + k);
+            }
+            FlushGeometry();
         }
-        FlushGeometry();
     }
 
     // The cells of a tile layer in view, one draw call a tile: cells with an image as one quad

@@ -57,6 +57,7 @@ TEST(RaceCatalogueTest, BadCatalogueStopsTheLoadWithFileAndPath) {
         std::string from;
         std::string to;
         const char* error;
+        const char* file = kRacesFile;
     };
     // The sample file's own layout: pieces at 14 spaces, fragments at 20.
     const std::string piece = "\n              ";
@@ -97,12 +98,20 @@ TEST(RaceCatalogueTest, BadCatalogueStopsTheLoadWithFileAndPath) {
          R"("id": "1",
     "techniqueData")",
          "races.json: $[0].id: expected an integer, found a string"},
+        {R"("effectDatabase": "HumanEffects")", R"("effectDatabase": "Nope")",
+         "races.json: $[0].effectDatabase: 'Nope' names no race effects of effects.json"},
+        // The arena's effect pieces are checked as the races' are.
+        {R"("colorDatabase": [4],)", R"("colorDatabase": [9],)",
+         "gameplay_fx.json: $.floorCharge.colorDatabase[0]: 9 is not a position", kGameplayFXFile},
+        {R"("effects/spark-2")", R"("effects/none")",
+         "gameplay_fx.json: $.spark[1].piece.piece.fragmentData[0].icon: 'effects/none' names no "
+         "sprite",
+         kGameplayFXFile},
     };
     for (const auto& c : cases) {
         TempDir dir;
         testing_support::CopySampleData(dir.Path());
-        ASSERT_TRUE(testing_support::ReplaceInFile(dir.Path() / kRacesFile, c.from, c.to))
-            << c.from;
+        ASSERT_TRUE(testing_support::ReplaceInFile(dir.Path() / c.file, c.from, c.to)) << c.from;
         auto content = LoadGameContent(dir.Path());
         ASSERT_FALSE(content) << c.from;
         EXPECT_NE(content.ErrorMessage().find(c.error), std::string::npos)

@@ -263,9 +263,9 @@ TEST_F(ArenaAssemblyTest, DamageNumbersExplosionsTeamPointsAndTheLogAndChatShowI
     EXPECT_TRUE(first->Enabled && first->gameObject->ActiveSelf());
     EXPECT_EQ(first->text->text, "12.34");
     EXPECT_EQ(first->position, (Vector2{2, 1.5f}));
-    EXPECT_EQ(first->text->color, first->baseColor);
+    EXPECT_EQ(first->text->colorGradient, first->baseColor);
     EXPECT_EQ(second->text->text, "50");
-    EXPECT_EQ(second->text->color, second->critialColor);
+    EXPECT_EQ(second->text->colorGradient, second->critialColor);
     engine().RunFor(FXPooling::kShowSeconds);
     EXPECT_FALSE(first->Enabled || first->gameObject->ActiveSelf());
     // An idle text is used again, in the normal colour.

@@ -163,6 +163,11 @@ protected:
                         Vector3 root =
                             shot->configuration->RootTransformation()->transform.Position();
                         f.from = {root.x, root.y};
+                        // A beam's head starts ahead of its origin.
+                        const TechniqueProperty* look = shot->configuration->Property();
+                        if (look->type == TechniqueType::Blast)
+                            f.from.x += look->blastSettings.startPositionX *
+                                        shot->configuration->ObjectScale().x;
                         f.launched = now;
                         launches[shot] = shot->launchSerial;
                         open[shot] = flights.size();

@@ -128,9 +128,23 @@ TEST_F(BotTest, TheBotOpensArenaSpawnsWalksAndCastsAndAPlayerCanDefeatIt) {
     for (const auto& state : bob.States())
         if (state.viewId == botView && state.timestamp > 0) stamps.insert(state.timestamp);
     EXPECT_GE(stamps.size(), 2u);
+    // As a player's client casts it: the wind-up's animation with its spark and helper figure,
+    // the launch of the technique's step from the hand in its colours, and the step's end.
+    auto wind = bob.CallsNamed("OnSyncAnimation").at(0);
+    EXPECT_EQ(wind.viewId, botView);
+    EXPECT_EQ(wind.args, (NetArgs{"special_1", int32_t{1}, false, "[4,2]", int32_t{1}}));
     auto cast = bob.CallsNamed("OnSyncTechnique")[0];
     EXPECT_EQ(cast.viewId, botView);
-    EXPECT_EQ(cast.args[0].Int(), 1);
+    EXPECT_EQ(cast.args[0].Int(), 101);
+    EXPECT_EQ(cast.args[1].Int(), 2) << "the first launch counts 2";
+    const int facing = cast.args[6].Int();
+    EXPECT_FLOAT_EQ(cast.args[3].Vec2().x, static_cast<float>(facing));
+    EXPECT_FLOAT_EQ(cast.args[2].Vec2().y, 0.6f);
+    EXPECT_EQ(cast.args[8].String(), "[4,2]");
+    EXPECT_EQ(cast.args[9].Int(), 1);
+    ASSERT_TRUE(engine().RunUntil(
+        [&] { return !bob.CallsNamed("OnFinishTechniqueImmediatly").empty(); }, 2));
+    EXPECT_EQ(bob.CallsNamed("OnFinishTechniqueImmediatly")[0].args, (NetArgs{true, int32_t{2}}));
     // With someone to see it, it dashes now and then: its copy's dash aura goes on, then off.
     ASSERT_TRUE(engine().RunUntil([&] { return bob.CallsNamed("EnableDashAura").size() >= 2; }, 10))
         << Lines();

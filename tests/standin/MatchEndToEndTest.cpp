@@ -41,7 +41,7 @@ std::vector<std::string> ClientArguments(const Addresses& at, const std::string&
 // default and the sanitizer builds at once. The script's own step limits are in game time.
 constexpr double kRunSeconds = 240;
 
-TEST(MatchEndToEnd, TheScriptedPlayerWalksJumpsCastsAndHitsTheBotThenLeaves) {
+TEST(MatchEndToEnd, TheScriptedPlayerWalksJumpsCastsHitsTheBotAndIsHitByItsShotThenLeaves) {
     ChildProcess standin(ARENA_STANDIN_PROGRAM,
                          {"--port-web", "0", "--port-game", "0", "--bots", "1", "--seed", "3"});
     Addresses at = StartStandin(standin);
@@ -72,6 +72,8 @@ TEST(MatchEndToEnd, TheScriptedPlayerWalksJumpsCastsAndHitsTheBotThenLeaves) {
              "match: struck in melee",
              "match: sees Bot1's fighter move: x ",
              "match: sees Bot1's fighter hit: health",
+             "match: sees Bot1's technique fly: x ",
+             "match: hit by Bot1's technique at x ",
              "match: defeated at x ",
              "match: pressed \"Spawn\" in the arena's dialog",
              "match: respawned: a new fighter at x ",
@@ -106,6 +108,10 @@ TEST(MatchEndToEnd, TheScriptedPlayerWalksJumpsCastsAndHitsTheBotThenLeaves) {
     // The pit's defeat is the player's own (no opponent had hit that life), then its respawn.
     EXPECT_TRUE(InOrder(log, {"standin: death: alice defeated", "standin: respawn offered: alice",
                               "standin: fighter created: alice as 1003 in room 1",
+                              "standin: left: alice left room 1"}));
+    // The bot's shot that the player's client saw meet its fighter is reported by that client.
+    EXPECT_TRUE(InOrder(log, {"standin: cast: Bot1 technique 101",
+                              "standin: hit reported: alice by Bot1 (technique)",
                               "standin: left: alice left room 1"}));
     // The bot strikes back; whether its blows land is up to the player's client.
     EXPECT_TRUE(InOrder(
@@ -149,7 +155,7 @@ TEST(MatchEndToEnd, TheScriptedPlayerWalksJumpsCastsAndHitsTheBotThenLeaves) {
 }
 
 // Two players and the server as three processes, with no bot: each fights the other by name.
-TEST(MatchEndToEnd, TwoPlayersEachSeeTheOthersFighterCreatedMovingAndHit) {
+TEST(MatchEndToEnd, TwoPlayersEachSeeTheOthersFighterAndShotsCreatedMovingAndHit) {
     ChildProcess standin(ARENA_STANDIN_PROGRAM, {"--port-web", "0", "--port-game", "0"});
     Addresses at = StartStandin(standin);
     ASSERT_FALSE(at.web.empty() || at.game.empty()) << standin.Output();
@@ -174,6 +180,7 @@ TEST(MatchEndToEnd, TwoPlayersEachSeeTheOthersFighterCreatedMovingAndHit) {
          "match: spawned: the own fighter is created", "match: sees the opponents' fighters: bob",
          "match: walked toward bob", "match: dashed: x ", "match: struck in melee",
          "match: sees bob's fighter move: x -2.0 to", "match: sees bob's fighter hit: health",
+         "match: sees bob's technique fly: x ", "match: hit by bob's technique at x ",
          "match: hit: health", "match: left the match", "match: disconnected"}));
     EXPECT_TRUE(InOrder(
         bob.Output(),
@@ -181,6 +188,7 @@ TEST(MatchEndToEnd, TwoPlayersEachSeeTheOthersFighterCreatedMovingAndHit) {
          "match: sees the opponents' fighters: alice", "match: walked toward alice",
          "match: dashed: x ", "match: struck in melee",
          "match: sees alice's fighter move: x -4.0 to", "match: sees alice's fighter hit: health",
+         "match: sees alice's technique fly: x ", "match: hit by alice's technique at x ",
          "match: hit: health", "match: left the match", "match: disconnected"}));
     // Each sees the other's dash on its copy.
     EXPECT_TRUE(InOrder(alice.Output(), {"match: sees bob's fighter dash at x ", "match: left"}));
@@ -198,6 +206,12 @@ TEST(MatchEndToEnd, TwoPlayersEachSeeTheOthersFighterCreatedMovingAndHit) {
                   std::string("standin: hit reported: ") + victim + " by " + attacker + " (melee)",
                   std::string("standin: damage sent: 0.1 to ") + victim,
                   std::string("standin: left: ") + victim + " disconnected"}));
+        // Each one's shots flew on the other's client, where they met the other's fighter.
+        EXPECT_TRUE(InOrder(log, {std::string("standin: cast: ") + attacker + " technique 101",
+                                  std::string("standin: hit reported: ") + victim + " by " +
+                                      attacker + " (technique)",
+                                  std::string("standin: damage sent: 0.15 to ") + victim,
+                                  std::string("standin: left: ") + victim + " disconnected"}));
     }
     EXPECT_EQ(standin.Stop(SIGTERM), 0);
 }

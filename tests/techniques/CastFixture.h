@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "appearance/OutfitComponent.h"
 #include "core/StaticComponents.h"
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerAttributes.h"
@@ -23,10 +24,13 @@
 #include "platform/net/NetworkView.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
+#include "techniques/CharacterHelper.h"
 #include "techniques/ControllerTechnique.h"
 #include "techniques/EffectPooling.h"
+#include "techniques/PivotPooling.h"
 #include "techniques/TechniqueComponent.h"
 #include "techniques/TechniqueConfiguration.h"
+#include "techniques/TechniqueEffectManager.h"
 #include "techniques/TechniqueMovement.h"
 #include "techniques/TechniquePooling.h"
 #include "techniques/TechniquesContent.h"
@@ -77,7 +81,13 @@ protected:
 
         GameObject* arena = GameObject::Create("arena");
         arenaScheduler = arena->AddComponent<ControllerUpdate>();
-        arena->AddComponent<GameplayComponents>()->Update = arenaScheduler;
+        auto* registry = arena->AddComponent<GameplayComponents>();
+        registry->Update = arenaScheduler;
+        registry->PivotPooling = arena->AddComponent<PivotPooling>();
+        // The pieces the cast's looks are drawn with.
+        arena->AddComponent<OutfitPooling>();
+        arena->AddComponent<TechniqueEffectManager>();
+        arena->AddComponent<CharacterHelperPooling>();
         pool = GameObject::Create("techniques")->AddComponent<TechniquePooling>();
         pool->specialObjectData = TechniquePooling::DefaultTemplates();
 
@@ -124,10 +134,10 @@ protected:
         ASSERT_NE(entry, nullptr);
         Equip(id, entry->Data);
     }
-    void Equip(int id, std::vector<Technique> steps) {
+    void Equip(int id, std::vector<Technique> steps, int helperId = -1) {
         int slot = static_cast<int>(attributes->techniqueData.size());
         attributes->techniqueData.emplace_back(std::move(steps), 0, id, std::vector<ColorObject>{},
-                                               std::vector<int>{1, 2}, slot, -1);
+                                               std::vector<int>{1, 2}, slot, helperId);
     }
     // A copy of a sample settings record to change.
     std::shared_ptr<TechniqueSettings> Copy(int settingsId) const {

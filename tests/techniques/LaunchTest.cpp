@@ -9,6 +9,7 @@
 #include "fighters/Joystick.h"
 #include "fighters/JoystickController.h"
 #include "records/UserTechnique.h"
+#include "techniques/CharacterHelper.h"
 #include "tests/techniques/CastFixture.h"
 #include "world/DelegateHandler.h"
 
@@ -217,7 +218,7 @@ TEST_F(LaunchTest, AShownHelperGoesWithTheStepAndIsAnnouncedOnlyWithoutTheEndCal
         Equip(10, {{false, settings}});
         casting->RequestTechnique(10);
         platform::Handle<GameObject> helper(GameObject::Create("helper"));
-        casting->characterHelper = helper;
+        casting->characterHelper = helper->AddComponent<CharacterHelper>();
         if (c.stop) {
             engine().RunFor(0.1);
             casting->StopTechniqueImmediately();

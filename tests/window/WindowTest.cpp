@@ -197,8 +197,9 @@ TEST_F(WindowTest, DrawsTheWorldThenTheCanvasesAndTheDialogWhereTheyArePlaced) {
               ink),
         0);
 
-    // The world under the same overlay: the sky, a tile, the fighter (tinted), the shot as a disc
-    // (its bounding square's corner is sky), the beam; world (x, y) is at (400 + 60x, 300 + 60y).
+    // The world under the same overlay: the sky, a tile, the fighter (tinted), the shot drawn from
+    // its image (white inside, for its technique's colour; its bounding square's corner is sky),
+    // the beam; world (x, y) is at (400 + 60x, 300 + 60y).
     auto world = [](float x, float y) { return Vector2{400 + 60 * x, 300 + 60 * y}; };
     auto tinted = [](const char* sprite, Color tint) {
         Color tone = WindowSystem::PlaceholderColor(sprite);
@@ -213,7 +214,7 @@ TEST_F(WindowTest, DrawsTheWorldThenTheCanvasesAndTheDialogWhereTheyArePlaced) {
              Probe{"sky", world(3, 2.5f), kSky},
              Probe{"tile", world(0, -4), tinted("maps/training", Color::White())},
              Probe{"fighter", world(-2, -2.5f + 0.8f), tinted("icons/preset-aiko", kFighter)},
-             Probe{"shot", world(1, -2.5f), tinted("techniques/charged-orb-core", Color::White())},
+             Probe{"shot", world(1, -2.5f), Color::White()},
              Probe{"beside the disc", world(1.45f, -2.05f), kSky},
              Probe{"beam", world(3, -2.5f), kBeam},
              Probe{"above the beam", world(3, -2.3f), kSky},
@@ -436,6 +437,66 @@ TEST_F(WindowTest, AFightersOutfitPiecesDrawInTheirOrderAndTurnWithTheFighter) {
     ASSERT_TRUE(turned);
     check(turned.Value(), {{"eye, turned", frame(39, 20, -1), pupil},
                            {"the face where the eye was", frame(39, 20), skin}});
+}
+
+// A technique's look as drawn: its pieces from their images in the technique's colours, a
+// beam's line as one pass a material (the later ones wider, under the first), and a floating
+// text in its gradient from the top of its glyphs to their bottom.
+TEST_F(WindowTest, TechniqueArtBeamPassesAndTextGradientsAreDrawnInTheirColours) {
+    BuildCamera();
+    auto world = [](float x, float y) { return Vector2{400 + 60 * x, 300 + 60 * y}; };
+    const Color fire{1, 0.5f, 0.1f, 1}, core{1, 1, 0.3f, 1}, glow{0.9f, 0.2f, 0.1f, 1};
+    GameObject* ball = GameObject::Create("Ball");
+    ball->transform.SetPosition({-4, 2, 0});
+    auto* piece = ball->AddComponent<SpriteRenderer>();
+    piece->sprite = "techniques/ki-ball-core";
+    piece->color = fire;
+    GameObject* beam = GameObject::Create("Beam");
+    auto* line = beam->AddComponent<LineRenderer>();
+    line->SetPositions({{-2, 0, 0}, {4, 0, 0}});
+    line->SetWidth(0.5f, 0.5f);
+    line->materials = {"materials/beam-core", "materials/beam-glow"};
+    line->materialColors = {core, glow};
+
+    GameObject* canvas = GameObject::Create("Texts");
+    RectTransform* root = canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    RectTransform* rect = RectTransform::Create("Damage", root);
+    rect->sizeDelta = {300, 120};
+    rect->anchoredPosition = {0, -200};
+    auto* text = rect->gameObject->AddComponent<Text>();
+    text->text = "8888";
+    text->fontSize = 90;
+    text->alignment = TextAlignment::Center;
+    text->enableVertexGradient = true;
+    text->colorGradient = {{1, 1, 0, 1}, {1, 0, 0, 1}};
+    engine().Tick();
+    auto pixels = window->ReadPixels();
+    ASSERT_TRUE(pixels) << pixels.ErrorMessage();
+    const WindowPixels& p = pixels.Value();
+
+    Color atBall = p.AtScreenPoint(world(-4, 2));
+    EXPECT_TRUE(Near(atBall, fire)) << Show(atBall);
+    Color atCore = p.AtScreenPoint(world(1, 0));
+    EXPECT_TRUE(Near(atCore, core)) << "the first material on top: " << Show(atCore);
+    // Half the width out (0.25) is past the core's edge and inside the glow's (0.4).
+    Color atGlow = p.AtScreenPoint(world(1, 0.32f));
+    EXPECT_TRUE(Near(atGlow, glow)) << "the second, wider, under it: " << Show(atGlow);
+    EXPECT_TRUE(Near(p.AtScreenPoint(world(1, 0.5f)), kSky));
+
+    // The glyphs are yellow at their top and red at their bottom.
+    Rect box = rect->WorldRect();
+    int yellowish = 0, reddish = 0;
+    for (int y = static_cast<int>(box.y); y < static_cast<int>(box.y + box.height); ++y)
+        for (int x = static_cast<int>(box.x); x < static_cast<int>(box.x + box.width); ++x) {
+            Color c = p.AtScreenPoint({x + 0.5f, y + 0.5f});
+            if (c.r < 0.9f) continue;
+            bool upper = y >= box.y + box.height / 2;  // screen points count upwards
+            if (c.g > 0.7f && upper) ++yellowish;
+            if (c.g < 0.3f && !upper) ++reddish;
+        }
+    EXPECT_GT(yellowish, 50);
+    EXPECT_GT(reddish, 50);
 }
 
 TEST_F(WindowTest, ThePlayersStatusLineShowsEachStepAndAFailureWithItsStep) {

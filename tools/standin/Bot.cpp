@@ -32,6 +32,17 @@ constexpr double kDeathReportDelay = 1.2;  // a client reports its death this lo
 constexpr double kRespawnDelay = 1;        // a player takes a moment on the respawn offer
 constexpr float kShotReach = 8, kMeleeReach = 1.5f, kHeightReach = 1.5f;
 constexpr int32_t kTechniqueId = 1;  // the sample data's first technique
+// What a client sends of that technique's cast: the settings of its one step, its wind-up
+// animation with its effect, the technique's colours and its helper figure (spawned with one).
+constexpr int32_t kTechniqueSettingsId = 101;
+constexpr const char* kCastAnimation = "special_1";
+constexpr int32_t kCastEffect = 1;
+constexpr const char* kTechniqueColors = "[4,2]";
+constexpr int32_t kHelperShown = 1;
+// The launch point ahead of the middle of the body, half a unit above the feet.
+constexpr float kLaunchAhead = 0.6f, kLaunchHeight = 0.6f;
+// The wind-up's animation lasts 0.3 s; the launch goes out 0.1 s before its end.
+constexpr int kWindUpSteps = 2;
 // The sample race's melee steps, struck in turn, and the reach the bot strikes within.
 constexpr const char* kComboSteps[] = {"CO1", "CO2", "CO3"};
 constexpr float kStrikeReach = 1.0f;
@@ -116,6 +127,7 @@ void Bot::Poll(double now) {
     if (ownView_ && alive_ && now_ >= nextStep_) {
         nextStep_ = now_ + kStepSeconds;
         Walk();
+        if (windUpSteps_ > 0 && --windUpSteps_ == 0) Launch();
         if (--stepsToCast_ <= 0) Cast();
         if (--stepsToStrike_ <= 0) Strike();
     }
@@ -141,6 +153,7 @@ void Bot::HandleCreate(const net::Create& create) {
         stepsToCast_ = std::uniform_int_distribution<int>(15, 30)(random_);
         dashSteps_ = 0;
         dashNext_ = false;
+        windUpSteps_ = 0;
         Say("fighter created as " + std::to_string(ownView_));
         return;
     }
@@ -260,7 +273,7 @@ void Bot::RequestSpawn() {
     // The stock fighter of slot 1: no upgrades, attributes, outfit or transformations; the first
     // technique in slot 0; race, alignment and vocation 1.
     std::string techniques = "[{\"slotIndex\":0,\"Id\":" + std::to_string(kTechniqueId) +
-                             ",\"colorData\":[],\"helperId\":0}]";
+                             ",\"colorData\":" + kTechniqueColors + ",\"helperId\":0}]";
     client_.SendCall(
         roomView_, "RespawPlayer",
         {nickname_,  "[]",       "[]",       int32_t{1}, kOutfit,    int32_t{1}, techniques,
@@ -354,11 +367,23 @@ void Bot::Cast() {
             client_.SendCall(ownView_, "Flip", {int32_t{facing_}});
         }
     }
+    // The wind-up as the copies show it: the animation with its spark and the helper figure.
+    client_.SendCall(ownView_, "SyncAnimation",
+                     {kCastAnimation, kCastEffect, false, kTechniqueColors, kHelperShown});
+    windUpSteps_ = kWindUpSteps;
+}
+
+void Bot::Launch() {
+    // A client's launch counter starts at 1 and counts up before each launch.
+    ++launches_;
     float f = static_cast<float>(facing_);
     client_.SendCall(
         ownView_, "SyncTechnique",
-        {kTechniqueId, int32_t{casts_++}, Vector2{position_.x + f * kShotReach, position_.y},
-         Vector2{f, 0}, int32_t{0}, int32_t{0}, int32_t{facing_}, 0.0f, "[]", int32_t{0}});
+        {kTechniqueSettingsId, int32_t{launches_},
+         Vector2{position_.x + f * kLaunchAhead, position_.y + kLaunchHeight}, Vector2{f, 0},
+         int32_t{0}, int32_t{0}, int32_t{facing_}, 0.0f, kTechniqueColors, kHelperShown});
+    // The step ends with its launch; its shot flies on to its end.
+    client_.SendCall(ownView_, "FinishTechniqueImmediatly", {true, int32_t{launches_}});
     Say(std::string("casts technique ") + std::to_string(kTechniqueId) + " facing " +
         (facing_ < 0 ? "left" : "right") + " at x " + Shown(position_.x));
 }

@@ -46,7 +46,9 @@ private:
     void Walk();
     // The dash's aura on or off, as a player's dash shows it on the copies.
     void DashAura(bool on);
+    // Faces the nearest opponent and starts a cast's wind-up; Launch follows it.
     void Cast();
+    void Launch();
     // Strikes the nearest opponent in melee reach, if any.
     void Strike();
     void ReportHit(const Opponent& attacker, bool melee);
@@ -75,7 +77,9 @@ private:
     // Counted in steps, so that the choices do not depend on how the clock falls.
     int pauseSteps_ = 0;
     int stepsToCast_ = 0;
-    int casts_ = 0;
+    // Steps left of a wind-up, 0 without one.
+    int windUpSteps_ = 0;
+    int launches_ = 1;
     int stepsToStrike_ = 0;
     int strikes_ = 0;
     std::map<uint32_t, Opponent> opponents_;

@@ -417,8 +417,10 @@ void ScriptedMatch::Play() {
                 ReleaseKeys();
                 Pass("jumped: up to y " + Shown(Y(*own)) + " from " + Shown(startY_));
             }
-            // On the ground again before the next move.
-            if (seen_ && Y(*own) <= startY_ + kLanded) Begin(Step::Dash);
+            // On the ground again before the next move. The stand-in's bot strikes whoever stands
+            // near: against it the fighter dashes only once it has respawned.
+            if (seen_ && Y(*own) <= startY_ + kLanded)
+                Begin(opponentName.empty() ? Step::Cast : Step::Dash);
             break;
         case Step::Dash: {
             // A dash costs energy, and goes the way the fighter walks: a direction held and the
@@ -448,6 +450,7 @@ void ScriptedMatch::Play() {
                 }
             } else if (!own->OnDash()) {
                 Pass("dashed: x " + Shown(startX_) + " to " + Shown(X(*own)));
+                if (respawned_) return Leave();
                 Begin(Step::Cast);
             }
             break;
@@ -659,7 +662,8 @@ void ScriptedMatch::Respawn(PlayerInstance* own) {
     const double now = platform::Time::TimeSinceStart();
     if (own && ViewOf(*own) != fallen_ && !own->Dead && !own->IgnoreDamage()) {
         Pass("respawned: a new fighter at x " + Shown(X(*own)));
-        return Leave();
+        respawned_ = true;
+        return Begin(Step::Dash);
     }
     // The arena offers the respawn in its dialog: the player presses "Spawn".
     FlexibleWindow* dialog = FlexibleWindow::Instance();

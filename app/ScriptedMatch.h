@@ -14,15 +14,15 @@ class PlayerInstance;
 // player does (MatchEntry: sign-in, game server, room list, join, spawn) and waits to see its
 // opponent's fighter (the fighters that were in the room before it, or the one named by
 // `opponentName`). Then it plays through the same keys a player presses: it walks toward the
-// opponent, jumps, dashes (away from the arena's pit), charges and casts
-// its first technique, strikes in melee, watches the opponent move, trades blows with it until it
-// sees it hit, then stands its ground facing the opponent until it has seen the opponent's
-// technique fly and been hit by one (against a named opponent it casts back until its own have
-// hit); against the stand-in's bot it then walks into the arena's pit, is defeated, takes the spawn
-// dialog's "Spawn" and leaves with the new fighter; against a named opponent it waits to be hit
-// itself and gives the opponent a moment to finish. It prints one line per step to standard output
-// (and one when it first sees the opponent dash) and finishes with exit code 0, or 1 with a line
-// naming the step that failed or ran out of time.
+// opponent, jumps, dashes (away from the arena's pit; against the bot only after its respawn),
+// charges and casts its first technique, strikes in melee, watches the opponent move, trades blows
+// with it until it sees it hit, then stands its ground facing the opponent until it has seen the
+// opponent's technique fly and been hit by one (against a named opponent it casts back until its
+// own have hit); against the stand-in's bot it then walks into the arena's pit, is defeated, takes
+// the spawn dialog's "Spawn" and leaves with the new fighter; against a named opponent it waits to
+// be hit itself and gives the opponent a moment to finish. It prints one line per step to standard
+// output (and one when it first sees the opponent dash) and finishes with exit code 0, or 1 with a
+// line naming the step that failed or ran out of time.
 class ScriptedMatch : public platform::Behaviour {
 public:
     ScriptedMatch() : Behaviour(kUpdate) {}
@@ -108,8 +108,9 @@ private:
     // What the opponent's copy and the own fighter have shown so far.
     bool targetMoved_ = false;
     bool targetDashed_ = false;
-    // The direction key the dash step holds.
+    // The direction key the dash step holds; after the respawn the dash is the last move.
     int dashKey_ = 0;
+    bool respawned_ = false;
     float targetMovedTo_ = 0;
     float targetHealth_ = 1, ownHealth_ = 1;
     // The opponent's shot seen flying: where it was first and last seen.

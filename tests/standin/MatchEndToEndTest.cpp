@@ -66,7 +66,6 @@ TEST(MatchEndToEnd, TheScriptedPlayerWalksJumpsCastsHitsTheBotAndIsHitByItsShotT
              "match: sees the opponents' fighters: Bot1",
              "match: walked toward Bot1: x -2.0 to",
              "match: jumped: up to y",
-             "match: dashed: x ",
              "match: charged its energy to",
              "match: cast its first technique",
              "match: struck in melee",
@@ -77,6 +76,7 @@ TEST(MatchEndToEnd, TheScriptedPlayerWalksJumpsCastsHitsTheBotAndIsHitByItsShotT
              "match: defeated at x ",
              "match: pressed \"Spawn\" in the arena's dialog",
              "match: respawned: a new fighter at x ",
+             "match: dashed: x ",
              "match: left the match",
              "match: disconnected; the scripted match is complete"}));
         // The bot dashes now and then while someone is there to see it.

@@ -294,7 +294,9 @@ void Bot::Walk() {
             dashSteps_ = 0;
             pauseSteps_ = std::uniform_int_distribution<int>(5, 20)(random_);
             targetX_ = std::uniform_real_distribution<float>(kMinX, kMaxX)(random_);
-            if (!opponents_.empty() && --walksToDash_ < 0) {
+            // Only away from the nearest opponent: a dash is for the others to see, not to rush
+            // them.
+            if (!opponents_.empty() && walksToDash_-- <= 0 && MovesAway(targetX_)) {
                 dashNext_ = true;
                 walksToDash_ = std::uniform_int_distribution<int>(1, 3)(dashRandom_);
             }
@@ -323,6 +325,19 @@ void Bot::Walk() {
     // Stamped with the server's clock, which the bot shares: a copy takes only newer states.
     client_.SendState(ownView_, {Vector3{position_.x, position_.y, 0}, Vector3{velocity, 0, 0}},
                       now_);
+}
+
+bool Bot::MovesAway(float x) const {
+    float nearest = -1;
+    float from = 0;
+    for (const auto& [view, opponent] : opponents_) {
+        const float d = std::fabs(opponent.position.x - position_.x);
+        if (nearest < 0 || d < nearest) {
+            nearest = d;
+            from = opponent.position.x;
+        }
+    }
+    return nearest < 0 || std::fabs(x - from) > nearest;
 }
 
 void Bot::DashAura(bool on) {

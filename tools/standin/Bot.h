@@ -46,6 +46,8 @@ private:
     void Walk();
     // The dash's aura on or off, as a player's dash shows it on the copies.
     void DashAura(bool on);
+    // Walking to `x` takes the bot farther from its nearest opponent.
+    bool MovesAway(float x) const;
     // Faces the nearest opponent and starts a cast's wind-up; Launch follows it.
     void Cast();
     void Launch();
@@ -86,7 +88,7 @@ private:
     // Dashes have their own draws, so that the other choices stay as the seed gave them.
     std::mt19937 dashRandom_;
     // Walks to a new spot before the next dash while someone is there to see it: the first one
-    // dashes.
+    // away from the nearest opponent dashes.
     int walksToDash_ = 0;
     bool dashNext_ = false;
     // Steps left of the running dash.

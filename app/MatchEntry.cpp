@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "appearance/SlotManager.h"
 #include "core/APIDatabase.h"
 #include "core/GooglePlayLogin.h"
 #include "core/InventoryService.h"
@@ -10,11 +11,13 @@
 #include "core/PHPService.h"
 #include "core/PHPServiceForm.h"
 #include "core/StaticComponents.h"
+#include "core/UserData.h"
 #include "core/UserInventory.h"
 #include "core/UserProfile.h"
+#include "core/UserTechniqueInventory.h"
 #include "fighters/BasePlayerInstance.h"
+#include "match/ArenaAssembly.h"
 #include "match/CreateRoomData.h"
-#include "match/GameplayManager.h"
 #include "match/NetworkClient.h"
 #include "match/Room.h"
 #include "match/RoomProps.h"
@@ -51,6 +54,8 @@ const char* MatchEntry::Name(Step step) {
     switch (step) {
         case Step::SignIn:
             return "sign-in";
+        case Step::Character:
+            return "character";
         case Step::LoadAccount:
             return "account";
         case Step::Connect:
@@ -165,11 +170,6 @@ void MatchEntry::Update() {
     StaticComponents* hub = Hub();
     NetworkClient* network = hub ? hub->networkClient : nullptr;
     if (!network) return Fail("the service hub is gone");
-    // The arena's own spawn window (a respawn after a defeat) spawns the same fighter.
-    if (step_ == Step::JoinGroup || step_ == Step::Spawn)
-        if (auto* flow = platform::GameObject::FindObjectOfType<GameplayManager>();
-            flow && !flow->reactions.selectedCharacter)
-            flow->reactions.selectedCharacter = [data = Fighter()] { return data; };
     if (step_ == Step::JoinGroup && network->IsPlaying) {
         Pass("in the match of room " + std::to_string(network->roomData.groupID) +
              " (joined its group)");
@@ -180,6 +180,8 @@ void MatchEntry::Update() {
         if (onSpawned) onSpawned();
         return;
     }
+    // The character windows wait for the player.
+    if (step_ == Step::Character) return;
     if (!Spawned() && !Failed() && platform::Time::TimeSinceStart() - stepStarted_ > stepTimeout)
         Fail("no answer within " + std::to_string(static_cast<int>(stepTimeout)) + " s");
 }
@@ -260,6 +262,55 @@ void MatchEntry::LoadAccount() {
 void MatchEntry::OnAccountPart() {
     if (step_ != Step::LoadAccount || --accountParts_ > 0) return;
     Pass("account: " + AccountSummary());
+    ChooseCharacter();
+}
+
+// ---- the character ------------------------------------------------------------------------------
+
+void MatchEntry::ChooseCharacter() {
+    Begin(Step::Character);
+    UserData* slots = Hub()->UserData();
+    if (!slots) return Fail("the service hub has no character slots");
+    // The account key is known now: its slots and the stores of the current one.
+    slots->Load();
+    if (slots->characterData.empty()) {
+        SlotManager* screens = SlotManager::Instance();
+        if (!screens) return Fail("the scene has no character windows");
+        Pass("no character yet: the first one is made in the character windows");
+        platform::Handle<MatchEntry> self(this);
+        screens->RequestCreateFirstSlot([self](std::shared_ptr<CustomCharacter> slot) {
+            if (MatchEntry* entry = self.Get()) entry->OnCharacter(slot, true);
+        });
+        return;
+    }
+    // A current id whose slot is gone: the first slot becomes the current one.
+    if (!slots->selectedSlot) {
+        slots->SetSlot(*slots->characterData.front());
+        slots->Load();
+    }
+    OnCharacter(slots->selectedSlot, false);
+}
+
+void MatchEntry::OnCharacter(const std::shared_ptr<CustomCharacter>& slot, bool created) {
+    if (step_ != Step::Character) return;
+    UserData* slots = Hub()->UserData();
+    if (!slot || !slots) return Fail("no character was made");
+    if (created) {
+        // As the title menu does with a new slot: the current one, with its stores.
+        slots->SetSlot(*slot);
+        slots->Load();
+    }
+    const CustomCharacter* playing = slots->SelectedSlot();
+    if (!playing) return Fail("the character's slot is not kept");
+    Pass(std::string(created ? "made the character " : "plays the character ") +
+         platform::ShownText(playing->characterName) + " (slot " + std::to_string(playing->slotId) +
+         ")");
+    UserTechniqueInventory* techniques = UserTechniqueInventory::instance.Get();
+    if (techniques && techniques->TechniqueInventory().empty()) {
+        techniques->EquipTechnique(kFirstTechnique, 0, {});
+        Pass("the character has no technique yet: technique " + std::to_string(kFirstTechnique) +
+             " goes in its first place");
+    }
     Connect();
 }
 
@@ -355,24 +406,9 @@ void MatchEntry::OnRoomList(const std::string& list) {
     Begin(Step::JoinGroup);
 }
 
-RespawnData MatchEntry::Fighter() const {
-    // The stock fighter of slot 1, dressed as the first preset character, with the first
-    // technique: the player has no slots of its own to choose from yet.
-    RespawnData data;
-    data.characterName = nickname;
-    data.slotId = 1;
-    if (const Character* preset = Hub()->GetCharacterById(1))
-        data.outfitJson = WriteInventoryElements(preset->GetOufit());
-    LocalTechniqueData technique;
-    technique.slotIndex = 0;
-    technique.Id = 1;
-    data.techniques.push_back(technique);
-    return data;
-}
-
 void MatchEntry::Spawn() {
     Begin(Step::Spawn);
     Room* room = Room::instance.Get();
     if (!room) return Fail("the match room was not created");
-    room->Respaw(Fighter());
+    room->Respaw(ArenaAssembly::SelectedCharacter());
 }

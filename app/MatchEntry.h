@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,14 +9,16 @@
 #include "platform/engine/Event.h"
 
 class BasePlayerInstance;
-struct RespawnData;
+struct CustomCharacter;
 
 // What takes a player from the title to a fighter in the room "Arena", through the services a
 // player's screens use: sign-in over the web backend (login, else registration) and the download
-// of the rest of the account (owned characters, skins and items, the catalogues), the game server,
-// the list of open rooms, joining "Arena" (or opening it), entering its match and spawning. Each
-// step reports one line; a step that fails or runs out of time ends the entry, naming the step.
-// The scripted match and the window's play both start this way.
+// of the rest of the account (owned characters, skins and items, the catalogues), the character
+// (the slot last played; on the first run the first one is made in the slot creation windows, as
+// the title menu would), the game server, the list of open rooms, joining "Arena" (or opening it),
+// entering its match and spawning the selected character. Each step reports one line; a step that
+// fails or runs out of time ends the entry, naming the step (the character windows wait for the
+// player as long as they take). The scripted match and the window's play both start this way.
 class MatchEntry : public platform::Behaviour {
 public:
     static constexpr const char* kRoomName = "Arena";
@@ -23,6 +26,7 @@ public:
     enum class Step {
         SignIn,
         LoadAccount,
+        Character,
         Connect,
         ListRooms,
         JoinRoom,
@@ -31,6 +35,9 @@ public:
         Spawned,
         Failed
     };
+    // The technique a character without one is given, in its first place, until the technique
+    // screen exists.
+    static constexpr int kFirstTechnique = 1;
     static const char* Name(Step step);
 
     MatchEntry() : Behaviour(kUpdate) {}
@@ -80,6 +87,9 @@ private:
     void Login();
     void Register();
     void OnAccount(const std::string& reply, bool registered);
+    void ChooseCharacter();
+    // The character to play is the selected slot; `created` when it was just made.
+    void OnCharacter(const std::shared_ptr<CustomCharacter>& slot, bool created);
     // Downloads what the sign-in reply does not hold; each reply is stored in the player data.
     void LoadAccount();
     void OnAccountPart();
@@ -87,8 +97,6 @@ private:
     void Connect();
     void ListRooms();
     void OnRoomList(const std::string& list);
-    // The spawn request of the player's fighter.
-    RespawnData Fighter() const;
     void Spawn();
 
     void OnDisconnected(int reason);

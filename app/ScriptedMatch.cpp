@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "app/MatchEntry.h"
+#include "appearance/SlotManager.h"
+#include "appearance/TemplateSlotElement.h"
 #include "core/Orvane.h"
 #include "core/StaticComponents.h"
+#include "core/TranslateHandler.h"
 #include "fighters/BasePlayerInstance.h"
 #include "fighters/ControllerAttributes.h"
 #include "fighters/ControllerCollider.h"
@@ -21,9 +24,11 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/Utf8.h"
 #include "platform/input/Input.h"
 #include "platform/net/NetworkView.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
 #include "records/TechniqueSettings.h"
@@ -31,8 +36,12 @@
 #include "techniques/TechniqueComponent.h"
 #include "techniques/TechniqueConfiguration.h"
 #include "techniques/TechniquePooling.h"
+#include "ui/DynamicScrollWindow.h"
+#include "ui/FlexibleInput.h"
 #include "ui/FlexibleLayoutButton.h"
+#include "ui/FlexibleText.h"
 #include "ui/FlexibleWindow.h"
+#include "ui/FlexibleWindowUI.h"
 
 namespace {
 
@@ -64,6 +73,11 @@ constexpr float kDashLeftFrom = -10;
 constexpr double kKeyTakes = 0.05;
 // Seconds a player that has finished its fight stays for the opponent to finish.
 constexpr double kLinger = 5.0;
+// Seconds between two actions in the character windows, as a player reads and taps.
+constexpr double kWindowPause = 0.5;
+// What the script writes about its character.
+constexpr const char* kCharacterDescription = "A fighter of the arena.";
+constexpr const char* kDefaultCharacterName = "Fighter";
 // Facing the opponent's shots: at least this far from it, so that a shot that starts ahead of a
 // fighter's hand starts short of the other; and how often the fighter casts back there.
 constexpr float kDuelDistance = 1.5f;
@@ -212,7 +226,11 @@ void ScriptedMatch::Start() {
 }
 
 void ScriptedMatch::Update() {
-    if (Finished() || step_ == Step::Entering) return;
+    if (Finished()) return;
+    if (step_ == Step::Entering) {
+        if (entry_ && entry_->CurrentStep() == MatchEntry::Step::Character) DriveCharacterWindows();
+        return;
+    }
     StaticComponents* hub = Hub();
     NetworkClient* network = hub ? hub->networkClient : nullptr;
     if (!network) return Fail(Name(step_), "the service hub is gone");
@@ -283,6 +301,65 @@ void ScriptedMatch::Update() {
 
 bool ScriptedMatch::StepTimedOut(double limit) const {
     return platform::Time::TimeSinceStart() - stepStarted_ > limit;
+}
+
+// ---- the character windows, through the player's taps -------------------------------------------
+
+std::string ScriptedMatch::CharacterName() const {
+    const size_t length = platform::Utf16Length(nickname);
+    const bool fits = length >= static_cast<size_t>(SlotManager::kNameMin) &&
+                      length <= static_cast<size_t>(SlotManager::kNameMax) &&
+                      nickname.find_first_of(SlotManager::kRefusedInName) == std::string::npos;
+    return fits ? nickname : kDefaultCharacterName;
+}
+
+void ScriptedMatch::DriveCharacterWindows() {
+    const double now = platform::Time::TimeSinceStart();
+    if (now < nextWindowAction_) return;
+    FlexibleWindow* dialog = FlexibleWindow::instance.Get();
+    if (dialog && (dialog->IsOpenned || dialog->OnAnimation)) {
+        if (dialog->OnAnimation) return;
+        auto* input = dialog->gameObject->GetComponentInChildren<FlexibleInput>();
+        platform::InputField* field = input ? input->inputField.Get() : nullptr;
+        if (!field || !field->gameObject->ActiveInHierarchy()) {
+            // Only the welcome notice, which goes by itself, is expected here.
+            platform::Button* close = dialog->_ui ? dialog->_ui->CloseButton() : nullptr;
+            if (close && close->gameObject->ActiveInHierarchy() && dialog->textComponent)
+                Fail("character",
+                     "the character windows said: " + dialog->textComponent->text->PlainText());
+            return;
+        }
+        const bool name = input->settings.tittle == TranslateHandler::GetMessage("name");
+        const std::string text = name ? CharacterName() : kCharacterDescription;
+        platform::UI::Type(field->gameObject, text);
+        platform::UI::Submit(field->gameObject);
+        Pass(std::string("typed the character's ") + (name ? "name: " : "description: ") + text);
+        nextWindowAction_ = now + kWindowPause;
+        return;
+    }
+    DynamicScrollWindow* popup = DynamicScrollWindow::instance.Get();
+    if (!popup || !popup->Oppened) return;
+    auto* list = dynamic_cast<TemplateSlotElementManager*>(popup->componentInterface.Get());
+    if (!list || list->ActiveElements().empty()) return;
+    TemplateSlotElement* first = list->ActiveElements().front().Get();
+    bool chosen = false;
+    for (const auto& row : list->ActiveElements())
+        if (row && row->Selected()) chosen = true;
+    if (!chosen) {
+        if (!first || !platform::UI::Click(first->gameObject)) return;
+        const std::string step = popup->UI() ? popup->UI()->tittle_text->PlainText() : "";
+        Pass("chose the " + step + ": " +
+             (first->tittle_text ? first->tittle_text->PlainText() : ""));
+        nextWindowAction_ = now + kWindowPause;
+        return;
+    }
+    for (const auto& handle : popup->horizontalButtonData) {
+        FlexibleLayoutButton* button = handle.Get();
+        if (button && button->Enabled() && platform::UI::Click(button->gameObject)) {
+            nextWindowAction_ = now + kWindowPause;
+            return;
+        }
+    }
 }
 
 // ---- the fight, through the player's keys -------------------------------------------------------

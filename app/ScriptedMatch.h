@@ -11,7 +11,9 @@ class MatchEntry;
 class PlayerInstance;
 
 // The program's job without a window: a scripted player that enters the room "Arena" as every
-// player does (MatchEntry: sign-in, game server, room list, join, spawn) and waits to see its
+// player does (MatchEntry: sign-in, the character, game server, room list, join, spawn; on its
+// first run it makes its character in the slot creation windows, typing a name and a description
+// and taking the first race, alignment and vocation offered) and waits to see its
 // opponent's fighter (the fighters that were in the room before it, or the one named by
 // `opponentName`). Then it plays through the same keys a player presses: it walks toward the
 // opponent, jumps, dashes (away from the arena's pit; against the bot only after its respawn),
@@ -73,6 +75,10 @@ private:
     static const char* Name(Step step);
 
     void Leave();
+    // Answers the character windows as a player would, one action at a time.
+    void DriveCharacterWindows();
+    // The name and description the script gives its character.
+    std::string CharacterName() const;
     // The new fighter after the pit, asked for through the arena's spawn dialog.
     void Respawn(PlayerInstance* own);
 
@@ -133,4 +139,5 @@ private:
     // False until the step's first frame has run.
     bool entered_ = false;
     double nextStrike_ = 0;
+    double nextWindowAction_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "appearance/AppearanceContent.h"
 
+#include "appearance/SlotTemplates.h"
 #include "core/CoreContent.h"
 #include "fighters/FightersContent.h"
 #include "records/ColorObject.h"
@@ -27,8 +28,13 @@ Result<void> Load(GameContent& content) {
     return {};
 }
 
+Result<void> Register(const std::shared_ptr<const GameContent>&) {
+    RegisterSlotTemplates();
+    return {};
+}
+
 }  // namespace
 
 ContentModule AppearanceContentModule() {
-    return {Load, nullptr, nullptr};
+    return {Load, Register, nullptr};
 }

@@ -12,5 +12,5 @@ struct AppearanceContent {
 };
 
 // Data files: races.json and gameplay_fx.json (need the palette and the technique settings
-// loaded first).
+// loaded first). Templates: the slot screens and their rows.
 ContentModule AppearanceContentModule();

@@ -43,6 +43,7 @@ struct RaceFile {
         v("notRemovableElement", race.notRemovableElement);
         v("techniqueData", techniqueData);
         v("meleeDatabase", meleeDatabase);
+        v("transformationDatabase", race.transformationDatabase);
         v("effectDatabase", effectDatabase);
     }
 };
@@ -194,6 +195,52 @@ Result<void> ReadDatabase(const Json& node, const std::string& source, const std
     return {};
 }
 
+// A race's transformation lines: unique ids, at least one level each, every added piece in the
+// race's catalogue and every colour a palette position.
+Result<void> CheckTransformationLines(const RaceObject& race, size_t paletteSize,
+                                      const std::string& source, const std::string& path) {
+    const auto& lines = race.transformationDatabase;
+    if (auto r = platform::CheckRecord(lines, nullptr, source, path); !r) return r;
+    if (auto r = platform::CheckUnique(
+            lines, [](const auto& line) { return line.id; }, source, path, "id");
+        !r)
+        return r;
+    for (size_t t = 0; t < lines.size(); ++t) {
+        const std::string line = path + "[" + std::to_string(t) + "]";
+        if (lines[t].data.empty())
+            return DataError(source, line + ".data", "has no level (level 0 is the base form)");
+        for (size_t l = 0; l < lines[t].data.size(); ++l) {
+            const TransformationProperty& level = lines[t].data[l];
+            const std::string at = line + ".data[" + std::to_string(l) + "]";
+            for (size_t a = 0; a < level.additionalElements.size(); ++a) {
+                const auto& piece = level.additionalElements[a];
+                const std::string element = at + ".additionalElements[" + std::to_string(a) + "]";
+                if (!race.outfitDatabase.GetItem(piece.type, piece.layer, piece.itemId))
+                    return DataError(source, element + ".itemId",
+                                     "item " + std::to_string(piece.itemId) + " of type " +
+                                         std::to_string(int(piece.type)) + " on layer " +
+                                         std::to_string(int(piece.layer)) +
+                                         " is not in outfitDatabase");
+                if (auto r = CheckPalettePositions(piece.colorData, paletteSize, source,
+                                                   element + ".colorData");
+                    !r)
+                    return r;
+            }
+            for (size_t c = 0; c < level.overrideColorElements.size(); ++c)
+                if (auto r = CheckPalettePositions(
+                        level.overrideColorElements[c].colorData, paletteSize, source,
+                        at + ".overrideColorElements[" + std::to_string(c) + "].colorData");
+                    !r)
+                    return r;
+            if (auto r = CheckPalettePositions(level.techniqueColor, paletteSize, source,
+                                               at + ".techniqueColor");
+                !r)
+                return r;
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 Result<RaceDatabase> LoadRaceDatabase(
@@ -251,6 +298,10 @@ Result<RaceDatabase> LoadRaceDatabase(
                 !r)
                 return Error{r.ErrorMessage()};
         }
+        if (auto r = CheckTransformationLines(*race, paletteSize, source,
+                                              path + ".transformationDatabase");
+            !r)
+            return Error{r.ErrorMessage()};
         for (size_t d = 0; d < race->defaultElement.size(); ++d) {
             const auto& element = race->defaultElement[d];
             if (!race->outfitDatabase.GetItem(element.type, element.itemId))

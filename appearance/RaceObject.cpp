@@ -17,3 +17,9 @@ const AlignmentProperty* RaceObject::GetAlignment(int alignment) const {
         if (entry.id == alignment) return &entry;
     return nullptr;
 }
+
+const TransformationObject* RaceObject::GetTransformation(int id) const {
+    for (const auto& line : transformationDatabase)
+        if (line.id == id) return &line;
+    return transformationDatabase.empty() ? nullptr : &transformationDatabase.front();
+}

@@ -7,21 +7,13 @@
 #include "appearance/OutfitDatabase.h"
 #include "platform/content/Assets.h"
 #include "records/CustomRectData.h"
+#include "records/IGenericData.h"
 #include "records/OutfitEnums.h"
+#include "records/TransformationObject.h"
 
 struct ComboDatabase;
 struct EffectDatabase;
 class TechniqueSettingsDatabase;
-
-// A choice row of the slot wizard: icon, name, description and placement.
-class IGenericData {
-public:
-    virtual ~IGenericData() = default;
-    virtual const platform::Sprite& Icon() const = 0;
-    virtual const std::string& Name() const = 0;
-    virtual const std::string& Description() const = 0;
-    virtual const CustomRectData& RectData() const = 0;
-};
 
 // One default outfit entry of a race.
 struct OutfitElement {
@@ -141,6 +133,8 @@ struct RaceObject : IGenericData {
     std::shared_ptr<const ::TechniqueSettingsDatabase> techniqueData;
     // The race's melee steps; the victim finds the step that hit it here.
     std::shared_ptr<const ComboDatabase> meleeDatabase;
+    // The race's transformation lines.
+    std::vector<TransformationObject> transformationDatabase;
     // The art of the race's cast effects, by the effect id a replayed cast names; none without.
     std::shared_ptr<const ::EffectDatabase> effectDatabase;
 
@@ -162,4 +156,6 @@ struct RaceObject : IGenericData {
     bool CanRemove(ItemType type, ItemLayer layer) const;
     // The first alignment with that id, or none.
     const AlignmentProperty* GetAlignment(int alignment) const;
+    // The transformation line with that id, else the first line; none when the race has none.
+    const TransformationObject* GetTransformation(int id) const;
 };

@@ -1,5 +1,7 @@
 #include "core/HubTemplate.h"
 
+#include <algorithm>
+
 #include "core/APIDatabase.h"
 #include "core/APILevelUp.h"
 #include "core/CoreContent.h"
@@ -14,10 +16,17 @@
 #include "core/PHPService.h"
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
+#include "core/UserAbilityInventory.h"
+#include "core/UserAlienInventory.h"
+#include "core/UserAnimationInventory.h"
+#include "core/UserAttributePointsInventory.h"
 #include "core/UserCoinManager.h"
 #include "core/UserData.h"
 #include "core/UserInventory.h"
+#include "core/UserOutfitInventory.h"
 #include "core/UserProfile.h"
+#include "core/UserTechniqueInventory.h"
+#include "core/UserTransformationInventory.h"
 #include "economy/AdsHandler.h"
 #include "economy/UpgradeManager.h"
 #include "match/NetworkClient.h"
@@ -56,8 +65,71 @@ void ForEachConfiguredPart(F&& visit) {
     visit("GuildService", static_cast<GuildService*>(nullptr));
     visit("NetworkClient", static_cast<NetworkClient*>(nullptr));
     visit("GameSettings", static_cast<GameSettings*>(nullptr));
+    visit("UserAnimationInventory", static_cast<UserAnimationInventory*>(nullptr));
     // Not a part of the hub: the login service of each scene's web-service registry.
     visit("LoginService", static_cast<LoginService*>(nullptr));
+}
+
+// What the lookups of the configured lists rely on: one transformation per id, each for a
+// vocation, and a default animation variant of every kind.
+Result<void> CheckConfiguredLists(const Json& hub, const std::string& source) {
+    if (auto it = hub.find("GameSettings"); it != hub.end()) {
+        GameSettings settings;
+        // Read just before, so it reads.
+        if (auto r = platform::ReadInto(*it, settings, source, "$.GameSettings"); !r) return r;
+        const auto& elements = settings.transformations;
+        if (auto r =
+                platform::CheckRecord(elements, nullptr, source, "$.GameSettings.transformations");
+            !r)
+            return r;
+        if (auto r = platform::CheckUnique(
+                elements, [](const TransformationElement& e) { return e.id; }, source,
+                "$.GameSettings.transformations", "id");
+            !r)
+            return r;
+        for (size_t i = 0; i < elements.size(); ++i)
+            if (elements[i].requiredVocation == Vocation::None)
+                return platform::DataError(
+                    source,
+                    "$.GameSettings.transformations[" + std::to_string(i) + "].requiredVocation",
+                    "is 0, which is no vocation");
+        // A new character takes the first vocation when none can be chosen, so every player
+        // must have one.
+        const auto& vocations = settings.vocationDatabase;
+        const std::string vocationsAt = "$.GameSettings.vocationDatabase";
+        if (auto r = platform::CheckUnique(
+                vocations, [](const VocationProperty& v) { return static_cast<int>(v.vocation); },
+                source, vocationsAt, "vocation");
+            !r)
+            return r;
+        for (size_t i = 0; i < vocations.size(); ++i)
+            if (vocations[i].vocation == Vocation::None)
+                return platform::DataError(source,
+                                           vocationsAt + "[" + std::to_string(i) + "].vocation",
+                                           "is 0, which is no vocation");
+        if (std::none_of(vocations.begin(), vocations.end(),
+                         [](const VocationProperty& v) { return v.isDefault; }))
+            return platform::DataError(source, vocationsAt,
+                                       "has no default vocation, which every player has");
+    }
+    UserAnimationInventory animations;
+    if (auto it = hub.find("UserAnimationInventory"); it != hub.end())
+        if (auto r = platform::ReadInto(*it, animations, source, "$.UserAnimationInventory"); !r)
+            return r;
+    const std::string at = "$.UserAnimationInventory.defaultAnimations";
+    if (auto r = platform::CheckRecord(animations.defaultAnimations, nullptr, source, at); !r)
+        return r;
+    if (auto r = platform::CheckUnique(
+            animations.defaultAnimations, [](const UserAnimation& a) { return a.type; }, source, at,
+            "Type");
+        !r)
+        return r;
+    for (AnimationType kind : {AnimationType::idle, AnimationType::energy, AnimationType::run})
+        if (!animations.GetDefaultAnimation(kind))
+            return platform::DataError(
+                source, at,
+                "has no default variant of kind " + std::to_string(static_cast<int>(kind)));
+    return {};
 }
 
 Result<void> CheckHubData(const Json& hub, const std::string& source, CoreContent& content) {
@@ -98,7 +170,8 @@ Result<void> CheckHubData(const Json& hub, const std::string& source, CoreConten
         std::remove_pointer_t<decltype(type)> probe;
         result = platform::ReadInto(*it, probe, source, std::string("$.") + key, kRefuse);
     });
-    return result;
+    if (!result) return result;
+    return CheckConfiguredLists(hub, source);
 }
 
 }  // namespace
@@ -139,6 +212,14 @@ void BuildHub(GameObject& root, const CoreContent& content,
     hub->gameSettings->raceDatabase = races;
     hub->networkClient = configure("NetworkClient", root.AddComponent<NetworkClient>());
     hub->userData = root.AddComponent<UserData>();
+    // The selected slot's stores.
+    root.AddComponent<UserOutfitInventory>();
+    root.AddComponent<UserTechniqueInventory>();
+    root.AddComponent<UserAbilityInventory>();
+    root.AddComponent<UserAttributePointsInventory>();
+    configure("UserAnimationInventory", root.AddComponent<UserAnimationInventory>());
+    root.AddComponent<UserTransformationInventory>();
+    root.AddComponent<UserAlienInventory>();
     hub->_APIDatabase = root.AddComponent<APIDatabase>();
     hub->userProfile = root.AddComponent<UserProfile>();
     hub->userInventory = root.AddComponent<UserInventory>();

@@ -6,7 +6,14 @@
 #include "core/APIDatabase.h"
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
+#include "core/UserAnimationInventory.h"
+#include "core/UserAttributePointsInventory.h"
+#include "core/UserData.h"
 #include "core/UserInventory.h"
+#include "core/UserOutfitInventory.h"
+#include "core/UserProfile.h"
+#include "core/UserTechniqueInventory.h"
+#include "core/UserTransformationInventory.h"
 #include "fighters/BasePlayerInstance.h"
 #include "match/GameplayChat.h"
 #include "match/GameplayComponents.h"
@@ -17,8 +24,11 @@
 #include "match/PlayerCamera.h"
 #include "match/RPCS.h"
 #include "match/Room.h"
+#include "platform/content/Json.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
+#include "records/InventoryElement.h"
 #include "records/TeleportProperty.h"
 #include "records/UserTechnique.h"
 #include "techniques/EffectPooling.h"
@@ -144,6 +154,7 @@ void ConnectMatchFlow(GameplayManager& manager) {
         else if (then)
             then();
     };
+    r.selectedCharacter = [] { return SelectedCharacter(); };
     r.setMenuSound = [] {
         StaticComponents* hub = StaticComponents::instance.Get();
         if (hub && hub->soundManager) hub->soundManager->SetMenuSound();
@@ -174,6 +185,43 @@ void ConnectFighterCalls(RPCS& calls, platform::Transform& fighter) {
         if (!object || !style || !style->FadeInEffect() || !pool) return;
         pool->RequestEffect(*style->FadeInEffect(), object->transform.Position().XY(), 1, 0);
     };
+}
+
+RespawnData SelectedCharacter() {
+    RespawnData data;
+    StaticComponents* hub = StaticComponents::instance.Get();
+    UserData* slots = hub ? hub->UserData() : nullptr;
+    const CustomCharacter* slot = slots ? slots->SelectedSlot() : nullptr;
+    if (!slot) {
+        platform::Log::Warning("no character slot is selected: the spawn request is bare");
+        data.slotId = slots ? slots->currentSlot : 0;
+        return data;
+    }
+    data.characterName = slot->characterName;
+    data.slotId = slot->slotId;
+    data.raceId = slot->raceId;
+    data.alignmentId = slot->alignmentId;
+    data.vocationId = slot->vocationId;
+    if (auto* outfit = UserOutfitInventory::instance.Get())
+        data.outfitJson = WriteInventoryElements(outfit->inventory);
+    if (auto* techniques = UserTechniqueInventory::instance.Get())
+        data.techniques = techniques->techniqueInventory;
+    if (auto* points = UserAttributePointsInventory::instance.Get())
+        data.attributePointsJson = platform::ToJson(points->attributePoints).dump();
+    if (auto* animations = UserAnimationInventory::instance.Get()) {
+        data.idleAnimation = animations->GetAnimation(AnimationType::idle);
+        data.energyAnimation = animations->GetAnimation(AnimationType::energy);
+        data.runAnimation = animations->GetAnimation(AnimationType::run);
+    }
+    if (auto* transformation = UserTransformationInventory::instance.Get()) {
+        data.transformations = transformation->transformationData.userTransformations;
+        data.currentTransformationId = transformation->transformationData.currentTransformationId;
+    }
+    if (const UserProfile* profile = hub->UserProfile(); profile && profile->guildData) {
+        data.guildName = profile->guildData->guild.name;
+        data.guildColor = profile->guildData->guild.color;
+    }
+    return data;
 }
 
 }  // namespace ArenaAssembly

@@ -7,15 +7,9 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/Object.h"
+#include "records/AnimationType.h"
 
 struct TeleportProperty;
-
-// Kinds of the arena's animation groups.
-enum class AnimationType : int { idle = 0, energy = 1, run = 2 };
-
-constexpr bool IsDefinedValue(AnimationType v) {
-    return v == AnimationType::idle || v == AnimationType::energy || v == AnimationType::run;
-}
 
 // One variant of an animation group: its id and the trigger name it plays.
 struct AnimationData {

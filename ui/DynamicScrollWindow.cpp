@@ -10,6 +10,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UI.h"
 #include "records/FlexibleWindowSettings.h"
 #include "ui/BaseFlexibleWindow.h"
 #include "ui/FlexibleLayoutButton.h"
@@ -265,6 +266,27 @@ void DynamicScrollWindow::LayOut(bool vertical) {
     layout->childControlHeight = true;
     layout->childForceExpandWidth = vertical;
     layout->childForceExpandHeight = !vertical;
+}
+
+bool DynamicScrollWindow::RegisterTemplate(const char* templateName) {
+    for (const auto& handle : templateData)
+        if (BaseScrollRectElement* row = handle.Get(); row && row->source.name == templateName)
+            return true;
+    const platform::Template* source = platform::Resources::Load(templateName);
+    GameObject* holder = platform::UI::Find(gameObject, "Templates");
+    if (!source || !holder) {
+        platform::Log::Error("the list popup cannot hold the row template '", templateName, "'");
+        return false;
+    }
+    GameObject* made = GameObject::Instantiate(*source, &holder->transform);
+    auto* row = made->GetComponent<BaseScrollRectElement>();
+    if (!row) {
+        platform::Log::Error("template '", templateName, "' makes no row of a list");
+        GameObject::Destroy(made);
+        return false;
+    }
+    templateData.emplace_back(row);
+    return true;
 }
 
 void DynamicScrollWindow::SetVertical() {

@@ -223,6 +223,11 @@ public:
         return nullptr;
     }
 
+    // A feature's row template (a row class of its own): an inactive copy made once from the
+    // template under the popup's template holder, where its lists look for it. False when the
+    // template does not exist or makes no row.
+    bool RegisterTemplate(const char* templateName);
+
     // ---- the window ----
 
     void SetVertical();

@@ -113,6 +113,21 @@ TEST_F(BrokenDataTest, ErrorsNameTheFileAndThePath) {
          "colourSlotIndex: unknown key"},
         {"game_database.json", "\"recoveryType\": 1", "\"recoveryType\": 1, \"recovery\": 2",
          "game_database.json: $.itemDatabase[3].recovery: unknown key"},
+        // What a new character and its stores look up.
+        {"static_components.json", "\"vocation\": 2, \"isDefault\": true",
+         "\"vocation\": 1, \"isDefault\": true",
+         "static_components.json: $.GameSettings.vocationDatabase[1].vocation: duplicate 1"},
+        {"static_components.json", "\"vocation\": 4, \"inventoryId\": 31",
+         "\"vocation\": 0, \"inventoryId\": 31",
+         "static_components.json: $.GameSettings.vocationDatabase[3].vocation: is 0"},
+        {"static_components.json", "\"requiredVocation\": 2", "\"requiredVocation\": 0",
+         "static_components.json: $.GameSettings.transformations[0].requiredVocation: is 0"},
+        {"static_components.json", "{\"Type\": 2, \"AnimationIndex\": 0}",
+         "{\"Type\": 1, \"AnimationIndex\": 0}",
+         "static_components.json: $.UserAnimationInventory.defaultAnimations[2].Type: duplicate"},
+        {"races.json", "\"techniqueColor\": [3]", "\"techniqueColor\": [9]",
+         "races.json: $[0].transformationDatabase[0].data[1].techniqueColor[0]: 9 is not a "
+         "position"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);

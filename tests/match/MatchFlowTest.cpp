@@ -5,7 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "core/GameSettings.h"
 #include "core/StaticComponents.h"
+#include "core/UserAnimationInventory.h"
+#include "core/UserAttributePointsInventory.h"
+#include "core/UserData.h"
+#include "core/UserOutfitInventory.h"
+#include "core/UserProfile.h"
+#include "core/UserTechniqueInventory.h"
+#include "core/UserTransformationInventory.h"
 #include "core/WebRecords.h"
 #include "fighters/BasePlayerInstance.h"
 #include "fighters/ControllerHealth.h"
@@ -19,6 +27,7 @@
 #include "platform/net/GameNetwork.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
+#include "records/InventoryElement.h"
 #include "records/UserTechnique.h"
 #include "tests/support/MatchClients.h"
 #include "tests/support/TestEngine.h"
@@ -491,6 +500,55 @@ TEST_F(MatchFlowTest, TheScoreFailureBoxAnswersTheServerEitherWay) {
     ASSERT_TRUE(ClickClose(a));
     ASSERT_TRUE(RunUntil([&] { return server->CountCalls("OnRequestFailResult") == 2; }));
     EXPECT_EQ(server->CallsNamed("OnRequestFailResult")[1].args, (NetArgs{false}));
+}
+
+}  // namespace
+
+namespace {
+
+// The arena's spawn button sends the selected character slot: its name, id, race, alignment and
+// vocation, and what its stores hold.
+TEST_F(MatchFlowTest, TheSpawnButtonSendsTheSelectedSlotsRecords) {
+    struct Expected {
+        std::string outfit;
+        std::string points;
+    } expected;
+    In(a, [&] {
+        StaticComponents* hub = StaticComponents::instance.Get();
+        hub->UserProfile()->SetSocialKey("account-a");
+        UserData& slots = *hub->UserData();
+        slots.RegisterCharacter("First", "the first character", 1, 1, 1, 1, true);
+        auto slot = slots.RegisterCharacter("Tig", "the second character", 2, 1, 1, 2, true);
+        UserOutfitInventory::instance->RegisterInventory(*hub->gameSettings->GetRace(2), 2);
+        slots.SetSlot(*slot);
+        slots.Load();
+        UserTechniqueInventory::instance->EquipTechnique(4, 1, {2, 3});
+        UserAnimationInventory::instance->Register(AnimationType::energy, 2);
+        UserAttributePointsInventory::instance->Equip(AttributeType::Defense);
+        UserTransformationInventory::instance->RegisterTransformationIndex(
+            hub->gameSettings->transformations.at(0), 1);
+        expected.outfit = WriteInventoryElements(UserOutfitInventory::instance->OutfitInventory());
+        expected.points = R"([{"Amount":1,"Type":2}])";
+    });
+    JoinRoom();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(RunUntil([&] { return Showing(a, "Spawn"); }));
+    ASSERT_TRUE(Click(a, "Spawn"));
+    ASSERT_TRUE(RunUntil([&] { return Respawns(a.number) == 1; }));
+    const NetArgs v = server->CallsNamed("RespawPlayer").at(0).args;
+    ASSERT_EQ(v.size(), 21u);
+    EXPECT_EQ(v[0], NetValue("Tig"));
+    EXPECT_EQ(v[2], NetValue(expected.points));
+    EXPECT_EQ(v[3], NetValue(2)) << "slot id";
+    EXPECT_NE(expected.outfit, "[]");
+    EXPECT_EQ(v[4], NetValue(expected.outfit));
+    EXPECT_EQ(v[6], NetValue(R"([{"Id":4,"colorData":[2,3],"helperId":-1,"slotIndex":1}])"));
+    EXPECT_EQ(v[7], NetValue("[0,1]")) << "transformation levels";
+    EXPECT_EQ(v[9], NetValue(2)) << "energy variant";
+    EXPECT_EQ(v[15], NetValue(2)) << "race";
+    EXPECT_EQ(v[16], NetValue(1)) << "alignment";
+    EXPECT_EQ(v[17], NetValue(2)) << "vocation";
+    EXPECT_EQ(v[18], NetValue(1)) << "transformation id";
 }
 
 }  // namespace

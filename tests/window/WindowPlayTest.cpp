@@ -38,6 +38,13 @@ TEST(WindowPlay, ThePlayerSignsInJoinsTheBotsRoomSpawnsAndSeesTheBot) {
     ASSERT_TRUE(standin.WaitFor("standin: bot Bot1: spawned")) << standin.Output();
 
     testing_support::TempDir userDir;
+    // The character is made first, in the slot windows, by the scripted player of the same
+    // install; the window's play then starts with it, as a player who made it earlier would.
+    ChildProcess maker(ARENA_CLIENT_PROGRAM,
+                       ClientArguments(userDir, {"--headless", "--web", at.web, "--game", at.game,
+                                                 "--nickname", "wendy"}));
+    ASSERT_EQ(maker.WaitForExit(90), 0) << maker.Output();
+    ASSERT_TRUE(InOrder(maker.Output(), {"match: made the character wendy (slot 1)"}));
     // The picture stays in the test's own folder: a test leaves the source tree as it found it.
     std::filesystem::path picture = userDir.Path() / "screenshot.png";
     ChildProcess client(
@@ -48,9 +55,9 @@ TEST(WindowPlay, ThePlayerSignsInJoinsTheBotsRoomSpawnsAndSeesTheBot) {
     EXPECT_EQ(client.WaitForExit(90), 0) << client.Output();
     EXPECT_TRUE(InOrder(
         client.Output(),
-        {"window: ", "play: signing in as wendy", "play: registered and signed in as wendy",
-         "play: joining room 1 \"Arena\" (1/4)", "play: spawned: the own fighter is created",
-         "play: sees the opponents' fighters: Bot1",
+        {"window: ", "play: signing in as wendy", "play: signed in as wendy",
+         "play: plays the character wendy (slot 1)", "play: joining room 1 \"Arena\" (1/4)",
+         "play: spawned: the own fighter is created", "play: sees the opponents' fighters: Bot1",
          // The keys of the stock fighter: its one technique (id 1) is on E; no dash yet.
          "play: In the arena as wendy against Bot1   |   A / D walk   Space jump   P melee   E "
          "technique   O charge   S block\n",

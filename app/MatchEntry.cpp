@@ -6,6 +6,7 @@
 #include "core/APIDatabase.h"
 #include "core/GooglePlayLogin.h"
 #include "core/InventoryService.h"
+#include "core/LobbyManager.h"
 #include "core/LoginService.h"
 #include "core/Orvane.h"
 #include "core/PHPService.h"
@@ -25,6 +26,7 @@
 #include "platform/content/ShownText.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
 #include "platform/net/GameNetwork.h"
 #include "platform/services/PlatformSignIn.h"
 #include "records/BaseCharacter.h"
@@ -99,14 +101,27 @@ void MatchEntry::Begin(Step step) {
 }
 
 void MatchEntry::Pass(const std::string& line) {
-    if (onProgress) onProgress(line);
+    if (onProgress)
+        onProgress(line);
+    else
+        unheard_.push_back(line);
 }
 
 void MatchEntry::Fail(const std::string& reason) {
     if (Spawned() || Failed()) return;
-    Step failed = step_;
+    failedStep_ = step_;
+    failure_ = reason;
     step_ = Step::Failed;
-    if (onFailed) onFailed(failed, reason);
+    if (onFailed) onFailed(failedStep_, reason);
+}
+
+void MatchEntry::Replay() {
+    std::vector<std::string> lines;
+    lines.swap(unheard_);
+    if (onProgress)
+        for (const std::string& line : lines) onProgress(line);
+    if (Failed() && onFailed) onFailed(failedStep_, failure_);
+    if (Spawned() && onSpawned) onSpawned();
 }
 
 std::string MatchEntry::SessionEnded(int reason) {
@@ -120,6 +135,46 @@ std::string MatchEntry::SessionEnded(int reason) {
     }
 }
 
+void MatchEntry::ConnectLobbyPlay() {
+    const platform::Template* authored = platform::Resources::Load(LobbyManager::kTemplateName);
+    if (!authored) return;
+    platform::Template lobby = *authored;
+    platform::Resources::Register(LobbyManager::kTemplateName, [lobby](platform::GameObject& root) {
+        lobby.Build(root);
+        auto* window = root.GetComponent<LobbyManager>();
+        if (!window) return;
+        window->isConnected = [] {
+            StaticComponents* hub = Hub();
+            return hub && hub->networkClient && hub->networkClient->IsConnected();
+        };
+        window->playOrConnect = [] {
+            // One entry at a time: a press while one runs or plays does nothing; one that failed or
+            // whose match is over gives way to the new one.
+            StaticComponents* hub = Hub();
+            if (MatchEntry* running = Current()) {
+                const bool over =
+                    running->Failed() || (running->Spawned() && hub && hub->networkClient &&
+                                          !hub->networkClient->IsPlaying);
+                if (!over) return;
+                platform::GameObject::Destroy(running->gameObject);
+            }
+            auto* object = platform::GameObject::Create("Match Entry");
+            platform::GameObject::DontDestroyOnLoad(object);
+            auto* entry = object->AddComponent<MatchEntry>();
+            entry->fromLobby = true;
+            if (hub && hub->userProfile) entry->nickname = hub->userProfile->userNickname;
+        };
+    });
+}
+
+MatchEntry* MatchEntry::Current() {
+    MatchEntry* found = nullptr;
+    for (const auto& object : platform::Engine::Require().Objects())
+        if (object->IsAlive())
+            if (auto* entry = object->GetComponent<MatchEntry>()) found = entry;
+    return found;
+}
+
 void MatchEntry::Start() {
     StaticComponents* hub = Hub();
     if (!hub || !hub->PHPService || !hub->userProfile || !hub->networkClient || !hub->Orvane() ||
@@ -128,6 +183,10 @@ void MatchEntry::Start() {
     disconnectedToken_ = platform::GameNetwork::Instance().Disconnected().Add(
         [this](int reason) { OnDisconnected(reason); });
     listening_ = true;
+    if (fromLobby) {
+        Pass("playing from the lobby as " + platform::ShownText(nickname));
+        return LoadAccount();
+    }
     Pass("signing in as " + nickname + " at " + hub->PHPService->baseURL);
     Begin(Step::SignIn);
     // The platform's player id is the account key; the web sign-in follows.
@@ -333,6 +392,8 @@ std::string MatchEntry::AccountSummary() const {
 // ---- the game server ----------------------------------------------------------------------------
 
 void MatchEntry::Connect() {
+    // Back from a match on the same connection: straight to the rooms.
+    if (Hub()->networkClient->IsConnected()) return ListRooms();
     const auto& groups = Hub()->Orvane()->Host();
     if (groups.empty() || groups.front().hostList.empty())
         return Fail("the configuration lists no game server");

@@ -49,6 +49,19 @@ public:
     std::string nickname = "player1";
     // Seconds of game time a step may take.
     double stepTimeout = 20;
+    // The account is signed in already (the lobby's play): the entry starts at the account's
+    // downloads.
+    bool fromLobby = false;
+
+    // The lobby's play, until the slots and the room browser give it its whole chain: a kept
+    // entry of this player into the room "Arena". The lobby template is assembled with it, and
+    // with the game-server connection's state.
+    static void ConnectLobbyPlay();
+    // The entry the lobby's play made (or a test's), or none.
+    static MatchEntry* Current();
+    // For a listener that comes after the entry began: the lines it missed, and the failure if
+    // the entry failed meanwhile, told again through the callbacks.
+    void Replay();
 
     // A step done or begun, as a line for the player.
     std::function<void(const std::string& line)> onProgress;
@@ -108,4 +121,8 @@ private:
     int expectedOpponents_ = 0;
     // Account downloads still running.
     int accountParts_ = 0;
+    // Lines told while nobody listened.
+    std::vector<std::string> unheard_;
+    Step failedStep_ = Step::Failed;
+    std::string failure_;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/MatchEntry.h"
+#include "app/WayIn.h"
 #include "appearance/SlotManager.h"
 #include "appearance/TemplateSlotElement.h"
 #include "core/Orvane.h"
@@ -206,9 +207,19 @@ void ScriptedMatch::Fail(const char* step, const std::string& reason) {
 }
 
 void ScriptedMatch::Start() {
-    entry_ = gameObject->AddComponent<MatchEntry>();
-    entry_->playerId = playerId;
-    entry_->nickname = nickname;
+    // The windows first, as a player clicks through them; the lobby's play makes the entry.
+    wayIn_ = gameObject->AddComponent<WayIn>();
+    wayIn_->nickname = nickname;
+    wayIn_->stepTimeout = stepTimeout;
+    wayIn_->onProgress = [this](const std::string& line) { Pass(line); };
+    wayIn_->onFailed = [this](WayIn::Step step, const std::string& reason) {
+        Fail(WayIn::Name(step), reason);
+    };
+    Begin(Step::Entering);
+}
+
+void ScriptedMatch::Listen(MatchEntry* entry) {
+    entry_ = entry;
     entry_->stepTimeout = stepTimeout;
     entry_->onProgress = [this](const std::string& line) { Pass(line); };
     entry_->onFailed = [this](MatchEntry::Step step, const std::string& reason) {
@@ -222,13 +233,23 @@ void ScriptedMatch::Start() {
             Fail(Name(step_), reason);
         }
     };
-    Begin(Step::Entering);
+    entry_->Replay();
 }
 
 void ScriptedMatch::Update() {
     if (Finished()) return;
     if (step_ == Step::Entering) {
-        if (entry_ && entry_->CurrentStep() == MatchEntry::Step::Character) DriveCharacterWindows();
+        if (entry_) {
+            if (entry_->CurrentStep() == MatchEntry::Step::Character) DriveCharacterWindows();
+            return;
+        }
+        if (!wayIn_ || wayIn_->CurrentStep() != WayIn::Step::Done) return;
+        const double now = platform::Time::TimeSinceStart();
+        if (playPressed_ == 0) playPressed_ = now;
+        if (MatchEntry* entry = MatchEntry::Current()) return Listen(entry);
+        // The lobby's play chain may download first; then the entry keeps its own limits.
+        if (now - playPressed_ > stepTimeout)
+            Fail("play", "the lobby's play did not start the way into the match");
         return;
     }
     StaticComponents* hub = Hub();

@@ -8,12 +8,14 @@
 
 class BasePlayerInstance;
 class MatchEntry;
+class WayIn;
 class PlayerInstance;
 
-// The program's job without a window: a scripted player that enters the room "Arena" as every
-// player does (MatchEntry: sign-in, the character, game server, room list, join, spawn; on its
-// first run it makes its character in the slot creation windows, typing a name and a description
-// and taking the first race, alignment and vocation offered) and waits to see its
+// The program's job without a window: a scripted player that clicks through the windows as every
+// player does (WayIn: the start-up window, the title menu's sign-in or registration, the lobby's
+// play), enters the room "Arena" (MatchEntry: the character, game server, room list, join, spawn;
+// on its first run it makes its character in the slot creation windows, typing a name and a
+// description and taking the first race, alignment and vocation offered) and waits to see its
 // opponent's fighter (the fighters that were in the room before it, or the one named by
 // `opponentName`). Then it plays through the same keys a player presses: it walks toward the
 // opponent, jumps, dashes (away from the arena's pit; against the bot only after its respawn),
@@ -29,9 +31,7 @@ class ScriptedMatch : public platform::Behaviour {
 public:
     ScriptedMatch() : Behaviour(kUpdate) {}
 
-    // As MatchEntry's: a platform player id in place of the install's own (empty: its own), and
-    // the nickname a new account is registered with.
-    std::string playerId;
+    // The nickname a new account is registered with in the registration form.
     std::string nickname = "player1";
     // The player whose fighter to wait for and fight; empty: the players in the room on joining.
     std::string opponentName;
@@ -74,6 +74,8 @@ private:
     void Fail(const char* step, const std::string& reason);
     static const char* Name(Step step);
 
+    // Follows the entry the lobby's play made.
+    void Listen(MatchEntry* entry);
     void Leave();
     // Answers the character windows as a player would, one action at a time.
     void DriveCharacterWindows();
@@ -100,6 +102,9 @@ private:
     bool StepTimedOut(double limit) const;
 
     Step step_ = Step::Entering;
+    WayIn* wayIn_ = nullptr;
+    // When the lobby's "Play" was pressed.
+    double playPressed_ = 0;
     MatchEntry* entry_ = nullptr;
     double stepStarted_ = 0;
     // The opponent fought, and where its fighter was first seen.

@@ -5,6 +5,7 @@
 
 #include "app/MatchEntry.h"
 #include "app/StatusLine.h"
+#include "app/WayIn.h"
 #include "core/StaticComponents.h"
 #include "fighters/BasePlayerInstance.h"
 #include "fighters/ControllerAttributes.h"
@@ -39,11 +40,19 @@ std::string WindowPlay::PlayingLine(const std::string& nickname,
 }
 
 void WindowPlay::Start() {
-    line_ = platform::GameObject::Create("Play Status")->AddComponent<StatusLine>();
+    if (!clickThrough) return;
+    auto* wayIn = gameObject->AddComponent<WayIn>();
+    wayIn->nickname = nickname;
+    wayIn->onProgress = [this](const std::string& step) { Print(step); };
+    wayIn->onFailed = [this](WayIn::Step step, const std::string& reason) {
+        failed_ = true;
+        Print(std::string("FAILED at ") + WayIn::Name(step) + ": " + reason);
+    };
+}
 
-    entry_ = gameObject->AddComponent<MatchEntry>();
-    entry_->playerId = playerId;
-    entry_->nickname = nickname;
+void WindowPlay::Listen(MatchEntry* entry) {
+    entry_ = entry;
+    line_ = platform::GameObject::Create("Play Status")->AddComponent<StatusLine>();
     entry_->onProgress = [this](const std::string& step) {
         Print(step);
         Show(step, kInk);
@@ -60,9 +69,14 @@ void WindowPlay::Start() {
         ShowPlaying();
     };
     Show("Starting...", kInk);
+    entry_->Replay();
 }
 
 void WindowPlay::Update() {
+    if (!entry_) {
+        if (MatchEntry* entry = MatchEntry::Current()) Listen(entry);
+        return;
+    }
     if (!spawned_ || failed_) return;
     // The camera follows the own fighter, also a new one after a respawn.
     GameplayComponents* arena = GameplayComponents::instance.Get();

@@ -10,11 +10,13 @@
 class MatchEntry;
 class StatusLine;
 
-// The program's job with a window: the player enters the room "Arena" (MatchEntry: sign-in, game
-// server, room list, join, spawn), then plays the own fighter with the keys while the arena's
-// camera keeps it in view. A line at the top of the window says what is happening: each step
-// while connecting, a failure with its step and reason, then who is fighting whom and the keys.
-// Each change is printed to standard output as well.
+// The program's job with a window: the player clicks from the start-up window through the title
+// menu's sign-in into the lobby, whose "Play" enters the room "Arena" (MatchEntry: game server,
+// room list, join, spawn), then plays the own fighter with the keys while the arena's camera keeps
+// it in view. Told to, the window presses the way in's buttons itself (WayIn), as the scripted
+// match does. In the arena a line at the top says what is happening: each step while connecting,
+// a failure with its step and reason, then who is fighting whom and the keys. Each change is
+// printed to standard output as well.
 class WindowPlay : public platform::Behaviour {
 public:
     WindowPlay() : Behaviour(kUpdate) {}
@@ -25,10 +27,10 @@ public:
                                    const std::vector<std::string>& opponents,
                                    const std::vector<int>& techniqueIds);
 
-    // As MatchEntry's: a platform player id in place of the install's own (empty: its own), and
-    // the nickname a new account is registered with.
-    std::string playerId;
+    // The nickname a new account is registered with when the window clicks by itself.
     std::string nickname = "player1";
+    // The window presses the way in's buttons itself.
+    bool clickThrough = false;
 
     bool Failed() const { return failed_; }
     bool Spawned() const { return spawned_; }
@@ -43,6 +45,7 @@ private:
     void Show(const std::string& line, platform::Color color);
     void Print(const std::string& line);
     void ShowPlaying();
+    void Listen(MatchEntry* entry);
 
     MatchEntry* entry_ = nullptr;
     platform::Handle<StatusLine> line_;

@@ -1,6 +1,7 @@
 // arena-client: creates the engine (with a window when there is a display), loads the first scene
-// with the service hub and runs the loop. In a window the player enters the arena and plays;
-// headless, it plays the scripted match unless told to run a number of frames.
+// with the service hub and the start-up window and runs the loop. In a window the player clicks
+// through the title menu into the lobby and from there into the arena; headless, the scripted
+// match goes the same way unless told to run a number of frames.
 
 #include <csignal>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <thread>
 
+#include "app/MatchEntry.h"
 #include "app/ScriptedMatch.h"
 #include "app/ServerOptions.h"
 #include "app/WindowPlay.h"
@@ -20,6 +22,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/services/Audio.h"
+#include "platform/services/PlatformSignIn.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/window/Window.h"
 
@@ -41,6 +44,7 @@ struct Options {
     std::filesystem::path screenshot;
     std::string opponent;
     bool developerKeys = false;
+    bool clickThrough = false;
     bool checkOnly = false;
 };
 
@@ -58,6 +62,7 @@ void PrintUsage(std::FILE* to) {
         "usage: arena-client [--headless] [--frames N] [--user-dir DIR] [--data DIR]\n"
         "                    [--web URL] [--game HOST:PORT] [--nickname NAME] [--player-id ID]\n"
         "                    [--opponent NAME] [--screenshot FILE] [--developer-keys]\n"
+        "                    [--click-through]\n"
         "  --headless        run without a window (also when there is no display); plays the\n"
         "                    scripted match unless --frames is given\n"
         "  --frames N        stop after N frames (default: run until interrupted)\n"
@@ -65,14 +70,18 @@ void PrintUsage(std::FILE* to) {
         "  --data DIR        the authored data folder (default: ./data)\n"
         "  --web URL         the web backend's base address, in place of the data's\n"
         "  --game HOST:PORT  the game server, in place of the data's host list\n"
-        "  --nickname NAME   the name a new account is registered with, which other players\n"
-        "                    see (default: player1)\n"
+        "  --nickname NAME   the name the scripted player (or --click-through) registers a new\n"
+        "                    account with, which other players see: 7 to 12 letters, digits,\n"
+        "                    - or _ (default: player1)\n"
         "  --player-id ID    sign in as this platform player id in place of this install's own\n"
         "                    (kept in the settings store); whoever knows it signs in as you\n"
         "  --opponent NAME   the scripted match waits for this player's fighter and fights it\n"
         "                    until each has hit the other (default: the first player already in\n"
         "                    the room, until it is seen hit)\n"
         "  --screenshot FILE with a window, keep its last frame as a PNG image\n"
+        "  --click-through   in a window, the program presses the way in's buttons itself (the\n"
+        "                    start-up window's Play, the title menu's Login and the\n"
+        "                    registration form, the lobby's Play), as the scripted match does\n"
         "  --developer-keys  the test keys work: F1 to F12, 9 and 0 (game-server shortcuts,\n"
         "                    F6 disconnects), Z (hurts the own fighter), X (the stand\n"
         "                    companion), O (the dialog's theme)\n"
@@ -100,6 +109,8 @@ int Parse(int argc, char** argv, Options& options) {
         };
         if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--click-through") {
+            options.clickThrough = true;
         } else if (arg == "--developer-keys") {
             options.developerKeys = true;
         } else if (arg == "--frames") {
@@ -142,9 +153,10 @@ int Parse(int argc, char** argv, Options& options) {
         } else if (arg == "--nickname") {
             const char* v = value("--nickname");
             if (!v) return 2;
-            if (!PlainName(v, 3, 16)) {
+            // As the registration form takes it.
+            if (!PlainName(v, 7, 12)) {
                 std::fprintf(stderr,
-                             "arena-client: --nickname wants 3 to 16 letters, digits, - or _\n");
+                             "arena-client: --nickname wants 7 to 12 letters, digits, - or _\n");
                 return 2;
             }
             options.nickname = v;
@@ -238,6 +250,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "arena-client: cannot start: %s\n", registered.ErrorMessage().c_str());
         return 1;
     }
+    // The lobby's play goes the direct way into the room "Arena" until its whole chain is built.
+    MatchEntry::ConnectLobbyPlay();
+    // The platform sign-in signs in as the given player, else as this install's own.
+    platform::PlatformSignIn::Instance().UsePlayerId(options.playerId);
     platform::Handle<ScriptedMatch> match;
     platform::Handle<WindowPlay> play;
     platform::SceneManager::SceneLoaded().Add([&](const platform::Scene& scene) {
@@ -253,15 +269,16 @@ int main(int argc, char** argv) {
             auto* object = platform::GameObject::Create(name);
             platform::GameObject::DontDestroyOnLoad(object);
             Player* player = object->template AddComponent<Player>();
-            player->playerId = options.playerId;
             player->nickname = options.nickname;
             return player;
         };
         if (scripted) {
             match = start.operator()<ScriptedMatch>("Scripted Match");
             match->opponentName = options.opponent;
-        } else if (window)
+        } else if (window) {
             play = start.operator()<WindowPlay>("Play");
+            play->clickThrough = options.clickThrough;
+        }
     });
     platform::SceneManager::LoadScene(0);
 

@@ -10,11 +10,14 @@
 #include "core/GenericService.h"
 #include "core/HubTemplate.h"
 #include "core/LoginService.h"
+#include "core/MenuTemplates.h"
 #include "core/Orvane.h"
 #include "core/OrvaneLoader.h"
 #include "core/Others.h"
+#include "core/PatcherManager.h"
 #include "core/StaticComponents.h"
 #include "fighters/FightersContent.h"
+#include "platform/content/DataCheck.h"
 #include "platform/content/ShownText.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -45,6 +48,7 @@ constexpr const char* kCharacterAttributesFile = "character_attributes.json";
 constexpr const char* kEloDatabaseFile = "elo_database.json";
 constexpr const char* kOthersFile = "others.json";
 constexpr const char* kTextsFolder = "i18n";
+constexpr const char* kMenuFile = "menu.json";
 
 Result<void> Load(GameContent& content) {
     const auto& dataDir = content.dataDir;
@@ -79,6 +83,9 @@ Result<void> Load(GameContent& content) {
     auto texts = platform::Localization::LoadFolder(dataDir / kTextsFolder);
     if (!texts) return Error{texts.ErrorMessage()};
     core.translations = std::move(texts.Value());
+    auto menu = platform::LoadCheckedFile<MenuSettings>(dataDir / kMenuFile, manifest);
+    if (!menu) return Error{menu.ErrorMessage()};
+    core.menu = std::make_shared<const MenuSettings>(std::move(menu.Value()));
     content.Set(std::move(core));
     return {};
 }
@@ -101,10 +108,22 @@ Result<void> Register(const std::shared_ptr<const GameContent>& content) {
         root.AddComponent<GameMasterHandler>()->tags = content->Get<CoreContent>().privilegeTags;
     });
 
-    platform::SceneManager::RegisterScene(kStartScene, [] { EnterSceneWithHub(false); });
+    RegisterMenuTemplates(content->Get<CoreContent>().menu);
+
+    platform::SceneManager::RegisterScene(kStartScene, [] {
+        EnterSceneWithHub(false);
+        ConnectNewsRequest(*GameObject::Create("Game Options")->AddComponent<GameOptions>());
+        BuildMenuScene(false);
+    });
     platform::SceneManager::RegisterScene(kMainScene, [] {
         EnterSceneWithHub(true);
-        ConnectNewsRequest(*GameObject::Create("Game Options")->AddComponent<GameOptions>());
+        auto* options = GameObject::Create("Game Options")->AddComponent<GameOptions>();
+        ConnectNewsRequest(*options);
+        // After a change of language the title menu shows that language's news.
+        options->showNews = [] {
+            if (PatcherManager* title = PatcherManager::instance.Get()) title->SyncNews();
+        };
+        BuildMenuScene(true);
     });
 
     for (const auto& [language, texts] : content->Get<CoreContent>().translations)

@@ -19,6 +19,7 @@ struct PrivilegiesData;
 
 // The configured values of the hub's parts; read and applied where the hub is built.
 struct HubConfiguration;
+struct MenuSettings;
 
 // The core subsystem's part: the game's configuration, the hub's data, the static tables and the
 // texts.
@@ -38,12 +39,14 @@ struct CoreContent {
     std::shared_ptr<const ::Others> others;
     // Texts by language (file name under i18n/) and key.
     std::map<std::string, platform::TextTable> translations;
+    std::shared_ptr<const MenuSettings> menu;
 };
 
 // Data files: orvane.json, static_components.json, game_database.json, characters.json,
-// privilege_tags.json, character_attributes.json, elo_database.json, others.json and i18n/.
-// Templates: the hub, the scenes' web-service registry and GameMasterHandler. Scenes: Start and
-// Main.
+// privilege_tags.json, character_attributes.json, elo_database.json, others.json, menu.json and
+// i18n/.
+// Templates: the hub, the scenes' web-service registry, GameMasterHandler and the menu's. Scenes:
+// Start (the start-up window) and Main (the title menu and the lobby).
 ContentModule CoreContentModule();
 
 // What every scene does on entry: it reaches for the hub, so the first scene creates it, and holds

@@ -18,18 +18,40 @@ bool IsInstallId(const std::string& id) {
 }  // namespace
 
 void PlatformSignIn::Authenticate(std::function<void(bool)> done, Handle<const Object> owner) {
-    pending_.push_back({std::move(done), std::move(owner)});
+    ++calls_;
+    pending_.push_back({std::move(done), std::move(owner), Time::TimeSinceStart() + delay_, false});
+}
+
+void PlatformSignIn::RequestReviewFlow(std::function<void(bool)> done, Handle<const Object> owner) {
+    pending_.push_back({std::move(done), std::move(owner), Time::TimeSinceStart(), true});
+}
+
+void PlatformSignIn::LaunchReviewFlow(std::function<void()> done, Handle<const Object> owner) {
+    ++reviewLaunches_;
+    pending_.push_back({[done = std::move(done)](bool) {
+                            if (done) done();
+                        },
+                        std::move(owner), Time::TimeSinceStart(), true});
 }
 
 void PlatformSignIn::Poll() {
-    // Only what was asked before this frame; a callback that asks again is answered later.
+    // Only what was asked before this frame and is due; a callback that asks again is answered
+    // later.
+    const double now = Time::TimeSinceStart();
     std::vector<Pending> answering;
-    answering.swap(pending_);
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (it->at <= now) {
+            answering.push_back(std::move(*it));
+            it = pending_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (Pending& p : answering) {
-        bool signedIn = !fails_;
-        if (signedIn) localId_ = givenId_.empty() ? InstallId() : givenId_;
+        bool ok = p.review ? !reviewFails_ : !fails_;
+        if (ok && !p.review) localId_ = givenId_.empty() ? InstallId() : givenId_;
         if (!p.owner.Get()) continue;
-        if (p.done) p.done(signedIn);
+        if (p.done) p.done(ok);
     }
 }
 

@@ -28,6 +28,21 @@ public:
     void UsePlayerId(std::string id) { givenId_ = std::move(id); }
     // The next authentications fail (the player cancelled, no network).
     void SetFails(bool fails) { fails_ = fails; }
+    // Authentications answer after this many seconds of game time (0: on the next frame).
+    void SetDelay(double seconds) { delay_ = seconds > 0 ? seconds : 0; }
+    // The service's own debug log, which the sign-in may switch on.
+    void SetDebugLog(bool on) { debugLog_ = on; }
+    bool DebugLog() const { return debugLog_; }
+    // Authentications asked for so far.
+    int Calls() const { return calls_; }
+
+    // The in-app review prompt: the request of the flow answers whether it may be launched, then
+    // the launch answers once the prompt is done. Both answer on a later frame.
+    void SetReviewFails(bool fails) { reviewFails_ = fails; }
+    void RequestReviewFlow(std::function<void(bool ok)> done, Handle<const Object> owner);
+    void LaunchReviewFlow(std::function<void()> done, Handle<const Object> owner);
+    // Review prompts launched so far.
+    int ReviewLaunches() const { return reviewLaunches_; }
 
     // Authenticates the local player; `done` runs on a later frame with the outcome, unless its
     // owner is gone by then.
@@ -44,10 +59,19 @@ private:
     struct Pending {
         std::function<void(bool)> done;
         Handle<const Object> owner;
+        // Game time at which it answers.
+        double at = 0;
+        // A review step rather than an authentication.
+        bool review = false;
     };
     std::string givenId_;
     std::string localId_;
     bool fails_ = false;
+    bool reviewFails_ = false;
+    bool debugLog_ = false;
+    double delay_ = 0;
+    int calls_ = 0;
+    int reviewLaunches_ = 0;
     std::vector<Pending> pending_;
 };
 

@@ -293,10 +293,10 @@ TEST_F(AccountServicesTest, GenericCallsStoreWhatTheirRepliesBring) {
              EXPECT_TRUE(settings.Initialized);
              EXPECT_EQ(settings.Patch().path, "1");
              ASSERT_EQ(settings.NoticeData().size(), 1u);
-             EXPECT_EQ(settings.NoticeData()[0].data.size(), 2u)
+             EXPECT_EQ(settings.NoticeData()[0].data.size(), 3u)
                  << "the news of language 0, English";
              EXPECT_EQ(settings.NoticeData()[0].language, Localization::CurrentLanguage());
-             EXPECT_EQ(settings.YoutubeData().size(), 2u);
+             EXPECT_EQ(settings.YoutubeData().size(), 3u);
              EXPECT_EQ(settings.AdvertisingCoinData().size(), 2u);
          }},
         {"news in another language are added, the first kept",
@@ -304,7 +304,7 @@ TEST_F(AccountServicesTest, GenericCallsStoreWhatTheirRepliesBring) {
          [&] {
              ASSERT_EQ(settings.NoticeData().size(), 2u);
              EXPECT_EQ(settings.NoticeData()[1].data.size(), 1u);
-             EXPECT_EQ(settings.GetNoticeData(Localization::CurrentLanguage())->data.size(), 2u);
+             EXPECT_EQ(settings.GetNoticeData(Localization::CurrentLanguage())->data.size(), 3u);
          }},
         {"advert coins",
          [&](Answer& a) { Generic().RequestAdvertisingCoin(a.Done(), a.Fail(), hub); }, 200,

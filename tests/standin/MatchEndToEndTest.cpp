@@ -51,11 +51,17 @@ TEST(MatchEndToEnd, TheScriptedPlayerWalksJumpsCastsHitsTheBotAndIsHitByItsShotT
     ASSERT_TRUE(standin.WaitFor("standin: bot Bot1: spawned")) << standin.Output();
 
     {
-        ChildProcess client(ARENA_CLIENT_PROGRAM, ClientArguments(at, "alice", userDir), true);
+        ChildProcess client(ARENA_CLIENT_PROGRAM, ClientArguments(at, "alice01", userDir), true);
         EXPECT_EQ(client.WaitForExit(kRunSeconds), 0) << client.Output();
         EXPECT_TRUE(InOrder(
             client.Output(),
-            {"match: registered and signed in as alice",
+            {"match: start-up window: the start-up data is in; pressed \"Play\"",
+             "match: title menu: pressed \"Login\"",
+             "match: sign-in: this player has no account yet; the registration form follows",
+             "match: registration: typed the nickname alice01 and pressed \"Register\"",
+             "match: registered and signed in as alice01",
+             "match: title menu: pressed \"Lobby\"",
+             "match: lobby: the player card shows, level 1; pressed \"Play\"",
              "match: account: 3 character(s) with 3 skin(s), 0 item(s), 3 coin balance(s); on "
              "offer 4 item(s), 4 skin(s), 5 technique(s)",
              "match: connected to the game server at " + at.game,
@@ -85,60 +91,62 @@ TEST(MatchEndToEnd, TheScriptedPlayerWalksJumpsCastsHitsTheBotAndIsHitByItsShotT
                              "match: sees Bot1's fighter dash at x ", "match: left the match"}));
         EXPECT_TRUE(OnlyWaitingSeamsUnconnected(client.Output()));
     }
-    EXPECT_TRUE(standin.WaitFor("standin: left: alice disconnected")) << standin.Output();
+    EXPECT_TRUE(standin.WaitFor("standin: left: alice01 disconnected")) << standin.Output();
     const std::string& log = standin.Output();
     EXPECT_TRUE(InOrder(
         log, {"standin: bot Bot1: opens the room \"Arena\"",
               "standin: room created: 1 \"Arena\" by Bot1",
               "standin: fighter created: Bot1 as 1001 in room 1",
               "standin: web: login of an unregistered player (401)",
-              "standin: web: registered alice", "standin: login: alice",
-              "standin: joined: alice entered room 1", "standin: joined group: alice in room 1",
-              "standin: fighter created: alice as 1002 in room 1",
-              "standin: bot Bot1: sees alice's fighter 1002"}));
+              "standin: web: registered alice01", "standin: login: alice01",
+              "standin: joined: alice01 entered room 1", "standin: joined group: alice01 in room 1",
+              "standin: fighter created: alice01 as 1002 in room 1",
+              "standin: bot Bot1: sees alice01's fighter 1002"}));
     // The player's moves reach the server with their arguments, and the bot answers them.
-    EXPECT_TRUE(
-        InOrder(log, {"standin: fighter created: alice as 1002", "standin: cast: alice technique ",
-                      "standin: melee: alice strikes CO1", "standin: left: alice left room 1"}));
+    EXPECT_TRUE(InOrder(
+        log, {"standin: fighter created: alice01 as 1002", "standin: cast: alice01 technique ",
+              "standin: melee: alice01 strikes CO1", "standin: left: alice01 left room 1"}));
     // The bot reports the first of them that met it (the cast, or else a blow), and the server
     // prices it.
-    EXPECT_TRUE(InOrder(log, {"standin: cast: alice technique ", "standin: bot Bot1: reports a ",
-                              "standin: hit reported: Bot1 by alice (", "standin: damage sent: 0.",
-                              "standin: left: alice left room 1"}));
+    EXPECT_TRUE(InOrder(log, {"standin: cast: alice01 technique ", "standin: bot Bot1: reports a ",
+                              "standin: hit reported: Bot1 by alice01 (",
+                              "standin: damage sent: 0.", "standin: left: alice01 left room 1"}));
     // The pit's defeat is the player's own (no opponent had hit that life), then its respawn.
-    EXPECT_TRUE(InOrder(log, {"standin: death: alice defeated", "standin: respawn offered: alice",
-                              "standin: fighter created: alice as 1003 in room 1",
-                              "standin: left: alice left room 1"}));
+    EXPECT_TRUE(
+        InOrder(log, {"standin: death: alice01 defeated", "standin: respawn offered: alice01",
+                      "standin: fighter created: alice01 as 1003 in room 1",
+                      "standin: left: alice01 left room 1"}));
     // The bot's shot that the player's client saw meet its fighter is reported by that client.
     EXPECT_TRUE(InOrder(log, {"standin: cast: Bot1 technique 101",
-                              "standin: hit reported: alice by Bot1 (technique)",
-                              "standin: left: alice left room 1"}));
+                              "standin: hit reported: alice01 by Bot1 (technique)",
+                              "standin: left: alice01 left room 1"}));
     // The bot strikes back; whether its blows land is up to the player's client.
     EXPECT_TRUE(InOrder(
-        log, {"standin: fighter created: alice as 1002", "standin: melee: Bot1 strikes CO",
-              "standin: left: alice left room 1", "standin: bot Bot1: sees alice's fighter go",
-              "standin: left: alice disconnected"}));
+        log, {"standin: fighter created: alice01 as 1002", "standin: melee: Bot1 strikes CO",
+              "standin: left: alice01 left room 1", "standin: bot Bot1: sees alice01's fighter go",
+              "standin: left: alice01 disconnected"}));
     // States still in flight when the server has taken the fighter away are dropped; nothing
     // the client sent before it left is.
-    EXPECT_GT(log.find("dropped a bad message"), log.find("left: alice left room 1")) << log;
+    EXPECT_GT(log.find("dropped a bad message"), log.find("left: alice01 left room 1")) << log;
     EXPECT_EQ(log.find("room closed: 1"), std::string::npos) << "the bot keeps its room open";
 
     // A second run of the same player signs in to the account it registered.
     {
-        ChildProcess client(ARENA_CLIENT_PROGRAM, ClientArguments(at, "alice", userDir), true);
+        ChildProcess client(ARENA_CLIENT_PROGRAM, ClientArguments(at, "alice01", userDir), true);
         EXPECT_EQ(client.WaitForExit(kRunSeconds), 0) << client.Output();
         EXPECT_TRUE(
-            InOrder(client.Output(), {"match: signed in as alice", "match: joining room 1"}));
+            InOrder(client.Output(), {"match: title menu: pressed \"Login\"",
+                                      "match: signed in as alice01", "match: joining room 1"}));
         EXPECT_TRUE(OnlyWaitingSeamsUnconnected(client.Output()));
     }
-    EXPECT_TRUE(standin.WaitFor("standin: web: login alice")) << standin.Output();
+    EXPECT_TRUE(standin.WaitFor("standin: web: login alice01")) << standin.Output();
 
     // Her nickname is all another player knows of her, and it signs no one in as her: the account
     // key is her install's platform id. Given as the id, her name makes a new account.
     {
         testing_support::TempDir otherInstall;
         auto arguments = ClientArguments(at, "mallory", otherInstall);
-        arguments.insert(arguments.end(), {"--player-id", "alice"});
+        arguments.insert(arguments.end(), {"--player-id", "alice01"});
         ChildProcess client(ARENA_CLIENT_PROGRAM, arguments, true);
         EXPECT_TRUE(client.WaitFor("match: registered and signed in as mallory", 60))
             << client.Output();
@@ -146,11 +154,12 @@ TEST(MatchEndToEnd, TheScriptedPlayerWalksJumpsCastsHitsTheBotAndIsHitByItsShotT
     }
     EXPECT_EQ(standin.Stop(SIGTERM), 0);
 
-    // With the servers gone, the step that fails is named and the exit code says so.
-    ChildProcess client(ARENA_CLIENT_PROGRAM, ClientArguments(at, "alice", userDir), true);
+    // With the servers gone, the step that fails is named and the exit code says so: the
+    // start-up window cannot fetch its data and tells the player.
+    ChildProcess client(ARENA_CLIENT_PROGRAM, ClientArguments(at, "alice01", userDir), true);
     EXPECT_EQ(client.WaitForExit(60), 1) << client.Output();
-    EXPECT_TRUE(
-        InOrder(client.Output(), {"match: FAILED at sign-in: the web backend did not answer"}));
+    EXPECT_TRUE(InOrder(client.Output(), {"match: FAILED at start-up window: the start-up window "
+                                          "says: Check your internet connection"}));
     EXPECT_TRUE(OnlyWaitingSeamsUnconnected(client.Output()));
 }
 
@@ -166,39 +175,44 @@ TEST(MatchEndToEnd, TwoPlayersEachSeeTheOthersFighterAndShotsCreatedMovingAndHit
         list.insert(list.end(), {"--opponent", opponent});
         return list;
     };
-    ChildProcess alice(ARENA_CLIENT_PROGRAM, arguments("alice", "bob", aliceDir), true);
+    ChildProcess alice(ARENA_CLIENT_PROGRAM, arguments("alice01", "bobby01", aliceDir), true);
     // Alice opens the room; Bob comes once it is there, so that both are in one room.
-    ASSERT_TRUE(standin.WaitFor("standin: room created: 1 \"Arena\" by alice", 60))
+    ASSERT_TRUE(standin.WaitFor("standin: room created: 1 \"Arena\" by alice01", 60))
         << standin.Output() << alice.Output();
-    ChildProcess bob(ARENA_CLIENT_PROGRAM, arguments("bob", "alice", bobDir), true);
+    ChildProcess bob(ARENA_CLIENT_PROGRAM, arguments("bobby01", "alice01", bobDir), true);
     EXPECT_EQ(alice.WaitForExit(kRunSeconds), 0) << alice.Output();
     EXPECT_EQ(bob.WaitForExit(kRunSeconds), 0) << bob.Output();
 
     EXPECT_TRUE(InOrder(
         alice.Output(),
         {"match: no room \"Arena\" to join: opening it",
-         "match: spawned: the own fighter is created", "match: sees the opponents' fighters: bob",
-         "match: walked toward bob", "match: dashed: x ", "match: struck in melee",
-         "match: sees bob's fighter move: x -2.0 to", "match: sees bob's fighter hit: health",
-         "match: sees bob's technique fly: x ", "match: hit by bob's technique at x ",
-         "match: hit: health", "match: left the match", "match: disconnected"}));
+         "match: spawned: the own fighter is created",
+         "match: sees the opponents' fighters: bobby01", "match: walked toward bobby01",
+         "match: dashed: x ", "match: struck in melee",
+         "match: sees bobby01's fighter move: x -2.0 to",
+         "match: sees bobby01's fighter hit: health", "match: sees bobby01's technique fly: x ",
+         "match: hit by bobby01's technique at x ", "match: hit: health", "match: left the match",
+         "match: disconnected"}));
     EXPECT_TRUE(InOrder(
         bob.Output(),
         {"match: joining room 1 \"Arena\" (1/4)", "match: spawned: the own fighter is created",
-         "match: sees the opponents' fighters: alice", "match: walked toward alice",
+         "match: sees the opponents' fighters: alice01", "match: walked toward alice01",
          "match: dashed: x ", "match: struck in melee",
-         "match: sees alice's fighter move: x -4.0 to", "match: sees alice's fighter hit: health",
-         "match: sees alice's technique fly: x ", "match: hit by alice's technique at x ",
-         "match: hit: health", "match: left the match", "match: disconnected"}));
+         "match: sees alice01's fighter move: x -4.0 to",
+         "match: sees alice01's fighter hit: health", "match: sees alice01's technique fly: x ",
+         "match: hit by alice01's technique at x ", "match: hit: health", "match: left the match",
+         "match: disconnected"}));
     // Each sees the other's dash on its copy.
-    EXPECT_TRUE(InOrder(alice.Output(), {"match: sees bob's fighter dash at x ", "match: left"}));
-    EXPECT_TRUE(InOrder(bob.Output(), {"match: sees alice's fighter dash at x ", "match: left"}));
+    EXPECT_TRUE(
+        InOrder(alice.Output(), {"match: sees bobby01's fighter dash at x ", "match: left"}));
+    EXPECT_TRUE(InOrder(bob.Output(), {"match: sees alice01's fighter dash at x ", "match: left"}));
     EXPECT_TRUE(OnlyWaitingSeamsUnconnected(alice.Output()));
     EXPECT_TRUE(OnlyWaitingSeamsUnconnected(bob.Output()));
     EXPECT_TRUE(standin.WaitFor("standin: room closed: 1")) << standin.Output();
     const std::string& log = standin.Output();
     EXPECT_EQ(log.find("standin: bot "), std::string::npos) << "no bot without --bots";
-    for (const auto& [victim, attacker] : {std::pair{"bob", "alice"}, std::pair{"alice", "bob"}}) {
+    for (const auto& [victim, attacker] :
+         {std::pair{"bobby01", "alice01"}, std::pair{"alice01", "bobby01"}}) {
         SCOPED_TRACE(victim);
         EXPECT_TRUE(InOrder(
             log, {std::string("standin: fighter created: ") + victim,
@@ -225,7 +239,7 @@ TEST(MatchEndToEnd, ASessionLostMidMatchIsReportedAsTheLostSession) {
     ASSERT_FALSE(at.web.empty() || at.game.empty()) << standin.Output();
     ASSERT_TRUE(standin.WaitFor("standin: bot Bot1: spawned")) << standin.Output();
     testing_support::TempDir userDir;
-    ChildProcess client(ARENA_CLIENT_PROGRAM, ClientArguments(at, "alice", userDir), true);
+    ChildProcess client(ARENA_CLIENT_PROGRAM, ClientArguments(at, "alice01", userDir), true);
     ASSERT_TRUE(client.WaitFor("match: spawned: the own fighter is created", kRunSeconds))
         << client.Output();
     standin.Stop(SIGKILL);
@@ -250,7 +264,7 @@ TEST(MatchEndToEnd, ServerOptionsAreCheckedBeforeAnythingStarts) {
     }
     // What scripts/run asks before it starts the stand-in: the options alone, nothing run.
     ChildProcess good(ARENA_CLIENT_PROGRAM,
-                      {"--check-options", "--headless", "--nickname", "alice", "--game", "h:1"},
+                      {"--check-options", "--headless", "--nickname", "alice01", "--game", "h:1"},
                       true);
     EXPECT_EQ(good.WaitForExit(30), 0) << good.Output();
     EXPECT_EQ(good.Output(), "");

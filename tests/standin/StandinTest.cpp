@@ -297,6 +297,14 @@ TEST_F(StandinTest, WebLoginGivesTheAccountAndBearerCheckedCallsRefuseOthers) {
     EXPECT_NE(catAccount.Value().data.sessionToken.accessToken, annToken);
     EXPECT_EQ(post("register", {{"token_google", "g-cat"}, {"nickname", "Cat2"}}).code, 405);
 
+    // A featured video's thumbnail is a small picture of its own; other ids have none.
+    Outcome thumbnail = get("videos/thumbnail/standin-video-1");
+    ASSERT_EQ(thumbnail.code, 200);
+    EXPECT_EQ(thumbnail.reply.substr(0, 2), "BM");
+    EXPECT_EQ(thumbnail.reply.size(), 54u + 32 * 18 * 3);
+    EXPECT_NE(get("videos/thumbnail/standin-video-2").reply, thumbnail.reply);
+    EXPECT_EQ(get("videos/thumbnail/no-such-video").code, 404);
+
     // Bearer-checked: none, a wrong one, then the right one.
     EXPECT_EQ(get("user/coins").code, 401);
     php->Initialize("Bearer not-a-token");

@@ -1,6 +1,6 @@
 // The program in its window against the stand-in with one scripted opponent, as scripts/run
-// starts them: the player enters the arena, spawns and sees the bot's fighter; a frame of it is
-// kept as the README's picture.
+// starts them: the window clicks its own way in (start-up window, registration, lobby), enters
+// the arena, spawns and sees the bot's fighter; a frame of it is kept as the README's picture.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -42,29 +42,32 @@ TEST(WindowPlay, ThePlayerSignsInJoinsTheBotsRoomSpawnsAndSeesTheBot) {
     // install; the window's play then starts with it, as a player who made it earlier would.
     ChildProcess maker(ARENA_CLIENT_PROGRAM,
                        ClientArguments(userDir, {"--headless", "--web", at.web, "--game", at.game,
-                                                 "--nickname", "wendy"}));
+                                                 "--nickname", "wendy01"}));
     ASSERT_EQ(maker.WaitForExit(90), 0) << maker.Output();
-    ASSERT_TRUE(InOrder(maker.Output(), {"match: made the character wendy (slot 1)"}));
+    ASSERT_TRUE(InOrder(maker.Output(), {"match: made the character wendy01 (slot 1)"}));
     // The picture stays in the test's own folder: a test leaves the source tree as it found it.
     std::filesystem::path picture = userDir.Path() / "screenshot.png";
-    ChildProcess client(
-        ARENA_CLIENT_PROGRAM,
-        ClientArguments(userDir, {"--web", at.web, "--game", at.game, "--nickname", "wendy",
-                                  "--frames", "420", "--screenshot", picture.string()}),
-        true);
+    ChildProcess client(ARENA_CLIENT_PROGRAM,
+                        ClientArguments(userDir, {"--web", at.web, "--game", at.game, "--nickname",
+                                                  "wendy01", "--click-through", "--frames", "900",
+                                                  "--screenshot", picture.string()}),
+                        true);
     EXPECT_EQ(client.WaitForExit(90), 0) << client.Output();
     EXPECT_TRUE(InOrder(
         client.Output(),
-        {"window: ", "play: signing in as wendy", "play: signed in as wendy",
-         "play: plays the character wendy (slot 1)", "play: joining room 1 \"Arena\" (1/4)",
-         "play: spawned: the own fighter is created", "play: sees the opponents' fighters: Bot1",
+        {"window: ", "play: start-up window: the start-up data is in; pressed \"Play\"",
+         "play: signed in as wendy01",
+         "play: lobby: the player card shows, level 1; pressed \"Play\"",
+         "play: playing from the lobby as wendy01", "play: plays the character wendy01 (slot 1)",
+         "play: joining room 1 \"Arena\" (1/4)", "play: spawned: the own fighter is created",
+         "play: sees the opponents' fighters: Bot1",
          // The keys of the stock fighter: its one technique (id 1) is on E; no dash yet.
-         "play: In the arena as wendy against Bot1   |   A / D walk   Space jump   P melee   E "
+         "play: In the arena as wendy01 against Bot1   |   A / D walk   Space jump   P melee   E "
          "technique   O charge   S block\n",
-         "stopped after 420 frames"}));
+         "stopped after 900 frames"}));
     EXPECT_EQ(client.Output().find("FAILED"), std::string::npos) << client.Output();
     EXPECT_TRUE(testing_support::OnlyWaitingSeamsUnconnected(client.Output()));
-    EXPECT_TRUE(standin.WaitFor("standin: web: registered wendy", 2)) << standin.Output();
+    EXPECT_TRUE(standin.WaitFor("standin: web: registered wendy01", 2)) << standin.Output();
     // The last frame of the arena with both fighters, as `--screenshot` keeps it.
     ASSERT_TRUE(std::filesystem::is_regular_file(picture)) << client.Output();
     EXPECT_GT(std::filesystem::file_size(picture), 1000u);

@@ -48,6 +48,8 @@ protected:
         auto opened = WindowSystem::Open(engine(), options);
         ASSERT_TRUE(opened) << opened.ErrorMessage();
         window = opened.Value();
+        // The popups are drawn over scenes of the tests' own: the menu's windows go.
+        if (GameObject* menu = UI::Find("Menu")) GameObject::Destroy(menu);
         engine().Tick();
     }
     WindowPixels Pixels() {

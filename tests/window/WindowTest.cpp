@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/MatchEntry.h"
 #include "app/WindowPlay.h"
 #include "core/PHPService.h"
 #include "core/StaticComponents.h"
@@ -72,6 +73,8 @@ protected:
                             "install it with scripts/setup";
         OpenWindow(testing_support::SourceDataDir() / "sprites");
         ASSERT_NE(window, nullptr);
+        // These tests draw scenes of their own over the hub and the dialog: the menu's windows go.
+        if (GameObject* menu = UI::Find("Menu")) GameObject::Destroy(menu);
         engine().Tick();
     }
 
@@ -506,8 +509,10 @@ TEST_F(WindowTest, ThePlayersStatusLineShowsEachStepAndAFailureWithItsStep) {
     hub->PHPService->baseURL = "http://127.0.0.1:9/api/";
     GameObject* object = GameObject::Create("Play");
     WindowPlay* play = object->AddComponent<WindowPlay>();
-    play->playerId = "wendy";
-    play->nickname = "wendy";
+    // The direct way in, signing in itself, as the lobby's play would start it.
+    MatchEntry* entry = GameObject::Create("Match Entry")->AddComponent<MatchEntry>();
+    entry->playerId = "wendy";
+    entry->nickname = "wendy";
     engine().Tick();
     EXPECT_EQ(play->Status(), "signing in as wendy at http://127.0.0.1:9/api/");
     ASSERT_TRUE(engine().RunUntil([&] { return play->Failed(); }, 10.0));

@@ -1,6 +1,7 @@
 #include "tools/standin/WebBackend.h"
 
 #include <charconv>
+#include <cstdint>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -55,6 +56,36 @@ int HexDigit(char c) {
 }
 
 // A path segment as the client escaped it ("%20" a blank; "+" stays "+").
+// A 32 x 18 picture in one colour taken from the id, as an uncompressed 24-bit BMP.
+std::string Thumbnail(const std::string& id) {
+    constexpr int kWidth = 32, kHeight = 18;
+    constexpr int kRow = kWidth * 3;  // a multiple of 4: no padding
+    uint32_t hash = 2166136261u;
+    for (unsigned char c : id) hash = (hash ^ c) * 16777619u;
+    std::string file;
+    auto put = [&](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) file += static_cast<char>((value >> (8 * i)) & 0xff);
+    };
+    const uint32_t pixels = kRow * kHeight;
+    file += "BM";
+    put(54 + pixels, 4);
+    put(0, 4);
+    put(54, 4);
+    put(40, 4);
+    put(kWidth, 4);
+    put(kHeight, 4);
+    put(1, 2);
+    put(24, 2);
+    put(0, 4);
+    put(pixels, 4);
+    put(2835, 4);
+    put(2835, 4);
+    put(0, 4);
+    put(0, 4);
+    for (uint32_t i = 0; i < pixels / 3; ++i) put(hash & 0xffffff, 3);
+    return file;
+}
+
 std::string DecodeSegment(const std::string& text) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -394,6 +425,14 @@ bool WebBackend::Start(int port) {
                      {"general_coins", coins},
                      {"last_path",
                       {{"path", offers.patch.path}, {"description", offers.patch.description}}}});
+    });
+    // The featured videos' thumbnails, as the video service would serve them: a small picture of
+    // the video's own colour (an uncompressed BMP), for the videos the catalogue features.
+    server_.Route("GET", prefix + "videos/thumbnail/([^/]+)", [&offers](const WebRequest& q) {
+        const std::string id = DecodeSegment(q.matches[0]);
+        for (const Video& video : offers.videos)
+            if (video.url == id) return WebReply{200, Thumbnail(id), "image/bmp"};
+        return Fail(404, "no such video");
     });
     server_.Route("GET", prefix + "news",
                   [news](const WebRequest& request) { return Data(news(request, "perPage")); });

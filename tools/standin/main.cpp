@@ -63,8 +63,9 @@ What it does:
   ("token_google", the player's platform id; 401 for an unknown one) and register ("token_google",
   "nickname"), which answer the whole account: its balances and its server characters (every
   account starts with the catalogue's default characters, each in its first skin, with the
-  techniques that come with it, and the catalogue's starting balances); startup, news and
-  adverts/coins before sign-in; after it, with the bearer token that login or register gave out
+  techniques that come with it, and the catalogue's starting balances); startup, news,
+  adverts/coins and the featured videos' thumbnails (videos/thumbnail/<id>, small generated
+  pictures) before sign-in; after it, with the bearer token that login or register gave out
   (401 otherwise): user/data and user/coins; the item catalogue (store/items), owned items
   (inventory/items) and purchases (store/items/purchase: the price in the named coin times the
   amount, 1 to 99; coin 3 grants for nothing, as rewards do); server characters

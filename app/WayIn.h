@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/engine/Behaviour.h"
+
+// The way a player clicks from the start-up window into a match: "Play" once the start-up data
+// is in, the title menu's "Login" (the registration form the first time, with the nickname), its
+// "Lobby", and the lobby's "Play", each pressed through the toolkit as a person would. One line
+// is reported a step; a step that fails or runs out of time ends it, naming the step. The
+// headless scripted match goes this way, and so does the window when told to click by itself.
+class WayIn : public platform::Behaviour {
+public:
+    enum class Step { StartUp, Title, SignIn, Register, Lobby, Play, Done, Failed };
+    static const char* Name(Step step);
+
+    WayIn() : Behaviour(kUpdate) {}
+
+    // The name the registration form is filled with on the first run.
+    std::string nickname = "player1";
+    // Seconds of game time a step may take.
+    double stepTimeout = 20;
+
+    std::function<void(const std::string& line)> onProgress;
+    // The lobby's "Play" is pressed: the match's entry takes over.
+    std::function<void()> onPlay;
+    std::function<void(Step step, const std::string& reason)> onFailed;
+
+    Step CurrentStep() const { return step_; }
+    bool Failed() const { return step_ == Step::Failed; }
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    void Begin(Step step);
+    void Pass(const std::string& line);
+    void Fail(const std::string& reason);
+
+    void StartUp();
+    void Title();
+    void SignIn();
+    void FillRegistration();
+    void Lobby();
+
+    Step step_ = Step::StartUp;
+    double stepStarted_ = 0;
+    bool registered_ = false;
+    // The registration form's nickname is typed; its button is pressed next.
+    bool typed_ = false;
+};

@@ -1,12 +1,14 @@
 // Cost of the fighters' position stream on a copy: one state as it arrives (40 bytes: position
-// and velocity), decoded, then read by the copy's stream, which takes it as its new target. Reports
-// the bytes of a state on the wire, and allocations per state next to the time.
+// and velocity), decoded as the connection decodes it, then read by the copy's stream, which takes
+// it as its new target. Reports the bytes of a state on the wire, and allocations per state next
+// to the time.
 
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "bench/MessageMix.h"
 #include "fighters/OpponentInstance.h"
 #include "match/NetworkSync.h"
 #include "platform/engine/Engine.h"
@@ -25,9 +27,11 @@ std::vector<uint8_t> StateBytes(double timestamp) {
 void BM_StateDecode(benchmark::State& state) {
     std::vector<uint8_t> bytes = StateBytes(512.25);
     uint64_t allocations = 0;
+    net::DecodedMessage decoded;
     for (auto _ : state) {
         uint64_t before = AllocationCount();
-        auto decoded = net::Decode(bytes);
+        auto read = net::DecodeInto(bytes, decoded);
+        benchmark::DoNotOptimize(read);
         benchmark::DoNotOptimize(decoded);
         allocations += AllocationCount() - before;
     }
@@ -53,6 +57,9 @@ void BM_StateDecodeAndApply(benchmark::State& state) {
     size_t next = 0;
     double base = 0;
     uint64_t allocations = 0;
+    // As the connection reads them: decoded into storage kept from one to the next, the values
+    // lent to the copy's stream and given back.
+    net::DecodedMessage decoded;
     for (auto _ : state) {
         if (next == messages.size()) {
             // Start the stamps over from a later base.
@@ -64,10 +71,11 @@ void BM_StateDecodeAndApply(benchmark::State& state) {
             state.ResumeTiming();
         }
         uint64_t before = AllocationCount();
-        auto decoded = net::Decode(messages[next++]);
-        auto& received = std::get<net::State>(decoded.Value());
+        (void)net::DecodeInto(messages[next++], decoded);
+        net::State& received = decoded.state;
         NetStream stream = NetStream::ForReading(std::move(received.values));
         reader->OnSerializeNetworkView(stream, NetMessageInfo{received.timestamp, received.viewId});
+        received.values = stream.TakeValues();
         allocations += AllocationCount() - before;
     }
     benchmark::DoNotOptimize(sync->target);
@@ -75,5 +83,7 @@ void BM_StateDecodeAndApply(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_StateDecodeAndApply);
+
+BENCHMARK(bench::BM_DecodeMix)->Name("BM_DecodeMix");
 
 }  // namespace

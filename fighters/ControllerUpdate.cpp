@@ -59,6 +59,7 @@ void ControllerUpdate::InsertUpdate(IEasyUpdate* entry) {
     DropDestroyed();
     SetEnabled(true);
     updateData.push_back(MakeEntry(entry));
+    NoteIfEnded(updateData.back());
 }
 
 void ControllerUpdate::InsertFixedUpdate(IFixedUpdate* entry) {
@@ -66,6 +67,7 @@ void ControllerUpdate::InsertFixedUpdate(IFixedUpdate* entry) {
     DropDestroyed();
     SetEnabled(true);
     fixedData.push_back(MakeEntry(entry));
+    NoteIfEnded(fixedData.back());
 }
 
 void ControllerUpdate::InsertLateUpdate(ILateUpdate* entry) {
@@ -73,12 +75,14 @@ void ControllerUpdate::InsertLateUpdate(ILateUpdate* entry) {
     DropDestroyed();
     SetEnabled(true);
     lateData.push_back(MakeEntry(entry));
+    NoteIfEnded(lateData.back());
 }
 
 void ControllerUpdate::AddCooldown(CooldownConfig* timer, const platform::Object& owner) {
     if (!timer) return;
     DropDestroyed();
     cooldownList.push_back({timer, owner.LifetimeToken()});
+    NoteIfEnded(cooldownList.back());
 }
 
 void ControllerUpdate::RemoveUpdate(IEasyUpdate* entry) {
@@ -131,6 +135,10 @@ void ControllerUpdate::DropDestroyed() {
     // During a walk the walk itself takes them out, so that the positions of the live entries,
     // which decide who waits a frame, stay as registered.
     if (walking_ > 0) return;
+    // Nothing has ended since the last look: the lists hold no ended entry.
+    const uint64_t ended = platform::Object::LifetimesEnded();
+    if (ended == endedSeen_) return;
+    endedSeen_ = ended;
     EraseDestroyed(updateData);
     EraseDestroyed(fixedData);
     EraseDestroyed(lateData);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -59,7 +60,14 @@ protected:
 
 private:
     void DropDestroyed();
+    // An entry whose object is already gone makes the next look go through the lists.
+    template <class T>
+    void NoteIfEnded(const UpdateEntry<T>& entry) {
+        if (!entry.Alive()) endedSeen_ = platform::Object::LifetimesEnded() - 1;
+    }
     void SwitchOffTest();
 
     int walking_ = 0;
+    // Lifetimes ended when the lists were last cleared of ended entries.
+    uint64_t endedSeen_ = 0;
 };

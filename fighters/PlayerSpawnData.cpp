@@ -43,7 +43,7 @@ const Place kPlaces[PlayerSpawnData::kCount] = {
 
 }  // namespace
 
-PlayerSpawnData PlayerSpawnData::Read(const std::vector<platform::NetValue>& values) {
+PlayerSpawnData PlayerSpawnData::Read(const platform::NetArgs& values) {
     PlayerSpawnData data;
     if (values.size() < kCount)
         platform::Log::Warning("fighter creation: ", values.size(), " of ", kCount,
@@ -68,8 +68,8 @@ PlayerSpawnData PlayerSpawnData::Read(const std::vector<platform::NetValue>& val
     return data;
 }
 
-std::vector<platform::NetValue> PlayerSpawnData::Write() const {
-    std::vector<platform::NetValue> values;
+platform::NetArgs PlayerSpawnData::Write() const {
+    platform::NetArgs values;
     values.reserve(kCount);
     for (const Place& place : kPlaces) {
         if (auto* s = std::get_if<std::string PlayerSpawnData::*>(&place.member))

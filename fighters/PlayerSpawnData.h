@@ -35,7 +35,7 @@ struct PlayerSpawnData {
     // Reads the values of a creation. A value of another type than its place has, or a missing
     // one, keeps the default above and is logged with its position and name; extra values are
     // ignored.
-    static PlayerSpawnData Read(const std::vector<platform::NetValue>& values);
+    static PlayerSpawnData Read(const platform::NetArgs& values);
     // The values in stream order, as the server sends them.
-    std::vector<platform::NetValue> Write() const;
+    platform::NetArgs Write() const;
 };

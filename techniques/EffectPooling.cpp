@@ -9,6 +9,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/render/Animator.h"
+#include "platform/render/Rendering.h"
 #include "platform/render/SpriteRenderer.h"
 #include "records/EffectProperty.h"
 
@@ -37,6 +38,7 @@ void EffectConfiguration::Disable() {
     }
     StopAllWaits();
     enable = false;
+    if (EffectPooling* pool = EffectPooling::instance()) pool->OnIdle(*this);
     ui.Disable();
     transform->SetParent(nullptr, true);
     gameObject->SetActive(false);
@@ -99,9 +101,43 @@ const EffectProperty* EffectPooling::Record(EffectType type, int number) const {
     return property;
 }
 
+void EffectPooling::Start() {
+    for (const EffectData& kind : effectDatabase)
+        for (const EffectProperty& property : kind.data)
+            for (const EffectRendererData& variant : property.data) Controller(variant.animation);
+}
+
+std::shared_ptr<const platform::AnimatorControllerAsset> EffectPooling::Controller(
+    const platform::AnimatorController& name) {
+    if (name.IsNone()) return nullptr;
+    for (const auto& [known, asset] : controllers_)
+        if (known == name.name) return asset;
+    auto asset = platform::Rendering::Get().FindController(name.name);
+    if (!asset) platform::Log::Error("animator controller '", name.name, "' is not loaded");
+    controllers_.emplace_back(name.name, asset);
+    return asset;
+}
+
+void EffectPooling::OnIdle(const EffectConfiguration& effect) {
+    const size_t slot = effect.poolSlot_;
+    if (slot < objectData.size() && objectData[slot] == &effect)
+        firstIdle_ = std::min(firstIdle_, slot);
+}
+
 EffectConfiguration* EffectPooling::Take() {
-    for (const auto& effect : objectData)
-        if (effect && !effect->enable) return effect.Get();
+    auto firstIdle = [&](size_t from, size_t to) -> EffectConfiguration* {
+        for (size_t i = from; i < to; ++i)
+            if (const auto& effect = objectData[i]; effect && !effect->enable) {
+                firstIdle_ = i + 1;
+                return effect.Get();
+            }
+        return nullptr;
+    };
+    const size_t hint = std::min(firstIdle_, objectData.size());
+    if (EffectConfiguration* effect = firstIdle(hint, objectData.size())) return effect;
+    // None after the mark: the effects before it once more before the pool grows, should one
+    // have gone idle other than by switching off.
+    if (EffectConfiguration* effect = firstIdle(0, hint)) return effect;
     // The effect object: its sprite and animator, and a second sprite with its own animator.
     GameObject* object = GameObject::Create("Effect");
     auto* effect = object->AddComponent<EffectConfiguration>();
@@ -114,7 +150,9 @@ EffectConfiguration* EffectPooling::Take() {
     effect->ui.spriteRenderer->SetSortingLayerName(effect->defaultSortingLayer);
     effect->ui.animator = second->AddComponent<platform::Animator>();
     effect->ui.animator->SetEnabled(false);
+    effect->poolSlot_ = objectData.size();
     objectData.emplace_back(effect);
+    firstIdle_ = objectData.size();
     return effect;
 }
 
@@ -127,7 +165,7 @@ EffectConfiguration* EffectPooling::Configure(const EffectProperty& property, Ve
     if (const EffectRendererData* variant = property.GetRendererData(index)) {
         // Our animations carry no frames, so the variant's icon is what is drawn.
         effect->spriteRenderer->sprite = variant->icon;
-        effect->animator->SetController(variant->animation);
+        effect->animator->SetController(Controller(variant->animation));
     } else {
         effect->spriteRenderer->sprite = {};
     }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/content/Assets.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/Math.h"
@@ -17,6 +21,7 @@ namespace platform {
 class Animator;
 class SpriteRenderer;
 class Transform;
+struct AnimatorControllerAsset;
 }  // namespace platform
 
 // The second sprite of an effect object, with its own animator.
@@ -55,6 +60,11 @@ public:
     void Rotate(platform::Vector3 angle);
     // Switches the effect off after `cooldown` seconds.
     void StartDiableTimer(float cooldown);
+
+private:
+    friend class EffectPooling;
+    // Its place in the pool's list.
+    size_t poolSlot_ = 0;
 };
 
 // The records of one kind of effect.
@@ -116,10 +126,25 @@ public:
     // The first entry of that kind, or none.
     const EffectData* GetData(EffectType type) const;
 
+protected:
+    // The controllers of every record in the database are found here, once, before the first
+    // frame (the database is set after the part is made).
+    void Start() override;
+
 private:
+    friend class EffectConfiguration;
+    // An effect went idle: the next request looks for the first idle one from there on.
+    void OnIdle(const EffectConfiguration& effect);
+    // A record's controller as loaded, found by name once; none when it names none.
+    std::shared_ptr<const platform::AnimatorControllerAsset> Controller(
+        const platform::AnimatorController& name);
     EffectConfiguration* Take();
     const EffectProperty* Record(EffectType type, int number) const;
     EffectConfiguration* Configure(const EffectProperty& property, platform::Vector2 position,
                                    float direction, int index, std::function<void()> onEvent);
     static platform::EngineHandle<EffectPooling> cached_;
+    std::vector<std::pair<std::string, std::shared_ptr<const platform::AnimatorControllerAsset>>>
+        controllers_;
+    // Every effect before this one is in use.
+    size_t firstIdle_ = 0;
 };

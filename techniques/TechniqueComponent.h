@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -47,4 +48,9 @@ public:
 
 protected:
     void OnDestroy() override;
+
+private:
+    friend class TechniquePooling;
+    // Its place in the pool's list of its kind.
+    size_t poolSlot_ = 0;
 };

@@ -142,9 +142,21 @@ TechniqueComponent* TechniquePooling::GetTechnique(TechniqueType type) {
         platform::Log::Error("technique pool: no template for shot kind ", static_cast<int>(type));
         return nullptr;
     }
-    std::vector<TechniqueComponent*>& shots = instantiatedList[index].data;
-    for (TechniqueComponent* shot : shots)
-        if (!shot->enable) return shot;
+    SpecialinstantiatedConfig& kind = instantiatedList[index];
+    std::vector<TechniqueComponent*>& shots = kind.data;
+    auto firstIdle = [&](size_t from, size_t to) -> TechniqueComponent* {
+        for (size_t i = from; i < to; ++i)
+            if (!shots[i]->enable) {
+                kind.firstIdle = i + 1;
+                return shots[i];
+            }
+        return nullptr;
+    };
+    const size_t hint = std::min(kind.firstIdle, shots.size());
+    if (TechniqueComponent* shot = firstIdle(hint, shots.size())) return shot;
+    // None idle after the hint: the shots before it are looked at once more before the pool
+    // grows, should one have gone idle other than through the pool.
+    if (TechniqueComponent* shot = firstIdle(0, hint)) return shot;
 
     const platform::Template* source =
         platform::Resources::Load(specialObjectData[index].specialObject);
@@ -163,7 +175,9 @@ TechniqueComponent* TechniquePooling::GetTechnique(TechniqueType type) {
         return nullptr;
     }
     if (shot->movement) shot->movement->OnCreate();
+    shot->poolSlot_ = shots.size();
     shots.push_back(shot);
+    kind.firstIdle = shots.size();
     return shot;
 }
 
@@ -252,6 +266,9 @@ void TechniquePooling::DisableTechnique(TechniqueComponent* shot) {
         movement->OnDisable();
     }
     shot->enable = false;
+    for (SpecialinstantiatedConfig& kind : instantiatedList)
+        if (shot->poolSlot_ < kind.data.size() && kind.data[shot->poolSlot_] == shot)
+            kind.firstIdle = std::min(kind.firstIdle, shot->poolSlot_);
     shot->StopAllWaits();
     configuration->SetActive(false);
     configuration->Dispose();
@@ -330,5 +347,9 @@ void TechniquePooling::ShowColouredExplosion(Vector2 atPosition, TechniqueCompon
 }
 
 void TechniquePooling::RemoveTechnique(TechniqueComponent* shot) {
-    for (auto& kind : instantiatedList) std::erase(kind.data, shot);
+    for (auto& kind : instantiatedList) {
+        if (std::erase(kind.data, shot) == 0) continue;
+        for (size_t i = 0; i < kind.data.size(); ++i) kind.data[i]->poolSlot_ = i;
+        kind.firstIdle = 0;
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -31,6 +32,8 @@ struct SpecialObjectData {
 // Every shot of one kind ever made, taken or idle.
 struct SpecialinstantiatedConfig {
     std::vector<TechniqueComponent*> data;
+    // Every shot before this one is taken: a launch looks for the first idle shot from here.
+    size_t firstIdle = 0;
 };
 
 // The arena's pool of technique shots, one list per kind, indexed by the kind's number. It reuses

@@ -57,10 +57,16 @@ protected:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // At the Destroy call itself, before OnDestroy at the end of the frame: for parts that a
+    // system must stop using at once (it must not call back into game code).
+    virtual void OnDestroyRequested() {}
+    // The object's layer has just changed.
+    virtual void OnLayerChanged() {}
 
 private:
     friend class Engine;
     friend class GameObject;
+    friend class WaitQueue;
 
     WaitHandle StartBoundWait(double seconds, bool endOfFrame, std::function<void()> callback);
 
@@ -72,6 +78,9 @@ private:
     bool awakeQueued_ = false;
     bool enableCalled_ = false;  // OnEnable ran without a matching OnDisable
     int listIndex_[3] = {-1, -1, -1};
+    // The newest of its pending waits, which link to each other: they end with it without a
+    // search of every wait.
+    uint64_t newestWait_ = 0;
 };
 
 }  // namespace platform

@@ -328,6 +328,7 @@ void Engine::MarkDestroyed(Behaviour* b) {
     b->Object::MarkDestroyed();
     Unlist(b);
     waits_.CancelOwner(b);
+    b->OnDestroyRequested();
 }
 
 void Engine::MarkDestroyed(GameObject* object) {
@@ -474,6 +475,15 @@ GameObject* GameObject::Find(std::string_view name) {
 
 const std::vector<std::unique_ptr<GameObject>>& GameObject::AllObjects() {
     return Engine::Require().Objects();
+}
+
+void GameObject::SetLayer(int layer) {
+    layer = ((layer % 32) + 32) % 32;
+    if (layer == layer_) return;
+    layer_ = layer;
+    // By index: a part may add another.
+    for (size_t i = 0; i < behaviours_.size(); ++i)
+        if (behaviours_[i]->IsAlive()) behaviours_[i]->OnLayerChanged();
 }
 
 void GameObject::SetActive(bool active) {

@@ -54,7 +54,8 @@ public:
     bool HasTag(std::string_view tag) const;
     const std::vector<std::string>& Tags() const { return tags_; }
     int Layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = ((layer % 32) + 32) % 32; }
+    // Its parts hear of a change (OnLayerChanged).
+    void SetLayer(int layer);
 
     bool ActiveSelf() const { return activeSelf_; }
     bool ActiveInHierarchy() const { return activeInHierarchy_; }

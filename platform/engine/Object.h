@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 
@@ -23,13 +24,16 @@ public:
     bool IsAlive() const { return lifetime_->alive; }
     int GetInstanceID() const { return instanceId_; }
     const std::shared_ptr<Lifetime>& LifetimeToken() const { return lifetime_; }
+    // How many lifetimes have ended so far: a list of lifetimes needs looking through for ended
+    // ones only when this has moved since it last looked.
+    static uint64_t LifetimesEnded();
 
 protected:
     friend class Engine;
     Object();
     // Shares the lifetime of an owner (a transform lives and dies with its object).
     explicit Object(std::shared_ptr<Lifetime> shared);
-    void MarkDestroyed() { lifetime_->alive = false; }
+    void MarkDestroyed();
 
 private:
     std::shared_ptr<Lifetime> lifetime_;

@@ -80,9 +80,33 @@ void Transform::SetAsLastSibling() {
 
 void Transform::DetachFromParent() {
     if (!parent_) return;
+    if (watchedBelow_) parent_->AddWatchedBelow(-watchedBelow_);
     auto& s = parent_->children_;
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     parent_ = nullptr;
+}
+
+void Transform::AddWatchedBelow(int count) {
+    for (Transform* t = this; t; t = t->parent_) t->watchedBelow_ += count;
+}
+
+void Transform::AddWatch(TransformWatcher* watcher) {
+    watcher_ = watcher;
+    ++watches_;
+    AddWatchedBelow(1);
+}
+
+void Transform::RemoveWatch() {
+    if (watches_ == 0) return;
+    if (--watches_ == 0) watcher_ = nullptr;
+    AddWatchedBelow(-1);
+}
+
+void Transform::Changed() {
+    if (watches_ && watcher_) watcher_->OnTransformChanged(*this);
+    // By index: a watcher does not re-parent, but its list is read as it stands.
+    for (size_t i = 0; i < children_.size(); ++i)
+        if (children_[i]->watchedBelow_) children_[i]->Changed();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -94,6 +118,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     DetachFromParent();
     parent_ = parent;
     if (parent) parent->children_.push_back(this);
+    if (parent && watchedBelow_) parent->AddWatchedBelow(watchedBelow_);
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotationZ(worldRot);
@@ -101,6 +126,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         localScale_ = {worldScale.x * SafeInverse(ps.x), worldScale.y * SafeInverse(ps.y),
                        worldScale.z * SafeInverse(ps.z)};
     }
+    if (watchedBelow_) Changed();
     gameObject->OnParentChanged();
 }
 
@@ -121,7 +147,7 @@ Vector3 Transform::Position() const {
 }
 
 void Transform::SetPosition(Vector3 world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 float Transform::RotationZ() const {
@@ -129,7 +155,7 @@ float Transform::RotationZ() const {
 }
 
 void Transform::SetRotationZ(float degrees) {
-    localRotationZ_ = parent_ ? degrees - parent_->RotationZ() : degrees;
+    SetLocalRotationZ(parent_ ? degrees - parent_->RotationZ() : degrees);
 }
 
 Vector3 Transform::LossyScale() const {

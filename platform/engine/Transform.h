@@ -10,6 +10,18 @@
 namespace platform {
 
 class GameObject;
+class Transform;
+
+// Told when a watched transform's world placement may have changed: its own values, its parent,
+// or anything above it. For systems that keep a copy of a placement (the physics' static
+// colliders), so that they need not compare every copy at every step.
+class TransformWatcher {
+public:
+    virtual void OnTransformChanged(Transform& transform) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
 
 // Position, scale and rotation about z of an object, relative to its parent. Shares the object's
 // lifetime, so a handle to it reads as none once the object is destroyed.
@@ -36,11 +48,20 @@ public:
     void SetAsLastSibling();
 
     Vector3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        if (watchedBelow_) Changed();
+    }
     Vector3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        if (watchedBelow_) Changed();
+    }
     float LocalRotationZ() const { return localRotationZ_; }
-    void SetLocalRotationZ(float degrees) { localRotationZ_ = degrees; }
+    void SetLocalRotationZ(float degrees) {
+        localRotationZ_ = degrees;
+        if (watchedBelow_) Changed();
+    }
 
     Vector3 Position() const;
     void SetPosition(Vector3 world);
@@ -52,10 +73,23 @@ public:
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
 
+    // Watches of this transform (several parts may watch one); every watch of a transform has
+    // the same watcher. Remove each watch before the object goes.
+    void AddWatch(TransformWatcher* watcher);
+    void RemoveWatch();
+
 private:
     friend class GameObject;
     friend class Engine;
     void DetachFromParent();
+    // Tells the watchers at and below this transform.
+    void Changed();
+    void AddWatchedBelow(int count);
+
+    TransformWatcher* watcher_ = nullptr;
+    int watches_ = 0;
+    // Watches in this subtree, itself included: a change of a transform with none costs a test.
+    int watchedBelow_ = 0;
 
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

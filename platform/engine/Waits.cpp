@@ -9,7 +9,17 @@ constexpr double kTimeEpsilon = 1e-9;
 WaitHandle WaitQueue::Start(double due, int startFrame, Behaviour* owner, const void* group,
                             std::function<void()> callback, bool endOfFrame) {
     uint64_t id = nextId_++;
-    Entry entry{due, id, startFrame, owner, group, endOfFrame, std::move(callback)};
+    uint64_t older = 0;
+    if (owner && owner->newestWait_) {
+        // Linked in front of the owner's newest (one left from an engine wound down is none).
+        auto newest = entries_.find(owner->newestWait_);
+        if (newest != entries_.end()) {
+            newest->second.newerOfOwner = id;
+            older = owner->newestWait_;
+        }
+    }
+    if (owner) owner->newestWait_ = id;
+    Entry entry{due, id, startFrame, owner, older, 0, group, endOfFrame, std::move(callback)};
     if (spare_.empty()) {
         entries_.emplace(id, std::move(entry));
     } else {
@@ -28,6 +38,17 @@ WaitHandle WaitQueue::Start(double due, int startFrame, Behaviour* owner, const 
 }
 
 void WaitQueue::Recycle(Table::iterator it) {
+    if (Behaviour* owner = it->second.owner) {
+        // Out of the owner's links.
+        const uint64_t older = it->second.olderOfOwner, newer = it->second.newerOfOwner;
+        if (older)
+            if (auto o = entries_.find(older); o != entries_.end()) o->second.newerOfOwner = newer;
+        if (newer) {
+            if (auto n = entries_.find(newer); n != entries_.end()) n->second.olderOfOwner = older;
+        } else {
+            owner->newestWait_ = older;
+        }
+    }
     Table::node_type node = entries_.extract(it);
     // Dropped after the node is put aside: the callback's captures may start or cancel waits.
     std::function<void()> dropped = std::move(node.mapped().callback);
@@ -44,10 +65,14 @@ bool WaitQueue::Cancel(WaitHandle handle) {
 
 void WaitQueue::CancelOwner(const Behaviour* owner) {
     if (!owner) return;
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        auto next = std::next(it);
-        if (it->second.owner == owner) Recycle(it);
-        it = next;
+    // Newest first; each cancel takes the wait out of the owner's links.
+    while (owner->newestWait_) {
+        auto it = entries_.find(owner->newestWait_);
+        if (it == entries_.end()) {
+            const_cast<Behaviour*>(owner)->newestWait_ = 0;
+            break;
+        }
+        Recycle(it);
     }
 }
 
@@ -61,6 +86,8 @@ void WaitQueue::CancelGroup(const void* group) {
 }
 
 void WaitQueue::Clear() {
+    // The owners may be gone (the engine is winding down): they are not touched; an id left
+    // with one matches no wait.
     entries_.clear();
     spare_.clear();
     heap_ = {};

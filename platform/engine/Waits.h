@@ -35,6 +35,9 @@ private:
         uint64_t seq;
         int startFrame;
         Behaviour* owner;
+        // The owner's other pending waits, from its newest (Behaviour::newestWait_) on.
+        uint64_t olderOfOwner;
+        uint64_t newerOfOwner;
         const void* group;
         bool endOfFrame;
         std::function<void()> callback;

@@ -16,13 +16,29 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
+#include "platform/net/BlockPool.h"
 #include "platform/net/NetworkView.h"
 
 namespace platform {
 namespace {
 
+void* PoolMalloc(size_t bytes) {
+    return BlockPool::Allocate(bytes);
+}
+void PoolFree(void* block) {
+    BlockPool::Free(block);
+}
+
+// The transport's packets and commands come from the connection's block pool. Installed once
+// for the process (the transport's hooks are the process's); blocks it handed out before, should
+// something have started it first, go back to the system.
 bool EnetReady() {
-    static const bool ready = enet_initialize() == 0;
+    static const bool ready = [] {
+        ENetCallbacks callbacks{};
+        callbacks.malloc = &PoolMalloc;
+        callbacks.free = &PoolFree;
+        return enet_initialize_with_callbacks(ENET_VERSION, &callbacks) == 0;
+    }();
     return ready;
 }
 
@@ -138,14 +154,12 @@ void GameNetwork::Connect(const std::string& address, int port, const std::strin
     if (status_ != Status::Disconnected) {
         Log::Warning("game server: connect refused, the connection is already ",
                      StatusName(status_));
-        inbound_.push_back(
-            {Inbound::What::ConnectFailed, NetConnectError::kAlreadyConnected, {}, {}});
+        Push(Inbound::What::ConnectFailed, NetConnectError::kAlreadyConnected);
         return;
     }
     auto fail = [&](const std::string& why) {
         Log::Warning("game server: cannot connect to ", address, ":", port, ": ", why);
-        inbound_.push_back(
-            {Inbound::What::ConnectFailed, NetConnectError::kConnectionFailed, {}, {}});
+        Push(Inbound::What::ConnectFailed, NetConnectError::kConnectionFailed);
     };
     if (port <= 0 || port > 65535) return fail("the port is out of range");
     if (!EnsureHost()) return fail("no network");
@@ -226,8 +240,7 @@ void GameNetwork::Disconnect() {
             // Nothing to end gracefully yet.
             ResetPeer();
             DropQueuedMessages();
-            inbound_.push_back(
-                {Inbound::What::Disconnected, NetDisconnectReason::kDisconnected, {}, {}});
+            Push(Inbound::What::Disconnected, NetDisconnectReason::kDisconnected);
             status_ = Status::Disconnected;
             return;
         case Status::Connected:
@@ -254,13 +267,13 @@ void GameNetwork::ResetPeer() {
 void GameNetwork::Fail(int code) {
     ResetPeer();
     status_ = Status::Disconnected;
-    inbound_.push_back({Inbound::What::ConnectFailed, code, {}, {}});
+    Push(Inbound::What::ConnectFailed, code);
 }
 
 void GameNetwork::EndSession(int reason) {
     peer_ = nullptr;
     status_ = Status::Disconnected;
-    inbound_.push_back({Inbound::What::Disconnected, reason, {}, {}});
+    Push(Inbound::What::Disconnected, reason);
 }
 
 void GameNetwork::RemoveSessionObjects() {
@@ -278,8 +291,38 @@ void GameNetwork::RemoveSessionObjects() {
     std::erase_if(retired_, [](uint32_t id) { return id >= net::kFirstCreatedViewId; });
 }
 
+// ---- the queue of what arrived
+// --------------------------------------------------------------------
+
+GameNetwork::Inbound& GameNetwork::Reserve() {
+    if (inboundCount_ == inbound_.size()) {
+        // Full: twice the room, the waiting ones first in order.
+        std::vector<Inbound> grown(std::max<size_t>(16, inbound_.size() * 2));
+        for (size_t i = 0; i < inboundCount_; ++i)
+            std::swap(grown[i], inbound_[(inboundHead_ + i) % inbound_.size()]);
+        inbound_.swap(grown);
+        inboundHead_ = 0;
+    }
+    return inbound_[(inboundHead_ + inboundCount_) % inbound_.size()];
+}
+
+void GameNetwork::Push(Inbound::What what, int code) {
+    Inbound& slot = Reserve();
+    slot.what = what;
+    slot.code = code;
+    ++inboundCount_;
+}
+
 void GameNetwork::DropQueuedMessages() {
-    std::erase_if(inbound_, [](const Inbound& in) { return in.what == Inbound::What::Message; });
+    // The others keep their order; the slots keep their storage.
+    size_t kept = 0;
+    for (size_t i = 0; i < inboundCount_; ++i) {
+        Inbound& in = inbound_[(inboundHead_ + i) % inbound_.size()];
+        if (in.what == Inbound::What::Message) continue;
+        if (kept != i) std::swap(inbound_[(inboundHead_ + kept) % inbound_.size()], in);
+        ++kept;
+    }
+    inboundCount_ = kept;
 }
 
 // ---- receiving ----------------------------------------------------------------------------------
@@ -333,11 +376,9 @@ void GameNetwork::HandleEvent(ENetEvent& event) {
             return;
         }
         case ENET_EVENT_TYPE_RECEIVE: {
-            std::vector<uint8_t> bytes(event.packet->data,
-                                       event.packet->data + event.packet->dataLength);
-            uint8_t channel = event.channelID;
+            // Read where it arrived; the queue keeps what it needs.
+            HandlePacket({event.packet->data, event.packet->dataLength}, event.channelID);
             enet_packet_destroy(event.packet);
-            HandlePacket(bytes, channel);
             return;
         }
         case ENET_EVENT_TYPE_DISCONNECT: {
@@ -349,23 +390,20 @@ void GameNetwork::HandleEvent(ENetEvent& event) {
             switch (was) {
                 case Status::Connecting:
                     Log::Warning("game server: the server cannot be reached");
-                    inbound_.push_back(
-                        {Inbound::What::ConnectFailed, NetConnectError::kConnectionFailed, {}, {}});
+                    Push(Inbound::What::ConnectFailed, NetConnectError::kConnectionFailed);
                     break;
                 case Status::Handshaking:
                     Log::Warning("game server: the server closed the connection during the login");
-                    inbound_.push_back(
-                        {Inbound::What::ConnectFailed, NetConnectError::kConnectionFailed, {}, {}});
+                    Push(Inbound::What::ConnectFailed, NetConnectError::kConnectionFailed);
                     break;
                 case Status::Connected:
                     Log::Info("game server: the session ended (",
                               event.data == 0 ? "lost" : "closed by the server", ", code ",
                               event.data, ")");
-                    inbound_.push_back({Inbound::What::Disconnected, ReasonOf(event.data), {}, {}});
+                    Push(Inbound::What::Disconnected, ReasonOf(event.data));
                     break;
                 case Status::Disconnecting:
-                    inbound_.push_back(
-                        {Inbound::What::Disconnected, pendingDisconnectReason_, {}, {}});
+                    Push(Inbound::What::Disconnected, pendingDisconnectReason_);
                     break;
                 case Status::Disconnected:
                     break;
@@ -379,10 +417,11 @@ void GameNetwork::HandleEvent(ENetEvent& event) {
 
 void GameNetwork::HandlePacket(std::span<const uint8_t> bytes, uint8_t channel) {
     if (status_ == Status::Disconnecting || status_ == Status::Disconnected) return;
-    auto decoded = net::Decode(bytes);
+    // Decoded straight into the queue's next slot, whose storage the last message there left.
+    Inbound& slot = Reserve();
+    auto decoded = net::DecodeInto(bytes, slot.message);
     if (!decoded) return Bad(decoded.ErrorMessage(), bytes);
-    net::Message& message = decoded.Value();
-    net::Kind kind = net::KindOf(message);
+    net::Kind kind = slot.message.kind;
     if (!net::SentByServer(kind))
         return Bad(std::string(net::KindName(kind)) + " is not sent by a server", bytes);
     if (net::ChannelOf(kind) != channel)
@@ -390,8 +429,11 @@ void GameNetwork::HandlePacket(std::span<const uint8_t> bytes, uint8_t channel) 
                    bytes);
 
     if (status_ == Status::Handshaking) {
-        if (auto* welcome = std::get_if<net::Welcome>(&message)) return OnWelcome(*welcome);
-        if (auto* refuse = std::get_if<net::Refuse>(&message)) {
+        if (auto* welcome = std::get_if<net::Welcome>(&slot.message.other);
+            welcome && kind == net::Kind::Welcome)
+            return OnWelcome(net::Welcome(*welcome));
+        if (auto* refuse = std::get_if<net::Refuse>(&slot.message.other);
+            refuse && kind == net::Kind::Refuse) {
             Log::Warning("game server: the login was refused (code ", refuse->code,
                          refuse->reason.empty() ? "" : ": ", refuse->reason, ")");
             enet_peer_disconnect_now(peer_, net::kDisconnectRefused);
@@ -403,22 +445,25 @@ void GameNetwork::HandlePacket(std::span<const uint8_t> bytes, uint8_t channel) 
     }
     if (kind == net::Kind::Welcome || kind == net::Kind::Refuse)
         return Bad(std::string(net::KindName(kind)) + " after the welcome", bytes);
-    if (auto* reply = std::get_if<net::TimeReply>(&message)) {
+    if (kind == net::Kind::TimeReply) {
+        const auto& reply = std::get<net::TimeReply>(slot.message.other);
         // The server answers each request once, in order: a reply names one of ours that is
         // still open, and answers every older one too.
         auto asked =
-            std::find(pendingTimeRequests_.begin(), pendingTimeRequests_.end(), reply->clientTime);
+            std::find(pendingTimeRequests_.begin(), pendingTimeRequests_.end(), reply.clientTime);
         if (asked == pendingTimeRequests_.end())
             return Bad("a time reply to no request of ours", bytes);
         pendingTimeRequests_.erase(pendingTimeRequests_.begin(), asked + 1);
         double now = Clock();
-        double roundTrip = now - reply->clientTime;
-        serverTimeOffset_ = reply->serverTime + roundTrip / 2 - now;
+        double roundTrip = now - reply.clientTime;
+        serverTimeOffset_ = reply.serverTime + roundTrip / 2 - now;
         timeKnown_ = true;
         return;
     }
-    inbound_.push_back({Inbound::What::Message, 0, std::move(message),
-                        std::vector<uint8_t>(bytes.begin(), bytes.end())});
+    slot.what = Inbound::What::Message;
+    slot.code = 0;
+    slot.bytes.assign(bytes.begin(), bytes.end());
+    ++inboundCount_;
 }
 
 void GameNetwork::OnWelcome(const net::Welcome& welcome) {
@@ -448,7 +493,7 @@ void GameNetwork::OnWelcome(const net::Welcome& welcome) {
     nextTimeSync_ = 0;
     nextStateSend_ = 0;
     Log::Info("game server: connected");
-    inbound_.push_back({Inbound::What::Connected, welcome.playerId, {}, {}});
+    Push(Inbound::What::Connected, welcome.playerId);
 }
 
 void GameNetwork::CheckTimers() {
@@ -524,10 +569,14 @@ void GameNetwork::Dispatch() {
     if (dispatching_) return;
     dispatching_ = true;
     Engine* engine = Engine::Current();
-    while (!inbound_.empty()) {
+    while (inboundCount_ > 0) {
         if (engine && engine->SceneLoadPending()) break;
-        Inbound in = std::move(inbound_.front());
-        inbound_.pop_front();
+        // Taken out into the slot being delivered, whose storage goes back to the queue: a
+        // handler may queue more meanwhile.
+        std::swap(delivering_, inbound_[inboundHead_]);
+        inboundHead_ = (inboundHead_ + 1) % inbound_.size();
+        --inboundCount_;
+        Inbound& in = delivering_;
         switch (in.what) {
             case Inbound::What::Connected:
                 localPlayerId_ = in.code;
@@ -546,19 +595,22 @@ void GameNetwork::Dispatch() {
             case Inbound::What::Message:
                 // What arrived before the server ended the session is still delivered; a local
                 // disconnect has dropped the rest already.
-                std::visit(
-                    [&](auto& m) {
-                        using M = std::decay_t<decltype(m)>;
-                        if constexpr (std::is_same_v<M, net::Call>)
-                            DispatchCall(m, in.bytes);
-                        else if constexpr (std::is_same_v<M, net::Create>)
-                            DispatchCreate(m, in.bytes);
-                        else if constexpr (std::is_same_v<M, net::Destroy>)
-                            DispatchDestroy(m, in.bytes);
-                        else if constexpr (std::is_same_v<M, net::State>)
-                            DispatchState(m, in.bytes);
-                    },
-                    *in.message);
+                switch (in.message.kind) {
+                    case net::Kind::Call:
+                        DispatchCall(in.message.call, in.bytes);
+                        break;
+                    case net::Kind::State:
+                        DispatchState(in.message.state, in.bytes);
+                        break;
+                    case net::Kind::Create:
+                        DispatchCreate(std::get<net::Create>(in.message.other), in.bytes);
+                        break;
+                    case net::Kind::Destroy:
+                        DispatchDestroy(std::get<net::Destroy>(in.message.other), in.bytes);
+                        break;
+                    default:
+                        break;
+                }
                 break;
         }
     }
@@ -579,7 +631,7 @@ NetworkView* GameNetwork::FindView(uint32_t viewId) const {
     return it == views_.end() ? nullptr : it->second.Get();
 }
 
-void GameNetwork::DispatchCall(const net::Call& call, std::span<const uint8_t> bytes) {
+void GameNetwork::DispatchCall(net::Call& call, std::span<const uint8_t> bytes) {
     NetworkView* view = LiveView(call.viewId);
     if (!view) {
         if (retired_.count(call.viewId)) {
@@ -601,9 +653,17 @@ void GameNetwork::DispatchCall(const net::Call& call, std::span<const uint8_t> b
         return Bad("call '" + call.method + "' with arguments " + DescribeTypes(call.args) +
                        ", expected " + DescribeTypes(want),
                    bytes);
-    // A handler may replace or remove itself while it runs.
-    NetworkView::Handler handler = it->second.handler;
-    handler(NetCall{call.viewId, call.method, call.args, call.timestamp});
+    // A handler may replace or remove itself while it runs: it is held for the call.
+    std::shared_ptr<const NetworkView::Handler> handler = it->second.handler;
+    // The call's storage goes to the handler's view of it and comes back after.
+    NetCall& delivered = deliveredCall_;
+    delivered.viewId = call.viewId;
+    delivered.timestamp = call.timestamp;
+    std::swap(delivered.method, call.method);
+    delivered.args.swap(call.args);
+    (*handler)(delivered);
+    std::swap(delivered.method, call.method);
+    delivered.args.swap(call.args);
 }
 
 void GameNetwork::DispatchCreate(const net::Create& create, std::span<const uint8_t> bytes) {
@@ -692,21 +752,25 @@ void GameNetwork::DispatchState(net::State& state, std::span<const uint8_t> byte
         Bad("state for view " + std::to_string(state.viewId) + " with values " +
                 DescribeTypes(stream.Values()) + " that its object cannot read",
             bytes);
+    // Their storage serves the next state.
+    state.values = stream.TakeValues();
 }
 
 // ---- sending ------------------------------------------------------------------------------------
 
 bool GameNetwork::SendMessage(const net::Message& message) {
     if (!peer_) return false;
-    auto bytes = net::Encode(message);
-    if (!bytes) {
-        Log::Error("game server: not sent: ", bytes.ErrorMessage());
+    if (auto written = net::EncodeInto(message, sendBuffer_); !written) {
+        Log::Error("game server: not sent: ", written.ErrorMessage());
         return false;
     }
-    net::Kind kind = net::KindOf(message);
+    return SendEncoded(net::KindOf(message));
+}
+
+bool GameNetwork::SendEncoded(net::Kind kind) {
     bool state = kind == net::Kind::State;
     ENetPacket* packet =
-        enet_packet_create(bytes->data(), bytes->size(),
+        enet_packet_create(sendBuffer_.data(), sendBuffer_.size(),
                            state ? ENET_PACKET_FLAG_UNSEQUENCED : ENET_PACKET_FLAG_RELIABLE);
     if (!packet || enet_peer_send(peer_, net::ChannelOf(kind), packet) != 0) {
         if (packet && packet->referenceCount == 0) enet_packet_destroy(packet);
@@ -722,8 +786,20 @@ bool GameNetwork::Send(uint32_t viewId, std::string_view method, NetArgs args) {
         Log::Warning("game server: call '", method, "' not sent: ", StatusName(status_));
         return false;
     }
-    net::Call call{viewId, std::string(method), ServerTime(), std::move(args)};
-    return SendMessage(call);
+    if (!peer_) return false;
+    // Into storage kept from one call to the next.
+    net::Call& call = outgoingCall_;
+    call.viewId = viewId;
+    call.method.assign(method);
+    call.timestamp = ServerTime();
+    call.args = std::move(args);
+    auto written = net::EncodeInto(call, sendBuffer_);
+    call.args.clear();
+    if (!written) {
+        Log::Error("game server: not sent: ", written.ErrorMessage());
+        return false;
+    }
+    return SendEncoded(net::Kind::Call);
 }
 
 void GameNetwork::SendStates() {
@@ -733,7 +809,9 @@ void GameNetwork::SendStates() {
     // only once a frame; after a stall the next state is one interval away.
     double interval = 1.0 / std::max(0.1, settings.stateSendRate);
     nextStateSend_ = nextStateSend_ + interval > now ? nextStateSend_ + interval : now + interval;
-    std::vector<uint32_t> ids;
+    // Listed first: a serializer may create or destroy views.
+    std::vector<uint32_t>& ids = ownedViews_;
+    ids.clear();
     for (auto& [id, handle] : views_)
         if (NetworkView* view = handle.Get(); view && view->IsMine()) ids.push_back(id);
     for (uint32_t id : ids) {
@@ -746,7 +824,15 @@ void GameNetwork::SendStates() {
             if (behaviour && behaviour->IsAlive() && behaviour->IsActiveAndEnabled())
                 behaviour->OnSerializeNetworkView(stream, info);
         }
-        if (stream.Count() > 0) SendMessage(net::State{id, info.timestamp, stream.TakeValues()});
+        if (stream.Count() == 0 || !peer_) continue;
+        net::State& sent = outgoingState_;
+        sent.viewId = id;
+        sent.timestamp = info.timestamp;
+        sent.values = stream.TakeValues();
+        if (auto written = net::EncodeInto(sent, sendBuffer_); !written)
+            Log::Error("game server: not sent: ", written.ErrorMessage());
+        else
+            SendEncoded(net::Kind::State);
     }
 }
 
@@ -812,7 +898,8 @@ bool NetworkView::SetStaticViewId(uint32_t id) {
 }
 
 void NetworkView::Register(std::string method, NetSignature signature, Handler handler) {
-    handlers_[std::move(method)] = Entry{std::move(signature), std::move(handler)};
+    handlers_[std::move(method)] =
+        Entry{std::move(signature), std::make_shared<const Handler>(std::move(handler))};
 }
 
 void NetworkView::Unregister(std::string_view method) {

@@ -21,6 +21,7 @@
 #include "platform/engine/Object.h"
 #include "platform/net/NetCodec.h"
 #include "platform/net/NetValue.h"
+#include "platform/net/NetworkView.h"
 
 typedef struct _ENetHost ENetHost;
 typedef struct _ENetPeer ENetPeer;
@@ -127,9 +128,9 @@ private:
     friend class NetworkView;
 
     struct Inbound {
-        enum class What { Message, Connected, ConnectFailed, Disconnected } what;
+        enum class What { Message, Connected, ConnectFailed, Disconnected } what = What::Message;
         int code = 0;
-        std::optional<net::Message> message;
+        net::DecodedMessage message;
         std::vector<uint8_t> bytes;  // for the log line if the message proves bad
     };
     struct Prefab {
@@ -149,13 +150,18 @@ private:
     void CheckTimers();
     void SendStates();
     void Dispatch();
-    void DispatchCall(const net::Call& call, std::span<const uint8_t> bytes);
+    void DispatchCall(net::Call& call, std::span<const uint8_t> bytes);
     void DispatchCreate(const net::Create& create, std::span<const uint8_t> bytes);
     void DispatchDestroy(const net::Destroy& destroy, std::span<const uint8_t> bytes);
     // Objects of this session's creations still there.
     int CreatedObjects() const;
     void DispatchState(net::State& state, std::span<const uint8_t> bytes);
     bool SendMessage(const net::Message& message);
+    // Sends what sendBuffer_ holds.
+    bool SendEncoded(net::Kind kind);
+    // The queue's next slot (made room for), and an event queued in it.
+    Inbound& Reserve();
+    void Push(Inbound::What what, int code);
     void Bad(std::string_view reason, std::span<const uint8_t> bytes);
     void Fail(int code);
     void EndSession(int reason);
@@ -186,7 +192,18 @@ private:
     std::deque<double> pendingTimeRequests_;
     std::deque<double> badMessageTimes_;
 
-    std::deque<Inbound> inbound_;
+    // What arrived and waits for delivery, oldest first: a ring whose slots keep their storage,
+    // so that a match's steady traffic is queued and delivered without allocating.
+    std::vector<Inbound> inbound_;
+    size_t inboundHead_ = 0;
+    size_t inboundCount_ = 0;
+    Inbound delivering_;
+    NetCall deliveredCall_;
+    // What is sent, written into storage kept from one message to the next.
+    std::vector<uint8_t> sendBuffer_;
+    net::Call outgoingCall_;
+    net::State outgoingState_;
+    std::vector<uint32_t> ownedViews_;
     bool dispatching_ = false;
     std::unordered_map<uint32_t, Handle<NetworkView>> views_;
     std::unordered_set<uint32_t> retired_;

@@ -88,7 +88,9 @@ size_t MinPayload(NetType t) {
 
 class Writer {
 public:
-    std::vector<uint8_t> bytes;
+    explicit Writer(std::vector<uint8_t>& out) : bytes(out) {}
+
+    std::vector<uint8_t>& bytes;
     std::string error;
 
     bool Fail(std::string why) {
@@ -248,16 +250,21 @@ public:
     size_t Left() const { return bytes_.size() - at_; }
     size_t Offset() const { return at_; }
 
-    bool Fail(const std::string& why) {
+    // The failures build their reasons out of the way of the reads, which stay small enough to
+    // be inlined: a state is read in a few dozen instructions.
+    [[gnu::noinline, gnu::cold]] bool Fail(const std::string& why) {
         if (error.empty()) error = why + " at byte " + std::to_string(at_);
         return false;
     }
+    [[gnu::noinline, gnu::cold]] bool Short(size_t n, const char* what) {
+        return Fail(std::string(what) + " needs " + std::to_string(n) + " bytes, " +
+                    std::to_string(Left()) + " left");
+    }
 
     bool Need(size_t n, const char* what) {
-        if (Left() < n)
-            return Fail(std::string(what) + " needs " + std::to_string(n) + " bytes, " +
-                        std::to_string(Left()) + " left");
-        return true;
+        if (Left() >= n) [[likely]]
+            return true;
+        return Short(n, what);
     }
 
     bool U8(uint8_t& v, const char* what) {
@@ -398,6 +405,37 @@ public:
         return true;
     }
 
+    // The next value, made in place at the end of `out`.
+    bool ValueInto(NetArgs& out) {
+        uint8_t tag;
+        if (!U8(tag, "a type tag")) return false;
+        auto single = [&](auto v) {
+            if (!Payload(v)) return false;
+            out.emplace_back(v);
+            return true;
+        };
+        switch (static_cast<NetType>(tag)) {
+            case NetType::Vector3:
+                return single(Vector3{});
+            case NetType::Vector2:
+                return single(Vector2{});
+            case NetType::Float:
+                return single(0.0f);
+            case NetType::Int:
+                return single(int32_t{0});
+            case NetType::Bool:
+                return single(false);
+            default:
+                break;
+        }
+        // Strings and arrays, and what is not a type.
+        --at_;
+        NetValue v;
+        if (!Value(v)) return false;
+        out.push_back(std::move(v));
+        return true;
+    }
+
     bool Value(NetValue& out) {
         uint8_t tag;
         if (!U8(tag, "a type tag")) return false;
@@ -455,11 +493,8 @@ public:
                         " values cannot fit in the " + std::to_string(Left()) + " bytes left");
         out.clear();
         out.reserve(count);
-        for (uint8_t i = 0; i < count; ++i) {
-            NetValue v;
-            if (!Value(v)) return false;
-            out.push_back(std::move(v));
-        }
+        for (uint8_t i = 0; i < count; ++i)
+            if (!ValueInto(out)) return false;
         return true;
     }
 
@@ -483,12 +518,6 @@ private:
     std::span<const uint8_t> bytes_;
     size_t at_ = 0;
 };
-
-template <class M, class F>
-Result<Message> Finish(Reader& r, M&& message, F&& read) {
-    if (!read(message) || !r.End()) return Error{r.error};
-    return Message(std::forward<M>(message));
-}
 
 }  // namespace
 
@@ -555,19 +584,111 @@ bool SentByServer(Kind kind) {
     return kind != Kind::Hello && kind != Kind::TimeRequest;
 }
 
-Result<std::vector<uint8_t>> Encode(const Message& message) {
-    Writer w;
-    w.bytes.reserve(64);
-    bool ok = std::visit([&](const auto& m) { return w.Write(m); }, message);
-    if (!ok) return Error{std::string(KindName(KindOf(message))) + ": " + w.error};
-    if (w.bytes.size() > kMaxMessageBytes)
-        return Error{std::string(KindName(KindOf(message))) + ": " +
-                     std::to_string(w.bytes.size()) + " bytes, more than the largest message of " +
+namespace {
+
+template <class M>
+Result<void> EncodeOne(const M& message, Kind kind, std::vector<uint8_t>& out) {
+    out.clear();
+    Writer w(out);
+    if (!w.Write(message)) {
+        out.clear();
+        return Error{std::string(KindName(kind)) + ": " + w.error};
+    }
+    if (out.size() > kMaxMessageBytes) {
+        size_t size = out.size();
+        out.clear();
+        return Error{std::string(KindName(kind)) + ": " + std::to_string(size) +
+                     " bytes, more than the largest message of " +
                      std::to_string(kMaxMessageBytes)};
-    return std::move(w.bytes);
+    }
+    return {};
 }
 
-Result<Message> Decode(std::span<const uint8_t> bytes) {
+// The fields after the kind, read into `m`; false with the reader's error.
+bool ReadFields(Reader& r, Hello& m) {
+    if (!r.U16(m.protocolVersion, "the protocol version")) return false;
+    if (m.protocolVersion != kProtocolVersion) return r.SkipRest();
+    return r.U32(m.capabilities, "the capabilities") && r.Str(m.password, "the password") &&
+           r.List(m.loginValues, "login values");
+}
+bool ReadFields(Reader& r, Welcome& m) {
+    if (!r.U16(m.protocolVersion, "the protocol version")) return false;
+    if (m.protocolVersion != kProtocolVersion) return r.SkipRest();
+    if (!r.U32(m.capabilities, "the capabilities") || !r.F64(m.serverTime, "the server time") ||
+        !r.I32(m.playerId, "the player id"))
+        return false;
+    if (m.playerId < 0) return r.Fail("player id " + std::to_string(m.playerId) + " is negative");
+    return true;
+}
+bool ReadFields(Reader& r, Refuse& m) {
+    return r.U16(m.code, "the refuse code") && r.Str(m.reason, "the reason");
+}
+bool ReadFields(Reader& r, Call& m) {
+    if (!r.U32(m.viewId, "the view id")) return false;
+    if (m.viewId == 0) return r.Fail("view id 0");
+    return r.Name(m.method, "the method name") && r.F64(m.timestamp, "the timestamp") &&
+           r.List(m.args, "arguments");
+}
+bool ReadFields(Reader& r, Create& m) {
+    if (!r.U32(m.viewId, "the view id")) return false;
+    if (m.viewId < kFirstCreatedViewId)
+        return r.Fail("created view id " + std::to_string(m.viewId) + " is below 1000");
+    uint8_t ownership;
+    if (!r.U8(ownership, "the ownership")) return false;
+    if (ownership > 1) return r.Fail("ownership " + std::to_string(ownership) + " is not 0 or 1");
+    m.ownership = static_cast<Ownership>(ownership);
+    return r.Name(m.templateName, "the template name") && r.F64(m.timestamp, "the timestamp") &&
+           r.Vec3(m.position, "the position") && r.List(m.initialValues, "initial values");
+}
+bool ReadFields(Reader& r, Destroy& m) {
+    if (!r.U32(m.viewId, "the view id")) return false;
+    // Static views are never destroyed by a peer.
+    if (m.viewId < kFirstCreatedViewId)
+        return r.Fail("destroy of static view " + std::to_string(m.viewId));
+    return r.F64(m.timestamp, "the timestamp");
+}
+bool ReadFields(Reader& r, State& m) {
+    if (!r.U32(m.viewId, "the view id")) return false;
+    // Static views carry calls only.
+    if (m.viewId < kFirstCreatedViewId)
+        return r.Fail("state for static view " + std::to_string(m.viewId));
+    return r.F64(m.timestamp, "the timestamp") && r.List(m.values, "state values");
+}
+bool ReadFields(Reader& r, TimeRequest& m) {
+    return r.F64(m.clientTime, "the client time");
+}
+bool ReadFields(Reader& r, TimeReply& m) {
+    return r.F64(m.clientTime, "the client time") && r.F64(m.serverTime, "the server time");
+}
+
+// A rarer kind, read into a fresh message of its own.
+template <class M>
+bool ReadOther(Reader& r, Message& other) {
+    return ReadFields(r, other.emplace<M>());
+}
+
+}  // namespace
+
+Result<std::vector<uint8_t>> Encode(const Message& message) {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(64);
+    if (auto written = EncodeInto(message, bytes); !written) return Error{written.ErrorMessage()};
+    return bytes;
+}
+
+Result<void> EncodeInto(const Message& message, std::vector<uint8_t>& out) {
+    return std::visit([&](const auto& m) { return EncodeOne(m, KindOf(message), out); }, message);
+}
+
+Result<void> EncodeInto(const Call& call, std::vector<uint8_t>& out) {
+    return EncodeOne(call, Kind::Call, out);
+}
+
+Result<void> EncodeInto(const State& state, std::vector<uint8_t>& out) {
+    return EncodeOne(state, Kind::State, out);
+}
+
+Result<void> DecodeInto(std::span<const uint8_t> bytes, DecodedMessage& into) {
     if (bytes.empty()) return Error{"an empty message"};
     if (bytes.size() > kMaxMessageBytes)
         return Error{std::to_string(bytes.size()) + " bytes, more than the largest message of " +
@@ -575,76 +696,54 @@ Result<Message> Decode(std::span<const uint8_t> bytes) {
     Reader r(bytes);
     uint8_t kind = 0;
     r.U8(kind, "the kind");
+    bool read = false;
     switch (static_cast<Kind>(kind)) {
-        case Kind::Hello:
-            return Finish(r, Hello{}, [&](Hello& m) {
-                if (!r.U16(m.protocolVersion, "the protocol version")) return false;
-                if (m.protocolVersion != kProtocolVersion) return r.SkipRest();
-                return r.U32(m.capabilities, "the capabilities") &&
-                       r.Str(m.password, "the password") && r.List(m.loginValues, "login values");
-            });
-        case Kind::Welcome:
-            return Finish(r, Welcome{}, [&](Welcome& m) {
-                if (!r.U16(m.protocolVersion, "the protocol version")) return false;
-                if (m.protocolVersion != kProtocolVersion) return r.SkipRest();
-                if (!r.U32(m.capabilities, "the capabilities") ||
-                    !r.F64(m.serverTime, "the server time") || !r.I32(m.playerId, "the player id"))
-                    return false;
-                if (m.playerId < 0)
-                    return r.Fail("player id " + std::to_string(m.playerId) + " is negative");
-                return true;
-            });
-        case Kind::Refuse:
-            return Finish(r, Refuse{}, [&](Refuse& m) {
-                return r.U16(m.code, "the refuse code") && r.Str(m.reason, "the reason");
-            });
         case Kind::Call:
-            return Finish(r, Call{}, [&](Call& m) {
-                if (!r.U32(m.viewId, "the view id")) return false;
-                if (m.viewId == 0) return r.Fail("view id 0");
-                return r.Name(m.method, "the method name") && r.F64(m.timestamp, "the timestamp") &&
-                       r.List(m.args, "arguments");
-            });
-        case Kind::Create:
-            return Finish(r, Create{}, [&](Create& m) {
-                if (!r.U32(m.viewId, "the view id")) return false;
-                if (m.viewId < kFirstCreatedViewId)
-                    return r.Fail("created view id " + std::to_string(m.viewId) + " is below 1000");
-                uint8_t ownership;
-                if (!r.U8(ownership, "the ownership")) return false;
-                if (ownership > 1)
-                    return r.Fail("ownership " + std::to_string(ownership) + " is not 0 or 1");
-                m.ownership = static_cast<Ownership>(ownership);
-                return r.Name(m.templateName, "the template name") &&
-                       r.F64(m.timestamp, "the timestamp") && r.Vec3(m.position, "the position") &&
-                       r.List(m.initialValues, "initial values");
-            });
-        case Kind::Destroy:
-            return Finish(r, Destroy{}, [&](Destroy& m) {
-                if (!r.U32(m.viewId, "the view id")) return false;
-                // Static views are never destroyed by a peer.
-                if (m.viewId < kFirstCreatedViewId)
-                    return r.Fail("destroy of static view " + std::to_string(m.viewId));
-                return r.F64(m.timestamp, "the timestamp");
-            });
+            read = ReadFields(r, into.call);
+            break;
         case Kind::State:
-            return Finish(r, State{}, [&](State& m) {
-                if (!r.U32(m.viewId, "the view id")) return false;
-                // Static views carry calls only.
-                if (m.viewId < kFirstCreatedViewId)
-                    return r.Fail("state for static view " + std::to_string(m.viewId));
-                return r.F64(m.timestamp, "the timestamp") && r.List(m.values, "state values");
-            });
+            read = ReadFields(r, into.state);
+            break;
+        case Kind::Hello:
+            read = ReadOther<Hello>(r, into.other);
+            break;
+        case Kind::Welcome:
+            read = ReadOther<Welcome>(r, into.other);
+            break;
+        case Kind::Refuse:
+            read = ReadOther<Refuse>(r, into.other);
+            break;
+        case Kind::Create:
+            read = ReadOther<Create>(r, into.other);
+            break;
+        case Kind::Destroy:
+            read = ReadOther<Destroy>(r, into.other);
+            break;
         case Kind::TimeRequest:
-            return Finish(r, TimeRequest{},
-                          [&](TimeRequest& m) { return r.F64(m.clientTime, "the client time"); });
+            read = ReadOther<TimeRequest>(r, into.other);
+            break;
         case Kind::TimeReply:
-            return Finish(r, TimeReply{}, [&](TimeReply& m) {
-                return r.F64(m.clientTime, "the client time") &&
-                       r.F64(m.serverTime, "the server time");
-            });
+            read = ReadOther<TimeReply>(r, into.other);
+            break;
+        default:
+            return Error{"unknown message kind 0x" + Reader::Hex(kind)};
     }
-    return Error{"unknown message kind 0x" + Reader::Hex(kind)};
+    if (!read || !r.End()) return Error{r.error};
+    into.kind = static_cast<Kind>(kind);
+    return {};
+}
+
+Result<Message> Decode(std::span<const uint8_t> bytes) {
+    DecodedMessage decoded;
+    if (auto read = DecodeInto(bytes, decoded); !read) return Error{read.ErrorMessage()};
+    switch (decoded.kind) {
+        case Kind::Call:
+            return Message(std::move(decoded.call));
+        case Kind::State:
+            return Message(std::move(decoded.state));
+        default:
+            return std::move(decoded.other);
+    }
 }
 
 std::string HexDump(std::span<const uint8_t> bytes, size_t limit) {

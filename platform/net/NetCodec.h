@@ -148,9 +148,27 @@ bool SentByServer(Kind kind);
 
 // Fails (with the reason) when the message breaks a limit of the format; nothing is written then.
 Result<std::vector<uint8_t>> Encode(const Message& message);
+// The same into `out` (replacing what it held), whose storage a sender keeps from one message to
+// the next; `out` is left empty when the message cannot be written.
+Result<void> EncodeInto(const Message& message, std::vector<uint8_t>& out);
+Result<void> EncodeInto(const Call& call, std::vector<uint8_t>& out);
+Result<void> EncodeInto(const State& state, std::vector<uint8_t>& out);
+
 // Checks every length, count, tag and value before it reads or allocates; fails with the reason
 // and the offset. Never throws.
 Result<Message> Decode(std::span<const uint8_t> bytes);
+
+// A message decoded into storage kept from one message to the next: CALLs and STATEs, the bulk of
+// a match's traffic, each have their own, whose strings and values keep their room; the other
+// kinds are in `other`. Only the member of `kind` holds the message.
+struct DecodedMessage {
+    Kind kind = Kind::State;
+    Call call;
+    State state;
+    Message other;
+};
+// Decode with the same checks, into `into`; on failure `into` holds no message of use.
+Result<void> DecodeInto(std::span<const uint8_t> bytes, DecodedMessage& into);
 
 // Up to `limit` bytes as "10 01 00 ..." with the total length, for log lines.
 std::string HexDump(std::span<const uint8_t> bytes, size_t limit = 32);

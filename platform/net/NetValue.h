@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/net/BlockPool.h"
 
 namespace platform {
 
@@ -82,7 +83,9 @@ private:
     Storage value_;
 };
 
-using NetArgs = std::vector<NetValue>;
+// The values of a call, a creation or a state; from the connection's block pool, so that a
+// match's steady traffic (states in, calls both ways) allocates nothing once warm.
+using NetArgs = std::vector<NetValue, PoolAllocator<NetValue>>;
 using NetSignature = std::vector<NetType>;
 
 // The wire type of a C++ parameter type, for typed handlers.

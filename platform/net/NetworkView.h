@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -126,7 +127,8 @@ private:
     friend class GameNetwork;
     struct Entry {
         NetSignature signature;
-        Handler handler;
+        // Shared, so that a call holds it without copying it.
+        std::shared_ptr<const Handler> handler;
     };
 
     template <class... Args, class F, size_t... I>

@@ -40,9 +40,11 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void OnDestroyRequested() override;
+    void OnLayerChanged() override;
 
     // Shape changed: rebuilt at the next fixed step.
-    void MarkChanged() { changed_ = true; }
+    void MarkChanged();
 
 private:
     friend class PhysicsWorld2D;
@@ -50,17 +52,25 @@ private:
 
     PhysicsWorld2D* world_ = nullptr;
     b2Fixture* fixture_ = nullptr;
-    b2Body* ownBody_ = nullptr;  // the static body of a collider without a Rigidbody2D
+    // A collider without a Rigidbody2D sits on one of the world's shared static bodies, placed
+    // in world space; which one.
+    b2Body* ownBody_ = nullptr;
+    size_t host_ = 0;
     Rigidbody2D* attached_ = nullptr;
     uint32_t serial_ = 0;   // orders pairs and events, so runs repeat exactly
     size_t listIndex_ = 0;  // its place in the world's list, for removal in constant time
+    size_t bodyIndex_ = 0;  // its place in its body's list
     int layerSeen_ = 0;
     bool changed_ = false;
+    bool dirty_ = false;     // on the world's list of colliders to look at
+    bool awaiting_ = false;  // waits for its body, which is being switched on
+    bool doomed_ = false;    // destroyed; leaves the world at the next step
+    bool watching_ = false;  // a static collider watches its transform
     // Placement of the shape in its body's frame when it was built.
     Vector2 builtCentre_{};
     Vector2 builtScale_{1, 1};
     float builtAngle_ = 0;
-    Vector2 writtenPosition_{};  // own static body: where its transform was
+    Vector2 writtenPosition_{};  // static: where its transform was
     float writtenRotation_ = 0;
     Vector2 offset_{};
     bool isTrigger_ = false;

@@ -18,11 +18,15 @@ class b2Fixture;
 namespace platform {
 
 // The scene's physics world, a system of the engine: stepped in each fixed step with the
-// authored gravity, then writes the bodies' positions to their objects, finds trigger overlaps
-// and delivers the contacts after the physics-step callbacks. Scene loads destroy the scene's
-// objects and with them their bodies, so the world holds only the active scene's (and kept
-// objects').
-class PhysicsWorld2D : public System {
+// authored gravity, then writes the bodies' positions to their objects and delivers the contacts
+// after the physics-step callbacks. Scene loads destroy the scene's objects and with them their
+// bodies, so the world holds only the active scene's (and kept objects').
+//
+// What a step costs follows what moves: static colliders (tiles, zones) are looked at only when
+// their object's placement, layer or shape changes, trigger pairs come from Box2D's contacts, and
+// a kinematic body whose object was moved a little is carried there by its velocity within the
+// step instead of being put there (a jump further than a step's travel is still a jump).
+class PhysicsWorld2D : public System, public TransformWatcher {
 public:
     PhysicsWorld2D();
     ~PhysicsWorld2D() override;
@@ -41,6 +45,7 @@ public:
 
     void FixedStep(float dt) override;
     void AfterFixedStep() override;
+    void OnTransformChanged(Transform& transform) override;
 
     struct Impl;
 
@@ -57,15 +62,26 @@ private:
     void BuildFixture(Collider2D* collider);
     void DropFixture(Collider2D* collider);
     void ApplyMass(Rigidbody2D* body);
-    void SyncBeforeStep();
+    // The body's fixtures meet by the rules of its new kind (a kinematic body's solid colliders
+    // meet only dynamic bodies).
+    void Refilter(Rigidbody2D* body);
+    // Wakes the bodies whose colliders overlap the fixture or touched it, so that they see it
+    // come or go.
+    void WakeAround(b2Fixture* fixture);
+    void MarkDirty(Collider2D* collider);
+    void Doom(Collider2D* collider);
+    void SyncBeforeStep(float dt);
+    void SyncCollider(Collider2D* collider);
     void SyncAfterStep();
-    void FindTriggerPairs();
+    void CollectTriggers();
     void Deliver();
     // Notes that the pair's enter goes out now; false when the pair has ended since.
     bool MarkEntered(uint64_t key);
     void Send(Collider2D* self, int kind, Collider2D* other, const Collision2D* collision);
     bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB);
-    void OnBeginContact(b2Contact* contact);
+    void OnContact(b2Contact* contact, bool begin);
+    void OnPreSolve(b2Contact* contact);
+    void AddCollision(b2Contact* contact);
 
     PhysicsLayers2D layers_;
     std::unique_ptr<Impl> impl_;

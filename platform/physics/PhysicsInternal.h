@@ -30,6 +30,10 @@ struct PhysicsAccess {
     static uint32_t Serial(const Collider2D& c) { return c.serial_; }
 };
 
+// Trigger pairs come from Box2D's own sensor contacts: their begin and end are noted as the
+// listener hears them, and once the step's contacts are brought up to the step's end the notes
+// are weighed against the pairs known so far, giving the step's enters and exits. Collisions
+// come from the begin of solid contacts within the step, as Box2D finds them.
 struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
     struct Pair {
         uint64_t key = 0;  // lower serial in the high half
@@ -41,6 +45,14 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
         bool gone = false;
         bool operator<(const Pair& o) const { return key < o.key; }
     };
+    // A sensor contact began or ended touching.
+    struct Touch {
+        uint64_t key = 0;
+        Collider2D* a = nullptr;
+        Collider2D* b = nullptr;
+        bool touching = false;
+        size_t heard = 0;  // its place among the notes
+    };
     enum class Kind { Collision, Exit, Enter };
     struct Event {
         Kind kind;
@@ -48,6 +60,9 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
         uint64_t key = 0;
         Vector2 point{}, normal{};  // collisions: normal from a to b
     };
+    // What the contact callbacks are heard in: the step itself, the look at its end, or a change
+    // between steps (a fixture or body taken away).
+    enum class Phase { Between, Step, AfterStep };
 
     explicit Impl(PhysicsWorld2D& owner_) : owner(owner_), world(b2Vec2(0, -9.81f)) {
         world.SetContactFilter(this);
@@ -57,10 +72,15 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
     bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override {
         return owner.ShouldCollide(fixtureA, fixtureB);
     }
-    void BeginContact(b2Contact* contact) override { owner.OnBeginContact(contact); }
+    void BeginContact(b2Contact* contact) override { owner.OnContact(contact, true); }
+    void EndContact(b2Contact* contact) override { owner.OnContact(contact, false); }
+    void PreSolve(b2Contact* contact, const b2Manifold*) override {
+        if (!heldCollisions.empty()) owner.OnPreSolve(contact);
+    }
 
     PhysicsWorld2D& owner;
     b2World world;
+    Phase phase = Phase::Between;
     std::vector<Rigidbody2D*> bodies;
     std::vector<Collider2D*> colliders;
     uint32_t nextSerial = 1;
@@ -77,7 +97,30 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
         auto at = std::lower_bound(pairs.begin(), pairs.end(), probe);
         return at != pairs.end() && at->key == key && !at->gone ? &*at : nullptr;
     }
-    std::vector<Pair> found;
+    std::vector<Touch> touches;
+    std::vector<Pair> merged;
+    // Solid contacts that began touching in the look after a step: their collision is told when
+    // the next step finds them still touching, as it would have found them begin.
+    std::vector<b2Contact*> heldCollisions;
+    // Colliders to look at before the next step: a new layer, shape or placement.
+    std::vector<Collider2D*> dirty;
+    // Colliders whose body was being switched on when they were: they join it when it comes.
+    std::vector<Collider2D*> awaiting;
+    // Colliders destroyed since the last step: they leave the world at the next step.
+    std::vector<Collider2D*> doomed;
+    // Static colliders share static bodies, a few dozen fixtures each, placed in world space:
+    // Box2D goes through every body at every step, and a map of thousands of strips is then a
+    // few hundred bodies; a fixture leaves its body in time bounded by the share.
+    struct StaticHost {
+        b2Body* body = nullptr;
+        int fixtures = 0;
+        bool roomy = false;  // listed in `roomyHosts`
+    };
+    static constexpr int kFixturesPerHost = 64;
+    std::vector<StaticHost> hosts;
+    std::vector<size_t> roomyHosts;
+    std::vector<Transform*> walk;
+    std::vector<Collider2D*> moving;
     std::vector<Event> events;
     std::vector<Event> delivering;
 };

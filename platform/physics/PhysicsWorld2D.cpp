@@ -15,20 +15,22 @@ namespace {
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
+// A kinematic body is a Box2D dynamic body without gravity that keeps its own velocity: Box2D
+// makes no contacts between a kinematic body and static or kinematic ones, and a kinematic body
+// must meet static zones and other kinematic bodies' triggers. This mass makes it all but
+// immovable for the dynamic bodies its solid colliders meet; its velocity is put back after each
+// step, so what is left of a push does not last.
+constexpr float kKinematicMass = 1.0e6f;
+// The farthest a kinematic body is carried within one step toward where its object was moved;
+// further is a jump. Below Box2D's limit of 2 units a step.
+constexpr float kFarthestCarry = 1.0f;
 
 Vector2 Flat(Vector3 v) {
     return {v.x, v.y};
 }
 
 b2BodyType BodyTypeOf(RigidbodyType2D type) {
-    switch (type) {
-        case RigidbodyType2D::Kinematic:
-            return b2_kinematicBody;
-        case RigidbodyType2D::Static:
-            return b2_staticBody;
-        default:
-            return b2_dynamicBody;
-    }
+    return type == RigidbodyType2D::Static ? b2_staticBody : b2_dynamicBody;
 }
 
 Vector2 Rotate(Vector2 v, float radians) {
@@ -40,10 +42,16 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
     return a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a;
 }
 
-// The transform a collider's shape is placed by: its body's object, or its own.
-Transform* FrameOf(Collider2D& c) {
-    Rigidbody2D* body = c.AttachedRigidbody();
-    return body ? body->transform : c.transform;
+bool OnDynamicBody(const Collider2D& c) {
+    const Rigidbody2D* body = c.AttachedRigidbody();
+    return body && body->BodyType() == RigidbodyType2D::Dynamic;
+}
+
+// Takes `item` out of `list`, where it is at most once; order is kept.
+template <class T>
+void Unlist(std::vector<T*>& list, T* item) {
+    auto at = std::find(list.begin(), list.end(), item);
+    if (at != list.end()) list.erase(at);
 }
 
 }  // namespace
@@ -57,11 +65,15 @@ PhysicsWorld2D::PhysicsWorld2D() : impl_(std::make_unique<Impl>(*this)) {
 
 PhysicsWorld2D::~PhysicsWorld2D() {
     // Parts that outlive the world (they should not) must not reach it.
+    impl_->phase = Impl::Phase::Between;
     for (Rigidbody2D* body : impl_->bodies) {
         body->world_ = nullptr;
         body->body_ = nullptr;
+        body->colliders_.clear();
     }
     for (Collider2D* c : impl_->colliders) {
+        if (c->watching_) c->transform->RemoveWatch();
+        c->watching_ = false;
         c->world_ = nullptr;
         c->fixture_ = nullptr;
         c->ownBody_ = nullptr;
@@ -97,19 +109,44 @@ size_t PhysicsWorld2D::TriggerPairCount() const {
 }
 
 void PhysicsWorld2D::FixedStep(float dt) {
-    SyncBeforeStep();
+    SyncBeforeStep(dt);
+    impl_->phase = Impl::Phase::Step;
     impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
+    // Contacts are brought up to the step's end, so that triggers overlap where the bodies are
+    // now; the next step finds them as they are.
+    impl_->phase = Impl::Phase::AfterStep;
+    const_cast<b2ContactManager&>(impl_->world.GetContactManager()).Collide();
+    impl_->phase = Impl::Phase::Between;
     SyncAfterStep();
-    FindTriggerPairs();
+    CollectTriggers();
 }
 
 void PhysicsWorld2D::AfterFixedStep() {
     Deliver();
 }
 
+void PhysicsWorld2D::OnTransformChanged(Transform& transform) {
+    for (const auto& b : transform.gameObject->Behaviours())
+        if (auto* c = dynamic_cast<Collider2D*>(b.get()); c && c->watching_ && c->world_ == this)
+            MarkDirty(c);
+}
+
+void PhysicsWorld2D::MarkDirty(Collider2D* c) {
+    if (c->dirty_) return;
+    c->dirty_ = true;
+    impl_->dirty.push_back(c);
+}
+
+void PhysicsWorld2D::Doom(Collider2D* c) {
+    if (c->doomed_) return;
+    c->doomed_ = true;
+    impl_->doomed.push_back(c);
+}
+
 // ---- bodies ------------------------------------------------------------------------------------
 
 void PhysicsWorld2D::AddBody(Rigidbody2D* rb) {
+    const bool kinematic = rb->type_ == RigidbodyType2D::Kinematic;
     b2BodyDef def;
     def.type = BodyTypeOf(rb->type_);
     Vector2 position = Flat(rb->transform->Position());
@@ -117,23 +154,48 @@ void PhysicsWorld2D::AddBody(Rigidbody2D* rb) {
     def.position = ToB2(position);
     def.angle = rotation * kDegToRad;
     def.linearVelocity = ToB2(rb->velocity_);
-    def.gravityScale = rb->gravityScale_;
-    def.linearDamping = rb->drag_;
-    def.fixedRotation = rb->freezeRotation_;
+    def.gravityScale = kinematic ? 0 : rb->gravityScale_;
+    def.linearDamping = kinematic ? 0 : rb->drag_;
+    def.fixedRotation = kinematic || rb->freezeRotation_;
     def.bullet = false;
     rb->body_ = impl_->world.CreateBody(&def);
     rb->world_ = this;
     rb->writtenPosition_ = position;
     rb->writtenRotation_ = rotation;
+    rb->carried_ = false;
+    rb->listIndex_ = impl_->bodies.size();
     impl_->bodies.push_back(rb);
-    // Colliders below it that were static, or on a body further up, now move with it. Walked over
-    // the world's list, which allocates nothing: pooled shots switch their bodies on at every
-    // launch.
-    for (Collider2D* c : impl_->colliders) {
-        if (c->attached_ == rb || !c->transform->IsChildOf(rb->transform)) continue;
-        if (c->gameObject->GetComponentInParent<Rigidbody2D>() != rb) continue;
-        DropFixture(c);
-        BuildFixture(c);
+    // Colliders at and below it that were static, on a body further up or waiting for this one
+    // now move with it. Found in its own subtree, not among every collider of the world: pooled
+    // shots switch their bodies on at every launch. A child with a body of its own keeps its
+    // colliders.
+    auto& walk = impl_->walk;
+    walk.clear();
+    walk.push_back(rb->transform);
+    while (!walk.empty()) {
+        Transform* t = walk.back();
+        walk.pop_back();
+        GameObject* object = t->gameObject;
+        bool ownBody = false;
+        for (const auto& b : object->Behaviours()) {
+            if (!b->IsAlive()) continue;
+            if (t != rb->transform && dynamic_cast<Rigidbody2D*>(b.get())) {
+                ownBody = true;
+                break;
+            }
+        }
+        if (ownBody) continue;
+        for (size_t i = 0; i < object->Behaviours().size(); ++i) {
+            auto* c = dynamic_cast<Collider2D*>(object->Behaviours()[i].get());
+            if (!c || c->world_ != this || c->attached_ == rb) continue;
+            if (c->awaiting_) {
+                c->awaiting_ = false;
+                Unlist(impl_->awaiting, c);
+            }
+            DropFixture(c);
+            BuildFixture(c);
+        }
+        for (int i = 0; i < t->ChildCount(); ++i) walk.push_back(t->GetChild(i));
     }
     ApplyMass(rb);
 }
@@ -141,18 +203,36 @@ void PhysicsWorld2D::AddBody(Rigidbody2D* rb) {
 void PhysicsWorld2D::RemoveBody(Rigidbody2D* rb) {
     b2Body* body = rb->body_;
     if (!body) return;
-    rb->velocity_ = FromB2(body->GetLinearVelocity());
-    std::erase(impl_->bodies, rb);
-    rb->body_ = nullptr;
-    rb->world_ = nullptr;
-    // Its colliders fall back to a body further up or to their own static body.
-    for (Collider2D* c : impl_->colliders) {
-        if (c->attached_ != rb) continue;
+    if (rb->type_ != RigidbodyType2D::Kinematic) rb->velocity_ = FromB2(body->GetLinearVelocity());
+    auto& bodies = impl_->bodies;
+    if (rb->listIndex_ < bodies.size() && bodies[rb->listIndex_] == rb) {
+        Rigidbody2D* last = bodies.back();
+        bodies[rb->listIndex_] = last;
+        last->listIndex_ = rb->listIndex_;
+        bodies.pop_back();
+    }
+    // Its colliders fall back to a body further up or to their own static body; those going
+    // with it (switched off in the same pass) wait until they have gone.
+    auto& moving = impl_->moving;
+    moving.clear();
+    moving.swap(rb->colliders_);
+    for (Collider2D* c : moving) {
+        c->attached_ = nullptr;  // off its list already
         DropFixture(c);
     }
+    rb->body_ = nullptr;
+    rb->world_ = nullptr;
     impl_->world.DestroyBody(body);
-    for (Collider2D* c : impl_->colliders)
-        if (!c->fixture_) BuildFixture(c);
+    for (Collider2D* c : moving) {
+        if (c->world_ != this || c->fixture_) continue;
+        if (c->IsActiveAndEnabled()) {
+            BuildFixture(c);
+        } else if (!c->awaiting_) {
+            c->awaiting_ = true;
+            impl_->awaiting.push_back(c);
+        }
+    }
+    moving.clear();
 }
 
 void PhysicsWorld2D::ApplyMass(Rigidbody2D* rb) {
@@ -161,10 +241,37 @@ void PhysicsWorld2D::ApplyMass(Rigidbody2D* rb) {
     body->ResetMassData();
     b2MassData data;
     body->GetMassData(&data);
-    float scale = data.mass > 0 ? rb->mass_ / data.mass : 0;
-    data.I *= scale;
-    data.mass = rb->mass_;
+    if (rb->type_ == RigidbodyType2D::Kinematic) {
+        data.mass = kKinematicMass;
+        data.I = 0;
+    } else {
+        float scale = data.mass > 0 ? rb->mass_ / data.mass : 0;
+        data.I *= scale;
+        data.mass = rb->mass_;
+    }
     body->SetMassData(&data);
+}
+
+void PhysicsWorld2D::Refilter(Rigidbody2D* rb) {
+    for (Collider2D* c : rb->colliders_)
+        if (c->fixture_) c->fixture_->Refilter();
+}
+
+void PhysicsWorld2D::WakeAround(b2Fixture* fixture) {
+    // Those it touched (it may have left them) and those where it is now.
+    for (b2ContactEdge* edge = fixture->GetBody()->GetContactList(); edge; edge = edge->next)
+        if (edge->contact->GetFixtureA() == fixture || edge->contact->GetFixtureB() == fixture)
+            if (edge->other->GetType() != b2_staticBody) edge->other->SetAwake(true);
+    struct Wake final : b2QueryCallback {
+        b2Fixture* self = nullptr;
+        bool ReportFixture(b2Fixture* other) override {
+            if (other != self && other->GetBody()->GetType() != b2_staticBody)
+                other->GetBody()->SetAwake(true);
+            return true;
+        }
+    } wake;
+    wake.self = fixture;
+    impl_->world.QueryAABB(&wake, fixture->GetAABB(0));
 }
 
 // ---- colliders ---------------------------------------------------------------------------------
@@ -175,6 +282,14 @@ void PhysicsWorld2D::AddCollider(Collider2D* c) {
     c->layerSeen_ = c->gameObject->Layer();
     c->listIndex_ = impl_->colliders.size();
     impl_->colliders.push_back(c);
+    // Its body is being switched on in the same pass (a pooled shot's activation): the body
+    // takes it when it comes, rather than a static body first and the body's next.
+    Rigidbody2D* rb = c->gameObject->GetComponentInParent<Rigidbody2D>();
+    if (rb && !rb->body_ && rb->IsActiveAndEnabled()) {
+        c->awaiting_ = true;
+        impl_->awaiting.push_back(c);
+        return;
+    }
     BuildFixture(c);
 }
 
@@ -185,27 +300,43 @@ void PhysicsWorld2D::BuildFixture(Collider2D* c) {
     b2Body* body = nullptr;
     if (rb) {
         body = rb->body_;
+        c->bodyIndex_ = rb->colliders_.size();
+        rb->colliders_.push_back(c);
     } else {
-        b2BodyDef def;
-        def.type = b2_staticBody;
-        Vector2 position = Flat(c->transform->Position());
-        float rotation = c->transform->RotationZ();
-        def.position = ToB2(position);
-        def.angle = rotation * kDegToRad;
-        c->ownBody_ = impl_->world.CreateBody(&def);
-        c->writtenPosition_ = position;
-        c->writtenRotation_ = rotation;
+        auto& hosts = impl_->hosts;
+        auto& roomy = impl_->roomyHosts;
+        if (roomy.empty()) {
+            b2BodyDef def;
+            def.type = b2_staticBody;
+            hosts.push_back({impl_->world.CreateBody(&def), 0, true});
+            roomy.push_back(hosts.size() - 1);
+        }
+        c->host_ = roomy.back();
+        Impl::StaticHost& host = hosts[c->host_];
+        if (++host.fixtures == Impl::kFixturesPerHost) {
+            host.roomy = false;
+            roomy.pop_back();
+        }
+        c->ownBody_ = host.body;
+        c->writtenPosition_ = Flat(c->transform->Position());
+        c->writtenRotation_ = c->transform->RotationZ();
         body = c->ownBody_;
+        if (!c->watching_) {
+            c->transform->AddWatch(this);
+            c->watching_ = true;
+        }
     }
 
-    // The shape in the body's frame: offset and size through the object's scale and turn.
-    Transform* frame = FrameOf(*c);
-    Vector2 framePosition = Flat(frame->Position());
-    float frameRadians = frame->RotationZ() * kDegToRad;
+    // The shape in the body's frame (the world's for a static collider): offset and size
+    // through the object's scale and turn.
+    Transform* frame = rb ? rb->transform : nullptr;
+    Vector2 framePosition = frame ? Flat(frame->Position()) : Vector2{};
+    float frameRotation = frame ? frame->RotationZ() : 0;
+    float frameRadians = frameRotation * kDegToRad;
     Vector2 centre = Flat(c->transform->TransformPoint(Vector3(c->offset_)));
     Vector3 lossy = c->transform->LossyScale();
     Vector2 scale{std::fabs(lossy.x), std::fabs(lossy.y)};
-    float angle = (c->transform->RotationZ() - frame->RotationZ()) * kDegToRad;
+    float angle = (c->transform->RotationZ() - frameRotation) * kDegToRad;
     Vector2 local = Rotate(centre - framePosition, -frameRadians);
     c->builtCentre_ = local;
     c->builtScale_ = scale;
@@ -236,19 +367,44 @@ void PhysicsWorld2D::BuildFixture(Collider2D* c) {
     def.restitution = 0;
     def.userData.pointer = reinterpret_cast<uintptr_t>(c);
     c->fixture_ = body->CreateFixture(&def);
-    if (rb) ApplyMass(rb);
+    if (rb) {
+        ApplyMass(rb);
+        // A sleeping body would not look at its new fixture's contacts.
+        body->SetAwake(true);
+    } else {
+        WakeAround(c->fixture_);
+    }
 }
 
 void PhysicsWorld2D::DropFixture(Collider2D* c) {
+    Rigidbody2D* rb = c->attached_;
+    if (rb) {
+        auto& list = rb->colliders_;
+        if (c->bodyIndex_ < list.size() && list[c->bodyIndex_] == c) {
+            Collider2D* last = list.back();
+            list[c->bodyIndex_] = last;
+            last->bodyIndex_ = c->bodyIndex_;
+            list.pop_back();
+        }
+    }
     if (c->fixture_) {
         b2Body* body = c->fixture_->GetBody();
         body->DestroyFixture(c->fixture_);
         c->fixture_ = nullptr;
-        if (c->attached_ && c->attached_->body_ == body) ApplyMass(c->attached_);
+        if (rb && rb->body_ == body) ApplyMass(rb);
     }
     if (c->ownBody_) {
-        impl_->world.DestroyBody(c->ownBody_);
+        Impl::StaticHost& host = impl_->hosts[c->host_];
+        --host.fixtures;
+        if (!host.roomy) {
+            host.roomy = true;
+            impl_->roomyHosts.push_back(c->host_);
+        }
         c->ownBody_ = nullptr;
+    }
+    if (c->watching_) {
+        c->transform->RemoveWatch();
+        c->watching_ = false;
     }
     c->attached_ = nullptr;
 }
@@ -263,6 +419,18 @@ void PhysicsWorld2D::RemoveCollider(Collider2D* c, bool destroyed) {
         colliders[c->listIndex_] = last;
         last->listIndex_ = c->listIndex_;
         colliders.pop_back();
+    }
+    if (c->dirty_) {
+        c->dirty_ = false;
+        Unlist(impl_->dirty, c);
+    }
+    if (c->awaiting_) {
+        c->awaiting_ = false;
+        Unlist(impl_->awaiting, c);
+    }
+    if (c->doomed_) {
+        c->doomed_ = false;
+        Unlist(impl_->doomed, c);
     }
     c->world_ = nullptr;
     // Its pairs end now, each with one exit, so that switching it on again raises new enters.
@@ -312,144 +480,243 @@ void PhysicsWorld2D::RemoveCollider(Collider2D* c, bool destroyed) {
 
 // ---- the step ----------------------------------------------------------------------------------
 
-void PhysicsWorld2D::SyncBeforeStep() {
+void PhysicsWorld2D::SyncBeforeStep(float dt) {
     // Parts destroyed this frame are gone for the physics at once, not at the end of the frame.
     for (size_t i = impl_->bodies.size(); i-- > 0;)
         if (i < impl_->bodies.size() && !impl_->bodies[i]->IsAlive()) RemoveBody(impl_->bodies[i]);
-    for (size_t i = impl_->colliders.size(); i-- > 0;)
-        if (i < impl_->colliders.size() && !impl_->colliders[i]->IsAlive())
-            RemoveCollider(impl_->colliders[i], true);
-    // Transforms written since the last step move their bodies there.
-    for (Rigidbody2D* rb : impl_->bodies) {
+    while (!impl_->doomed.empty()) RemoveCollider(impl_->doomed.back(), true);
+    // Colliders whose body never came (it was switched off again in the same pass).
+    while (!impl_->awaiting.empty()) {
+        Collider2D* c = impl_->awaiting.back();
+        impl_->awaiting.pop_back();
+        c->awaiting_ = false;
+        if (c->world_ == this && !c->fixture_) BuildFixture(c);
+    }
+    for (size_t i = 0; i < impl_->bodies.size(); ++i) {
+        Rigidbody2D* rb = impl_->bodies[i];
+        b2Body* body = rb->body_;
+        // Transforms written since the last step move their bodies there.
         Vector2 position = Flat(rb->transform->Position());
         float rotation = rb->transform->RotationZ();
-        if (position == rb->writtenPosition_ && rotation == rb->writtenRotation_) continue;
-        rb->body_->SetTransform(ToB2(position), rotation * kDegToRad);
-        rb->body_->SetAwake(true);
-        rb->writtenPosition_ = position;
-        rb->writtenRotation_ = rotation;
-    }
-    // Colliders whose object changed layer, placement or shape.
-    for (size_t i = 0; i < impl_->colliders.size(); ++i) {
-        Collider2D* c = impl_->colliders[i];
-        if (c->ownBody_) {
-            Vector2 position = Flat(c->transform->Position());
-            float rotation = c->transform->RotationZ();
-            if (position != c->writtenPosition_ || rotation != c->writtenRotation_) {
-                c->ownBody_->SetTransform(ToB2(position), rotation * kDegToRad);
-                c->writtenPosition_ = position;
-                c->writtenRotation_ = rotation;
+        if (position != rb->writtenPosition_ || rotation != rb->writtenRotation_) {
+            Vector2 travel = position - FromB2(body->GetPosition());
+            if (rb->type_ == RigidbodyType2D::Kinematic && rotation == rb->writtenRotation_ &&
+                travel.Magnitude() <= kFarthestCarry) {
+                body->SetLinearVelocity(ToB2(rb->velocity_ + travel * (1.0f / dt)));
+                body->SetAwake(true);
+                rb->carried_ = true;
+                rb->carriedTo_ = position;
+            } else {
+                body->SetTransform(ToB2(position), rotation * kDegToRad);
+                body->SetAwake(true);
             }
+            rb->writtenPosition_ = position;
+            rb->writtenRotation_ = rotation;
         }
-        int layer = c->gameObject->Layer();
-        if (layer != c->layerSeen_) {
-            c->layerSeen_ = layer;
-            if (c->fixture_) c->fixture_->Refilter();
-        }
-        bool moved = c->changed_;
-        if (!moved && c->attached_) {
-            Transform* frame = c->attached_->transform;
-            if (c->transform != frame) {
+        // Its colliders on child objects that moved against it, or whose scale changed.
+        auto& list = rb->colliders_;
+        for (size_t k = 0; k < list.size(); ++k) {
+            Collider2D* c = list[k];
+            bool moved = c->changed_;
+            if (!moved && c->transform != rb->transform) {
+                Transform* frame = rb->transform;
                 Vector2 centre = Flat(c->transform->TransformPoint(Vector3(c->offset_)));
                 Vector2 local =
                     Rotate(centre - Flat(frame->Position()), -frame->RotationZ() * kDegToRad);
                 moved = local != c->builtCentre_;
             }
+            if (!moved) {
+                Vector3 lossy = c->transform->LossyScale();
+                moved = Vector2{std::fabs(lossy.x), std::fabs(lossy.y)} != c->builtScale_;
+            }
+            if (moved) {
+                // The rebuild takes it off the list (the last takes its place) and puts it back
+                // at the end: this place is looked at again.
+                DropFixture(c);
+                BuildFixture(c);
+                --k;
+            }
         }
-        if (!moved) {
-            Vector3 lossy = c->transform->LossyScale();
-            moved = Vector2{std::fabs(lossy.x), std::fabs(lossy.y)} != c->builtScale_;
+    }
+    // Colliders whose layer, shape or placement changed.
+    auto& dirty = impl_->dirty;
+    for (size_t i = 0; i < dirty.size(); ++i) {
+        Collider2D* c = dirty[i];
+        c->dirty_ = false;
+        SyncCollider(c);
+    }
+    dirty.clear();
+}
+
+void PhysicsWorld2D::SyncCollider(Collider2D* c) {
+    int layer = c->gameObject->Layer();
+    if (layer != c->layerSeen_) {
+        c->layerSeen_ = layer;
+        if (c->fixture_) {
+            c->fixture_->Refilter();
+            if (c->fixture_->GetBody()->GetType() != b2_staticBody)
+                c->fixture_->GetBody()->SetAwake(true);
+            else
+                WakeAround(c->fixture_);
         }
-        if (moved) {
-            DropFixture(c);
-            BuildFixture(c);
-        }
+    }
+    if (!c->fixture_) return;
+    bool moved = c->changed_;
+    if (c->ownBody_ && !moved) {
+        // A static collider moved by its transform is placed anew on its shared body.
+        moved = Flat(c->transform->Position()) != c->writtenPosition_ ||
+                c->transform->RotationZ() != c->writtenRotation_;
+        if (moved) WakeAround(c->fixture_);
+    }
+    if (!moved) {
+        Vector3 lossy = c->transform->LossyScale();
+        moved = Vector2{std::fabs(lossy.x), std::fabs(lossy.y)} != c->builtScale_;
+    }
+    if (moved) {
+        DropFixture(c);
+        BuildFixture(c);
     }
 }
 
 void PhysicsWorld2D::SyncAfterStep() {
     for (Rigidbody2D* rb : impl_->bodies) {
-        if (rb->body_->GetType() == b2_staticBody || !rb->body_->IsAwake()) continue;
+        b2Body* body = rb->body_;
+        const bool kinematic = rb->type_ == RigidbodyType2D::Kinematic;
+        if (body->GetType() == b2_staticBody || !body->IsAwake()) {
+            rb->carried_ = false;
+            continue;
+        }
+        if (kinematic && !rb->carried_ && rb->velocity_ == Vector2{}) {
+            // Nothing of its own moved it: it stays exactly where it was, whatever pushed it.
+            if (FromB2(body->GetPosition()) != rb->writtenPosition_)
+                body->SetTransform(ToB2(rb->writtenPosition_), body->GetAngle());
+            if (FromB2(body->GetLinearVelocity()) != Vector2{}) body->SetLinearVelocity({0, 0});
+            body->SetAngularVelocity(0);
+            continue;
+        }
         Vector3 old = rb->transform->Position();
-        b2Vec2 p = rb->body_->GetPosition();
+        b2Vec2 p = body->GetPosition();
+        // Carried with no velocity of its own: it is where its object was put, exactly.
+        if (rb->carried_ && rb->velocity_ == Vector2{}) p = ToB2(rb->carriedTo_);
         rb->transform->SetPosition({p.x, p.y, old.z});
-        if (!rb->freezeRotation_) rb->transform->SetRotationZ(rb->body_->GetAngle() / kDegToRad);
+        if (!rb->freezeRotation_ && !kinematic)
+            rb->transform->SetRotationZ(body->GetAngle() / kDegToRad);
         rb->writtenPosition_ = Flat(rb->transform->Position());
         rb->writtenRotation_ = rb->transform->RotationZ();
+        if (kinematic) {
+            // Its own velocity again: the carry is over, and no push lasts.
+            if (FromB2(body->GetLinearVelocity()) != rb->velocity_)
+                body->SetLinearVelocity(ToB2(rb->velocity_));
+            body->SetAngularVelocity(0);
+        }
+        rb->carried_ = false;
     }
 }
 
-namespace {
-
-// Finds, for one collider on a moving body, every collider whose box overlaps its box.
-struct TriggerQuery final : b2QueryCallback {
-    Collider2D* self = nullptr;
-    b2Fixture* fixture = nullptr;
-    const PhysicsLayers2D* layers = nullptr;
-    std::vector<PhysicsWorld2D::Impl::Pair>* found = nullptr;
-
-    bool ReportFixture(b2Fixture* other) override {
-        if (other == fixture) return true;
-        Collider2D* o = ColliderOf(other);
-        if (!self->IsTrigger() && !o->IsTrigger()) return true;
-        if (other->GetBody() == fixture->GetBody()) return true;
-        uint32_t mine = PhysicsAccess::Serial(*self), theirs = PhysicsAccess::Serial(*o);
-        // A pair of two moving colliders is found from the side with the lower serial only.
-        if (other->GetBody()->GetType() != b2_staticBody && theirs < mine) return true;
-        if (!layers->Collide(self->gameObject->Layer(), o->gameObject->Layer())) return true;
-        if (!b2TestOverlap(fixture->GetShape(), 0, other->GetShape(), 0,
-                           fixture->GetBody()->GetTransform(), other->GetBody()->GetTransform()))
-            return true;
-        PhysicsWorld2D::Impl::Pair pair;
-        pair.key = PairKey(mine, theirs);
-        pair.a = mine < theirs ? self : o;
-        pair.b = mine < theirs ? o : self;
-        found->push_back(pair);
-        return true;
+void PhysicsWorld2D::OnContact(b2Contact* contact, bool begin) {
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    if (fa->IsSensor() || fb->IsSensor()) {
+        Collider2D* a = ColliderOf(fa);
+        Collider2D* b = ColliderOf(fb);
+        uint32_t sa = a->serial_, sb = b->serial_;
+        Impl::Touch touch;
+        touch.key = PairKey(sa, sb);
+        touch.a = sa < sb ? a : b;
+        touch.b = sa < sb ? b : a;
+        touch.touching = begin;
+        touch.heard = impl_->touches.size();
+        impl_->touches.push_back(touch);
+        return;
     }
-};
-
-}  // namespace
-
-void PhysicsWorld2D::FindTriggerPairs() {
-    auto& found = impl_->found;
-    found.clear();
-    TriggerQuery query;
-    query.layers = &layers_;
-    query.found = &found;
-    for (Collider2D* c : impl_->colliders) {
-        b2Fixture* fixture = c->fixture_;
-        if (!fixture || fixture->GetBody()->GetType() == b2_staticBody) continue;
-        query.self = c;
-        query.fixture = fixture;
-        impl_->world.QueryAABB(&query, fixture->GetAABB(0));
+    if (!begin) {
+        auto& held = impl_->heldCollisions;
+        if (!held.empty()) {
+            auto at = std::find(held.begin(), held.end(), contact);
+            if (at != held.end()) held.erase(at);
+        }
+        return;
     }
-    std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end(),
-                            [](const auto& x, const auto& y) { return x.key == y.key; }),
-                found.end());
+    if (impl_->phase == Impl::Phase::AfterStep) {
+        impl_->heldCollisions.push_back(contact);
+        return;
+    }
+    AddCollision(contact);
+}
 
-    // What ended, then what began.
+void PhysicsWorld2D::OnPreSolve(b2Contact* contact) {
+    if (impl_->phase != Impl::Phase::Step) return;
+    auto& held = impl_->heldCollisions;
+    auto at = std::find(held.begin(), held.end(), contact);
+    if (at == held.end()) return;
+    held.erase(at);
+    AddCollision(contact);
+}
+
+void PhysicsWorld2D::AddCollision(b2Contact* contact) {
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    b2WorldManifold manifold;
+    contact->GetWorldManifold(&manifold);
+    Impl::Event event{Impl::Kind::Collision, ColliderOf(fa), ColliderOf(fb), 0, {}, {}};
+    event.point = contact->GetManifold()->pointCount > 0 ? FromB2(manifold.points[0])
+                                                         : FromB2(fa->GetBody()->GetPosition());
+    event.normal = FromB2(manifold.normal);
+    impl_->events.push_back(std::move(event));
+}
+
+void PhysicsWorld2D::CollectTriggers() {
+    auto& touches = impl_->touches;
     auto& pairs = impl_->pairs;
+    bool anyGone = false;
+    for (const Impl::Pair& pair : pairs)
+        if (pair.gone) {
+            anyGone = true;
+            break;
+        }
+    if (touches.empty() && !anyGone) return;
+    // The last note of each pair holds.
+    std::sort(touches.begin(), touches.end(), [](const Impl::Touch& x, const Impl::Touch& y) {
+        return x.key != y.key ? x.key < y.key : x.heard < y.heard;
+    });
+
+    // What ended, then what began, in the pairs' order.
+    auto& merged = impl_->merged;
     auto& events = impl_->events;
+    merged.clear();
     size_t i = 0, j = 0;
-    while (i < pairs.size() || j < found.size()) {
+    while (i < pairs.size() || j < touches.size()) {
         if (i < pairs.size() && pairs[i].gone) {
             ++i;  // its exit went out when its collider left
-        } else if (j == found.size() || (i < pairs.size() && pairs[i].key < found[j].key)) {
-            if (pairs[i].entered)
+            continue;
+        }
+        if (j == touches.size() || (i < pairs.size() && pairs[i].key < touches[j].key)) {
+            merged.push_back(pairs[i++]);  // unchanged
+            continue;
+        }
+        // The final note of this key.
+        size_t last = j;
+        while (last + 1 < touches.size() && touches[last + 1].key == touches[j].key) ++last;
+        const Impl::Touch& touch = touches[last];
+        const bool known = i < pairs.size() && pairs[i].key == touch.key;
+        if (known) {
+            if (touch.touching)
+                merged.push_back(pairs[i]);
+            else if (pairs[i].entered)
                 events.push_back({Impl::Kind::Exit, pairs[i].a, pairs[i].b, pairs[i].key, {}, {}});
             ++i;
-        } else if (i == pairs.size() || found[j].key < pairs[i].key) {
-            events.push_back({Impl::Kind::Enter, found[j].a, found[j].b, found[j].key, {}, {}});
-            ++j;
-        } else {
-            found[j].entered = pairs[i].entered;
-            ++i;
-            ++j;
+        } else if (touch.touching) {
+            Impl::Pair pair;
+            pair.key = touch.key;
+            pair.a = touch.a;
+            pair.b = touch.b;
+            merged.push_back(pair);
+            events.push_back({Impl::Kind::Enter, touch.a, touch.b, touch.key, {}, {}});
         }
+        j = last + 1;
     }
-    pairs.swap(found);
+    touches.clear();
+    pairs.swap(merged);
     impl_->byHigherStale = true;
 }
 
@@ -463,22 +730,11 @@ bool PhysicsWorld2D::MarkEntered(uint64_t key) {
 bool PhysicsWorld2D::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) {
     Collider2D* a = ColliderOf(fixtureA);
     Collider2D* b = ColliderOf(fixtureB);
-    // Triggers are paired by our own overlap pass, never by Box2D.
-    if (a->isTrigger_ || b->isTrigger_) return false;
-    return layers_.Collide(a->layerSeen_, b->layerSeen_);
-}
-
-void PhysicsWorld2D::OnBeginContact(b2Contact* contact) {
-    b2Fixture* fa = contact->GetFixtureA();
-    b2Fixture* fb = contact->GetFixtureB();
-    if (fa->IsSensor() || fb->IsSensor()) return;
-    b2WorldManifold manifold;
-    contact->GetWorldManifold(&manifold);
-    Impl::Event event{Impl::Kind::Collision, ColliderOf(fa), ColliderOf(fb), 0, {}, {}};
-    event.point = contact->GetManifold()->pointCount > 0 ? FromB2(manifold.points[0])
-                                                         : FromB2(fa->GetBody()->GetPosition());
-    event.normal = FromB2(manifold.normal);
-    impl_->events.push_back(std::move(event));
+    if (!layers_.Collide(a->layerSeen_, b->layerSeen_)) return false;
+    // Triggers meet whatever the bodies are.
+    if (a->isTrigger_ || b->isTrigger_) return true;
+    // Solid colliders as Box2D's own kinds would: at least one on a dynamic body.
+    return OnDynamicBody(*a) || OnDynamicBody(*b);
 }
 
 // ---- delivery ----------------------------------------------------------------------------------
@@ -571,18 +827,28 @@ void Rigidbody2D::OnDestroy() {
 
 void Rigidbody2D::ApplySettings() {
     if (!body_) return;
+    const bool kinematic = type_ == RigidbodyType2D::Kinematic;
     b2BodyType type = BodyTypeOf(type_);
     if (body_->GetType() != type) body_->SetType(type);
-    body_->SetGravityScale(gravityScale_);
-    body_->SetLinearDamping(drag_);
-    body_->SetFixedRotation(freezeRotation_);
+    body_->SetGravityScale(kinematic ? 0 : gravityScale_);
+    body_->SetLinearDamping(kinematic ? 0 : drag_);
+    body_->SetFixedRotation(kinematic || freezeRotation_);
     world_->ApplyMass(this);
     body_->SetAwake(true);
 }
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
+    if (type == type_) {
+        ApplySettings();
+        return;
+    }
+    const bool wasKinematic = type_ == RigidbodyType2D::Kinematic;
+    // A body turned kinematic keeps the velocity it had.
+    if (body_ && type == RigidbodyType2D::Kinematic) velocity_ = FromB2(body_->GetLinearVelocity());
     type_ = type;
     ApplySettings();
+    // Its solid colliders meet other kinds of bodies now.
+    if (world_ && wasKinematic != (type == RigidbodyType2D::Kinematic)) world_->Refilter(this);
 }
 
 void Rigidbody2D::SetIsKinematic(bool kinematic) {
@@ -590,6 +856,7 @@ void Rigidbody2D::SetIsKinematic(bool kinematic) {
 }
 
 Vector2 Rigidbody2D::Velocity() const {
+    if (type_ == RigidbodyType2D::Kinematic) return velocity_;
     return body_ ? FromB2(body_->GetLinearVelocity()) : velocity_;
 }
 
@@ -658,6 +925,19 @@ void Collider2D::OnDisable() {
 
 void Collider2D::OnDestroy() {
     if (world_) world_->RemoveCollider(this, true);
+}
+
+void Collider2D::OnDestroyRequested() {
+    if (world_) world_->Doom(this);
+}
+
+void Collider2D::OnLayerChanged() {
+    if (world_) world_->MarkDirty(this);
+}
+
+void Collider2D::MarkChanged() {
+    changed_ = true;
+    if (world_) world_->MarkDirty(this);
 }
 
 void Collider2D::SetOffset(Vector2 offset) {

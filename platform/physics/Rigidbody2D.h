@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
@@ -16,9 +18,13 @@ enum class RigidbodyType2D : int { Dynamic = 0, Kinematic = 1, Static = 2 };
 // once (Δv = J/m).
 enum class ForceMode2D : int { Force = 0, Impulse = 1 };
 
+class Collider2D;
+
 // The physics body of an object: its colliders (on the object and its children) move with it.
-// A kinematic body moves only by its velocity: no gravity, no forces, no pushes. Writing the
-// object's transform teleports the body at the next fixed step.
+// A kinematic body moves only by its velocity: no gravity, no forces, no pushes, and it meets
+// static and kinematic colliders' triggers as a dynamic body does. Writing the object's transform
+// moves the body at the next fixed step: a kinematic one is carried there within the step when it
+// is within a step's travel, anything else is put there.
 class Rigidbody2D : public Behaviour {
 public:
     Rigidbody2D() = default;
@@ -62,7 +68,14 @@ private:
     PhysicsWorld2D* world_ = nullptr;
     b2Body* body_ = nullptr;
     RigidbodyType2D type_ = RigidbodyType2D::Dynamic;
-    Vector2 velocity_{};  // until the body exists
+    // Until the body exists; a kinematic body's own velocity always.
+    Vector2 velocity_{};
+    // The colliders that move with it.
+    std::vector<Collider2D*> colliders_;
+    size_t listIndex_ = 0;
+    // Carried to where its object was moved within this step.
+    bool carried_ = false;
+    Vector2 carriedTo_{};
     float gravityScale_ = 1;
     float drag_ = 0;
     float mass_ = 1;

@@ -28,7 +28,11 @@ void Animator::SetController(const AnimatorController& controller) {
 void Animator::SetController(std::shared_ptr<const AnimatorControllerAsset> controller) {
     if (controller && controller == asset_) return;
     asset_ = std::move(controller);
-    controllerName_ = asset_ ? AnimatorController(asset_->name) : AnimatorController();
+    // Into the name's own storage: switching between known controllers allocates nothing.
+    if (asset_)
+        controllerName_.name.assign(asset_->name);
+    else
+        controllerName_.name.clear();
     values_.clear();
     state_ = -1;
     entries_ = 0;

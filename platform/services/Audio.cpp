@@ -76,10 +76,30 @@ void AudioSystem::SetParameter(const std::string& mixer, const std::string& para
 
 void AudioSystem::Record(const AudioSource& source, const char* action, const AudioClip& clip,
                          float volume) {
-    if (events.size() >= kEventLimit)
-        events.erase(events.begin(), events.begin() + static_cast<long>(kEventLimit / 2));
-    events.push_back(
-        {source.gameObject ? source.gameObject->Name() : "", action, clip.name, volume});
+    if (events.size() >= kEventLimit) {
+        // The older half goes, its records kept for reuse: once warm, recording allocates nothing.
+        const size_t drop = kEventLimit / 2;
+        for (size_t i = 0; i < drop; ++i) spare_.push_back(std::move(events[i]));
+        events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(drop));
+    }
+    AudioEvent event;
+    if (!spare_.empty()) {
+        event = std::move(spare_.back());
+        spare_.pop_back();
+    } else {
+        // Room for the usual names, so that a reused record seldom has to grow.
+        constexpr size_t kNameRoom = 40;
+        event.source.reserve(kNameRoom);
+        event.clip.reserve(kNameRoom);
+    }
+    if (source.gameObject)
+        event.source.assign(source.gameObject->Name());
+    else
+        event.source.clear();
+    event.action.assign(action);
+    event.clip.assign(clip.name);
+    event.volume = volume;
+    events.push_back(std::move(event));
 }
 
 void AudioSystem::Register(AudioSource* source) {

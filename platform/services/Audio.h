@@ -84,6 +84,8 @@ private:
     void OneShot(const AudioSource& source, const AudioClip& clip, float volumeScale);
 
     std::map<std::string, float> parameters_;
+    // Records let go of, whose texts keep their room for the next.
+    std::vector<AudioEvent> spare_;
     std::vector<AudioSource*> sources_;
     std::vector<PendingShot> shots_;
     int nextVoice_ = 1;

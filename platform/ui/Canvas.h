@@ -2,6 +2,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
+#include "platform/ui/LayoutRecord.h"
 
 namespace platform {
 
@@ -30,7 +31,10 @@ protected:
     void Awake() override;
 
 private:
+    friend class UISystem;
     float scaleFactor_ = 1;
+    // What its last layout read: a frame that changed nothing in it is not laid out again.
+    LayoutRecord layoutRecord_;
 };
 
 // Decides the scale factor of its root canvas.

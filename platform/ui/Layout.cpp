@@ -96,7 +96,43 @@ LayoutSizes LayoutElement::GetLayoutSizes(int axis) const {
                      : LayoutSizes{minHeight, preferredHeight, flexibleHeight};
 }
 
+void LayoutElement::AddLayoutInputs(LayoutBytes& out) const {
+    out.Add(ignoreLayout);
+    for (float v :
+         {minWidth, minHeight, preferredWidth, preferredHeight, flexibleWidth, flexibleHeight})
+        out.Add(v);
+}
+
 // ---- groups -------------------------------------------------------------------------------------
+
+void LayoutGroup::AddLayoutInputs(LayoutBytes& out) const {
+    out.Add(padding.left);
+    out.Add(padding.right);
+    out.Add(padding.top);
+    out.Add(padding.bottom);
+    out.Add(childAlignment);
+}
+
+void HorizontalOrVerticalLayoutGroup::AddLayoutInputs(LayoutBytes& out) const {
+    LayoutGroup::AddLayoutInputs(out);
+    out.Add(spacing);
+    for (bool flag : {childForceExpandWidth, childForceExpandHeight, childControlWidth,
+                      childControlHeight, vertical_})
+        out.Add(flag);
+}
+
+void GridLayoutGroup::AddLayoutInputs(LayoutBytes& out) const {
+    LayoutGroup::AddLayoutInputs(out);
+    out.Add(cellSize);
+    out.Add(spacing);
+    out.Add(constraint);
+    out.Add(constraintCount);
+}
+
+void ContentSizeFitter::AddLayoutInputs(LayoutBytes& out) const {
+    out.Add(horizontalFit);
+    out.Add(verticalFit);
+}
 
 RectTransform* LayoutGroup::Rect() const {
     return GetComponent<RectTransform>();

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
+#include "platform/ui/LayoutRecord.h"
 #include "platform/ui/RectTransform.h"
 
 namespace platform {
@@ -46,6 +47,9 @@ public:
     virtual LayoutSizes GetLayoutSizes(int axis) const = 0;
     // A higher priority wins over the others of its object for each value it gives.
     virtual int LayoutPriority() const { return 0; }
+    // Everything its sizes follow from besides its rectangle, so that a layout that would read
+    // the same is not done again.
+    virtual void AddLayoutInputs(LayoutBytes& out) const = 0;
 };
 
 // Something that sets sizes and places: its own (a size fitter) or its children's (a group).
@@ -55,6 +59,8 @@ public:
     // Controllers that size their own object run before those that place children.
     virtual bool ControlsSelf() const { return false; }
     virtual void SetLayout(int axis) = 0;
+    // Everything it sizes and places by besides the rectangles.
+    virtual void AddLayoutInputs(LayoutBytes& out) const = 0;
 };
 
 // The combined wish of every layout part of an object.
@@ -77,6 +83,7 @@ public:
 
     LayoutSizes GetLayoutSizes(int axis) const override;
     int LayoutPriority() const override { return 1; }
+    void AddLayoutInputs(LayoutBytes& out) const override;
 };
 
 // Lays out its active children that do not ignore layout, in sibling order.
@@ -86,6 +93,7 @@ public:
     TextAnchor childAlignment = TextAnchor::UpperLeft;
 
     LayoutSizes GetLayoutSizes(int axis) const override { return totals_[axis]; }
+    void AddLayoutInputs(LayoutBytes& out) const override;
 
 protected:
     // The children laid out, in sibling order; refilled by every call (no allocation once the
@@ -113,6 +121,7 @@ public:
 
     void CalculateLayoutInput(int axis) override;
     void SetLayout(int axis) override;
+    void AddLayoutInputs(LayoutBytes& out) const override;
 
 protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
@@ -145,6 +154,7 @@ public:
 
     void CalculateLayoutInput(int axis) override;
     void SetLayout(int axis) override;
+    void AddLayoutInputs(LayoutBytes& out) const override;
 };
 
 // Sizes its own object to what its parts want.
@@ -157,6 +167,7 @@ public:
 
     bool ControlsSelf() const override { return true; }
     void SetLayout(int axis) override;
+    void AddLayoutInputs(LayoutBytes& out) const override;
 };
 
 class LayoutRebuilder {

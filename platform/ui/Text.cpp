@@ -41,6 +41,19 @@ float Text::PreferredHeight() const {
     return height + margins.Vertical();
 }
 
+void Text::AddLayoutInputs(LayoutBytes& out) const {
+    out.Add(std::string_view(text));
+    out.Add(std::string_view(font.name));
+    out.Add(fontSize);
+    out.Add(richText);
+    out.Add(wrap);
+    out.Add(lineSpacing);
+    out.Add(margins.left);
+    out.Add(margins.right);
+    out.Add(margins.top);
+    out.Add(margins.bottom);
+}
+
 LayoutSizes Text::GetLayoutSizes(int axis) const {
     return axis == 0 ? LayoutSizes{0, PreferredWidth(), -1} : LayoutSizes{0, PreferredHeight(), -1};
 }

@@ -66,6 +66,7 @@ public:
     float PreferredHeight() const;
 
     LayoutSizes GetLayoutSizes(int axis) const override;
+    void AddLayoutInputs(LayoutBytes& out) const override;
 };
 
 }  // namespace platform

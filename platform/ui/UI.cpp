@@ -127,10 +127,18 @@ void UISystem::CollectCanvases(std::vector<Canvas*>& out) const {
 }
 
 void UISystem::LayoutAll() {
-    CollectCanvases(layoutScratch_);
-    for (Canvas* canvas : layoutScratch_) {
+    // The canvases' trees are laid out each on its own, in any order: no list is made. By index,
+    // should a canvas register while another is laid out.
+    for (size_t i = 0; i < canvases_.size(); ++i) {
+        Canvas* canvas = canvases_[i].Get();
+        if (!canvas || !canvas->IsActiveAndEnabled() || !canvas->IsRootCanvas()) continue;
         canvas->UpdateRootRect();
-        LayoutRebuilder::ForceRebuildLayoutImmediate(canvas->Rect());
+        RectTransform* rect = canvas->Rect();
+        if (canvas->layoutRecord_.Read(rect)) continue;
+        LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+        ++layoutPasses_;
+        // As the layout left it: the next frame compares with that.
+        canvas->layoutRecord_.Read(rect);
     }
 }
 

@@ -29,8 +29,13 @@ public:
     std::vector<Canvas*> Canvases() const;
     // The same into `out` (cleared first), without allocating once `out` has grown.
     void CollectCanvases(std::vector<Canvas*>& out) const;
+    // Lays out each root canvas in which something its layout reads has changed since its last
+    // layout (a rectangle, a text, a part switched on or off, an object shown or hidden, the
+    // screen): the others are laid out as they stand.
     void LayoutAll();
     void Draw() override { LayoutAll(); }
+    // Canvases laid out so far (tests).
+    long LayoutPasses() const { return layoutPasses_; }
 
     Handle<GameObject> pressed;
     // The pointer a mouse or finger moves (see UI::PointerDown).
@@ -40,7 +45,7 @@ public:
 
 private:
     std::vector<Handle<Canvas>> canvases_;
-    std::vector<Canvas*> layoutScratch_;
+    long layoutPasses_ = 0;
 };
 
 // Finding interface objects and using them as a person would. The window backend turns mouse,

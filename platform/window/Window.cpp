@@ -1019,8 +1019,9 @@ Result<WindowSystem*> WindowSystem::Open(Engine& engine, const WindowOptions& op
     impl->fontDir = options.fontDir;
     impl->spriteDir = options.spriteDir;
     impl->spritePixelsPerUnit = options.spritePixelsPerUnit > 0 ? options.spritePixelsPerUnit : 100;
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                   (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    // Shown once its renderer is made: an accelerated renderer makes the window again for its
+    // graphics context, and a window already shown would be mapped twice.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     impl->window =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          std::max(1, options.width), std::max(1, options.height), flags);
@@ -1034,6 +1035,7 @@ Result<WindowSystem*> WindowSystem::Open(Engine& engine, const WindowOptions& op
         impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!impl->renderer) return Error{std::string("cannot start drawing: ") + SDL_GetError()};
+    if (!options.hidden) SDL_ShowWindow(impl->window);
     SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
     if (TTF_Init() != 0) Log::Warning("window: the font library did not start: ", TTF_GetError());
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
@@ -1073,6 +1075,13 @@ void WindowSystem::Draw() {
 
 bool WindowSystem::QuitRequested() const {
     return impl_ && impl_->quit;
+}
+
+std::string WindowSystem::RendererName() const {
+    if (!impl_ || !impl_->renderer) return {};
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(impl_->renderer, &info) != 0 || !info.name) return {};
+    return info.name;
 }
 
 const DrawStats& WindowSystem::Stats() const {

@@ -83,6 +83,8 @@ public:
     // The window was closed (or the program asked to quit).
     bool QuitRequested() const;
     const DrawStats& Stats() const;
+    // The renderer drawing it, as SDL names it ("opengl", "opengles2", "software").
+    std::string RendererName() const;
 
     // Draws the current state and reads it back.
     Result<WindowPixels> ReadPixels();

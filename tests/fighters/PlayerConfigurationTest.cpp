@@ -39,6 +39,7 @@
 
 using platform::Color;
 using platform::GameObject;
+using platform::NetArgs;
 using platform::NetValue;
 
 namespace {
@@ -120,7 +121,7 @@ protected:
         return root;
     }
 
-    BasePlayerInstance* Spawn(bool local, const std::vector<NetValue>& values) {
+    BasePlayerInstance* Spawn(bool local, const NetArgs& values) {
         BasePlayerInstance* root = nullptr;
         if (local)
             root = MakeFighter<PlayerInstance>(true);
@@ -362,12 +363,12 @@ TEST_F(PlayerConfigurationTest, NamePlateShowsPlayerTextAsWritten) {
 TEST_F(PlayerConfigurationTest, BadSpawnValuesLeaveAUsableFighter) {
     struct Case {
         const char* what;
-        std::function<void(std::vector<NetValue>&)> spoil;
+        std::function<void(NetArgs&)> spoil;
         const char* logged;
         size_t pieces;
     };
     auto set = [](size_t position, NetValue value) {
-        return [position, value](std::vector<NetValue>& v) { v[position - 1] = value; };
+        return [position, value](NetArgs& v) { v[position - 1] = value; };
     };
     const Case cases[] = {
         {"outfit of the wrong type", set(6, NetValue(int32_t{3})),
@@ -396,7 +397,7 @@ TEST_F(PlayerConfigurationTest, BadSpawnValuesLeaveAUsableFighter) {
          "base attributes: $: expected an object", 7},
         {"attribute points malformed", set(16, NetValue("nope")), "attribute points left empty", 7},
         {"a float where a name is", set(1, NetValue(2.5f)), "value 1 (user name) has type f", 7},
-        {"values missing", [](std::vector<NetValue>& v) { v.resize(10); },
+        {"values missing", [](NetArgs& v) { v.resize(10); },
          "10 of 25 values; the missing ones keep their defaults", 7},
     };
     for (const auto& c : cases) {

@@ -74,6 +74,29 @@ TEST_F(WaitsTest, WaitBoundToAnObjectEndsWithIt) {
     }
 }
 
+// Each object's waits end with it, whichever of them already ran or were cancelled one by one,
+// and no other object's with it.
+TEST_F(WaitsTest, AnObjectsWaitsEndWithItAndOnlyWithIt) {
+    Host* a = NewHost("a");
+    Host* b = NewHost("b");
+    std::vector<WaitHandle> waitsOfA;
+    for (int i = 0; i < 4; ++i) {
+        const double at = 0.1 * (i + 1);
+        waitsOfA.push_back(a->StartWait(at, [&, i] { fired.push_back("a" + std::to_string(i)); }));
+        b->StartWait(at, [&, i] { fired.push_back("b" + std::to_string(i)); });
+    }
+    a->StopWait(waitsOfA[1]);  // one among the others
+    engine().RunFor(0.15);     // a0 and b0 ran
+    a->StartWait(0.05, [&] { fired.push_back("a later"); });
+    a->StopAllWaits();
+    engine().RunFor(1);
+    EXPECT_EQ(fired, (std::vector<std::string>{"a0", "b0", "b1", "b2", "b3"}));
+    // Its waits may start again afterwards.
+    a->StartWait(0.1, [&] { fired.push_back("a again"); });
+    engine().RunFor(0.2);
+    EXPECT_EQ(fired.back(), "a again");
+}
+
 TEST_F(WaitsTest, CancelOneLeavesTheOthers) {
     Host* host = NewHost();
     WaitHandle first = host->StartWait(0.1, [&] { fired.push_back("first"); });

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "platform/net/BlockPool.h"
 #include "platform/net/NetCodec.h"
 
 using namespace platform;
@@ -100,6 +102,61 @@ TEST(NetCodecTest, EveryKindAndEveryValueTypeRoundTrips) {
         EXPECT_EQ(decoded.Value(), message);
         EXPECT_EQ(Encoded(decoded.Value()), bytes);
     }
+}
+
+// Decoded one after the other into the same storage, as the connection decodes them, each
+// message reads as itself: nothing of the one before it stays, after one that failed half-way
+// either.
+TEST(NetCodecTest, MessagesDecodedIntoTheSameStorageEachReadAsThemselves) {
+    const Message sequence[] = {
+        State{1001, 1, {Vector3{1, 2, 0}, Vector3{0.5f, 0, 0}, 7}},
+        Call{1, "AMethodWithALongerName", 2, {"a string longer than a short one", 3, true}},
+        Call{1000, "Short", 3, {}},
+        State{1002, 4, {Vector3{4, 5, 0}}},
+        Create{1003, Ownership::Copy, "Player", 5, {1, 2, 0}, {"Ann", 7}},
+        Call{1003, "Again", 6, {std::vector<int32_t>{1, 2}}},
+        Destroy{1003, 7},
+        State{1001, 8, {}},
+    };
+    DecodedMessage into;
+    for (const Message& message : sequence) {
+        SCOPED_TRACE(KindName(KindOf(message)));
+        Bytes bytes = Encoded(message);
+        // A broken one first, read into the same storage.
+        Bytes broken(bytes.begin(), bytes.end() - 1);
+        EXPECT_FALSE(DecodeInto(broken, into).Ok());
+        auto read = DecodeInto(bytes, into);
+        ASSERT_TRUE(read.Ok()) << read.ErrorMessage();
+        ASSERT_EQ(into.kind, KindOf(message));
+        if (into.kind == Kind::Call)
+            EXPECT_EQ(Message(into.call), message);
+        else if (into.kind == Kind::State)
+            EXPECT_EQ(Message(into.state), message);
+        else
+            EXPECT_EQ(into.other, message);
+    }
+}
+
+// The pool hands a block back out once it is given back, so steady traffic makes no new slabs;
+// a block it never handed out goes back to the system, and one above its largest class comes
+// from the system.
+TEST(BlockPoolTest, GivenBackBlocksServeTheNextAndForeignOnesGoToTheSystem) {
+    void* first = BlockPool::Allocate(100);
+    ASSERT_NE(first, nullptr);
+    BlockPool::Free(first);
+    const size_t slabs = BlockPool::SlabBytes();
+    for (int i = 0; i < 10000; ++i) {
+        void* block = BlockPool::Allocate(100);
+        std::memset(block, 0xab, 100);
+        BlockPool::Free(block);
+    }
+    EXPECT_EQ(BlockPool::SlabBytes(), slabs);
+    BlockPool::Free(std::malloc(64));
+    void* big = BlockPool::Allocate(size_t{1} << 21);
+    ASSERT_NE(big, nullptr);
+    std::memset(big, 0, size_t{1} << 21);
+    BlockPool::Free(big);
+    BlockPool::Free(nullptr);
 }
 
 // What follows the version of a HELLO or WELCOME of another version is that version's layout:

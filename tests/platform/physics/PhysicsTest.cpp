@@ -396,6 +396,112 @@ TEST_F(PhysicsTest, ShotMovedByItsTransformEntersAndLeavesATrigger) {
     EXPECT_EQ(Log(zone).seen, (Seen{"enter shot", "exit shot"}));
 }
 
+// A fighter standing still long enough goes to sleep in Box2D; what changes around it still
+// reaches it: a static trigger switched on, moved onto it or away from it, its own layer, its own
+// hit box switched on.
+TEST_F(PhysicsTest, AFighterAtRestStillSeesWhatChangesAroundIt) {
+    struct Case {
+        const char* name;
+        bool zoneOnAtStart;
+        Vector2 zoneAt;
+        int fighterLayer;
+        std::function<void(Rigidbody2D* fighter, BoxCollider2D* zone)> change;
+        Seen seen;
+    };
+    const Case cases[] = {
+        {"a zone switched on over it",
+         false,
+         {0, 0},
+         10,
+         [](Rigidbody2D*, BoxCollider2D* zone) { zone->SetEnabled(true); },
+         {"enter zone"}},
+        {"a zone moved onto it",
+         true,
+         {6, 0},
+         10,
+         [](Rigidbody2D*, BoxCollider2D* zone) {
+             zone->transform->SetPosition({0, 0, 0});
+         },
+         {"enter zone"}},
+        {"a zone moved away from it",
+         true,
+         {0, 0},
+         10,
+         [](Rigidbody2D*, BoxCollider2D* zone) {
+             zone->transform->SetPosition({6, 0, 0});
+         },
+         {"enter zone", "exit zone"}},
+        {"its layer now meets the zone",
+         true,
+         {0, 0},
+         27,
+         [](Rigidbody2D* fighter, BoxCollider2D*) { fighter->gameObject->SetLayer(10); },
+         {"enter zone"}},
+        {"its hit box switched on in the zone",
+         true,
+         {1.5f, 0},
+         10,
+         [](Rigidbody2D* fighter, BoxCollider2D*) {
+             auto* hitBox = fighter->gameObject->AddComponent<BoxCollider2D>();
+             hitBox->SetOffset({1.5f, 0});
+             hitBox->SetSize({0.5f, 0.5f});
+             hitBox->SetIsTrigger(true);
+         },
+         {"enter zone"}},
+    };
+    platform::PhysicsSettings2D settings;
+    settings.collisions.push_back({"Teleport", {"Default"}});
+    ASSERT_TRUE(physics->Configure(settings));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoxCollider2D* zone = Static("zone", c.zoneAt, {1, 1}, 0, true);
+        zone->SetEnabled(c.zoneOnAtStart);
+        Rigidbody2D* fighter = Body("fighter", {0, 0}, RigidbodyType2D::Kinematic, c.fighterLayer);
+        Steps(60);  // over a second at rest: asleep
+        c.change(fighter, zone);
+        Steps(2);
+        EXPECT_EQ(Log(fighter).seen, c.seen);
+        GameObject::Destroy(zone->gameObject);
+        GameObject::Destroy(fighter->gameObject);
+        Steps(1);
+    }
+}
+
+// A kinematic body is not pushed: a dynamic body that runs into its solid collider stops there,
+// and the kinematic one stays where it is.
+TEST_F(PhysicsTest, ADynamicBodyStopsAtAKinematicOneThatStaysPut) {
+    physics->SetGravity({0, 0});
+    Rigidbody2D* wall = Body("wall", {0, 0}, RigidbodyType2D::Kinematic);
+    Rigidbody2D* runner = Body("runner", {-3, 0}, RigidbodyType2D::Dynamic);
+    runner->SetMass(5);
+    runner->SetVelocity({6, 0});
+    Steps(50);
+    EXPECT_EQ(wall->transform->Position().x, 0.0f);
+    EXPECT_EQ(wall->Velocity().x, 0.0f);
+    EXPECT_NEAR(runner->transform->Position().x, -1, 0.05f) << "the runner touches the wall";
+    EXPECT_NEAR(runner->Velocity().x, 0, 1e-3f);
+    EXPECT_EQ(Log(runner).seen, (Seen{"hit wall"}));
+}
+
+// A kinematic body moved by its transform is where it was put after the next step, exactly, both
+// a step's travel away (carried there within the step) and further (put there).
+TEST_F(PhysicsTest, AKinematicBodyMovedByItsTransformIsExactlyWhereItWasPut) {
+    const Vector2 targets[] = {{0.05f, 0.01f}, {0.3f, -0.2f}, {25, 3}, {24.9f, 3.1f}};
+    BoxCollider2D* zone = Static("zone", {25, 3}, {0.5f, 0.5f}, 0, true);
+    zone->gameObject->AddComponent<Recorder>();
+    Rigidbody2D* shot = Body("shot", {0, 0}, RigidbodyType2D::Kinematic, 10, 0.1f);
+    Steps(1);
+    for (Vector2 target : targets) {
+        shot->transform->SetPosition(Vector3(target));
+        Steps(1);
+        EXPECT_EQ(shot->transform->Position().x, target.x);
+        EXPECT_EQ(shot->transform->Position().y, target.y);
+        EXPECT_NEAR(shot->Position().x, target.x, 1e-4f);
+        EXPECT_EQ(shot->Velocity().x, 0.0f) << "it keeps no velocity of the move";
+    }
+    EXPECT_EQ(Log(zone).seen, (Seen{"enter shot"}));
+}
+
 TEST_F(PhysicsTest, DestroyWhileOverlappingRaisesOneExitOnTheSurvivor) {
     Rigidbody2D* fighter = Body("fighter", {0, 0}, RigidbodyType2D::Kinematic);
     BoxCollider2D* pickup = Static("pickup", {0, 0}, {1, 1}, 0, true);

@@ -94,6 +94,26 @@ TEST_F(AudioTest, WithoutAMixerEverySourceIsRecordedAndNothingElseHappens) {
     EXPECT_FALSE(AudioMixer("Other").GetFloat("RoomTheme", level));
 }
 
+// The silent backend keeps what was heard lately, in order, not every sound of a session: a
+// long match plays explosions by the thousand.
+TEST_F(AudioTest, TheSilentBackendKeepsTheLatestSoundsInOrder) {
+    auto* source = GameObject::Create("FX")->AddComponent<AudioSource>();
+    const size_t played = 3 * AudioSystem::kEventLimit + 7;
+    for (size_t i = 0; i < played; ++i)
+        source->PlayOneShot(platform::AudioClip("fx/explosion-" + std::to_string(i)), 0.5f);
+    const auto& events = Audio().events;
+    ASSERT_FALSE(events.empty());
+    EXPECT_LE(events.size(), AudioSystem::kEventLimit);
+    EXPECT_GE(events.size(), AudioSystem::kEventLimit / 2);
+    const size_t first = played - events.size();
+    for (size_t i = 0; i < events.size(); ++i) {
+        ASSERT_EQ(events[i].clip, "fx/explosion-" + std::to_string(first + i)) << i;
+        EXPECT_EQ(events[i].source, "FX");
+        EXPECT_EQ(events[i].action, "oneshot");
+        EXPECT_FLOAT_EQ(events[i].volume, 0.5f);
+    }
+}
+
 TEST_F(AudioTest, AMixerThatCannotOpenIsAReasonAndASilentRun) {
     AudioOptions options;
     options.driver = "no-such-driver";

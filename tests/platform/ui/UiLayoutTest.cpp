@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,69 @@ TEST_F(UiLayoutTest, LayoutIsRebuiltAtTheEndOfEveryFrame) {
     EXPECT_FLOAT_EQ(column->Height(), 0);
     engine().Tick();
     EXPECT_FLOAT_EQ(column->Height(), 25);
+}
+
+// A frame lays a canvas out again when something its layout reads has changed, and only then;
+// what it then shows is what a full layout gives.
+TEST_F(UiLayoutTest, ACanvasIsLaidOutAgainWhenWhatItsLayoutReadsChanges) {
+    RectTransform* column = Box("Column", root, {200, 0});
+    auto* group = column->gameObject->AddComponent<VerticalLayoutGroup>();
+    group->childControlWidth = true;
+    group->childControlHeight = true;
+    group->childForceExpandHeight = false;
+    column->gameObject->AddComponent<ContentSizeFitter>()->verticalFit =
+        ContentSizeFitter::FitMode::PreferredSize;
+    RectTransform* row = Box("Row", column, {0, 0});
+    auto* element = row->gameObject->AddComponent<LayoutElement>();
+    element->preferredHeight = 25;
+    RectTransform* label = Box("Label", column, {0, 0});
+    auto* text = label->gameObject->AddComponent<Text>();
+    text->fontSize = 10;
+    text->text = "one line";
+    RectTransform* extra = Box("Extra", column, {0, 0});
+    extra->gameObject->AddComponent<LayoutElement>()->preferredHeight = 40;
+    extra->gameObject->SetActive(false);
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool laidOut;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, false},
+        {"a text", [&] { text->text = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa b"; }, true},
+        {"a layout element's size", [&] { element->preferredHeight = 35; }, true},
+        {"a rectangle the group places",
+         [&] {
+             row->sizeDelta = {3, 3};
+         },
+         true},
+        {"a child shown", [&] { extra->gameObject->SetActive(true); }, true},
+        {"a part switched off", [&] { element->SetEnabled(false); }, true},
+        {"the group's spacing", [&] { group->spacing = 7; }, true},
+        {"the screen", [] { Screen::SetResolution(1024, 768); }, true},
+        {"nothing again", [] {}, false},
+    };
+    engine().Tick();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        const long before = UISystem::Get().LayoutPasses();
+        engine().Tick();
+        EXPECT_EQ(UISystem::Get().LayoutPasses() > before, c.laidOut);
+        // What the frame left is what a layout from scratch gives.
+        const Vector2 sizes[] = {column->Size(), row->Size(), label->Size(), extra->Size()};
+        const Vector2 places[] = {row->anchoredPosition, label->anchoredPosition,
+                                  extra->anchoredPosition};
+        LayoutRebuilder::ForceRebuildLayoutImmediate(root);
+        EXPECT_EQ(column->Size(), sizes[0]);
+        EXPECT_EQ(row->Size(), sizes[1]);
+        EXPECT_EQ(label->Size(), sizes[2]);
+        EXPECT_EQ(extra->Size(), sizes[3]);
+        EXPECT_EQ(row->anchoredPosition, places[0]);
+        EXPECT_EQ(label->anchoredPosition, places[1]);
+        EXPECT_EQ(extra->anchoredPosition, places[2]);
+    }
 }
 
 TEST_F(UiLayoutTest, SiblingOrderIsDrawingOrderAndTheTopmostTakesThePointer) {

@@ -1,0 +1,556 @@
+// Whole frames of a match, entered the way the game enters it: the loopback game server seats
+// the player in the room of the sample map, the arena scene builds itself from the shipped data
+// and templates, the player presses "Spawn" and the server creates the own fighter, then the
+// other fighters as copies, which it feeds with states at the owners' send rate. Shots of every
+// shipped technique (every shot kind and motion: straight, swinging, standing, the beam, the
+// delayed burst, the rising orb) are launched from the own fighter through the arena's pool and
+// launched again when they end, so the frame carries their contacts, ends and explosions, the
+// floor dust, the copies' streams, the own fighter's states and the HUD.
+//
+// One frame is one engine tick of 1/60 s; the server's work (its sends and its socket) is done
+// between frames and is neither timed nor counted. Allocations are counted at malloc.
+//
+// The same program prints the scaling table (fighters, shots, tiles), the physics step beside
+// raw Box2D on the same scene, the decoder's message mix, and, when there is a display, the warm
+// frame drawn in a window (with the renderer SDL chose) and the start-up to the first drawn frame;
+// then every goal beside its figure.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/AllocationCounter.h"
+#include "bench/Goals.h"
+#include "bench/MessageMix.h"
+#include "bench/PhysicsScene.h"
+#include "core/StaticComponents.h"
+#include "fighters/PlayerInstance.h"
+#include "game/Content.h"
+#include "match/NetworkClient.h"
+#include "match/Room.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/net/GameNetwork.h"
+#include "platform/net/NetworkView.h"
+#include "platform/services/Audio.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UI.h"
+#include "platform/window/Window.h"
+#include "techniques/TechniqueComponent.h"
+#include "techniques/TechniqueConfiguration.h"
+#include "techniques/TechniquePooling.h"
+#include "techniques/TechniqueSettingsDatabase.h"
+#include "techniques/TechniquesContent.h"
+#include "techniques/UserTechniqueData.h"
+#include "tests/support/LoopbackGameServer.h"
+#include "tests/support/TestEngine.h"
+#include "ui/FlexibleWindow.h"
+#include "world/MapController.h"
+
+namespace {
+
+using platform::Engine;
+using platform::GameObject;
+using platform::NetArgs;
+using platform::Vector2;
+using platform::Vector3;
+using testing_support::LoopbackGameServer;
+
+constexpr double kFrame = 1.0 / 60;
+constexpr uint32_t kRoomView = 1000;
+constexpr uint32_t kOwnView = 2000;
+constexpr int kOwnId = 7;
+constexpr float kSpawnX = -12;
+// The owners' state rate (the network's default).
+constexpr double kStatesPerSecond = 10;
+// A shot that flies longer than this is given back and launched again, as a new cast would.
+constexpr double kShotLifetime = 3;
+// Frames before measuring: every pool has grown, every shot has ended and come back a few times.
+constexpr int kWarmFrames = 1800;
+// The sound log grows to its limit before it reuses its records, so warming goes on until it has
+// let go of its older half once (within this many frames: fewer shots play fewer sounds).
+constexpr int kMostWarmFrames = 60000;
+// The sample map's tiles.
+constexpr int kSampleTiles = 706;
+// Where the fighters stand: the floor between the walls.
+constexpr float kLeft = -18, kRight = 18;
+
+constexpr const char* kRoom =
+    R"({"N":"Arena","P":"","M":1,"ID":42,"MP":64,"CP":1,"IA":false,"R":false,"TM":false,"GM":0,"UG":true,"MV":0})";
+
+// A fighter of the sample race with the five sample techniques.
+NetArgs FighterValues(const std::string& name, int id) {
+    std::string techniques = "[";
+    for (int t = 1; t <= 5; ++t)
+        techniques += std::string(t > 1 ? "," : "") + R"({"slotIndex":)" + std::to_string(t - 1) +
+                      R"(,"Id":)" + std::to_string(t) + R"(,"colorData":[1,2],"helperId":-1})";
+    techniques += "]";
+    const char* abilities =
+        R"({"jumpData":[8,6],"canClimb":true,"canDash":true,"canTeleport":true,"canFly":true,)"
+        R"("canExtraJump":false})";
+    const char* points =
+        R"([{"Type":1,"value":10},{"Type":2,"value":8},{"Type":3,"value":1.5},{"Type":4,"value":2},)"
+        R"({"Type":5,"value":3.2},{"Type":6,"value":1},{"Type":7,"value":4},{"Type":8,"value":2}])";
+    return {name, id,        "",     "[]", 3, "[]", techniques, "[]",           1, 1, 1,  0, 0,
+            "",   abilities, points, 0,    1, 1,    1,          name + " slot", 0, 0, "", 0};
+}
+
+// The sample data with `tiles` tiles in all: the sample map keeps its floor, walls and blocks,
+// and a bedrock layer under the floor holds the rest in uneven runs (one strip per run, as broken
+// ground is).
+std::filesystem::path DataWithTiles(const std::filesystem::path& folder, int tiles) {
+    testing_support::CopySampleData(folder);
+    int rest = tiles - kSampleTiles;
+    if (rest <= 0) return folder;
+    constexpr int kWidth = 80, kRun = 7;
+    std::string rows;
+    int rowCount = 0;
+    for (int row = 0; rest > 0; ++row, ++rowCount) {
+        std::string line(kWidth, '.');
+        for (int x = 0; x < kWidth && rest > 0; ++x)
+            if ((x + row * 3) % (kRun + 1) != kRun) {
+                line[static_cast<size_t>(x)] = '#';
+                --rest;
+            }
+        rows += std::string(row ? "," : "") + "\"" + line + "\"";
+    }
+    std::string layer = R"({"name":"Bedrock","layer":"Default","tag":"Ground","originX":-40,)"
+                        R"("originY":)" +
+                        std::to_string(-8 - rowCount) + R"(,"rows":[)" + rows + "]},";
+    std::filesystem::path map = folder / "maps" / "training-grounds.json";
+    if (!testing_support::ReplaceInFile(map, "\"layers\": [", "\"layers\": [" + layer))
+        std::fprintf(stderr, "arena bench: the sample map has no layers list\n");
+    return folder;
+}
+
+struct ArenaConfig {
+    int fighters = 16;  // the own one and the copies
+    int shots = 200;
+    int tiles = kSampleTiles;
+    // Drawn in a window as well (a display is needed), without waiting for the refresh.
+    bool window = false;
+};
+
+// One client in the arena, with the server that feeds it.
+class Arena {
+public:
+    explicit Arena(const ArenaConfig& config) : config_(config) {
+        platform::EngineOptions options;
+        options.userDir = userDir_.Path();
+        options.dataDir = config.tiles > kSampleTiles ? DataWithTiles(dataDir_.Path(), config.tiles)
+                                                      : testing_support::SourceDataDir();
+        options.headless = !config.window;
+        engine_ = std::make_unique<Engine>(options);
+        platform::Engine::Scope scope(*engine_);
+        if (config.window) {
+            platform::WindowOptions windowOptions;
+            windowOptions.spriteDir = options.dataDir / "sprites";
+            windowOptions.vsync = false;
+            auto opened = platform::WindowSystem::Open(*engine_, windowOptions);
+            if (!opened) {
+                Fail(opened.ErrorMessage());
+                return;
+            }
+            window_ = opened.Value();
+        }
+        auto loaded = LoadGameContent(options.dataDir);
+        if (!loaded) {
+            Fail(loaded.ErrorMessage());
+            return;
+        }
+        content_ = loaded.Value();
+        if (auto registered = RegisterGameContent(content_); !registered) {
+            Fail(registered.ErrorMessage());
+            return;
+        }
+        server_.WelcomeWithPlayerId(kOwnId);
+        server_.OnWelcome([](LoopbackGameServer& s) { s.SendCall(1, "ConectadoComSucesso", {3}); });
+        Enter();
+    }
+    ~Arena() {
+        // The client goes first, so its goodbye does not wait on a server that is gone.
+        engine_.reset();
+    }
+
+    const std::string& Failure() const { return failure_; }
+    platform::WindowSystem* Window() const { return window_; }
+    Engine& engine() { return *engine_; }
+
+    // One frame: the server's part first, then the client's tick, timed and counted.
+    void Frame() {
+        Feed();
+        uint64_t before = AllocationCount();
+        auto t0 = std::chrono::steady_clock::now();
+        CountedFrame();
+        auto t1 = std::chrono::steady_clock::now();
+        lastSeconds_ = std::chrono::duration<double>(t1 - t0).count();
+        lastAllocations_ = AllocationCount() - before;
+        ++frames_;
+    }
+    // The client's frame alone, by name for instruction counts that leave the rest out:
+    // valgrind --tool=callgrind --toggle-collect='*Arena::CountedFrame*'.
+    [[gnu::noinline]] void CountedFrame() {
+        platform::Engine::Scope scope(*engine_);
+        Relaunch();
+        engine_->Tick(kFrame);
+    }
+    double LastSeconds() const { return lastSeconds_; }
+    // Canvases laid out so far.
+    long Layouts() {
+        platform::Engine::Scope scope(*engine_);
+        return platform::UISystem::Get().LayoutPasses();
+    }
+    uint64_t LastAllocations() const { return lastAllocations_; }
+
+    struct Counts {
+        long frames = 0, states = 0, launches = 0, ends = 0;
+    };
+    Counts Totals() const { return {frames_, statesSent_, launches_, ends_}; }
+    size_t ShotsMade() const {
+        TechniquePooling* pool = Pool();
+        return pool ? pool->CreatedCount() : 0;
+    }
+    int CopiesSeen() {
+        platform::Engine::Scope scope(*engine_);
+        int seen = 0;
+        for (uint32_t view : copies_)
+            if (platform::GameNetwork::Instance().FindView(view)) ++seen;
+        return seen;
+    }
+
+private:
+    void Fail(const std::string& why) {
+        if (failure_.empty()) failure_ = why;
+    }
+
+    // Frames (with the server serviced) until `done`, within `seconds` of wall time.
+    bool RunUntil(const std::function<bool()>& done, double seconds = 10) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            server_.Poll();
+            engine_->Tick(kFrame);
+            server_.WaitForIO(1);
+        }
+        return true;
+    }
+
+    static GameObject* SpawnButton() {
+        FlexibleWindow* dialog = FlexibleWindow::Instance();
+        if (!dialog || !dialog->IsOpenned || dialog->OnAnimation) return nullptr;
+        GameObject* row =
+            platform::UI::Find(dialog->gameObject, "Window/Background/Buttons/Viewport/Content");
+        for (int i = 0; row && i < row->transform.ChildCount(); ++i) {
+            GameObject* child = row->transform.GetChild(i)->gameObject;
+            GameObject* text = platform::UI::Find(child, "Text");
+            if (child->ActiveInHierarchy() && text &&
+                text->GetComponent<platform::Text>()->PlainText() == "Spawn")
+                return child;
+        }
+        return nullptr;
+    }
+    static PlayerInstance* Own() {
+        platform::NetworkView* view = platform::GameNetwork::Instance().FindView(kOwnView);
+        return view ? view->GetComponent<PlayerInstance>() : nullptr;
+    }
+    static TechniquePooling* Pool() { return TechniquePooling::instance(); }
+
+    void Enter() {
+        platform::SceneManager::LoadScene("Main");
+        engine_->Tick();
+        NetworkClient* client =
+            StaticComponents::instance ? StaticComponents::instance->networkClient : nullptr;
+        if (!client) return Fail("the service hub has no game-server connection");
+        int done = 0;
+        client->Connect(
+            LoopbackGameServer::kAddress, server_.Port(), [&] { ++done; }, [&] { ++done; });
+        if (!RunUntil([&] { return done > 0; }) || !client->IsConnected())
+            return Fail("no connection to the loopback server");
+        server_.SendCall(1, "Vesk_ConnectedToRoom", {kRoom, false, false, Vector2{kSpawnX, 1}});
+        if (!RunUntil([] {
+                return platform::SceneManager::GetActiveScene().name == "Multiplayer" &&
+                       MapController::instance;
+            }))
+            return Fail("the arena scene did not load");
+        server_.CreateForAll(kRoomView, LoopbackGameServer::kNoClient, "Room", {42});
+        if (!RunUntil([] { return Room::instance.Get() != nullptr; }))
+            return Fail("the match room was not created");
+        server_.SendCall(1, "Vesk_PlayerJoinedGroup", {0, 0, "[]"});
+        if (!RunUntil([] { return SpawnButton() != nullptr; })) return Fail("no spawn button");
+        platform::UI::Click(SpawnButton());
+        if (!RunUntil([&] { return server_.CountCalls("RespawPlayer") > 0; }))
+            return Fail("the spawn was not asked for");
+        server_.CreateForAll(kOwnView, 0, "Player", FighterValues("Ann", kOwnId),
+                             {kSpawnX, 0.05f, 0});
+        if (!RunUntil([&] { return Own() && Own()->Grounded; }))
+            return Fail("the own fighter did not land");
+        server_.SendCall(kOwnView, "OnSpawnComplete", {true});
+        if (!RunUntil([&] { return !Own()->IgnoreDamage(); }))
+            return Fail("the own fighter's spawn did not complete");
+        for (int i = 1; i < config_.fighters; ++i) {
+            uint32_t view = kOwnView + static_cast<uint32_t>(i);
+            copies_.push_back(view);
+            server_.CreateForAll(view, LoopbackGameServer::kNoClient, "Player",
+                                 FighterValues("Copy" + std::to_string(i), 100 + i),
+                                 {CopyX(i, 0), 0.05f, 0});
+        }
+        if (!RunUntil([&] {
+                for (uint32_t view : copies_)
+                    if (!platform::GameNetwork::Instance().FindView(view)) return false;
+                return true;
+            }))
+            return Fail("the copies were not created");
+        for (uint32_t view : copies_) server_.SendCall(view, "OnSpawnComplete", {true});
+
+        for (const auto& [name, table] : content_->Get<TechniquesContent>().techniqueSettings)
+            for (const auto& settings : table->techniqueDatabaseReference)
+                if (settings && !settings->techniqueRenderer.propertyData.empty())
+                    settings_.push_back(settings);
+        if (settings_.empty()) return Fail("no technique settings");
+        shots_.resize(static_cast<size_t>(config_.shots));
+        for (int i = 0; i < config_.shots; ++i) Launch(static_cast<size_t>(i));
+        const auto& sounds = engine_->GetOrAddSystem<platform::AudioSystem>()->events;
+        bool soundsWrapped = false;
+        for (int i = 0;
+             failure_.empty() && (i < kWarmFrames || (!soundsWrapped && i < kMostWarmFrames));
+             ++i) {
+            const size_t heard = sounds.size();
+            Frame();
+            soundsWrapped = soundsWrapped || sounds.size() < heard;
+        }
+    }
+
+    // Copies walk the floor back and forth, each on its own stretch.
+    float CopyX(int copy, double t) const {
+        float span = kRight - kLeft;
+        float base = kLeft + span * static_cast<float>(copy) / static_cast<float>(config_.fighters);
+        return base + 1.5f * static_cast<float>(std::sin(t * 0.8 + copy));
+    }
+
+    // The owners' states reach the client at their rate, spread over the frames.
+    void Feed() {
+        // The server keeps what it heard for tests to read; kept for a whole run it would hold
+        // ever more of the connection's pooled memory, which the client would then find missing.
+        server_.ClearRecords();
+        double t = static_cast<double>(frames_) * kFrame;
+        for (size_t i = 0; i < copies_.size(); ++i) {
+            int copy = static_cast<int>(i) + 1;
+            double phase = static_cast<double>(i) / static_cast<double>(copies_.size());
+            long due = static_cast<long>(std::floor(t * kStatesPerSecond + phase));
+            long sent = static_cast<long>(std::floor((t - kFrame) * kStatesPerSecond + phase));
+            if (due == sent) continue;
+            float x = CopyX(copy, t);
+            float vx = 1.2f * static_cast<float>(std::cos(t * 0.8 + copy));
+            server_.SendState(copies_[i], {Vector3{x, 0.05f, 0}, Vector3{vx, 0, 0}});
+            ++statesSent_;
+        }
+        server_.Poll();
+    }
+
+    struct Shot {
+        TechniqueComponent* shot = nullptr;
+        uint32_t serial = 0;
+        double launchedAt = 0;
+    };
+
+    void Launch(size_t slot) {
+        TechniquePooling* pool = Pool();
+        PlayerInstance* own = Own();
+        if (!pool || !own) return Fail("no technique pool or no own fighter");
+        size_t n = launches_++;
+        const auto& settings = settings_[n % settings_.size()];
+        const TechniqueProperty* property = &settings->techniqueRenderer.propertyData[0];
+        int direction = n % 2 ? 1 : -1;
+        float x = kLeft + 1 + static_cast<float>((n * 37) % 34);
+        float y = 0.6f + static_cast<float>((n * 13) % 7);
+        UserTechniqueData record({x, y}, settings, property, 0, 0,
+                                 {static_cast<float>(direction), 0}, direction, 0, {});
+        TechniqueComponent* shot = pool->RequestTechnique(own, record, static_cast<int>(n % 1000),
+                                                          true, own->gameObject->Layer(), 1, kOwnId,
+                                                          own->transform->GetInstanceID(), nullptr);
+        if (!shot) return Fail("the pool gave no shot");
+        shots_[slot] = {shot, shot->launchSerial, engine_->Time()};
+    }
+
+    // Shots that ended (a hit, a wall, their time) or flew too long make way for new ones.
+    void Relaunch() {
+        TechniquePooling* pool = Pool();
+        if (!pool) return;
+        for (size_t i = 0; i < shots_.size(); ++i) {
+            Shot& s = shots_[i];
+            bool ended = !s.shot->enable || s.shot->launchSerial != s.serial;
+            if (!ended && engine_->Time() - s.launchedAt < kShotLifetime) continue;
+            if (ended)
+                ++ends_;
+            else
+                pool->DisableTechnique(s.shot);
+            Launch(i);
+        }
+    }
+
+    ArenaConfig config_;
+    testing_support::TempDir userDir_;
+    testing_support::TempDir dataDir_;
+    LoopbackGameServer server_;
+    std::unique_ptr<Engine> engine_;
+    std::shared_ptr<const GameContent> content_;
+    std::vector<std::shared_ptr<const TechniqueSettings>> settings_;
+    std::vector<uint32_t> copies_;
+    std::vector<Shot> shots_;
+    std::string failure_;
+    platform::WindowSystem* window_ = nullptr;
+    long frames_ = 0;
+    long statesSent_ = 0;
+    long launches_ = 0;
+    long ends_ = 0;
+    double lastSeconds_ = 0;
+    uint64_t lastAllocations_ = 0;
+};
+
+// ---- the benchmarks -----------------------------------------------------------------------------
+
+void RunArena(benchmark::State& state, const ArenaConfig& config) {
+    platform::Log::SetLevel(platform::LogLevel::Warning);
+    Arena arena(config);
+    if (!arena.Failure().empty()) {
+        state.SkipWithError(arena.Failure().c_str());
+        return;
+    }
+    Arena::Counts before = arena.Totals();
+    size_t made = arena.ShotsMade();
+    long layouts = arena.Layouts();
+    uint64_t allocations = 0;
+    for (auto _ : state) {
+        arena.Frame();
+        state.SetIterationTime(arena.LastSeconds());
+        allocations += arena.LastAllocations();
+    }
+    Arena::Counts after = arena.Totals();
+    double frames = static_cast<double>(after.frames - before.frames);
+    state.counters["mallocs/frame"] = static_cast<double>(allocations) / frames;
+    state.counters["states/frame"] = static_cast<double>(after.states - before.states) / frames;
+    state.counters["ends/frame"] = static_cast<double>(after.ends - before.ends) / frames;
+    state.counters["launches/frame"] =
+        static_cast<double>(after.launches - before.launches) / frames;
+    state.counters["copies"] = arena.CopiesSeen();
+    state.counters["layouts/frame"] = static_cast<double>(arena.Layouts() - layouts) / frames;
+    state.counters["pool_grew"] = static_cast<double>(arena.ShotsMade() - made);
+    if (platform::WindowSystem* window = arena.Window()) {
+        state.counters["draw_ms"] = window->Stats().MeanMilliseconds();
+        state.SetLabel("renderer " + window->RendererName());
+    }
+}
+
+void BM_ArenaFrame(benchmark::State& state) {
+    ArenaConfig config;
+    config.fighters = static_cast<int>(state.range(0));
+    config.shots = static_cast<int>(state.range(1));
+    config.tiles = static_cast<int>(state.range(2));
+    RunArena(state, config);
+}
+// The warm match frame, then the scaling table: fighters, shots, tiles.
+BENCHMARK(BM_ArenaFrame)
+    ->ArgNames({"fighters", "shots", "tiles"})
+    ->Args({16, 200, kSampleTiles})
+    ->Args({1, 200, kSampleTiles})
+    ->Args({4, 200, kSampleTiles})
+    ->Args({64, 200, kSampleTiles})
+    ->Args({16, 0, kSampleTiles})
+    ->Args({16, 50, kSampleTiles})
+    ->Args({16, 800, kSampleTiles})
+    ->Args({16, 200, 1000})
+    ->Args({16, 200, 10000})
+    ->Args({16, 200, 100000})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1200);
+
+// The warm match frame drawn in a window: what it allocates beyond the headless frame is the
+// renderer's own (SDL's, the graphics driver's).
+void BM_ArenaWindowFrame(benchmark::State& state) {
+    if (!platform::WindowSystem::DisplayAvailable()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    ArenaConfig config;
+    config.window = true;
+    RunArena(state, config);
+}
+BENCHMARK(BM_ArenaWindowFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// The program's start as main() makes it, up to its first drawn frame: the data loaded and
+// checked, the engine, the window with its renderer, the settings store, the templates and
+// scenes registered, the first scene loaded and drawn. Without a display it is not measured.
+void BM_StartupToFirstFrame(benchmark::State& state) {
+    if (!platform::WindowSystem::DisplayAvailable()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    platform::Log::SetLevel(platform::LogLevel::Warning);
+    const std::filesystem::path data = testing_support::SourceDataDir();
+    double first = -1;
+    std::string renderer;
+    for (auto _ : state) {
+        testing_support::TempDir userDir;
+        auto t0 = std::chrono::steady_clock::now();
+        auto content = LoadGameContent(data);
+        if (!content) {
+            state.SkipWithError(content.ErrorMessage().c_str());
+            return;
+        }
+        platform::EngineOptions options;
+        options.headless = false;
+        options.userDir = userDir.Path();
+        options.dataDir = data;
+        auto engine = std::make_unique<Engine>(options);
+        platform::WindowOptions windowOptions;
+        windowOptions.spriteDir = data / "sprites";
+        auto window = platform::WindowSystem::Open(*engine, windowOptions);
+        if (!window) {
+            state.SkipWithError(window.ErrorMessage().c_str());
+            return;
+        }
+        engine->GetOrAddSystem<platform::SettingsSystem>();
+        if (auto registered = RegisterGameContent(content.Value()); !registered) {
+            state.SkipWithError(registered.ErrorMessage().c_str());
+            return;
+        }
+        platform::SceneManager::LoadScene(0);
+        while (window.Value()->Stats().frames == 0) engine->Tick(kFrame);
+        auto t1 = std::chrono::steady_clock::now();
+        double seconds = std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(seconds);
+        if (first < 0) first = seconds * 1000;
+        engine.reset();
+    }
+    state.counters["first_ms"] = first;
+}
+BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+BENCHMARK(bench::BM_GameOverRawRatio)->Name("BM_GameOverRawRatio")->Unit(benchmark::kMillisecond);
+BENCHMARK(bench::BM_DecodeMix)->Name("BM_DecodeMix");
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // Colours only on a terminal.
+    bench::GoalReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
+                                                       : benchmark::ConsoleReporter::OO_Tabular);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintGoals();
+    benchmark::Shutdown();
+    return 0;
+}

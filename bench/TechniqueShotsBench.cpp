@@ -33,6 +33,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Rendering.h"
 #include "records/ColorObject.h"
+#include "records/PhysicsLayer.h"
 #include "records/TechniqueSettings.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/TechniqueComponent.h"
@@ -51,7 +52,7 @@ constexpr int kRows = 10;
 constexpr float kRowSpacing = 4;
 constexpr float kWidth = 250;
 constexpr float kShotSpeed = 20;
-constexpr int kFighterLayer = 10;
+constexpr int kFighterLayer = LayerNumber(Layer::Fighter);
 constexpr int kMotions = 5;
 constexpr int kBeamMotion = 3;
 constexpr int kEffects = 300;
@@ -61,8 +62,8 @@ constexpr int kEffectsRenewed = kEffects / 10;
 BasePropertyConfiguration TwoPieces(int id) {
     BasePropertyConfiguration config;
     config.id = id;
-    config.fragmentLayer = {{"techniques/ki-ball-core", ItemLayer::Layer1, 0, 0, 1},
-                            {"techniques/ki-ball-glow", ItemLayer::Layer2, 0, 1, 0}};
+    config.fragmentLayer = {{"techniques/ki-ball-core", {}, ItemLayer::Layer1, 0, 0, 1},
+                            {"techniques/ki-ball-glow", {}, ItemLayer::Layer2, 0, 1, 0}};
     return config;
 }
 
@@ -124,7 +125,8 @@ struct ShotScene {
             layers.sortingLayers = {"Default", "Character", "Technique", "Effect"};
             platform::Rendering::Get().SetContent(layers);
             colors = Palette();
-            platform::GameObject::Create("pieces")->AddComponent<OutfitPooling>();
+            OutfitPooling::RegisterTemplates();
+            OutfitPooling::Create();
             effects = platform::GameObject::Create("effect manager")
                           ->AddComponent<TechniqueEffectManager>();
             EffectProperty explosion;

@@ -21,6 +21,7 @@
 #include "platform/engine/Log.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PhysicsLayers.h"
+#include "records/PhysicsLayer.h"
 #include "records/TeleportProperty.h"
 #include "techniques/EffectPooling.h"
 #include "world/DelegateHandler.h"
@@ -46,7 +47,7 @@ void ShowAdditionalButton(bool unlocked) {
 }
 
 bool OnDeathLayer(const RaycastHit2D& hit) {
-    return hit && hit.layer == platform::PhysicsLayers2D::NameToLayer("Death");
+    return hit && hit.layer == LayerNumber(Layer::Death);
 }
 
 }  // namespace

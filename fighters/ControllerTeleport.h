@@ -8,6 +8,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
+#include "records/PhysicsLayer.h"
 
 class PlayerInstance;
 struct EffectProperty;
@@ -21,7 +22,7 @@ class ControllerTeleport : public platform::Behaviour {
 public:
     static constexpr double kVanishSeconds = 0.25;
     static constexpr double kExitSeconds = 0.35;
-    static constexpr int kTeleportLayer = 27;
+    static constexpr int kTeleportLayer = LayerNumber(Layer::Teleport);
     static constexpr int kStartSound = 14;
     static constexpr int kEndSound = 15;
     // The landing keeps this far from a wall's face, and lands this high above the floor.

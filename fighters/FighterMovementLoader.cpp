@@ -6,6 +6,7 @@
 #include "platform/content/DataCheck.h"
 #include "platform/content/Json.h"
 #include "platform/physics/PhysicsLayers.h"
+#include "records/PhysicsLayer.h"
 
 using platform::DataError;
 using platform::Error;
@@ -32,11 +33,11 @@ struct Checker {
         if (names.empty()) return DataError(source, listPath, "names no layer");
         mask = 0;
         for (size_t i = 0; i < names.size(); ++i) {
-            int layer = platform::PhysicsLayers2D::NameToLayer(names[i]);
-            if (layer < 0)
+            std::optional<Layer> layer = LayerNamed(names[i]);
+            if (!layer)
                 return DataError(source, listPath + "[" + std::to_string(i) + "]",
                                  "'" + platform::ShownText(names[i]) + "' names no layer");
-            mask |= 1u << layer;
+            mask |= LayerBit(*layer);
         }
         return {};
     }

@@ -23,6 +23,7 @@
 #include "fighters/ControllerStamina.h"
 #include "fighters/ControllerTeleport.h"
 #include "fighters/ControllerTransform.h"
+#include "fighters/ControllerTransformation.h"
 #include "fighters/ControllerUpdate.h"
 #include "fighters/CustomEasyUpdate.h"
 #include "fighters/JoystickController.h"
@@ -41,6 +42,7 @@
 #include "platform/ui/RichText.h"
 #include "records/BaseCharacter.h"
 #include "records/ColorObject.h"
+#include "records/PhysicsLayer.h"
 #include "records/UserTechnique.h"
 #include "ui/BaseHUDBar.h"
 
@@ -81,10 +83,10 @@ struct OutfitTally {
 
 namespace {
 
-constexpr int kLocalLayer = 10;
-constexpr int kRemoteLayer = 16;
-constexpr int kTeam1Layer = 12;
-constexpr int kTeam2Layer = 13;
+constexpr int kLocalLayer = LayerNumber(Layer::Fighter);
+constexpr int kRemoteLayer = LayerNumber(Layer::Copy);
+constexpr int kTeam1Layer = LayerNumber(Layer::T1);
+constexpr int kTeam2Layer = LayerNumber(Layer::T2);
 // The technique every fighter has in the walkable lobby.
 constexpr int kLobbyTechniqueSlot = 4;
 constexpr int kLobbyTechniqueId = 53;
@@ -93,7 +95,7 @@ constexpr int kLobbyTechniqueId = 53;
 constexpr double kPipeSeconds = 2;
 constexpr double kPipeJumpFlight = 0.6;
 constexpr float kPipeSpeed = 1;
-constexpr int kPipeJumpLayer = 30;
+constexpr int kPipeJumpLayer = LayerNumber(Layer::PipeJump);
 constexpr int kPipeSinkSound = 14;
 constexpr int kPipeJumpSound = 12;
 
@@ -330,8 +332,13 @@ void PlayerConfiguration::BuildOutfit(const BaseCharacter* character, OutfitTall
         for (const auto& element : outfitInventory) add(element);
     }
     if (!_instance || !_instance->_characterOutfit) return;
-    _instance->_characterOutfit->Configure(outfit);
-    _instance->_characterOutfit->Initialize();
+    CharacterOutfit& look = *_instance->_characterOutfit;
+    look.Configure(outfit);
+    look.Initialize();
+    const ControllerTransformation* stage = _instance->_transformationController;
+    if (stage && stage->currentTransformation > 0 && stage->TransformationProperty())
+        look.OnTransformation(*stage->TransformationProperty());
+    configureFaceset(*_instance, false);
 }
 
 void PlayerConfiguration::OnSpawnComplete() {

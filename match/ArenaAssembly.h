@@ -3,7 +3,10 @@
 namespace platform {
 class Transform;
 }
+class BasePlayerInstance;
+class CharacterOutfit;
 class GameplayManager;
+class PlayerConfiguration;
 class RPCS;
 class Room;
 struct RespawnData;
@@ -22,6 +25,12 @@ void ConnectRoom(Room& room);
 void ConnectMatchFlow(GameplayManager& manager);
 // The owner's fighter template: the camera placed by a pipe teleport.
 void ConnectOwnerCalls(RPCS& calls);
+// Both fighter templates: the face portrait of the HUD that shows the fighter.
+void ConnectConfiguration(PlayerConfiguration& configuration);
+// Both fighter templates: the arena effects manager's spark of an upgrade level and its floor
+// charge, which the outfit wears.
+void ConnectOutfit(CharacterOutfit& outfit);
+
 // Both fighter templates: the teleport's vanishing effect another player's fighter replays at
 // `fighter`, from the arena's table of teleport styles.
 void ConnectFighterCalls(RPCS& calls, platform::Transform& fighter);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "appearance/FacesetHandler.h"
 #include "core/Orvane.h"
 #include "core/StaticComponents.h"
 #include "core/TranslateHandler.h"
@@ -30,6 +31,7 @@
 #include "ui/ButtonConfiguration.h"
 #include "ui/DynamicBar.h"
 #include "ui/DynamicButton.h"
+#include "world/DelegateHandler.h"
 #include "world/MapController.h"
 
 using platform::Color;
@@ -57,6 +59,8 @@ constexpr float kBarWidth = 200;
 constexpr float kJoystickSize = 120;
 constexpr float kJoystickKnob = 50;
 constexpr float kJoystickDeadZone = 0.1f;
+// The face portrait under the bars; its images are drawn 64 pixels square.
+constexpr float kPortrait = 64;
 // The technique buttons' row ends a little apart from the right-hand controls.
 constexpr float kTechniqueRight = kEdge + 3 * kStep + kControl + 16;
 
@@ -178,6 +182,14 @@ GameplayUI* GameplayUI::Create(GameplayComponents& registry) {
     hud->energyBar = PlainBar("Energy Bar", hudRect, -20, {0.25f, 0.6f, 1, 1}, 1, 0);
     hud->soulBar = PlainBar("Soul Bar", hudRect, -32, {1, 0.8f, 0.2f, 1}, 10, 0);
     hud->staminaBar = PlainBar("Stamina Bar", hudRect, -44, {0.9f, 0.9f, 0.9f, 1}, 1, 1);
+    // The face portrait, on a round-cornered frame under the bars: it moves with them.
+    RectTransform* portrait =
+        Place("Faceset", hudRect, {0, 1}, {0, -56}, {kPortrait + 8, kPortrait + 8});
+    Picture(portrait, {0, 0, 0, 0.45f});
+    RectTransform* faces = Place("Faces", portrait, {0.5f, 0.5f}, {0, 0}, {kPortrait, kPortrait});
+    auto* face = faces->gameObject->AddComponent<FacesetHandler>();
+    face->content = &faces->gameObject->transform;
+    hud->facesetHandler = face;
     ui->HUDComponent = hud;
     ui->hudRect_ = hudRect;
 
@@ -273,10 +285,20 @@ void GameplayUI::Initialize(bool /*isRankedMatch*/) {
     if (platform::CanvasScaler* scaler = canvasScaler.Get())
         scaler->matchWidthOrHeight = (1 - canvasSize) * 0.2f + 0.4f;
     if (GameplayButton* controls = gameplayButton.Get()) controls->Initialize();
-    StaticComponents* hub = StaticComponents::instance.Get();
-    const Orvane* master = hub ? hub->Orvane() : nullptr;
+    StaticComponents* statics = StaticComponents::instance.Get();
+    const Orvane* master = statics ? statics->Orvane() : nullptr;
     if (!joystick && master && master->SceneUI().UseJoystick())
         CreateJoystick(platform::PlayerPrefs::GetBool("useFixedJoystick", false));
+    // The face follows the local fighter's idle, energy and damage states.
+    GameplayHUD* hud = HUDComponent.Get();
+    DelegateHandler* hub = DelegateHandler::Current();
+    if (hud && hud->facesetHandler && hub && !faceFollowsMovement_) {
+        platform::Handle<FacesetHandler> face = hud->facesetHandler;
+        hub->onMovementDelegate.Add([face](Movement movement) {
+            if (FacesetHandler* portrait = face.Get()) portrait->UpdateFaceset(movement);
+        });
+        faceFollowsMovement_ = true;
+    }
 }
 
 // The joystick's area is the lower-left quarter of the controls, under every button: a press

@@ -100,6 +100,7 @@ private:
     float reservedTop_ = 0;
     bool additionalUnlocked_ = true;
     int comboCount_ = 0;
+    bool faceFollowsMovement_ = false;
     bool fading_ = false;
     float fadeElapsed_ = 0;
     platform::WaitHandle comboWait_;

@@ -26,6 +26,7 @@
 #include "fighters/ControllerStamina.h"
 #include "fighters/ControllerTeleport.h"
 #include "fighters/ControllerTransform.h"
+#include "fighters/ControllerTransformation.h"
 #include "fighters/ControllerUpdate.h"
 #include "fighters/FighterMovement.h"
 #include "fighters/FightersContent.h"
@@ -54,6 +55,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Text.h"
 #include "records/InventoryElement.h"
+#include "records/PhysicsLayer.h"
 #include "records/UserTechnique.h"
 #include "techniques/ControllerTechnique.h"
 #include "techniques/OpponentTechnique.h"
@@ -79,8 +81,8 @@ constexpr platform::Vector2 kMeleeProbe{0, 0.65f};
 // move is replayed.
 constexpr platform::Vector2 kDamageColliderOffset{0.45f, 0.1f};
 constexpr platform::Vector2 kDamageColliderSize{0.5f, 0.5f};
-constexpr int kOwnerLayer = 10;
-constexpr int kCopyLayer = 16;
+constexpr int kOwnerLayer = LayerNumber(Layer::Fighter);
+constexpr int kCopyLayer = LayerNumber(Layer::Copy);
 
 platform::Transform& Child(platform::Transform& parent, const char* name,
                            platform::Vector2 at = {}) {
@@ -153,6 +155,7 @@ void BuildFighter(platform::GameObject& root, BasePlayerInstance& instance) {
     calls->_instance = &instance;
     auto* configuration = root.AddComponent<PlayerConfiguration>();
     configuration->_instance = &instance;
+    ArenaAssembly::ConnectConfiguration(*configuration);
     auto* bar = root.AddComponent<BaseHUDBar>();
     bar->username_text =
         platform::GameObject::Create("Name", &root.transform)->AddComponent<platform::Text>();
@@ -160,6 +163,7 @@ void BuildFighter(platform::GameObject& root, BasePlayerInstance& instance) {
     auto* outfit = root.AddComponent<CharacterOutfit>();
     outfit->_instance = &instance;
     outfit->parent = &pieces;
+    ArenaAssembly::ConnectOutfit(*outfit);
     auto* attributes = root.AddComponent<ControllerAttributes>();
     attributes->_intance = &instance;
     auto* animator = root.AddComponent<ControllerAnimation>();
@@ -174,6 +178,7 @@ void BuildFighter(platform::GameObject& root, BasePlayerInstance& instance) {
     created->_instance = &instance;
     instance._userBar = bar;
     instance._characterOutfit = outfit;
+    instance._transformationController = root.AddComponent<ControllerTransformation>();
     instance.attributes = attributes;
     instance._animation = animator;
     instance._renderer = emblem;

@@ -33,6 +33,7 @@
 #include "records/BaseCharacter.h"
 #include "records/ColorObject.h"
 #include "records/InventoryElement.h"
+#include "records/PhysicsLayer.h"
 #include "records/UserTechnique.h"
 #include "tests/support/TestEngine.h"
 #include "ui/BaseHUDBar.h"
@@ -89,7 +90,7 @@ protected:
         ASSERT_TRUE(RegisterGameContent(loaded.Value()));
         ASSERT_NE(StaticComponents::Instance(), nullptr);
         GameObject::Instantiate(*platform::Resources::Load(GameMasterHandler::kTemplateName));
-        pool = GameObject::Create("Outfit Pool")->AddComponent<OutfitPooling>();
+        pool = OutfitPooling::Create();
         auto* database = GameObject::Create("arena database")->AddComponent<GameplayDatabase>();
         database->animationDatabase = {
             {AnimationType::idle, "I", {{1, "I1"}, {2, "I2"}}},
@@ -141,7 +142,7 @@ protected:
 
     static OutfitComponent* PieceOf(const BasePlayerInstance& root, ItemType type) {
         for (auto* piece : Pieces(root))
-            if (piece->piece->type == type) return piece;
+            if (piece->OutfitType() == type) return piece;
         return nullptr;
     }
 
@@ -178,19 +179,21 @@ TEST_F(PlayerConfigurationTest, FightersFromTheirSpawnValues) {
     };
     const std::string nameLine = "<color=yellow>-<size=1>ana</size>-</color> \n";
     const Case cases[] = {
-        {true, "T1", 1, 1, 1, "[]", 0, "", Transformation::Good, 12, "team 1", 1u << 13, 7,
-         nameLine + "Hero"},
-        {false, "T1", 1, 2, 2, "[1]", 1, "Clan", Transformation::Malignant, 12, "team 1", 0, 7,
+        {true, "T1", 1, 1, 1, "[]", 0, "", Transformation::Good, LayerNumber(Layer::T1), "team 1",
+         LayerBit(Layer::T2), 7, nameLine + "Hero"},
+        {false, "T1", 1, 2, 2, "[1]", 1, "Clan", Transformation::Malignant, LayerNumber(Layer::T1),
+         "team 1", 0, 7,
          "<color=#FFD700>[<size=1>GM</size>]</color> \n" + nameLine +
              "<color=#00FF00>[<size=1>Clan</size>]</color> Hero"},
-        {true, "T2", 2, 1, 3, "[1,2,3]", 9, "", Transformation::Neutral, 13, "team 2", 1u << 12, 2,
-         nameLine + "Hero"},
-        {false, "T2", 2, 1, 4, "[]", 3, "", Transformation::Neutral, 13, "team 2", 0, 2,
-         "<color=#FF4500>[<size=1>DEV</size>]</color> \n" + nameLine + "Hero"},
-        {true, "lobby", 1, 2, 2, "[2]", 0, "G", Transformation::Malignant, 10, "Untagged", 0, 7,
+        {true, "T2", 2, 1, 3, "[1,2,3]", 9, "", Transformation::Neutral, LayerNumber(Layer::T2),
+         "team 2", LayerBit(Layer::T1), 2, nameLine + "Hero"},
+        {false, "T2", 2, 1, 4, "[]", 3, "", Transformation::Neutral, LayerNumber(Layer::T2),
+         "team 2", 0, 2, "<color=#FF4500>[<size=1>DEV</size>]</color> \n" + nameLine + "Hero"},
+        {true, "lobby", 1, 2, 2, "[2]", 0, "G", Transformation::Malignant,
+         LayerNumber(Layer::Fighter), "Untagged", 0, 7,
          nameLine + "<color=#00FF00>[<size=1>G</size>]</color> Hero"},
-        {false, "", 2, 7, 1, "[]", 2, "", Transformation::Good, 16, "Untagged", 0, 2,
-         "<color=#00BFFF>[<size=1>MOD</size>]</color> \n" + nameLine + "Hero"},
+        {false, "", 2, 7, 1, "[]", 2, "", Transformation::Good, LayerNumber(Layer::Copy),
+         "Untagged", 0, 2, "<color=#00BFFF>[<size=1>MOD</size>]</color> \n" + nameLine + "Hero"},
     };
     int networkId = 500;
     for (const auto& c : cases) {
@@ -265,7 +268,10 @@ TEST_F(PlayerConfigurationTest, FightersFromTheirSpawnValues) {
         config.OnSpawnComplete();
         EXPECT_TRUE(config.SpawnComplete);
         EXPECT_EQ(root->gameObject->Layer(), c.layer);
-        EXPECT_EQ(config.Layer, c.layer == 10 || c.layer == 16 ? 5 : c.layer);
+        EXPECT_EQ(config.Layer,
+                  c.layer == LayerNumber(Layer::Fighter) || c.layer == LayerNumber(Layer::Copy)
+                      ? 5
+                      : c.layer);
         EXPECT_EQ(root->gameObject->Tag(), c.tag);
         EXPECT_EQ(root->combatLayer, c.combatLayer);
         EXPECT_EQ(body->componentData[0]->spriteRenderer->color.a, 1.0f);
@@ -278,26 +284,29 @@ TEST_F(PlayerConfigurationTest, PiecesTakeTheirColoursAndDrawOrder) {
     d.alignmentId = 2;
     BasePlayerInstance* root = Spawn(true, d.Write());
 
+    // A shirt covers the torso and both arms, with its trim on the torso: relevance + base
+    // index x 1000 (the band of the body part), on "Character".
     auto* cloth = PieceOf(*root, ItemType::Cloth);
     ASSERT_NE(cloth, nullptr);
-    ASSERT_EQ(cloth->componentData.size(), 2u);
-    // Relevance + base index x 1000, on "Character".
-    EXPECT_EQ(cloth->componentData[0]->spriteRenderer->sortingOrder, 2000);
-    EXPECT_EQ(cloth->componentData[1]->spriteRenderer->sortingOrder, 2001);
-    EXPECT_EQ(cloth->componentData[1]->spriteRenderer->SortingLayerName(), "Character");
+    ASSERT_EQ(cloth->componentData.size(), 4u);
+    const int orders[] = {4003, 1003, 6003, 4004};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(cloth->componentData[i]->spriteRenderer->sortingOrder, orders[i]) << i;
+    EXPECT_EQ(cloth->componentData[3]->spriteRenderer->SortingLayerName(), "Character");
     EXPECT_EQ(cloth->componentData[0]->spriteRenderer->color,
               WithAlpha(Palette(2, ItemLayer::Layer1), 0.4f));
-    EXPECT_EQ(cloth->componentData[1]->targetColor, Palette(1, ItemLayer::Layer1));
+    EXPECT_EQ(cloth->componentData[2]->targetColor, Palette(2, ItemLayer::Layer1));
+    EXPECT_EQ(cloth->componentData[3]->targetColor, Palette(1, ItemLayer::Layer1));
 
     // A fragment that ignores colours keeps the child's own; order still set.
     auto* eye = PieceOf(*root, ItemType::Eye);
     ASSERT_NE(eye, nullptr);
     EXPECT_EQ(eye->componentData[0]->targetColor, Palette(3, ItemLayer::Layer1));
     EXPECT_EQ(eye->componentData[1]->spriteRenderer->color, Color::White());
-    EXPECT_EQ(eye->componentData[1]->spriteRenderer->sortingOrder, 2004);
+    EXPECT_EQ(eye->componentData[1]->spriteRenderer->sortingOrder, 5005);
     // Each child shows its fragment's image.
-    EXPECT_EQ(eye->componentData[0]->spriteRenderer->sprite.name, "outfit/human-eye-1");
-    EXPECT_EQ(eye->componentData[1]->spriteRenderer->sprite.name, "outfit/human-eye-1-white");
+    EXPECT_EQ(eye->componentData[0]->spriteRenderer->sprite.name, "outfit/human-eye-1-head");
+    EXPECT_EQ(eye->componentData[1]->spriteRenderer->sprite.name, "outfit/human-eye-1-white-head");
 
     // Coloured by the alignment record (id 2: palette position 2).
     auto* band = PieceOf(*root, ItemType::Arm_Band);
@@ -311,10 +320,10 @@ TEST_F(PlayerConfigurationTest, PiecesTakeTheirColoursAndDrawOrder) {
     EXPECT_TRUE(root->_characterOutfit->outfitComponent.empty());
     EXPECT_TRUE(root->_characterOutfit->CurrentCharacterOutfit().empty());
     EXPECT_EQ(root->_characterOutfit->AuraComponent(), nullptr);
-    EXPECT_EQ(pool->idle.size(), built);
-    for (const auto& piece : pool->idle) {
+    EXPECT_EQ(pool->componentDatabase.size(), built);
+    for (const auto& piece : pool->componentDatabase) {
         ASSERT_TRUE(piece);
-        EXPECT_FALSE(piece->initialized);
+        EXPECT_FALSE(piece->Initialized);
         EXPECT_FALSE(piece->Active());
         EXPECT_EQ(piece->transform->Parent(), &pool->gameObject->transform);
         for (auto* child : piece->componentData)
@@ -322,7 +331,7 @@ TEST_F(PlayerConfigurationTest, PiecesTakeTheirColoursAndDrawOrder) {
     }
     BasePlayerInstance* next = Spawn(false, SampleSpawn().Write());
     EXPECT_EQ(Pieces(*next).size(), built);
-    EXPECT_TRUE(pool->idle.empty());
+    EXPECT_TRUE(pool->componentDatabase.empty());
 
     // Pieces under a destroyed fighter go with it; the pool makes new ones.
     GameObject::Destroy(next->gameObject);
@@ -409,7 +418,7 @@ TEST_F(PlayerConfigurationTest, BadSpawnValuesLeaveAUsableFighter) {
         EXPECT_TRUE(log.Has(c.logged)) << log.All();
         EXPECT_EQ(Pieces(*root).size(), c.pieces) << log.All();
         root->configuration->OnSpawnComplete();
-        EXPECT_EQ(root->gameObject->Layer(), 16);
+        EXPECT_EQ(root->gameObject->Layer(), LayerNumber(Layer::Copy));
         EXPECT_NE(root->_userBar->username_text->text, "");
         for (auto* piece : Pieces(*root))
             for (auto* child : piece->componentData)
@@ -452,11 +461,11 @@ TEST_F(PlayerConfigurationTest, ATurnSwapsTheFacingDependentPieces) {
     EXPECT_EQ(capeId(), 2);
     OutfitComponent* left = PieceOf(*root, ItemType::Cape);
     // Same colours and layer, joined to the current animation, registered once.
-    EXPECT_EQ(left->layer, ItemLayer::Layer2);
+    EXPECT_EQ(left->outfitLayer, ItemLayer::Layer2);
     EXPECT_EQ(left->componentData[0]->targetColor, Palette(3, ItemLayer::Layer2));
     EXPECT_EQ(root->_animation->animatorData.size(), 2u);
     // The piece taken off went back to the pool and was the one built again.
-    EXPECT_TRUE(pool->idle.empty());
+    EXPECT_TRUE(pool->componentDatabase.empty());
     EXPECT_EQ(left->gameObject->transform.Parent(), &root->gameObject->transform);
 
     root->_controllerTransform->Flip(1);

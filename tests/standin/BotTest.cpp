@@ -153,6 +153,12 @@ TEST_F(BotTest, TheBotOpensArenaSpawnsWalksAndCastsAndAPlayerCanDefeatIt) {
     EXPECT_TRUE(aura[0].args[0].Bool());
     EXPECT_FALSE(aura[1].args[0].Bool());
     EXPECT_GE(Count("bot Bot1: dashes "), 1u);
+    // Its copies are told when it starts to walk, as a player's client tells them, so that they
+    // show it running.
+    auto played = bob.CallsNamed("OnSynchronizeAnimation");
+    ASSERT_FALSE(played.empty());
+    EXPECT_EQ(played[0].viewId, botView);
+    EXPECT_EQ(played[0].args[0].String(), "R");
 
     // Bob stands two units left of the bot and casts to the right until it falls; the bot
     // reports each hit and the server prices it.

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 
 #include "platform/engine/Math.h"
+#include "tools/standin/SampleData.h"
 #include "tools/standin/WireClient.h"
 
 namespace standin {
@@ -22,7 +24,9 @@ class Bot {
 public:
     static constexpr const char* kRoomName = "Arena";
 
-    Bot(Accounts& accounts, EventLog& log, int index, uint32_t seed);
+    // Without `sample`, Start reads the source tree's data.
+    Bot(Accounts& accounts, EventLog& log, int index, uint32_t seed,
+        std::shared_ptr<const SampleData> sample = nullptr);
 
     // Registers the bot's account and starts connecting to the game server on 127.0.0.1:port.
     bool Start(int gamePort);
@@ -58,6 +62,7 @@ private:
 
     Accounts& accounts_;
     EventLog& log_;
+    std::shared_ptr<const SampleData> sample_;
     std::string nickname_;
     std::string accessToken_;
     std::mt19937 random_;
@@ -78,6 +83,8 @@ private:
     double nextStep_ = 0;
     // Counted in steps, so that the choices do not depend on how the clock falls.
     int pauseSteps_ = 0;
+    // Walking, as its copies show it: a player's client plays the run while it walks.
+    bool walking_ = false;
     int stepsToCast_ = 0;
     // Steps left of a wind-up, 0 without one.
     int windUpSteps_ = 0;

@@ -9,6 +9,7 @@
 #include "app/WayIn.h"
 #include "appearance/SlotManager.h"
 #include "appearance/TemplateSlotElement.h"
+#include "core/MenuManager.h"
 #include "core/Orvane.h"
 #include "core/StaticComponents.h"
 #include "core/TranslateHandler.h"
@@ -241,6 +242,12 @@ void ScriptedMatch::Update() {
     if (step_ == Step::Entering) {
         if (entry_) {
             if (entry_->CurrentStep() == MatchEntry::Step::Character) DriveCharacterWindows();
+            return;
+        }
+        if (wayIn_ && wayIn_->CurrentStep() == WayIn::Step::Lobby) {
+            // The title menu's "Lobby" makes a new account's first character first.
+            MenuManager* menu = MenuManager::instance.Get();
+            if (menu && menu->onWindow == OnWindow::Patcher) DriveCharacterWindows();
             return;
         }
         if (!wayIn_ || wayIn_->CurrentStep() != WayIn::Step::Done) return;

@@ -9,6 +9,7 @@
 #include "core/MenuManager.h"
 #include "core/PatcherManager.h"
 #include "core/StaticComponents.h"
+#include "core/UserData.h"
 #include "core/UserProfile.h"
 #include "platform/content/ShownText.h"
 #include "platform/engine/Engine.h"
@@ -151,6 +152,9 @@ void WayIn::Title() {
     platform::Transform* button = title ? title->gameObject->transform.Find("Login") : nullptr;
     if (!label || !button) return;
     const bool signedIn = label->text == "Lobby";
+    StaticComponents* hub = StaticComponents::instance.Get();
+    makesFirstCharacter_ =
+        signedIn && hub && hub->UserData() && hub->UserData()->characterData.empty();
     if (!platform::UI::Click(button->gameObject)) return;
     Pass(std::string("title menu: pressed \"") + label->text + "\"");
     Begin(signedIn ? Step::Lobby : Step::SignIn);
@@ -204,6 +208,19 @@ void WayIn::FillRegistration() {
 }
 
 void WayIn::Lobby() {
+    // A new account makes its first character in the slot windows before the lobby opens; the
+    // scripted player fills them in.
+    MenuManager* menu = MenuManager::instance.Get();
+    if (!menu || menu->onWindow != OnWindow::Lobby) return;
+    if (makesFirstCharacter_) {
+        makesFirstCharacter_ = false;
+        StaticComponents* hub = StaticComponents::instance.Get();
+        const CustomCharacter* made =
+            hub && hub->UserData() ? hub->UserData()->SelectedSlot() : nullptr;
+        if (!made) return Fail("the first character was not made");
+        Pass("made the character " + platform::ShownText(made->characterName) + " (slot " +
+             std::to_string(made->slotId) + ")");
+    }
     // The daily gift's notice greets the player first.
     if (FlexibleWindow* dialog = StillDialog()) {
         FlexibleWindowUI* ui = dialog->_ui.Get();

@@ -50,4 +50,6 @@ private:
     bool registered_ = false;
     // The registration form's nickname is typed; its button is pressed next.
     bool typed_ = false;
+    // The account had no character when the title menu's "Lobby" was pressed.
+    bool makesFirstCharacter_ = false;
 };

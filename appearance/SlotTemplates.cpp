@@ -1,5 +1,8 @@
 #include "appearance/SlotTemplates.h"
 
+#include <functional>
+#include <memory>
+
 #include "appearance/OutfitAnalyser.h"
 #include "appearance/OutfitPoolingUI.h"
 #include "appearance/SlotCreator.h"
@@ -7,6 +10,11 @@
 #include "appearance/SlotManager.h"
 #include "appearance/TemplateSlot.h"
 #include "appearance/TemplateSlotElement.h"
+#include "core/CustomCharacter.h"
+#include "core/LobbyManager.h"
+#include "core/PatcherManager.h"
+#include "core/StaticComponents.h"
+#include "core/UserData.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/ui/Controls.h"
@@ -116,10 +124,62 @@ void BuildSlotManager(GameObject& root) {
     root.AddComponent<OutfitAnalyser>();
 }
 
+// The menu's windows, built before the slots, ask them for the account's slots.
+template <class Window, class Connect>
+void ConnectMenuWindow(const char* name, Connect connect) {
+    const platform::Template* authored = platform::Resources::Load(name);
+    if (!authored) return;
+    platform::Template window = *authored;
+    platform::Resources::Register(name, [window, connect](GameObject& root) {
+        window.Build(root);
+        if (auto* component = root.GetComponent<Window>()) connect(*component);
+    });
+}
+
+UserData* Slots() {
+    StaticComponents* hub = StaticComponents::instance.Get();
+    return hub ? hub->UserData() : nullptr;
+}
+
+void ConnectLobby(LobbyManager& lobby) {
+    lobby.slotState = [] {
+        UserData* slots = Slots();
+        if (!slots || slots->characterData.empty()) return LobbyManager::SlotState::NoSlot;
+        if (!slots->selectedSlot) return LobbyManager::SlotState::NoSelection;
+        return LobbyManager::SlotState::Ready;
+    };
+    platform::Handle<LobbyManager> self(&lobby);
+    lobby.openSlots = [self] {
+        SlotManager* screens = SlotManager::Instance();
+        if (!screens) return;
+        screens->Open([self](std::shared_ptr<CustomCharacter> slot) {
+            if (LobbyManager* window = self.Get()) window->OnSelectCharacterSlot(std::move(slot));
+        });
+    };
+}
+
+void ConnectTitle(PatcherManager& title) {
+    title.createFirstSlot = [](std::function<void()> onCreated) {
+        UserData* slots = Slots();
+        SlotManager* screens =
+            slots && slots->characterData.empty() ? SlotManager::Instance() : nullptr;
+        if (!screens) return false;
+        screens->RequestCreateFirstSlot([onCreated](std::shared_ptr<CustomCharacter> slot) {
+            UserData* kept = Slots();
+            if (!slot || !kept) return;
+            kept->SetSlot(*slot);
+            if (onCreated) onCreated();
+        });
+        return true;
+    };
+}
+
 }  // namespace
 
 void RegisterSlotTemplates() {
     platform::Resources::Register(TemplateSlot::kTemplateName, BuildCard);
     platform::Resources::Register(TemplateSlotElement::kTemplateName, BuildChoice);
     platform::Resources::Register(SlotManager::kTemplateName, BuildSlotManager);
+    ConnectMenuWindow<LobbyManager>(LobbyManager::kTemplateName, ConnectLobby);
+    ConnectMenuWindow<PatcherManager>(PatcherManager::kTemplateName, ConnectTitle);
 }

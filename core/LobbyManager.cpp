@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/CodeHandler.h"
+#include "core/CustomCharacter.h"
 #include "core/GameOptions.h"
 #include "core/GooglePlayLogin.h"
 #include "core/InventoryService.h"
@@ -150,6 +151,19 @@ void LobbyManager::RequestCharacterData(int characterId, Action onRequestSucess)
             },
             lobby);
     });
+}
+
+void LobbyManager::OnSelectCharacterSlot(std::shared_ptr<CustomCharacter> targetSlot) {
+    StaticComponents* hub = Hub();
+    if (!targetSlot || !hub || !hub->UserData() || !hub->UserInventory()) return;
+    if (!hub->UserInventory()->GetCharacter(targetSlot->slotId)) {
+        platform::Handle<LobbyManager> self(this);
+        return RequestCharacterData(targetSlot->slotId, [self, targetSlot] {
+            if (LobbyManager* lobby = self.Get()) lobby->OnSelectCharacterSlot(targetSlot);
+        });
+    }
+    hub->UserData()->SetSlot(*targetSlot);
+    openCharacterSettings(targetSlot);
 }
 
 void LobbyManager::OpenRooms() {

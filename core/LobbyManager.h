@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ class RectTransform;
 }  // namespace platform
 class LobbyUser;
 class MenuManager;
+struct CustomCharacter;
 struct UserCharacter;
 
 // The lobby window, reached after sign-in: the player card and the buttons that lead everywhere.
@@ -42,8 +44,11 @@ public:
     // The parts other features answer, filled where the menu is assembled.
     // The account's character slots and the selected one.
     platform::Seam<SlotState()> slotState{"LobbyManager.slotState"};
-    // The slot list, from which a slot is chosen and edited.
+    // The slot list; the chosen slot goes to OnSelectCharacterSlot.
     platform::Seam<void()> openSlots{"LobbyManager.openSlots"};
+    // The character settings window of the current slot.
+    platform::Seam<void(std::shared_ptr<CustomCharacter> slot)> openCharacterSettings{
+        "LobbyManager.openCharacterSettings"};
     // True when the player's guild must be synchronised first: it runs, then calls `again`.
     platform::Seam<bool(Action again)> syncGuild{"LobbyManager.syncGuild"};
     // The choice of how to play: the game server's connection, then the walkable lobby or a match.
@@ -78,6 +83,8 @@ public:
     void OpenDiscord();
     void OpenXmasEvent();
     void RequestCharacterData(int characterId, Action onRequestSucess);
+    // A slot chosen from the list becomes the current one once the server character is here.
+    void OnSelectCharacterSlot(std::shared_ptr<CustomCharacter> targetSlot);
 
 private:
     void Notice(const std::string& tittle, const std::string& message);

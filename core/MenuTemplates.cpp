@@ -38,7 +38,7 @@ namespace {
 
 constexpr const char* kShellTemplate = "Menu Shell";
 constexpr const char* kInitializeTemplate = "Initialize Window";
-constexpr const char* kPatcherTemplate = "Patcher Window";
+constexpr const char* kPatcherTemplate = PatcherManager::kTemplateName;
 constexpr const char* kLobbyTemplate = LobbyManager::kTemplateName;
 
 constexpr platform::Color kBackdrop{0.09f, 0.11f, 0.17f, 1};

@@ -26,6 +26,7 @@ class YoutubeManager;
 class PatcherManager : public platform::Behaviour {
 public:
     using Action = std::function<void()>;
+    static constexpr const char* kTemplateName = "Patcher Window";
 
     // The news lines' colours, alternating from the first.
     static constexpr platform::Color kNewsYellow{1, 0.9216f, 0.0157f, 1};

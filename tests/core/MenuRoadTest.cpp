@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "appearance/TemplateSlot.h"
 #include "core/Experience.h"
 #include "core/GameSettings.h"
 #include "core/GooglePlayLogin.h"
@@ -32,6 +33,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
+#include "tests/support/FirstCharacter.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/LoopbackBackend.h"
 #include "tests/support/TestEngine.h"
@@ -50,6 +52,8 @@ using testing_support::LoopbackBackend;
 using testing_support::ScriptedReply;
 
 namespace {
+
+constexpr const char* kDescription = "A fighter of the road.";
 
 class MenuRoadTest : public testing_support::GameTest {
 protected:
@@ -162,7 +166,8 @@ protected:
         ASSERT_TRUE(Wait([&] { return Hub()->ConnectedToAccount && !BoxShown(); }));
         Settle();
         ASSERT_TRUE(UI::Click(TitleButton()));
-        ASSERT_TRUE(Wait([&] { return MenuOn(OnWindow::Lobby); }));
+        ASSERT_TRUE(testing_support::MakeFirstCharacter(engine(), "Roadie", kDescription,
+                                                        [&] { return MenuOn(OnWindow::Lobby); }));
         Settle();
     }
     LobbyManager* Lobby() { return LobbyManager::instance.Get(); }
@@ -219,8 +224,16 @@ TEST_F(MenuRoadTest, TheFirstRunRegistersThroughTheFormAndTheSecondGoesStraightT
     Settle();
     EXPECT_EQ(TitleButtonText(), "Lobby");
     EXPECT_EQ(Hub()->userProfile->userNickname, "roadster");
+    // The account has no character yet: the title menu's "Lobby" makes the first one, which
+    // becomes the current slot, before the lobby opens.
     ASSERT_TRUE(UI::Click(TitleButton()));
-    ASSERT_TRUE(Wait([&] { return MenuOn(OnWindow::Lobby); }));
+    EXPECT_FALSE(MenuOn(OnWindow::Lobby));
+    ASSERT_TRUE(testing_support::MakeFirstCharacter(engine(), "Roadie", kDescription,
+                                                    [&] { return MenuOn(OnWindow::Lobby); }));
+    ASSERT_EQ(Hub()->UserData()->characterData.size(), 1u);
+    ASSERT_NE(Hub()->UserData()->SelectedSlot(), nullptr);
+    EXPECT_EQ(Hub()->UserData()->SelectedSlot()->characterName, "Roadie");
+    EXPECT_EQ(Hub()->UserData()->CurrentSlot(), Hub()->UserData()->SelectedSlot()->slotId);
     Settle();
     // The card of a new account and the lobby's buttons: no game server yet, so no rooms or chat.
     LobbyManager* lobby = LobbyManager::instance.Get();
@@ -248,6 +261,30 @@ TEST_F(MenuRoadTest, TheFirstRunRegistersThroughTheFormAndTheSecondGoesStraightT
     Settle();
     EXPECT_EQ(TitleButtonText(), "Lobby");
     EXPECT_EQ(Hub()->userProfile->userNickname, "roadster");
+    // The character made on this install is kept: straight to the lobby, with it selected.
+    ASSERT_TRUE(UI::Click(TitleButton()));
+    ASSERT_TRUE(Wait([&] { return MenuOn(OnWindow::Lobby); }));
+    Settle();
+    ASSERT_NE(Hub()->UserData()->SelectedSlot(), nullptr);
+    EXPECT_EQ(Hub()->UserData()->SelectedSlot()->characterName, "Roadie");
+    // "Characters" lists the slots; the chosen card's slot becomes the current one (its server
+    // character downloaded first when the inventory lacks it).
+    const int slotId = Hub()->UserData()->SelectedSlot()->slotId;
+    Hub()->UserData()->currentSlot = -1;
+    ASSERT_TRUE(UI::Click(LobbyButton("Characters")));
+    auto cards = [] {
+        DynamicScrollWindow* popup = DynamicScrollWindow::instance.Get();
+        auto* list = popup && popup->Oppened
+                         ? dynamic_cast<TemplateSlotManager*>(popup->componentInterface.Get())
+                         : nullptr;
+        return list ? list->ActiveElements().size() : 0u;
+    };
+    ASSERT_TRUE(Wait([&] { return cards() == 1; }));
+    auto* list =
+        dynamic_cast<TemplateSlotManager*>(DynamicScrollWindow::instance->componentInterface.Get());
+    EXPECT_EQ(list->ActiveElements().front()->tittle_text->text, "Roadie");
+    ASSERT_TRUE(UI::Click(list->ActiveElements().front()->button->gameObject));
+    EXPECT_TRUE(Wait([&] { return Hub()->UserData()->CurrentSlot() == slotId; }));
 }
 
 // Only an unknown key leads to the registration form; a server error or no answer says so and
@@ -561,18 +598,20 @@ TEST_F(MenuRoadTest, ThePlayChainAsksForWhatIsMissingFirstAndStartsAgainWhenItIs
     SignInToLobby();
     LobbyManager* lobby = Lobby();
     int played = 0;
-    LobbyManager::SlotState slots = LobbyManager::SlotState::NoSlot;
-    lobby->slotState = [&] { return slots; };
     lobby->playOrConnect = [&] { ++played; };
+    // The account's slots as the lobby finds them: none, one but none selected.
+    UserData& slots = *Hub()->UserData();
+    const auto made = slots.characterData;
+    const auto selected = slots.selectedSlot;
     struct Case {
-        LobbyManager::SlotState slots;
+        bool hasSlot;
         const char* notice;
     };
     for (const Case& c : std::vector<Case>{
-             {LobbyManager::SlotState::NoSlot,
-              "Você não tem nenhum personagem criado, crie um para prosseguir."},
-             {LobbyManager::SlotState::NoSelection, "Selecione um slot para prosseguir."}}) {
-        slots = c.slots;
+             {false, "Você não tem nenhum personagem criado, crie um para prosseguir."},
+             {true, "Selecione um slot para prosseguir."}}) {
+        slots.characterData = c.hasSlot ? made : decltype(made){};
+        slots.selectedSlot = nullptr;
         ASSERT_TRUE(UI::Click(LobbyButton("Play")));
         ASSERT_TRUE(WaitForBox(c.notice));
         EXPECT_EQ(BoxTitle(), "Attention");
@@ -580,7 +619,7 @@ TEST_F(MenuRoadTest, ThePlayChainAsksForWhatIsMissingFirstAndStartsAgainWhenItIs
         EXPECT_FALSE(BoxShown());
     }
     EXPECT_EQ(played, 0);
-    slots = LobbyManager::SlotState::Ready;
+    slots.selectedSlot = selected;
     // A slot whose server character does not come: the wait box says so and can be closed.
     Hub()->UserData()->currentSlot = 99;
     ASSERT_TRUE(UI::Click(LobbyButton("Play")));

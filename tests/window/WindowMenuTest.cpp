@@ -26,6 +26,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
 #include "platform/window/Window.h"
+#include "tests/support/FirstCharacter.h"
 #include "tests/support/GameTest.h"
 #include "tools/standin/Accounts.h"
 #include "tools/standin/EventLog.h"
@@ -143,7 +144,8 @@ TEST_F(WindowMenuTest, TheTitleMenuAndTheLobbyShowTheirMainTextsOnScreen) {
         Wait([&] { return StaticComponents::instance->ConnectedToAccount && !BoxShown(); }));
     engine().RunFor(0.6);
     ASSERT_TRUE(UI::Click(title->gameObject->transform.Find("Login")->gameObject));
-    ASSERT_TRUE(Wait([&] { return MenuOn(OnWindow::Lobby); }));
+    ASSERT_TRUE(testing_support::MakeFirstCharacter(engine(), "Windowed", "A fighter on screen.",
+                                                    [&] { return MenuOn(OnWindow::Lobby); }));
     engine().RunFor(1.0);
 
     // The lobby: the card's gold nickname and the white "Play".

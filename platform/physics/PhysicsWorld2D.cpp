@@ -119,6 +119,7 @@ void PhysicsWorld2D::FixedStep(float dt) {
     impl_->phase = Impl::Phase::Between;
     SyncAfterStep();
     CollectTriggers();
+    impl_->treesStale = true;
 }
 
 void PhysicsWorld2D::AfterFixedStep() {
@@ -129,6 +130,54 @@ void PhysicsWorld2D::OnTransformChanged(Transform& transform) {
     for (const auto& b : transform.gameObject->Behaviours())
         if (auto* c = dynamic_cast<Collider2D*>(b.get()); c && c->watching_ && c->world_ == this)
             MarkDirty(c);
+}
+
+// ---- query trees -------------------------------------------------------------------------------
+
+namespace {
+bool Numbered(int layer) {
+    return layer >= 0 && layer < PhysicsLayers2D::kCount;
+}
+}  // namespace
+
+void PhysicsWorld2D::Impl::Plant(Collider2D* c) {
+    b2Fixture* fixture = PhysicsAccess::Fixture(*c);
+    int layer = c->gameObject->Layer();
+    if (!fixture || !Numbered(layer)) return;
+    b2AABB box;
+    fixture->GetShape()->ComputeAABB(&box, fixture->GetBody()->GetTransform(), 0);
+    PhysicsAccess::TreeProxy(*c) = trees[layer].CreateProxy(box, fixture);
+    PhysicsAccess::TreeLayer(*c) = layer;
+}
+
+void PhysicsWorld2D::Impl::Uproot(Collider2D* c) {
+    int32_t& proxy = PhysicsAccess::TreeProxy(*c);
+    if (proxy < 0) return;
+    trees[PhysicsAccess::TreeLayer(*c)].DestroyProxy(proxy);
+    proxy = -1;
+    PhysicsAccess::TreeLayer(*c) = -1;
+}
+
+void PhysicsWorld2D::Impl::Replant(Collider2D* c) {
+    if (PhysicsAccess::TreeLayer(*c) == c->gameObject->Layer()) return;
+    Uproot(c);
+    Plant(c);
+}
+
+void PhysicsWorld2D::Impl::RefreshTrees() {
+    if (!treesStale) return;
+    treesStale = false;
+    // Static colliders are planted anew whenever they move; only bodies move by themselves.
+    for (Rigidbody2D* rb : bodies) {
+        for (Collider2D* c : rb->colliders_) {
+            int32_t proxy = PhysicsAccess::TreeProxy(*c);
+            b2Fixture* fixture = PhysicsAccess::Fixture(*c);
+            if (proxy < 0 || !fixture) continue;
+            b2AABB box;
+            fixture->GetShape()->ComputeAABB(&box, fixture->GetBody()->GetTransform(), 0);
+            trees[PhysicsAccess::TreeLayer(*c)].MoveProxy(proxy, box, b2Vec2(0, 0));
+        }
+    }
 }
 
 void PhysicsWorld2D::MarkDirty(Collider2D* c) {
@@ -367,6 +416,7 @@ void PhysicsWorld2D::BuildFixture(Collider2D* c) {
     def.restitution = 0;
     def.userData.pointer = reinterpret_cast<uintptr_t>(c);
     c->fixture_ = body->CreateFixture(&def);
+    impl_->Plant(c);
     if (rb) {
         ApplyMass(rb);
         // A sleeping body would not look at its new fixture's contacts.
@@ -388,6 +438,7 @@ void PhysicsWorld2D::DropFixture(Collider2D* c) {
         }
     }
     if (c->fixture_) {
+        impl_->Uproot(c);
         b2Body* body = c->fixture_->GetBody();
         body->DestroyFixture(c->fixture_);
         c->fixture_ = nullptr;
@@ -932,7 +983,10 @@ void Collider2D::OnDestroyRequested() {
 }
 
 void Collider2D::OnLayerChanged() {
-    if (world_) world_->MarkDirty(this);
+    if (!world_) return;
+    // Queries ask by layer at once; contacts see the new layer at the next step.
+    world_->impl_->Replant(this);
+    world_->MarkDirty(this);
 }
 
 void Collider2D::MarkChanged() {

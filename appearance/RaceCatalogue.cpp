@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "appearance/AppearanceEnums.h"
+#include "appearance/OutfitComponent.h"
 #include "appearance/OutfitDatabase.h"
 #include "appearance/RaceObject.h"
 #include "core/GameContent.h"
@@ -132,6 +133,25 @@ Result<std::shared_ptr<const BaseOutfitPiece>> ReadPiece(const Json& node,
     int slots = static_cast<int>(piece->colorSlot.size());
     for (size_t l = 0; l < looks.size(); ++l) {
         const auto& fragments = looks[l]->fragmentData;
+        std::string lookAt = path + ".piece";
+        if (variants->is_array()) lookAt += "[" + std::to_string(l) + "]";
+        // A fighter wears the look as a pooled piece with one sprite child per fragment.
+        if (fragments.empty() || fragments.size() > size_t(OutfitPooling::kLargestPiece))
+            return DataError(source, lookAt + ".fragmentData",
+                             "has " + std::to_string(fragments.size()) +
+                                 " fragments; a sprite piece has 1 to " +
+                                 std::to_string(OutfitPooling::kLargestPiece));
+        const auto& faces = looks[l]->facesetSettings.elementData;
+        for (size_t e = 0; e < faces.size(); ++e)
+            for (size_t i = 0; i < faces[e].data.size(); ++i) {
+                int index = faces[e].data[i].fragmentIndex;
+                if (index < 0 || index >= static_cast<int>(fragments.size()))
+                    return DataError(source,
+                                     lookAt + ".facesetSettings.elementData[" + std::to_string(e) +
+                                         "].data[" + std::to_string(i) + "].fragmentIndex",
+                                     "is " + std::to_string(index) + ", the look has " +
+                                         std::to_string(fragments.size()) + " fragments");
+            }
         for (size_t f = 0; f < fragments.size(); ++f) {
             int slot = fragments[f].colorSlotIndex;
             if (slot < 0 || (slot >= slots && slots > 0) ||

@@ -1,6 +1,7 @@
 #include "appearance/SlotTemplates.h"
 
 #include "appearance/OutfitAnalyser.h"
+#include "appearance/OutfitPoolingUI.h"
 #include "appearance/SlotCreator.h"
 #include "appearance/SlotEditor.h"
 #include "appearance/SlotManager.h"
@@ -67,6 +68,19 @@ void BuildCard(GameObject& root) {
     picture->raycastTarget = false;
     picture->preserveAspect = true;
     card->standIn_image = picture;
+    // The slot's character, standing in the band with its feet low in it.
+    OutfitPoolingUI* figure = OutfitPoolingUI::Create("Figure", spot, {kCardWidth - 8, 120});
+    figure->offset = {{0, -50}, {0, 0}};
+    card->drawOutfit = [figure = Handle<OutfitPoolingUI>(figure)](
+                           RectTransform&, const std::vector<InventoryElement>& inventory,
+                           const Database* outfitDatabase) {
+        OutfitPoolingUI* drawing = figure.Get();
+        if (!drawing) return;
+        if (inventory.empty() || !outfitDatabase)
+            drawing->Clear();
+        else
+            drawing->Configure(inventory, *outfitDatabase, ItemType::None);
+    };
     card->description_text =
         AddText(Band(rect, "Description", 150, 44), 9, platform::TextAlignment::Top);
 }

@@ -61,8 +61,8 @@ constexpr int kEffectsRenewed = kEffects / 10;
 BasePropertyConfiguration TwoPieces(int id) {
     BasePropertyConfiguration config;
     config.id = id;
-    config.fragmentLayer = {{"techniques/ki-ball-core", ItemLayer::Layer1, 0, 0, 1},
-                            {"techniques/ki-ball-glow", ItemLayer::Layer2, 0, 1, 0}};
+    config.fragmentLayer = {{"techniques/ki-ball-core", {}, ItemLayer::Layer1, 0, 0, 1},
+                            {"techniques/ki-ball-glow", {}, ItemLayer::Layer2, 0, 1, 0}};
     return config;
 }
 
@@ -124,7 +124,8 @@ struct ShotScene {
             layers.sortingLayers = {"Default", "Character", "Technique", "Effect"};
             platform::Rendering::Get().SetContent(layers);
             colors = Palette();
-            platform::GameObject::Create("pieces")->AddComponent<OutfitPooling>();
+            OutfitPooling::RegisterTemplates();
+            OutfitPooling::Create();
             effects = platform::GameObject::Create("effect manager")
                           ->AddComponent<TechniqueEffectManager>();
             EffectProperty explosion;

@@ -14,6 +14,7 @@
 #include "fighters/ControllerCombat.h"
 #include "fighters/ControllerDeath.h"
 #include "fighters/ControllerTransform.h"
+#include "fighters/ControllerTransformation.h"
 #include "fighters/OpponentController.h"
 #include "fighters/PlayerInstance.h"
 #include "fighters/PlayerManager.h"
@@ -287,8 +288,13 @@ void PlayerConfiguration::BuildOutfit(const BaseCharacter* character, OutfitTall
         for (const auto& element : outfitInventory) add(element);
     }
     if (!_instance || !_instance->_characterOutfit) return;
-    _instance->_characterOutfit->Configure(outfit);
-    _instance->_characterOutfit->Initialize();
+    CharacterOutfit& look = *_instance->_characterOutfit;
+    look.Configure(outfit);
+    look.Initialize();
+    const ControllerTransformation* stage = _instance->_transformationController;
+    if (stage && stage->currentTransformation > 0 && stage->TransformationProperty())
+        look.OnTransformation(*stage->TransformationProperty());
+    configureFaceset(*_instance, false);
 }
 
 void PlayerConfiguration::OnSpawnComplete() {

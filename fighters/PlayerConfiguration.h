@@ -7,6 +7,7 @@
 #include "core/AttributeData.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Seam.h"
 
 struct APICharacterUpgrade;
 struct BaseCharacter;
@@ -45,6 +46,10 @@ public:
     int raceId = 1;
     int alignmentId = 1;
     int vocationId = 1;
+    // The face portrait of the HUD that shows this fighter, drawn from its outfit's current list
+    // (or its base list, `baseOutfit`) after every build of the outfit.
+    platform::Seam<void(BasePlayerInstance& fighter, bool baseOutfit)> configureFaceset{
+        "PlayerConfiguration.configureFaceset"};
 
     // The three set-up steps of a network creation, in order, from its 25 values.
     void ConfigureFromSpawn(const PlayerSpawnData& data);

@@ -9,11 +9,15 @@ using platform::Result;
 namespace {
 
 constexpr const char* kRenderFile = "render.json";
+constexpr const char* kClipsFile = "animations.json";
 constexpr const char* kPhysicsFile = "physics.json";
 
 Result<void> Load(GameContent& content) {
     EngineContent engine;
-    auto render = platform::LoadRenderContent(content.dataDir / kRenderFile, content.assets.get());
+    auto clips = platform::LoadAnimationClips(content.dataDir / kClipsFile);
+    if (!clips) return Error{clips.ErrorMessage()};
+    auto render = platform::LoadRenderContent(content.dataDir / kRenderFile, content.assets.get(),
+                                              &clips.Value());
     if (!render) return Error{render.ErrorMessage()};
     engine.render = std::move(render.Value());
     auto physics = platform::LoadPhysicsSettings(content.dataDir / kPhysicsFile);

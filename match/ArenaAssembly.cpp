@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "appearance/CharacterOutfit.h"
+#include "appearance/FacesetHandler.h"
 #include "core/APIDatabase.h"
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
@@ -15,11 +17,15 @@
 #include "core/UserTechniqueInventory.h"
 #include "core/UserTransformationInventory.h"
 #include "fighters/BasePlayerInstance.h"
+#include "fighters/ControllerTransformation.h"
+#include "fighters/PlayerConfiguration.h"
 #include "match/GameplayChat.h"
 #include "match/GameplayComponents.h"
 #include "match/GameplayConfiguration.h"
+#include "match/GameplayHUD.h"
 #include "match/GameplayManager.h"
 #include "match/GameplayUI.h"
+#include "match/NetworkClient.h"
 #include "match/PlayerCamera.h"
 #include "match/RPCS.h"
 #include "match/Room.h"
@@ -30,6 +36,7 @@
 #include "records/UserTechnique.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/FXPooling.h"
+#include "techniques/GameplayFXManager.h"
 #include "ui/SelectElementMenu.h"
 #include "world/MapController.h"
 
@@ -168,6 +175,50 @@ void ConnectOwnerCalls(RPCS& calls) {
     // A pipe teleport places the camera; it goes on following the fighter.
     calls.reactions.placeCamera = [](Vector2 position) {
         if (PlayerCamera* camera = Camera()) camera->SetPosition(position.x, position.y, false);
+    };
+}
+
+void ConnectConfiguration(PlayerConfiguration& configuration) {
+    configuration.configureFaceset = [](BasePlayerInstance& fighter, bool baseOutfit) {
+        // The own HUD shows the local fighter outside the walkable lobby (its hunt areas count
+        // as outside); another's face waits for the ranked HUD of the opponent.
+        if (!fighter.isNetworkClient) return;
+        StaticComponents* hub = StaticComponents::instance.Get();
+        MapController* map = Map();
+        const bool lobby =
+            hub && hub->networkClient && hub->networkClient->OnLobby && !(map && map->HuntArea());
+        GameplayComponents* arena = Arena();
+        GameplayUI* ui = arena ? arena->MatchUI.Get() : nullptr;
+        GameplayHUD* hud = ui ? ui->HUDComponent.Get() : nullptr;
+        FacesetHandler* face = hud ? hud->facesetHandler.Get() : nullptr;
+        const CharacterOutfit* outfit = fighter._characterOutfit;
+        if (lobby || !face || !outfit) return;
+        const ControllerTransformation* stage = fighter._transformationController;
+        face->ConfigureFaceset(baseOutfit ? outfit->BaseOutfit() : outfit->CurrentCharacterOutfit(),
+                               stage ? stage->currentTransformation : 0);
+    };
+}
+
+namespace {
+
+// The arena's effects manager; found in the scene when a fighter is dressed before its start.
+const GameplayFXManager* EffectsManager() {
+    if (!GameplayFXManager::instance)
+        GameplayFXManager::instance =
+            platform::GameObject::FindObjectOfType<GameplayFXManager>(true);
+    return GameplayFXManager::instance.Get();
+}
+
+}  // namespace
+
+void ConnectOutfit(CharacterOutfit& outfit) {
+    outfit.spark = [](int level) -> const OutfitData* {
+        const GameplayFXManager* fx = EffectsManager();
+        return fx ? fx->GetSpark(level) : nullptr;
+    };
+    outfit.floorCharge = []() -> const OutfitData* {
+        const GameplayFXManager* fx = EffectsManager();
+        return fx ? fx->FloorCharge() : nullptr;
     };
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+class BasePlayerInstance;
+class CharacterOutfit;
 class GameplayManager;
+class PlayerConfiguration;
 class RPCS;
 class Room;
 struct RespawnData;
@@ -19,6 +22,11 @@ void ConnectRoom(Room& room);
 void ConnectMatchFlow(GameplayManager& manager);
 // The owner's fighter template: the camera placed by a pipe teleport.
 void ConnectOwnerCalls(RPCS& calls);
+// Both fighter templates: the face portrait of the HUD that shows the fighter.
+void ConnectConfiguration(PlayerConfiguration& configuration);
+// Both fighter templates: the arena effects manager's spark of an upgrade level and its floor
+// charge, which the outfit wears.
+void ConnectOutfit(CharacterOutfit& outfit);
 
 // The spawn request of the selected character slot, from its stores: its name, race, alignment,
 // vocation, outfit, techniques, spent attribute points, animation variants and transformation

@@ -9,6 +9,7 @@
 
 class DynamicBar;
 class DynamicButton;
+class FacesetHandler;
 struct InteractableAction;
 
 // The local fighter's bars on the match HUD, reached through `instance` while the HUD exists.
@@ -27,6 +28,8 @@ public:
     HUDBar energyBar;
     HUDBar soulBar;
     HUDBar staminaBar;
+    // The local fighter's face portrait, following its movement state.
+    platform::Handle<FacesetHandler> facesetHandler;
 
     // A lower value sinks the damage bar after its delay; a higher one fills both at once.
     void OnChangeHealth(float value);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "appearance/FacesetHandler.h"
 #include "core/StaticComponents.h"
 #include "core/TranslateHandler.h"
 #include "fighters/ControllerAttributes.h"
@@ -27,6 +28,7 @@
 #include "ui/ButtonConfiguration.h"
 #include "ui/DynamicBar.h"
 #include "ui/DynamicButton.h"
+#include "world/DelegateHandler.h"
 #include "world/MapController.h"
 
 using platform::Color;
@@ -50,6 +52,8 @@ constexpr float kEdge = 10;
 constexpr float kControl = 46;
 constexpr float kStep = 54;  // from one control to the next
 constexpr float kBarWidth = 200;
+// The face portrait under the bars; its images are drawn 64 pixels square.
+constexpr float kPortrait = 64;
 // The technique buttons' row ends a little apart from the right-hand controls.
 constexpr float kTechniqueRight = kEdge + 3 * kStep + kControl + 16;
 
@@ -171,6 +175,14 @@ GameplayUI* GameplayUI::Create(GameplayComponents& registry) {
     hud->energyBar = PlainBar("Energy Bar", hudRect, -20, {0.25f, 0.6f, 1, 1}, 1, 0);
     hud->soulBar = PlainBar("Soul Bar", hudRect, -32, {1, 0.8f, 0.2f, 1}, 10, 0);
     hud->staminaBar = PlainBar("Stamina Bar", hudRect, -44, {0.9f, 0.9f, 0.9f, 1}, 1, 1);
+    // The face portrait, on a round-cornered frame under the bars: it moves with them.
+    RectTransform* portrait =
+        Place("Faceset", hudRect, {0, 1}, {0, -56}, {kPortrait + 8, kPortrait + 8});
+    Picture(portrait, {0, 0, 0, 0.45f});
+    RectTransform* faces = Place("Faces", portrait, {0.5f, 0.5f}, {0, 0}, {kPortrait, kPortrait});
+    auto* face = faces->gameObject->AddComponent<FacesetHandler>();
+    face->content = &faces->gameObject->transform;
+    hud->facesetHandler = face;
     ui->HUDComponent = hud;
     ui->hudRect_ = hudRect;
 
@@ -262,6 +274,16 @@ void GameplayUI::Initialize(bool /*isRankedMatch*/) {
     if (platform::CanvasScaler* scaler = canvasScaler.Get())
         scaler->matchWidthOrHeight = (1 - canvasSize) * 0.2f + 0.4f;
     if (GameplayButton* controls = gameplayButton.Get()) controls->Initialize();
+    // The face follows the local fighter's idle, energy and damage states.
+    GameplayHUD* hud = HUDComponent.Get();
+    DelegateHandler* hub = DelegateHandler::Current();
+    if (hud && hud->facesetHandler && hub && !faceFollowsMovement_) {
+        platform::Handle<FacesetHandler> face = hud->facesetHandler;
+        hub->onMovementDelegate.Add([face](Movement movement) {
+            if (FacesetHandler* portrait = face.Get()) portrait->UpdateFaceset(movement);
+        });
+        faceFollowsMovement_ = true;
+    }
 }
 
 void GameplayUI::InitializeStand() {

@@ -85,6 +85,7 @@ private:
     platform::Handle<platform::RectTransform> comboRect_;
     float reservedTop_ = 0;
     int comboCount_ = 0;
+    bool faceFollowsMovement_ = false;
     bool fading_ = false;
     float fadeElapsed_ = 0;
     platform::WaitHandle comboWait_;

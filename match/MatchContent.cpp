@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "appearance/AppearanceContent.h"
+#include "appearance/FacesetHandler.h"
 #include "appearance/OutfitComponent.h"
+#include "appearance/OutfitPoolingUI.h"
 #include "core/CoreContent.h"
 #include "core/GameContent.h"
 #include "core/GameOptions.h"
@@ -83,8 +85,16 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
         registry->PivotPooling =
             platform::GameObject::Create("Pivot Pooling")->AddComponent<PivotPooling>();
         // The sprite pieces the fighters' outfits, the shots' art and the cast effects are built
-        // from.
-        platform::GameObject::Create("Outfit Pooling")->AddComponent<OutfitPooling>();
+        // from, the one-sprite objects, and the images the HUD's face portrait is drawn with, with
+        // its extra images by movement state.
+        OutfitPooling::Create();
+        platform::GameObject::Create("Simple Outfit Component Pooling")
+            ->AddComponent<SimpleOutfitComponentPooling>();
+        platform::GameObject::Create("Outfit Pooling UI Manager")
+            ->AddComponent<OutfitPoolingUIManager>();
+        platform::GameObject::Create("Faceset Manager")
+            ->AddComponent<FacesetManager>()
+            ->elementData = content->Get<AppearanceContent>().facesetElements;
         platform::GameObject::Create("Technique Effect Manager")
             ->AddComponent<TechniqueEffectManager>();
         platform::GameObject::Create("Character Helper Pooling")

@@ -24,6 +24,7 @@
 #include "fighters/ControllerST.h"
 #include "fighters/ControllerStamina.h"
 #include "fighters/ControllerTransform.h"
+#include "fighters/ControllerTransformation.h"
 #include "fighters/ControllerUpdate.h"
 #include "fighters/FighterMovement.h"
 #include "fighters/FightersContent.h"
@@ -151,6 +152,7 @@ void BuildFighter(platform::GameObject& root, BasePlayerInstance& instance) {
     calls->_instance = &instance;
     auto* configuration = root.AddComponent<PlayerConfiguration>();
     configuration->_instance = &instance;
+    ArenaAssembly::ConnectConfiguration(*configuration);
     auto* bar = root.AddComponent<BaseHUDBar>();
     bar->username_text =
         platform::GameObject::Create("Name", &root.transform)->AddComponent<platform::Text>();
@@ -158,6 +160,7 @@ void BuildFighter(platform::GameObject& root, BasePlayerInstance& instance) {
     auto* outfit = root.AddComponent<CharacterOutfit>();
     outfit->_instance = &instance;
     outfit->parent = &pieces;
+    ArenaAssembly::ConnectOutfit(*outfit);
     auto* attributes = root.AddComponent<ControllerAttributes>();
     attributes->_intance = &instance;
     auto* animator = root.AddComponent<ControllerAnimation>();
@@ -172,6 +175,7 @@ void BuildFighter(platform::GameObject& root, BasePlayerInstance& instance) {
     created->_instance = &instance;
     instance._userBar = bar;
     instance._characterOutfit = outfit;
+    instance._transformationController = root.AddComponent<ControllerTransformation>();
     instance.attributes = attributes;
     instance._animation = animator;
     instance._renderer = emblem;

@@ -3,11 +3,14 @@
 #include <vector>
 
 #include "platform/content/Assets.h"
+#include "records/CustomRectData.h"
 #include "records/OutfitEnums.h"
 
 // One sprite child of an art configuration and the palette colour that tints it.
 struct FragmentLayer {
     platform::Sprite Icon;
+    // Where the sprite stands in interface drawings.
+    CustomRectData rect;
     // Which colour of a palette entry tints it.
     ItemLayer rendererLayer = ItemLayer::Layer1;
     int baseIndex = 0;
@@ -18,6 +21,7 @@ struct FragmentLayer {
     template <class V>
     void Fields(V& v) {
         v("Icon", Icon);
+        v("rect", rect);
         v("rendererLayer", rendererLayer);
         v("baseIndex", baseIndex);
         v("colorSlotIndex", colorSlotIndex);

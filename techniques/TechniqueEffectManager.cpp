@@ -20,8 +20,9 @@ OutfitComponent* TechniqueEffectManager::RequestEffect(const BasePropertyConfigu
         platform::Log::Warning("technique effects: the scene has no sprite-piece pool");
         return nullptr;
     }
+    // None when no piece template has that many sprites (the pool says so).
     OutfitComponent* piece = pool->Get(static_cast<int>(config.fragmentLayer.size()));
-    piece->ConfigureTechnique(config, entries);
+    if (piece) piece->ConfigureTechnique(config, entries);
     return piece;
 }
 
@@ -29,7 +30,7 @@ OutfitComponent* TechniqueEffectManager::RequestEffect(const BasePropertyConfigu
                                                        const std::vector<ColorObject>& entries,
                                                        int direction) {
     OutfitComponent* piece = RequestEffect(config, entries);
-    if (piece) piece->SetScale(static_cast<float>(direction), 1, 1);
+    if (piece) piece->SetScale({static_cast<float>(direction), 1, 1});
     return piece;
 }
 
@@ -37,7 +38,7 @@ OutfitComponent* TechniqueEffectManager::RequestEffect(const BasePropertyConfigu
                                                        const std::vector<ColorObject>& entries,
                                                        int direction, platform::Vector3 rotation) {
     OutfitComponent* piece = RequestEffect(config, entries, direction);
-    if (piece) piece->SetRotate(rotation.z);
+    if (piece) piece->SetRotate(rotation);
     return piece;
 }
 

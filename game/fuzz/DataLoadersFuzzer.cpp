@@ -30,6 +30,7 @@
 #include "game/EngineContent.h"
 #include "match/GameplayDatabaseLoader.h"
 #include "platform/content/AssetManifest.h"
+#include "platform/render/AnimatorControllerData.h"
 #include "records/AbilityProperty.h"
 #include "records/BaseCharacter.h"
 #include "records/CharacterHelperProperty.h"
@@ -72,6 +73,8 @@ const char* const kFiles[] = {
     "combos.json",
     "gameplay_database.json",
     "gameplay_fx.json",
+    "animations.json",
+    "faceset.json",
 };
 constexpr size_t kFileCount = sizeof(kFiles) / sizeof(kFiles[0]);
 // Paths are built from keys cut to a readable length, so a refusal stays well under this.
@@ -80,6 +83,8 @@ constexpr size_t kLongestRefusal = 4096;
 fs::path g_dataDir;
 std::vector<std::string> g_originals;
 std::shared_ptr<const GameContent> g_sample;
+// The sample set's clips, which the controllers of render.json name.
+platform::AnimationClipLibrary g_clips;
 
 // The error of loading the file at `which`, or empty when it loads.
 std::string Load(size_t which, const fs::path& file) {
@@ -109,7 +114,7 @@ std::string Load(size_t which, const fs::path& file) {
         case 10:
             return error(platform::Localization::LoadFolder(file.parent_path()));
         case 11:
-            return error(platform::LoadRenderContent(file, assets));
+            return error(platform::LoadRenderContent(file, assets, &g_clips));
         case 12:
             return error(platform::LoadPhysicsSettings(file));
         case 13:
@@ -129,6 +134,8 @@ std::string Load(size_t which, const fs::path& file) {
             return error(LoadGameplayDatabase(file));
         case 19:
             return error(LoadGameplayFX(file, assets, core.colorDatabase.size()));
+        case 20:
+            return error(platform::LoadAnimationClips(file));
         default:
             return error(LoadGameContent(g_dataDir));
     }
@@ -165,6 +172,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         std::abort();
     }
     g_sample = sample.Value();
+    g_clips = platform::LoadAnimationClips(g_dataDir / "animations.json").Value();
     return 0;
 }
 

@@ -518,23 +518,18 @@ Behaviour* GameObject::Attach(std::unique_ptr<Behaviour> behaviour) {
     return b;
 }
 
-namespace {
-
-// Down the tree without a heap stack: pooled pieces change parents every frame.
-void SetSceneOfTree(GameObject& object, int scene, int& slot(GameObject&)) {
-    slot(object) = scene;
-    for (int i = 0; i < object.transform.ChildCount(); ++i)
-        SetSceneOfTree(*object.transform.GetChild(i)->gameObject, scene, slot);
-}
-
-}  // namespace
-
 void GameObject::OnParentChanged() {
     Transform* parent = transform.Parent();
     int scene = parent ? parent->Root()->gameObject->scene_ : engine_.activeSceneId_;
     if (!parent && scene_ == 0) scene = 0;  // a kept object stays kept when unparented
-    SetSceneOfTree(*this, scene, [](GameObject& o) -> int& { return o.scene_; });
+    SetSceneOfTree(scene);
     engine_.RefreshActive(this, parent ? parent->gameObject->activeInHierarchy_ : true);
+}
+
+// Pools move objects between parents every frame: the walk allocates nothing.
+void GameObject::SetSceneOfTree(int scene) {
+    scene_ = scene;
+    for (Transform* child : transform.children_) child->gameObject->SetSceneOfTree(scene);
 }
 
 // ---- Behaviour ---------------------------------------------------------------------------------

@@ -85,6 +85,8 @@ private:
 
     Behaviour* Attach(std::unique_ptr<Behaviour> behaviour);
     void OnParentChanged();
+    // This object and everything under it now belong to `scene`.
+    void SetSceneOfTree(int scene);
     static const std::vector<std::unique_ptr<GameObject>>& AllObjects();
 
     Engine& engine_;

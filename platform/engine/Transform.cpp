@@ -133,12 +133,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 Vector3 Transform::TransformPoint(Vector3 local) const {
     Vector3 s = LossyScale();
     Vector3 scaled{local.x * s.x, local.y * s.y, local.z};
-    return Position() + Rotate(scaled, RotationZ());
+    return Position() + Rotate(scaled, DrawnRotationZ());
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     Vector3 s = LossyScale();
-    Vector3 v = Rotate(world - Position(), -RotationZ());
+    Vector3 v = Rotate(world - Position(), -DrawnRotationZ());
     return {v.x * SafeInverse(s.x), v.y * SafeInverse(s.y), v.z};
 }
 
@@ -156,6 +156,18 @@ float Transform::RotationZ() const {
 
 void Transform::SetRotationZ(float degrees) {
     SetLocalRotationZ(parent_ ? degrees - parent_->RotationZ() : degrees);
+}
+
+// Under a parent turned over along one axis (a fighter facing left) a turn runs the other way
+// in the world: an arm raised forward stays forward.
+float Transform::DrawnRotationZ() const {
+    if (!parent_) return localRotationZ_;
+    return parent_->DrawnRotationZ() + (parent_->Mirrored() ? -localRotationZ_ : localRotationZ_);
+}
+
+bool Transform::Mirrored() const {
+    Vector3 s = LossyScale();
+    return s.x * s.y < 0;
 }
 
 Vector3 Transform::LossyScale() const {

@@ -65,9 +65,16 @@ public:
 
     Vector3 Position() const;
     void SetPosition(Vector3 world);
+    // The sum of the turns down from the root, as the engine's rotation reads, whatever the
+    // flips on the way (game code aims and moves by it).
     float RotationZ() const;
     void SetRotationZ(float degrees);
+    // The turn of the object's own axes in the world, as it is drawn and as its children are
+    // placed: a turn under an ancestor turned over along one axis runs the other way.
+    float DrawnRotationZ() const;
     Vector3 LossyScale() const;
+    // Turned over along exactly one of x and y.
+    bool Mirrored() const;
     void Translate(Vector3 worldDelta) { SetPosition(Position() + worldDelta); }
 
     Vector3 TransformPoint(Vector3 local) const;

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Transform.h"
 #include "platform/render/Rendering.h"
 
 namespace platform {
@@ -128,6 +129,21 @@ void Animator::Enter(int state, float normalizedTime) {
     time_ = n * s.length;
     fresh_ = n == 0;
     ++entries_;
+    // A piece stands in its new pose at once, not a frame later.
+    ApplyPose();
+}
+
+void Animator::ApplyPose() {
+    const auto& s = asset_->states[state_];
+    if (!s.clip || !transform) return;
+    const int children = transform->ChildCount();
+    const int parts = static_cast<int>(s.partTracks.size());
+    for (int i = 0; i < parts && i < children; ++i) {
+        AnimationPartPose pose = s.clip->Sample(s.partTracks[i], time_, s.length, s.loop);
+        Transform* child = transform->GetChild(i);
+        child->SetLocalPosition({pose.offset.x, pose.offset.y, child->LocalPosition().z});
+        child->SetLocalRotationZ(pose.rotation);
+    }
 }
 
 bool Animator::Holds(const AnimatorControllerAsset::Transition& t) const {
@@ -213,6 +229,7 @@ void Animator::Advance(float dt) {
     bool fresh = fresh_;
     fresh_ = false;
     time_ = after;
+    ApplyPose();
     if (s.events.empty()) return;
     // Normalised positions; an event at t fires in loop k when the frame passes k + t.
     float from = before / s.length, to = after / s.length;

@@ -24,7 +24,8 @@ struct AnimationEvent {
 
 // Plays one authored controller, driven by the engine's frame clock. Each frame it first takes
 // the first transition whose conditions hold (transitions from any state, then the current
-// state's), then advances the state's time and raises the events it passes.
+// state's), then advances the state's time, stands the object's children in the state's clip
+// (child i follows the controller's part i) and raises the events it passes.
 //
 // Triggers: one that the controller does not declare is ignored; one that is set waits for the
 // next frame of the animator and is used up by the transition it fires; if none fires, it is
@@ -90,6 +91,8 @@ private:
     bool Holds(const AnimatorControllerAsset::Transition& t) const;
     void Enter(int state, float normalizedTime);
     void Advance(float dt);
+    // Stands the object's children in the playing state's clip at its time.
+    void ApplyPose();
 
     AnimatorController controllerName_;
     std::shared_ptr<const AnimatorControllerAsset> asset_;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/Math.h"
 #include "platform/engine/Result.h"
 
 namespace platform {
@@ -96,6 +97,66 @@ struct AnimationEventData {
     }
 };
 
+// Where one animated part (a child of the animator's object) stands in a frame: its local
+// position and its turn about z in degrees, counter-clockwise.
+struct AnimationPartPose {
+    Vector2 offset;
+    float rotation = 0;
+
+    template <class V>
+    void Fields(V& v) {
+        v("offset", offset);
+        v("rotation", rotation);
+    }
+};
+
+// One key of a clip: at `time` seconds from the clip's start every part stands as given; between
+// keys the parts move in straight lines.
+struct AnimationFrameData {
+    float time = 0;
+    std::map<std::string, AnimationPartPose> parts;
+
+    template <class V>
+    void Fields(V& v) {
+        v("time", time);
+        v("parts", parts);
+    }
+};
+
+struct AnimationClipData {
+    std::vector<AnimationFrameData> frames;
+
+    template <class V>
+    void Fields(V& v) {
+        v("frames", frames);
+    }
+};
+
+// A clip checked and resolved: its part names in order, and at each key one pose per part.
+struct AnimationClipAsset {
+    struct Key {
+        float time = 0;
+        std::vector<AnimationPartPose> poses;
+    };
+
+    std::string name;
+    std::vector<std::string> parts;
+    std::vector<Key> frames;
+
+    // Position of a part, or -1.
+    int FindPart(std::string_view partName) const;
+    // The pose of part `part` at `time` seconds into a state of `length` seconds: a looping state
+    // runs from the last key back to the first by its end, one that does not holds its last key.
+    AnimationPartPose Sample(int part, float time, float length, bool loop) const;
+};
+
+using AnimationClipLibrary =
+    std::map<std::string, std::shared_ptr<const AnimationClipAsset>, std::less<>>;
+
+// Reads and checks data/animations.json: every clip has keys from time 0 on in rising order,
+// each naming the same parts. Errors name the file and the JSON path.
+Result<AnimationClipLibrary> LoadAnimationClips(const std::filesystem::path& file);
+
 struct AnimatorState {
     std::string name;
     // Shorthand for the common case: firing this trigger enters the state from any state
@@ -105,6 +166,9 @@ struct AnimatorState {
     float length = 1;
     float speed = 1;
     bool loop = false;
+    // The clip that moves the controller's parts while the state plays; none leaves them as they
+    // stand.
+    std::string clip;
     std::vector<AnimationEventData> events;
     std::vector<AnimatorTransition> transitions;
 
@@ -115,6 +179,7 @@ struct AnimatorState {
         v("length", length);
         v("speed", speed);
         v("loop", loop);
+        v("clip", clip);
         v("events", events);
         v("transitions", transitions);
     }
@@ -122,19 +187,27 @@ struct AnimatorState {
 
 // An authored animator controller as data/render.json holds it.
 struct AnimatorControllerData {
+    // Another controller whose parameters, states and transitions this one plays, over parts of
+    // its own: pieces with different children share one set of states.
+    std::string base;
     // Empty: the first state.
     std::string defaultState;
     std::vector<AnimatorParameter> parameters;
     std::vector<AnimatorState> states;
     // Tried before the current state's own transitions, in order.
     std::vector<AnimatorTransition> anyStateTransitions;
+    // The clips' part names that the children of the animator's object follow, child by child
+    // (one name may serve several children).
+    std::vector<std::string> parts;
 
     template <class V>
     void Fields(V& v) {
+        v("base", base);
         v("defaultState", defaultState);
         v("parameters", parameters);
         v("states", states);
         v("anyStateTransitions", anyStateTransitions);
+        v("parts", parts);
     }
 };
 
@@ -161,9 +234,13 @@ struct AnimatorControllerAsset {
         bool loop = false;
         std::vector<AnimationEventData> events;
         std::vector<Transition> transitions;
+        // Or none; with it, the clip's part that each of the controller's parts follows.
+        std::shared_ptr<const AnimationClipAsset> clip;
+        std::vector<int> partTracks;
     };
 
     std::string name;
+    std::vector<std::string> parts;
     int defaultState = 0;
     std::vector<AnimatorParameter> parameters;
     std::vector<State> states;
@@ -185,9 +262,12 @@ struct RenderContent {
 };
 
 // Reads and checks the file. Every controller must be named in the manifest's
-// "animatorControllers" and every name there must have a controller; states, parameters and
-// transitions must refer to what exists; errors name the file and the JSON path.
+// "animatorControllers" and every name there must have a controller; states, parameters,
+// transitions, bases and clips (from `clips`, none without them) must refer to what exists, and
+// every part a controller names must be one each of its clips moves; errors name the file and
+// the JSON path.
 Result<RenderContent> LoadRenderContent(const std::filesystem::path& file,
-                                        const AssetManifest* assets);
+                                        const AssetManifest* assets,
+                                        const AnimationClipLibrary* clips = nullptr);
 
 }  // namespace platform

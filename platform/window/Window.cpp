@@ -703,7 +703,7 @@ struct WindowSystem::Impl {
         const Transform& t = *sprite.transform;
         SDL_FPoint centre = OnScreen(camera, t.Position());
         Vector3 scale = t.LossyScale();
-        float degrees = t.RotationZ();
+        float degrees = t.DrawnRotationZ();
         SDL_Texture* texture = SpriteTexture(sprite.sprite.name);
         if (texture) {
             int tw = 1, th = 1;

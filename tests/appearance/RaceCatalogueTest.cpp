@@ -73,11 +73,14 @@ TEST(RaceCatalogueTest, BadCatalogueStopsTheLoadWithFileAndPath) {
          "\"type\": 0," + piece + "\"colorSlot\": [5]",
          "races.json: $[0].outfitDatabase.database[1].data[1].colorSlot[0]: 5 is not a position of "
          "the palette of 5 colours"},
-        {"\"outfit/human-hair-2\",\n                    \"colorSlotIndex\": 0",
-         "\"outfit/human-hair-2\",\n                    \"colorSlotIndex\": 1",
+        {"\"outfit/human-hair-2-head\",\n                    \"colorSlotIndex\": 0",
+         "\"outfit/human-hair-2-head\",\n                    \"colorSlotIndex\": 1",
          "races.json: $[0].outfitDatabase.database[1].data[1].piece.fragmentData[0]."
          "colorSlotIndex: is 1, the piece has 1 colour slots"},
-        {R"("outfit/human-hair-2")", R"("outfit/none")",
+        {R"("fragmentIndex": 3)", R"("fragmentIndex": 9)",
+         "races.json: $[0].outfitDatabase.database[0].data[0].piece.facesetSettings.elementData[0]."
+         "data[0].fragmentIndex: is 9, the look has 6 fragments"},
+        {R"("outfit/human-hair-2-head")", R"("outfit/none")",
          "races.json: $[0].outfitDatabase.database[1].data[1].piece.fragmentData[0].icon: "
          "'outfit/none' names no sprite"},
         {"\"type\": 0,\n          \"layer\": 1,", "\"type\": 0,\n          \"layer\": 0,",

@@ -270,7 +270,7 @@ TEST(GameTablesDataTest, StartUpLoadStopsOnABadAnimatorController) {
     auto content = LoadGameContent(dir.Path());
     ASSERT_FALSE(content);
     EXPECT_NE(content.ErrorMessage().find("render.json: $.animatorControllers.animators/"
-                                          "fighter-body.states[15].transitions[0].destination: "
+                                          "fighter-body.states[17].transitions[0].destination: "
                                           "'Idel' names no state"),
               std::string::npos)
         << content.ErrorMessage();

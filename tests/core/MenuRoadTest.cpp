@@ -339,6 +339,8 @@ TEST_F(MenuRoadTest, ThePlayButtonWaitsForTheDataThenStopsAnOutOfDateBuildAndLet
         EXPECT_EQ(BoxTitle(), "sync data");
         StartWindow()->Open();
         ASSERT_TRUE(WaitForBox("Fetching server data, please wait"));
+        // The held request reaches the server over a real socket; then no third may follow.
+        ASSERT_TRUE(Wait([&] { return scripted.RequestCount() >= 2; }));
         engine().RunFor(0.5);
         EXPECT_EQ(scripted.RequestCount(), 2u);
         scripted.Release("/api/startup");
@@ -384,7 +386,8 @@ TEST_F(MenuRoadTest, AStartUpRequestWithoutAnAnswerIsAskedAgainASecondAfterItsNo
     scripted.Answer("GET", "/api/startup", ScriptedReply(200, R"({"data":{"news":[],
         "youtuber_videos":[],"general_coins":[],"last_path":{"path":"1","description":""}}})"));
     Close();
-    engine().RunFor(0.7);
+    // Close settles 0.6 s; 0.3 s more stays short of the second that follows the close.
+    engine().RunFor(0.3);
     EXPECT_EQ(scripted.RequestCount(), 1u) << "not before a second has passed";
     ASSERT_TRUE(Wait([&] { return StartPlay()->IsInteractable(); }));
     EXPECT_EQ(scripted.RequestCount(), 2u);

@@ -89,7 +89,7 @@ protected:
         ASSERT_TRUE(RegisterGameContent(loaded.Value()));
         ASSERT_NE(StaticComponents::Instance(), nullptr);
         GameObject::Instantiate(*platform::Resources::Load(GameMasterHandler::kTemplateName));
-        pool = GameObject::Create("Outfit Pool")->AddComponent<OutfitPooling>();
+        pool = OutfitPooling::Create();
         auto* database = GameObject::Create("arena database")->AddComponent<GameplayDatabase>();
         database->animationDatabase = {
             {AnimationType::idle, "I", {{1, "I1"}, {2, "I2"}}},
@@ -141,7 +141,7 @@ protected:
 
     static OutfitComponent* PieceOf(const BasePlayerInstance& root, ItemType type) {
         for (auto* piece : Pieces(root))
-            if (piece->piece->type == type) return piece;
+            if (piece->OutfitType() == type) return piece;
         return nullptr;
     }
 
@@ -278,26 +278,29 @@ TEST_F(PlayerConfigurationTest, PiecesTakeTheirColoursAndDrawOrder) {
     d.alignmentId = 2;
     BasePlayerInstance* root = Spawn(true, d.Write());
 
+    // A shirt covers the torso and both arms, with its trim on the torso: relevance + base
+    // index x 1000 (the band of the body part), on "Character".
     auto* cloth = PieceOf(*root, ItemType::Cloth);
     ASSERT_NE(cloth, nullptr);
-    ASSERT_EQ(cloth->componentData.size(), 2u);
-    // Relevance + base index x 1000, on "Character".
-    EXPECT_EQ(cloth->componentData[0]->spriteRenderer->sortingOrder, 2000);
-    EXPECT_EQ(cloth->componentData[1]->spriteRenderer->sortingOrder, 2001);
-    EXPECT_EQ(cloth->componentData[1]->spriteRenderer->SortingLayerName(), "Character");
+    ASSERT_EQ(cloth->componentData.size(), 4u);
+    const int orders[] = {4003, 1003, 6003, 4004};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(cloth->componentData[i]->spriteRenderer->sortingOrder, orders[i]) << i;
+    EXPECT_EQ(cloth->componentData[3]->spriteRenderer->SortingLayerName(), "Character");
     EXPECT_EQ(cloth->componentData[0]->spriteRenderer->color,
               WithAlpha(Palette(2, ItemLayer::Layer1), 0.4f));
-    EXPECT_EQ(cloth->componentData[1]->targetColor, Palette(1, ItemLayer::Layer1));
+    EXPECT_EQ(cloth->componentData[2]->targetColor, Palette(2, ItemLayer::Layer1));
+    EXPECT_EQ(cloth->componentData[3]->targetColor, Palette(1, ItemLayer::Layer1));
 
     // A fragment that ignores colours keeps the child's own; order still set.
     auto* eye = PieceOf(*root, ItemType::Eye);
     ASSERT_NE(eye, nullptr);
     EXPECT_EQ(eye->componentData[0]->targetColor, Palette(3, ItemLayer::Layer1));
     EXPECT_EQ(eye->componentData[1]->spriteRenderer->color, Color::White());
-    EXPECT_EQ(eye->componentData[1]->spriteRenderer->sortingOrder, 2004);
+    EXPECT_EQ(eye->componentData[1]->spriteRenderer->sortingOrder, 5005);
     // Each child shows its fragment's image.
-    EXPECT_EQ(eye->componentData[0]->spriteRenderer->sprite.name, "outfit/human-eye-1");
-    EXPECT_EQ(eye->componentData[1]->spriteRenderer->sprite.name, "outfit/human-eye-1-white");
+    EXPECT_EQ(eye->componentData[0]->spriteRenderer->sprite.name, "outfit/human-eye-1-head");
+    EXPECT_EQ(eye->componentData[1]->spriteRenderer->sprite.name, "outfit/human-eye-1-white-head");
 
     // Coloured by the alignment record (id 2: palette position 2).
     auto* band = PieceOf(*root, ItemType::Arm_Band);
@@ -311,10 +314,10 @@ TEST_F(PlayerConfigurationTest, PiecesTakeTheirColoursAndDrawOrder) {
     EXPECT_TRUE(root->_characterOutfit->outfitComponent.empty());
     EXPECT_TRUE(root->_characterOutfit->CurrentCharacterOutfit().empty());
     EXPECT_EQ(root->_characterOutfit->AuraComponent(), nullptr);
-    EXPECT_EQ(pool->idle.size(), built);
-    for (const auto& piece : pool->idle) {
+    EXPECT_EQ(pool->componentDatabase.size(), built);
+    for (const auto& piece : pool->componentDatabase) {
         ASSERT_TRUE(piece);
-        EXPECT_FALSE(piece->initialized);
+        EXPECT_FALSE(piece->Initialized);
         EXPECT_FALSE(piece->Active());
         EXPECT_EQ(piece->transform->Parent(), &pool->gameObject->transform);
         for (auto* child : piece->componentData)
@@ -322,7 +325,7 @@ TEST_F(PlayerConfigurationTest, PiecesTakeTheirColoursAndDrawOrder) {
     }
     BasePlayerInstance* next = Spawn(false, SampleSpawn().Write());
     EXPECT_EQ(Pieces(*next).size(), built);
-    EXPECT_TRUE(pool->idle.empty());
+    EXPECT_TRUE(pool->componentDatabase.empty());
 
     // Pieces under a destroyed fighter go with it; the pool makes new ones.
     GameObject::Destroy(next->gameObject);
@@ -452,11 +455,11 @@ TEST_F(PlayerConfigurationTest, ATurnSwapsTheFacingDependentPieces) {
     EXPECT_EQ(capeId(), 2);
     OutfitComponent* left = PieceOf(*root, ItemType::Cape);
     // Same colours and layer, joined to the current animation, registered once.
-    EXPECT_EQ(left->layer, ItemLayer::Layer2);
+    EXPECT_EQ(left->outfitLayer, ItemLayer::Layer2);
     EXPECT_EQ(left->componentData[0]->targetColor, Palette(3, ItemLayer::Layer2));
     EXPECT_EQ(root->_animation->animatorData.size(), 2u);
     // The piece taken off went back to the pool and was the one built again.
-    EXPECT_TRUE(pool->idle.empty());
+    EXPECT_TRUE(pool->componentDatabase.empty());
     EXPECT_EQ(left->gameObject->transform.Parent(), &root->gameObject->transform);
 
     root->_controllerTransform->Flip(1);

@@ -145,6 +145,12 @@ TEST_F(BotTest, TheBotOpensArenaSpawnsWalksAndCastsAndAPlayerCanDefeatIt) {
     ASSERT_TRUE(engine().RunUntil(
         [&] { return !bob.CallsNamed("OnFinishTechniqueImmediatly").empty(); }, 2));
     EXPECT_EQ(bob.CallsNamed("OnFinishTechniqueImmediatly")[0].args, (NetArgs{true, int32_t{2}}));
+    // Its copies are told when it starts to walk, as a player's client tells them, so that they
+    // show it running.
+    auto played = bob.CallsNamed("OnSynchronizeAnimation");
+    ASSERT_FALSE(played.empty());
+    EXPECT_EQ(played[0].viewId, botView);
+    EXPECT_EQ(played[0].args[0].String(), "R");
 
     // Bob stands two units left of the bot and casts to the right until it falls; the bot
     // reports each hit and the server prices it.

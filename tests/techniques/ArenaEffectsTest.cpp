@@ -44,9 +44,9 @@ BasePropertyConfiguration ThreePieces() {
     BasePropertyConfiguration config;
     config.id = 9;
     config.animation = "animators/cast-spark";
-    config.fragmentLayer = {{"techniques/ki-ball-core", ItemLayer::Layer1, 0, 0, 3},
-                            {"techniques/ki-ball-glow", ItemLayer::Layer2, 0, 1, 2},
-                            {"effects/cast-spark", ItemLayer::Layer1, 0, 2, 1}};
+    config.fragmentLayer = {{"techniques/ki-ball-core", {}, ItemLayer::Layer1, 0, 0, 3},
+                            {"techniques/ki-ball-glow", {}, ItemLayer::Layer2, 0, 1, 2},
+                            {"effects/cast-spark", {}, ItemLayer::Layer1, 0, 2, 1}};
     return config;
 }
 
@@ -104,6 +104,16 @@ TEST_F(ArenaEffectsTest, EffectPiecesShowEachFragmentInItsEntrysColourForItsLaye
     EXPECT_FLOAT_EQ(again->transform->RotationZ(), 0);
 }
 
+// An art of more fragments than any piece has children is not shown, with its line, and the
+// request is refused rather than handed a piece that does not exist.
+TEST_F(ArenaEffectsTest, AnArtOfMoreFragmentsThanAnyPieceIsRefused) {
+    BasePropertyConfiguration config = ThreePieces();
+    config.fragmentLayer.resize(OutfitPooling::kLargestPiece + 1, config.fragmentLayer[0]);
+    LogCapture log;
+    EXPECT_EQ(effects->RequestEffect(config, Entries({2}), -1, {0, 0, 30}), nullptr);
+    EXPECT_TRUE(log.Contains("no piece template with 9 sprite children")) << log.Text();
+}
+
 // A ball's art takes its piece at launch, hung from the shot's head, and gives it back once
 // however often the shot's end asks.
 TEST_F(ArenaEffectsTest, ABallsArtHangsItsPieceFromTheHeadAndGivesItBackOnce) {
@@ -126,13 +136,14 @@ TEST_F(ArenaEffectsTest, ABallsArtHangsItsPieceFromTheHeadAndGivesItBackOnce) {
     EXPECT_EQ(piece->componentData[1]->spriteRenderer->color,
               palette[0].GetColorByIndex(ItemLayer::Layer2));
 
-    const size_t idle = pieces->idle.size();
+    const size_t idle = pieces->componentDatabase.size();
     shot->art->Dispose();
     shot->art->Dispose();
-    EXPECT_EQ(pieces->idle.size(), idle + 1);
+    EXPECT_EQ(pieces->componentDatabase.size(), idle + 1);
     EXPECT_FALSE(shot->art->RendererComponent);
     pool->DisableTechnique(shot);
-    EXPECT_EQ(pieces->idle.size(), idle + 1) << "the release finds nothing more to give";
+    EXPECT_EQ(pieces->componentDatabase.size(), idle + 1)
+        << "the release finds nothing more to give";
 }
 
 // A shot whose look has its own coloured explosion shows it where it ended, in the shot's

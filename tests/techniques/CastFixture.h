@@ -85,7 +85,7 @@ protected:
         registry->Update = arenaScheduler;
         registry->PivotPooling = arena->AddComponent<PivotPooling>();
         // The pieces the cast's looks are drawn with.
-        arena->AddComponent<OutfitPooling>();
+        OutfitPooling::Create(&arena->transform);
         arena->AddComponent<TechniqueEffectManager>();
         arena->AddComponent<CharacterHelperPooling>();
         pool = GameObject::Create("techniques")->AddComponent<TechniquePooling>();

@@ -379,17 +379,18 @@ TEST_F(TileWindowTest, TenThousandCellsDrawInAFewCallsWithoutAllocating) {
     RecordProperty("tiles_draw_ms", std::to_string(mean));
 }
 
-// Pieces of a fighter's outfit are sprite children at its position, each its own image of the
-// whole figure (data/sprites/outfit/), tinted by its palette colour and stacked by order.
-TEST_F(WindowTest, AFightersOutfitPiecesDrawInTheirOrderAndTurnWithTheFighter) {
+// A fighter is drawn as the parts of its outfit pieces (data/sprites/outfit/), each an image
+// centred on the joint it turns about, tinted by its palette colour and stacked by order.
+TEST_F(WindowTest, AFightersOutfitPartsDrawInTheirOrderAndTurnWithTheFighter) {
     BuildCamera();
-    // Twice its size: the 64 x 200 frame (the figure in its upper half, the feet at its middle)
-    // is 1.28 x 4 units, 76.8 x 240 pixels, centred at (400, 300); frame pixel (px, py) is at
-    // screen (400 + 1.2 (px + 0.5 - 32), 300 + 1.2 (100 - py - 0.5)).
+    // Twice its size: a world unit is 120 pixels, the fighter's feet at the window's centre.
+    // Pixel (px, py) of a part, counted from its joint, is at screen point
+    // (400 + 120 (jx + px / 100) facing, 300 + 120 (jy + py / 100)), y upwards.
     GameObject* fighter = GameObject::Create("Fighter");
     fighter->transform.SetLocalScale({2, 2, 1});
-    auto piece = [&](const char* sprite, Color color, int order) {
+    auto part = [&](const char* sprite, Vector2 joint, Color color, int order) {
         GameObject* child = GameObject::Create(sprite, &fighter->transform);
+        child->transform.SetLocalPosition(joint);
         auto* renderer = child->AddComponent<SpriteRenderer>();
         renderer->sprite = sprite;
         renderer->color = color;
@@ -398,11 +399,16 @@ TEST_F(WindowTest, AFightersOutfitPiecesDrawInTheirOrderAndTurnWithTheFighter) {
     };
     const Color skin{0.9f, 0.7f, 0.55f, 1}, shirt{0.2f, 0.3f, 0.8f, 1},
         pupil{0.05f, 0.05f, 0.05f, 1};
-    SpriteRenderer* body = piece("outfit/human-body-1", skin, 1000);
-    SpriteRenderer* cloth = piece("outfit/human-cloth-2", shirt, 2000);
-    piece("outfit/human-eye-1", pupil, 2005);
-    auto frame = [](float px, float py, float facing = 1) {
-        return Vector2{400 + facing * 1.2f * (px + 0.5f - 32), 300 + 1.2f * (100 - py - 0.5f)};
+    const Vector2 hip{0, 0.36f}, neck{0, 0.7f}, shoulder{0.14f, 0.66f};
+    SpriteRenderer* body = part("outfit/human-body-1-torso", hip, skin, 4000);
+    SpriteRenderer* cloth = part("outfit/human-cloth-2-torso", hip, shirt, 4003);
+    part("outfit/human-body-1-head", neck, skin, 5000);
+    part("outfit/human-eye-1-head", neck, pupil, 5006);
+    SpriteRenderer* arm = part("outfit/human-body-1-armFront", shoulder, skin, 6000);
+    // Raised forward at the shoulder: the arm points ahead.
+    arm->transform->SetLocalRotationZ(90);
+    auto at = [](Vector2 joint, float px, float py, float facing = 1) {
+        return Vector2{400 + facing * 120 * (joint.x + px / 100), 300 + 120 * (joint.y + py / 100)};
     };
     engine().Tick();
     auto pixels = window->ReadPixels();
@@ -414,32 +420,35 @@ TEST_F(WindowTest, AFightersOutfitPiecesDrawInTheirOrderAndTurnWithTheFighter) {
     };
     auto check = [](const WindowPixels& p, std::initializer_list<Probe> probes) {
         for (const Probe& probe : probes) {
-            Color at = p.AtScreenPoint(probe.at);
-            // The outline of a piece is darker: a sample a pixel off may fall on it.
-            EXPECT_TRUE(Near(at, probe.want, 0.04f))
-                << probe.what << ": " << Show(at) << " want " << Show(probe.want);
+            Color got = p.AtScreenPoint(probe.at);
+            // The rim of a part is darker: a sample a pixel off may fall on it.
+            EXPECT_TRUE(Near(got, probe.want, 0.04f))
+                << probe.what << ": " << Show(got) << " want " << Show(probe.want);
         }
     };
-    check(pixels.Value(), {{"shirt over the body", frame(32, 46), shirt},
-                           {"face", frame(30, 22), skin},
-                           {"eye over the face", frame(39, 20), pupil},
-                           {"legs below the shirt", frame(27, 80), skin},
-                           {"beside the figure", frame(4, 46), kSky}});
+    check(pixels.Value(), {{"shirt over the body", at(hip, 0, 20), shirt},
+                           {"neck above the shirt", at(hip, 0, 35.5f), skin},
+                           {"face", at(neck, -3, 10), skin},
+                           {"eye over the face", at(neck, 7, 9), pupil},
+                           {"the raised arm, ahead", at(shoulder, 20, 0), skin},
+                           {"beside the figure", at(hip, -30, 20), kSky}});
 
     // Orders swapped: the body covers the shirt.
-    body->sortingOrder = 3000;
-    cloth->sortingOrder = 1000;
+    body->sortingOrder = 5000;
+    cloth->sortingOrder = 4000;
     auto swapped = window->ReadPixels();
     ASSERT_TRUE(swapped);
-    check(swapped.Value(), {{"body over the shirt", frame(32, 46), skin}});
+    check(swapped.Value(), {{"body over the shirt", at(hip, 0, 20), skin}});
 
-    // Facing left (the fighter's x scale turned over), every piece turns with it.
-    body->sortingOrder = 1000;
+    // Facing left (the fighter's x scale turned over), every part turns with it, and the raised
+    // arm still points ahead, now to the left.
+    body->sortingOrder = 4000;
     fighter->transform.SetLocalScale({-2, 2, 1});
     auto turned = window->ReadPixels();
     ASSERT_TRUE(turned);
-    check(turned.Value(), {{"eye, turned", frame(39, 20, -1), pupil},
-                           {"the face where the eye was", frame(39, 20), skin}});
+    check(turned.Value(), {{"eye, turned", at(neck, 7, 9, -1), pupil},
+                           {"the face where the eye was", at(neck, -3, 10), skin},
+                           {"the raised arm, ahead to the left", at(shoulder, 20, 0, -1), skin}});
 }
 
 // A technique's look as drawn: its pieces from their images in the technique's colours, a

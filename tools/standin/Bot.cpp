@@ -142,6 +142,7 @@ void Bot::HandleCreate(const net::Create& create) {
             : "?";
     if (create.ownership == Ownership::Owner) {
         ownView_ = create.viewId;
+        walking_ = false;
         alive_ = true;
         health_ = 1;
         position_ = {create.position.x, kGroundY};
@@ -298,6 +299,11 @@ void Bot::Walk() {
             position_.x += static_cast<float>(direction) * step;
             velocity = static_cast<float>(direction) * kWalkSpeed;
         }
+    }
+    // As a player's client does, the copies are told when the walk starts and ends.
+    if ((velocity != 0) != walking_) {
+        walking_ = velocity != 0;
+        client_.SendCall(ownView_, "SynchronizeAnimation", {walking_ ? "R" : "I"});
     }
     // Stamped with the server's clock, which the bot shares: a copy takes only newer states.
     client_.SendState(ownView_, {Vector3{position_.x, position_.y, 0}, Vector3{velocity, 0, 0}},

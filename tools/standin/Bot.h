@@ -73,6 +73,8 @@ private:
     double nextStep_ = 0;
     // Counted in steps, so that the choices do not depend on how the clock falls.
     int pauseSteps_ = 0;
+    // Walking, as its copies show it: a player's client plays the run while it walks.
+    bool walking_ = false;
     int stepsToCast_ = 0;
     // Steps left of a wind-up, 0 without one.
     int windUpSteps_ = 0;

@@ -47,6 +47,34 @@ TEST_F(TransformTest, RotationAndZeroScaleStayFinite) {
     EXPECT_FALSE(std::isnan(local.x) || std::isnan(local.y));
 }
 
+// An arm turned forward at its shoulder, its hand a unit below: turned over with its fighter,
+// the hand must be the mirror image of where it was, not swung backwards, and the arm is drawn
+// turned the other way. The engine's rotation still reads the sum of the turns.
+TEST_F(TransformTest, TurnsUnderATurnedOverParentAreMirrored) {
+    auto* fighter = GameObject::Create("fighter");
+    auto* arm = GameObject::Create("arm", &fighter->transform);
+    arm->transform.SetLocalPosition({0.2f, 0.7f});
+    arm->transform.SetLocalRotationZ(30);
+    auto* hand = GameObject::Create("hand", &arm->transform);
+    hand->transform.SetLocalPosition({0, -1});
+    Vector3 right = hand->transform.Position();
+    EXPECT_GT(right.x, 0.2f);
+    EXPECT_FLOAT_EQ(arm->transform.DrawnRotationZ(), 30);
+
+    fighter->transform.SetLocalScale({-1, 1, 0});
+    ExpectNear(hand->transform.Position(), {-right.x, right.y});
+    EXPECT_FLOAT_EQ(arm->transform.DrawnRotationZ(), -30);
+    EXPECT_FLOAT_EQ(hand->transform.DrawnRotationZ(), -30);
+    EXPECT_FLOAT_EQ(arm->transform.RotationZ(), 30);
+    // Turned over twice is not turned over.
+    arm->transform.SetLocalScale({-1, 1, 1});
+    hand->transform.SetLocalRotationZ(10);
+    EXPECT_FLOAT_EQ(hand->transform.DrawnRotationZ(), -20);
+    // A point placed in the world and read back lands where it was put.
+    hand->transform.SetPosition({3, 4});
+    ExpectNear(hand->transform.Position(), {3, 4});
+}
+
 TEST_F(TransformTest, SiblingOrderAndPaths) {
     auto* root = GameObject::Create("root");
     auto* a = GameObject::Create("a", &root->transform);

@@ -212,6 +212,109 @@ TEST_F(AnimatorTest, ASwitchedOffAnimatorStandsStillAndDropsTriggers) {
     EXPECT_NEAR(animator->NormalizedTime(), 0.4f, 1e-4f);
 }
 
+// A figure of two parts: the torso leans on a key at 0.5 s and back by the loop's end; the arm
+// swings up through a wave that does not loop and holds its last key.
+constexpr const char* kClips = R"({
+  "clips": {
+    "lean": {"frames": [
+      {"time": 0, "parts": {"torso": {"offset": {"x": 0, "y": 0.4}}, "arm": {"offset": {"x": 0.1, "y": 0.7}}}},
+      {"time": 0.5, "parts": {"torso": {"offset": {"x": 0.2, "y": 0.4}, "rotation": -20}, "arm": {"offset": {"x": 0.3, "y": 0.7}, "rotation": 40}}}
+    ]},
+    "wave": {"frames": [
+      {"time": 0, "parts": {"arm": {"offset": {"x": 0, "y": 1}}, "torso": {}}},
+      {"time": 0.2, "parts": {"arm": {"offset": {"x": 0, "y": 1}, "rotation": 90}, "torso": {}}}
+    ]}
+  }
+})";
+
+constexpr const char* kRig = R"({
+  "animatorControllers": {
+    "figure": {
+      "parts": ["torso", "arm", "arm"],
+      "states": [
+        {"name": "Lean", "trigger": "L", "length": 1, "loop": true, "clip": "lean"},
+        {"name": "Wave", "trigger": "W", "length": 0.4, "clip": "wave"},
+        {"name": "Still", "trigger": "S", "length": 1, "loop": true}
+      ]
+    },
+    "sleeve": {"base": "figure", "parts": ["arm"]}
+  }
+})";
+
+class AnimationClipTest : public EngineTest {
+protected:
+    AnimationClipTest() {
+        WriteFile(dir.Path() / "animations.json", kClips);
+        WriteFile(dir.Path() / "render.json", kRig);
+        auto clips = platform::LoadAnimationClips(dir.Path() / "animations.json");
+        EXPECT_TRUE(clips) << clips.ErrorMessage();
+        if (!clips) return;
+        auto content =
+            platform::LoadRenderContent(dir.Path() / "render.json", nullptr, &clips.Value());
+        EXPECT_TRUE(content) << content.ErrorMessage();
+        if (content) Rendering::Get().SetContent(content.Value());
+    }
+
+    // A piece of `children` children, each standing somewhere else first.
+    Animator* Piece(const char* controller, int children) {
+        GameObject* piece = GameObject::Create(controller);
+        for (int i = 0; i < children; ++i) {
+            GameObject* child = GameObject::Create("child", &piece->transform);
+            child->transform.SetLocalPosition({9, 9, 0.5f});
+            child->transform.SetLocalRotationZ(5);
+        }
+        auto* a = piece->AddComponent<Animator>();
+        a->SetController(platform::AnimatorController(controller));
+        return a;
+    }
+
+    static void ExpectPose(const Animator& a, int child, platform::Vector2 at, float degrees) {
+        const platform::Transform* t = a.transform->GetChild(child);
+        EXPECT_NEAR(t->LocalPosition().x, at.x, 1e-4) << "child " << child;
+        EXPECT_NEAR(t->LocalPosition().y, at.y, 1e-4) << "child " << child;
+        EXPECT_NEAR(t->LocalRotationZ(), degrees, 1e-3) << "child " << child;
+    }
+
+    TempDir dir;
+};
+
+TEST_F(AnimationClipTest, ChildrenFollowTheirPartsThroughTheKeys) {
+    Animator* figure = Piece("figure", 4);
+    // Posed at once, before any frame; a child past the parts is left alone, depth kept.
+    ExpectPose(*figure, 0, {0, 0.4f}, 0);
+    ExpectPose(*figure, 1, {0.1f, 0.7f}, 0);
+    ExpectPose(*figure, 2, {0.1f, 0.7f}, 0);
+    ExpectPose(*figure, 3, {9, 9}, 5);
+    EXPECT_FLOAT_EQ(figure->transform->GetChild(0)->LocalPosition().z, 0.5f);
+
+    engine().Tick(0.25);
+    ExpectPose(*figure, 0, {0.1f, 0.4f}, -10);
+    ExpectPose(*figure, 2, {0.2f, 0.7f}, 20);
+    // Past the last key a looping state returns to the first by its end.
+    engine().Tick(0.25);
+    engine().Tick(0.25);
+    ExpectPose(*figure, 0, {0.1f, 0.4f}, -10);
+    engine().Tick(0.25);
+    ExpectPose(*figure, 1, {0.1f, 0.7f}, 0);
+
+    // A state that does not loop holds its last key; a state without a clip leaves the pose.
+    figure->SetTrigger("W");
+    engine().Tick(0.1);
+    ExpectPose(*figure, 1, {0, 1}, 45);
+    engine().Tick(0.3);
+    ExpectPose(*figure, 1, {0, 1}, 90);
+    figure->SetTrigger("S");
+    engine().Tick(0.1);
+    ExpectPose(*figure, 1, {0, 1}, 90);
+
+    // A controller over another's states moves its own parts: a sleeve's one child is the arm.
+    Animator* sleeve = Piece("sleeve", 1);
+    ExpectPose(*sleeve, 0, {0.1f, 0.7f}, 0);
+    sleeve->SetTrigger("W");
+    engine().Tick(0.2);
+    ExpectPose(*sleeve, 0, {0, 1}, 90);
+}
+
 // ---- the data file ------------------------------------------------------------------------------
 
 class AnimatorDataTest : public ::testing::Test {
@@ -272,11 +375,68 @@ TEST_F(AnimatorDataTest, ABadControllerIsRefusedWithFileAndPath) {
     EXPECT_EQ(Load(R"("a": {"states": [)" + idle + "]}"), "");
 }
 
+TEST_F(AnimatorDataTest, BadClipsAndPartsAreRefusedWithFileAndPath) {
+    struct Case {
+        std::string clips;
+        std::string controllers;
+        std::string error;
+    };
+    const std::string key0 = R"({"time": 0, "parts": {"arm": {}}})";
+    const std::string goodClip = R"("c": {"frames": [)" + key0 + "]}";
+    const std::string rig = R"("a": {"parts": ["arm"], "states": [{"name": "Idle", "clip": "c"}]})";
+    std::vector<Case> cases = {
+        {R"("c": {"frames": []})", "", "animations.json: $.clips.c.frames"},
+        {R"("c": {"frames": [{"time": 0.1, "parts": {"arm": {}}}]})", "",
+         "animations.json: $.clips.c.frames[0].time: the first key is at time 0"},
+        {R"("c": {"frames": [)" + key0 + "," + key0 + "]}", "",
+         "animations.json: $.clips.c.frames[1].time: keys come in rising order"},
+        {R"("c": {"frames": [)" + key0 + R"(, {"time": 0.5, "parts": {}}]})", "",
+         "animations.json: $.clips.c.frames[1].parts: lacks 'arm'"},
+        {R"("c": {"frames": [)" + key0 + R"(, {"time": 0.5, "parts": {"arm": {}, "leg": {}}}]})",
+         "", "animations.json: $.clips.c.frames[1].parts.leg"},
+        {R"("c": {"frames": [{"time": 0, "parts": {"arm": {"rotation": "up"}}}]})", "",
+         "animations.json: $.clips.c.frames[0].parts.arm.rotation"},
+        {goodClip, R"("a": {"parts": ["arm"], "states": [{"name": "Idle", "clip": "d"}]})",
+         "render.json: $.animatorControllers.a.states[0].clip: 'd' names no animation clip"},
+        {R"("c": {"frames": [)" + key0 + R"(, {"time": 2, "parts": {"arm": {}}}]})", rig,
+         "render.json: $.animatorControllers.a.states[0].clip: clip 'c' has keys past the "
+         "state's length of 1 s"},
+        {goodClip, R"("a": {"parts": ["arm", "leg"], "states": [{"name": "Idle", "clip": "c"}]})",
+         "render.json: $.animatorControllers.a.parts[1]: 'leg' is not a part that clip 'c'"},
+        {goodClip, R"("a": {"states": [{"name": "Idle", "clip": "c"}]})",
+         "render.json: $.animatorControllers.a.parts: its states play clips"},
+        {goodClip, rig + R"(, "b": {"base": "x", "parts": ["arm"]})",
+         "render.json: $.animatorControllers.b.base: 'x' names no controller"},
+        {goodClip, rig + R"(, "b": {"base": "a", "parts": ["arm"], "states": [{"name": "S"}]})",
+         "render.json: $.animatorControllers.b.base: a controller with a base"},
+        {goodClip, rig + R"(, "b": {"base": "a", "parts": ["wing"]})",
+         "render.json: $.animatorControllers.b.parts[0]: 'wing' is not a part"},
+    };
+    manifest.animatorControllers = {"a", "b"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        WriteFile(dir.Path() / "animations.json", "{\"clips\": {" + c.clips + "}}");
+        auto clips = platform::LoadAnimationClips(dir.Path() / "animations.json");
+        std::string error;
+        if (!clips) {
+            error = clips.ErrorMessage();
+        } else {
+            auto file = dir.Path() / "render.json";
+            WriteFile(file, "{\"animatorControllers\": {" + c.controllers + "}}");
+            auto loaded = platform::LoadRenderContent(file, nullptr, &clips.Value());
+            error = loaded ? "" : loaded.ErrorMessage();
+        }
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
 TEST(RenderDataTest, TheShippedControllersLoad) {
     auto manifest = platform::AssetManifest::Load(testing_support::SourceDataDir() / "assets.json");
     ASSERT_TRUE(manifest) << manifest.ErrorMessage();
+    auto clips = platform::LoadAnimationClips(testing_support::SourceDataDir() / "animations.json");
+    ASSERT_TRUE(clips) << clips.ErrorMessage();
     auto content = platform::LoadRenderContent(testing_support::SourceDataDir() / "render.json",
-                                               &manifest.Value());
+                                               &manifest.Value(), &clips.Value());
     ASSERT_TRUE(content) << content.ErrorMessage();
     EXPECT_EQ(content.Value().animatorControllers.size(),
               manifest.Value().animatorControllers.size());

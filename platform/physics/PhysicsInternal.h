@@ -134,6 +134,7 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
     // a step, so a step costs nothing more.
     std::array<b2DynamicTree, PhysicsLayers2D::kCount> trees;
     bool treesStale = false;
+    float stepSeconds = 0;
     void Plant(Collider2D* c);
     void Uproot(Collider2D* c);
     // Its box moves to the tree of its object's layer, when that changed.

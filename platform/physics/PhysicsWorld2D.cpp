@@ -120,6 +120,7 @@ void PhysicsWorld2D::FixedStep(float dt) {
     SyncAfterStep();
     CollectTriggers();
     impl_->treesStale = true;
+    impl_->stepSeconds = dt;
 }
 
 void PhysicsWorld2D::AfterFixedStep() {
@@ -175,7 +176,9 @@ void PhysicsWorld2D::Impl::RefreshTrees() {
             if (proxy < 0 || !fixture) continue;
             b2AABB box;
             fixture->GetShape()->ComputeAABB(&box, fixture->GetBody()->GetTransform(), 0);
-            trees[PhysicsAccess::TreeLayer(*c)].MoveProxy(proxy, box, b2Vec2(0, 0));
+            // Stretched along its travel, a moving box stays in place for a few steps.
+            b2Vec2 travel = stepSeconds * fixture->GetBody()->GetLinearVelocity();
+            trees[PhysicsAccess::TreeLayer(*c)].MoveProxy(proxy, box, travel);
         }
     }
 }

@@ -130,16 +130,16 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
     // Queries look only into the trees of the layers they ask for: Box2D's own ray cast visits
     // every fixture on the line whatever its layer, and crowded shots would make each line cost
     // more. A fixture's box sits in the tree of its object's layer from its building to its
-    // dropping; the boxes of bodies that moved are brought up to date by the first query after
-    // a step, so a step costs nothing more.
+    // dropping; the boxes of bodies that moved are brought up to date by the first query of their
+    // layer after a step, so a step costs nothing more.
     std::array<b2DynamicTree, PhysicsLayers2D::kCount> trees;
-    bool treesStale = false;
+    uint32_t staleTrees = 0;  // by layer
     float stepSeconds = 0;
     void Plant(Collider2D* c);
     void Uproot(Collider2D* c);
     // Its box moves to the tree of its object's layer, when that changed.
     void Replant(Collider2D* c);
-    void RefreshTrees();
+    void RefreshTrees(uint32_t layers);
 };
 
 }  // namespace platform

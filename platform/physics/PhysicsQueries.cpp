@@ -113,7 +113,7 @@ struct RayNearest final : b2RayCastCallback {
 // The query trees of the mask's layers, brought up to date.
 template <typename Visit>
 void ForEachTree(Impl& impl, const QueryFilter& filter, Visit&& visit) {
-    impl.RefreshTrees();
+    impl.RefreshTrees(filter.mask);
     for (uint32_t bits = filter.mask; bits != 0; bits &= bits - 1)
         if (!visit(impl.trees[std::countr_zero(bits)])) return;
 }

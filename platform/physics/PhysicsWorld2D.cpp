@@ -119,7 +119,7 @@ void PhysicsWorld2D::FixedStep(float dt) {
     impl_->phase = Impl::Phase::Between;
     SyncAfterStep();
     CollectTriggers();
-    impl_->treesStale = true;
+    impl_->staleTrees = ~0u;
     impl_->stepSeconds = dt;
 }
 
@@ -165,15 +165,17 @@ void PhysicsWorld2D::Impl::Replant(Collider2D* c) {
     Plant(c);
 }
 
-void PhysicsWorld2D::Impl::RefreshTrees() {
-    if (!treesStale) return;
-    treesStale = false;
+void PhysicsWorld2D::Impl::RefreshTrees(uint32_t layers) {
+    // Trees no query asks for stay stale: beams look for fighters, not for the shots around them.
+    uint32_t due = staleTrees & layers;
+    if (!due) return;
+    staleTrees &= ~due;
     // Static colliders are planted anew whenever they move; only bodies move by themselves.
     for (Rigidbody2D* rb : bodies) {
         for (Collider2D* c : rb->colliders_) {
             int32_t proxy = PhysicsAccess::TreeProxy(*c);
             b2Fixture* fixture = PhysicsAccess::Fixture(*c);
-            if (proxy < 0 || !fixture) continue;
+            if (proxy < 0 || !fixture || !((due >> PhysicsAccess::TreeLayer(*c)) & 1u)) continue;
             b2AABB box;
             fixture->GetShape()->ComputeAABB(&box, fixture->GetBody()->GetTransform(), 0);
             // Stretched along its travel, a moving box stays in place for a few steps.

@@ -9,6 +9,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/physics/Physics2D.h"
+#include "records/PhysicsLayer.h"
 
 namespace bench {
 
@@ -25,7 +26,8 @@ constexpr int kGapEvery = 100;
 constexpr float kRowSpacing = 4;
 constexpr float kShotSpeed = 20;
 constexpr float kWidth = static_cast<float>(kColumns);
-constexpr int kFighterLayer = 10, kShotLayer = 18;
+constexpr int kFighterLayer = LayerNumber(Layer::Fighter),
+              kShotLayer = LayerNumber(Layer::LobbyShot);
 
 struct Strip {
     float x0, x1, y;  // tiles x0..x1 (exclusive), top at y + 0.5
@@ -105,6 +107,8 @@ struct GamePhysicsScene::Impl {
     Impl() {
         world = &platform::PhysicsWorld2D::Require();
         platform::PhysicsSettings2D settings;
+        for (Layer layer : {Layer::Default, Layer::Fighter, Layer::LobbyShot})
+            settings.layers.push_back({std::string(LayerName(layer)), LayerNumber(layer)});
         // The shots' layer meets fighters only, as the raw scene's filter lets them.
         settings.collisions.push_back({"LobbyShot", {"Default", "LobbyShot"}});
         (void)world->Configure(settings);

@@ -33,6 +33,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Rendering.h"
 #include "records/ColorObject.h"
+#include "records/PhysicsLayer.h"
 #include "records/TechniqueSettings.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/TechniqueComponent.h"
@@ -51,7 +52,7 @@ constexpr int kRows = 10;
 constexpr float kRowSpacing = 4;
 constexpr float kWidth = 250;
 constexpr float kShotSpeed = 20;
-constexpr int kFighterLayer = 10;
+constexpr int kFighterLayer = LayerNumber(Layer::Fighter);
 constexpr int kMotions = 5;
 constexpr int kBeamMotion = 3;
 constexpr int kEffects = 300;

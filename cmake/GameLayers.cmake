@@ -1,8 +1,9 @@
 cmake_minimum_required(VERSION 3.25)
 
-# Game headers depend one way: a header includes its own folder, the folders below it and the
-# platform. A call that must go up stays in a .cpp file or goes through a seam. No game file
-# includes by a relative path (that would step around the game's include view).
+# Game headers depend one way: a header includes its own folder, the folders below it, the
+# protocol shared with the stand-in servers and the platform. A call that must go up stays in a
+# .cpp file or goes through a seam. No game file includes by a relative path (that would step
+# around the game's include view).
 #
 #   cmake -DROOT=<source tree> [-DSTAMP=<file touched when the tree passes>] -P GameLayers.cmake
 #
@@ -33,7 +34,7 @@ set(breaches "")
 foreach(folder IN LISTS folders)
     file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
     list(SORT files)
-    set(allowed ${folder} ${below_${folder}} platform)
+    set(allowed ${folder} ${below_${folder}} protocol platform)
     list(JOIN allowed "/, " allowed_text)
     foreach(file IN LISTS files)
         file(STRINGS ${ROOT}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")

@@ -1,6 +1,7 @@
 #include "core/Others.h"
 
 #include "platform/engine/Log.h"
+#include "records/PhysicsLayer.h"
 
 namespace {
 
@@ -56,9 +57,9 @@ int Others::GetPlayerRanking(int killCount) const {
 }
 
 int Others::GetEspecialTeam(int isTeam) const {
-    if (isTeam == 12) return 21;
-    if (isTeam == 13) return 22;
-    return 23;
+    if (isTeam == LayerNumber(Layer::T1)) return LayerNumber(Layer::T1Shot);
+    if (isTeam == LayerNumber(Layer::T2)) return LayerNumber(Layer::T2Shot);
+    return LayerNumber(Layer::NoTeamShot);
 }
 
 float Others::GetUpgradeExtra(float porcentagem, int currentUpgrade) const {

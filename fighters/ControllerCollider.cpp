@@ -31,6 +31,7 @@
 #include "platform/net/GameNetwork.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "records/HitEnums.h"
+#include "records/PhysicsLayer.h"
 #include "records/TechniqueSettings.h"
 #include "techniques/ComplexSpecialArt.h"
 #include "techniques/ControllerTechnique.h"
@@ -381,7 +382,7 @@ void ControllerCollider::OnTriggerExit2D(platform::Collider2D* hit) {
 
 void ControllerCollider::OnCollisionEnter2D(const platform::Collision2D& collision) {
     if (!_instance || _instance->Dead || !collision.gameObject) return;
-    if (collision.gameObject->Layer() != platform::PhysicsLayers2D::kDeath) return;
+    if (collision.gameObject->Layer() != LayerNumber(Layer::Death)) return;
     ::ControllerDeath* death = _instance->ControllerDeath();
     if (!death) return;
     if (_instance->OnDamageEffect() && lastOpponentId >= 0) {

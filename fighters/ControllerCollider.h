@@ -9,6 +9,7 @@
 #include "platform/engine/Object.h"
 #include "platform/physics/Collider2D.h"
 #include "records/DamageProperty.h"
+#include "records/PhysicsLayer.h"
 
 class ComplexSpecialArt;
 class NPCHandler;
@@ -30,7 +31,7 @@ public:
     static constexpr float kHazardDamage = 0.2f;
     // Attacker of mob and map damage.
     static constexpr int kMobAttacker = -5;
-    static constexpr int kTranslucentLayer = 20;
+    static constexpr int kTranslucentLayer = LayerNumber(::Layer::Translucent);
     static constexpr int kHitSound = 9;
     static constexpr int kGuardBreakSound = 12;
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/engine/Behaviour.h"
+#include "records/PhysicsLayer.h"
 
 class PlayerInstance;
 
@@ -14,7 +15,7 @@ public:
     static constexpr double kStreamEndDelay = 0.4;
     static constexpr double kReportDelay = 0.8;
     static constexpr int kDeathSound = 5;
-    static constexpr int kDeadLayer = 19;
+    static constexpr int kDeadLayer = LayerNumber(::Layer::Dead);
 
     ::PlayerInstance* _instance = nullptr;
     bool useDeathEffect = false;

@@ -6,6 +6,7 @@
 #include "platform/content/DataCheck.h"
 #include "platform/content/Json.h"
 #include "platform/physics/PhysicsLayers.h"
+#include "records/PhysicsLayer.h"
 
 using platform::DataError;
 using platform::Error;
@@ -32,12 +33,12 @@ struct Checker {
             return DataError(source, path + ".raycastLayer", "names no layer");
         probe.mask = 0;
         for (size_t i = 0; i < probe.raycastLayer.size(); ++i) {
-            int layer = platform::PhysicsLayers2D::NameToLayer(probe.raycastLayer[i]);
-            if (layer < 0)
+            std::optional<Layer> layer = LayerNamed(probe.raycastLayer[i]);
+            if (!layer)
                 return DataError(
                     source, path + ".raycastLayer[" + std::to_string(i) + "]",
                     "'" + platform::ShownText(probe.raycastLayer[i]) + "' names no layer");
-            probe.mask |= 1u << layer;
+            probe.mask |= LayerBit(*layer);
         }
         return {};
     }

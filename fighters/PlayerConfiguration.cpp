@@ -28,6 +28,7 @@
 #include "platform/ui/RichText.h"
 #include "records/BaseCharacter.h"
 #include "records/ColorObject.h"
+#include "records/PhysicsLayer.h"
 #include "records/UserTechnique.h"
 #include "ui/BaseHUDBar.h"
 
@@ -68,10 +69,10 @@ struct OutfitTally {
 
 namespace {
 
-constexpr int kLocalLayer = 10;
-constexpr int kRemoteLayer = 16;
-constexpr int kTeam1Layer = 12;
-constexpr int kTeam2Layer = 13;
+constexpr int kLocalLayer = LayerNumber(Layer::Fighter);
+constexpr int kRemoteLayer = LayerNumber(Layer::Copy);
+constexpr int kTeam1Layer = LayerNumber(Layer::T1);
+constexpr int kTeam2Layer = LayerNumber(Layer::T2);
 // The technique every fighter has in the walkable lobby.
 constexpr int kLobbyTechniqueSlot = 4;
 constexpr int kLobbyTechniqueId = 53;

@@ -53,6 +53,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Text.h"
 #include "records/InventoryElement.h"
+#include "records/PhysicsLayer.h"
 #include "records/UserTechnique.h"
 #include "techniques/ControllerTechnique.h"
 #include "techniques/OpponentTechnique.h"
@@ -78,8 +79,8 @@ constexpr platform::Vector2 kMeleeProbe{0, 0.65f};
 // move is replayed.
 constexpr platform::Vector2 kDamageColliderOffset{0.45f, 0.1f};
 constexpr platform::Vector2 kDamageColliderSize{0.5f, 0.5f};
-constexpr int kOwnerLayer = 10;
-constexpr int kCopyLayer = 16;
+constexpr int kOwnerLayer = LayerNumber(Layer::Fighter);
+constexpr int kCopyLayer = LayerNumber(Layer::Copy);
 
 platform::Transform& Child(platform::Transform& parent, const char* name,
                            platform::Vector2 at = {}) {

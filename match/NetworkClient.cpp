@@ -18,6 +18,7 @@
 #include "platform/input/Input.h"
 #include "platform/net/GameNetwork.h"
 #include "platform/net/NetCodec.h"
+#include "protocol/RemoteCalls.h"
 #include "records/UserTechnique.h"
 
 using platform::GameNetwork;
@@ -62,12 +63,12 @@ void NetworkClient::Update() {
     if (Input::GetKeyDown(KeyCode::F5)) ConnectOnLobby();
     if (Input::GetKeyDown(KeyCode::F6)) DisconnectFromServer();
     if (Input::GetKeyDown(KeyCode::F7)) SyncScore([] { Log::Info("done"); });
-    if (Input::GetKeyDown(KeyCode::F12)) Send("GetServerInfos", {0});
+    if (Input::GetKeyDown(KeyCode::F12)) Send(rpc::GetServerInfos, {0});
     if (Input::GetKeyDown(KeyCode::Alpha9)) ConnectOnAnotherDimension("desert_lobby", 0);
     if (Input::GetKeyDown(KeyCode::Alpha0)) ConnectOnAnotherDimension("hunt_1", 1);
-    if (Input::GetKeyDown(KeyCode::F9)) Send("CreateMatchKey", {true});
-    if (Input::GetKeyDown(KeyCode::F10)) Send("ConnectOnKey", {0});
-    if (Input::GetKeyDown(KeyCode::F11)) Send("StartMatch", {0});
+    if (Input::GetKeyDown(KeyCode::F9)) Send(rpc::CreateMatchKey, {true});
+    if (Input::GetKeyDown(KeyCode::F10)) Send(rpc::ConnectOnKey, {0});
+    if (Input::GetKeyDown(KeyCode::F11)) Send(rpc::StartMatch, {0});
 }
 
 bool NetworkClient::Send(const char* method, NetArgs args) {
@@ -192,7 +193,7 @@ void NetworkClient::ShowRoomRefusal() {
 
 void NetworkClient::OnSceneLoaded(const platform::Scene& scene) {
     if (scene.buildIndex == kMenuSceneIndex) {
-        if (IsConnected()) Send("OnConnectToLobby", {0});
+        if (IsConnected()) Send(rpc::OnConnectToLobby, {0});
         ShowRoomRefusal();
     } else if (scene.buildIndex == kArenaSceneIndex) {
         auto* configuration = platform::GameObject::FindObjectOfType<GameplayConfiguration>();
@@ -209,9 +210,9 @@ void NetworkClient::OnSceneLoaded(const platform::Scene& scene) {
 
 void NetworkClient::GetRoomData(const std::string& searchType, TextCallback onRequest,
                                 std::optional<std::vector<int>> mapData) {
-    const char* call = searchType == "Open"      ? "OpenServerList"
-                       : searchType == "Private" ? "PrivateServerList"
-                       : searchType == "Aposta"  ? "BetServerList"
+    const char* call = searchType == "Open"      ? rpc::OpenServerList
+                       : searchType == "Private" ? rpc::PrivateServerList
+                       : searchType == "Aposta"  ? rpc::BetServerList
                                                  : nullptr;
     if (!call) {
         // No call goes out, so no answer would ever come: answer with an empty list at once.
@@ -232,9 +233,9 @@ void NetworkClient::GetRoomData(const std::string& searchType, TextCallback onRe
 }
 
 void NetworkClient::CreateRoom(const CreateRoomData& data) {
-    Send("CreateRoom", {data.name, data.password, data.map.id, data.playerCount, data.teamMode,
-                        data.ignoreAttribute, data.reverseTransformation, data.useGadgets,
-                        static_cast<int>(data.gameMode), data.mapVariation});
+    Send(rpc::CreateRoom, {data.name, data.password, data.map.id, data.playerCount, data.teamMode,
+                           data.ignoreAttribute, data.reverseTransformation, data.useGadgets,
+                           static_cast<int>(data.gameMode), data.mapVariation});
 }
 
 void NetworkClient::ConnectRoom(int roomID, const std::string& password, TextCallback onFail) {
@@ -243,64 +244,64 @@ void NetworkClient::ConnectRoom(int roomID, const std::string& password, TextCal
         return;
     }
     onConnectRoomFail = std::move(onFail);
-    Send("ConnectRoom", {roomID, password});
+    Send(rpc::ConnectRoom, {roomID, password});
 }
 
 void NetworkClient::PlayDirect() {
-    Send("ConnectFirstRoom", {0});
+    Send(rpc::ConnectFirstRoom, {0});
 }
 
 void NetworkClient::ConnectOnLobby() {
-    Send("ConnectOnLobby", {0});
+    Send(rpc::ConnectOnLobby, {0});
 }
 
 void NetworkClient::ConnectOnAnotherDimension(const std::string& hash, int spawnIndex) {
-    Send("ConnectOnAnotherDimension", {hash, spawnIndex});
+    Send(rpc::ConnectOnAnotherDimension, {hash, spawnIndex});
 }
 
 void NetworkClient::RequestRankedMatch(Callback onFind) {
     onFindRankedMatch = std::move(onFind);
     const StaticComponents* hub = StaticComponents::instance.Get();
     int slot = hub && hub->UserData() ? hub->UserData()->currentSlot : -1;
-    Send("RequestRankedMatch", {slot});
+    Send(rpc::RequestRankedMatch, {slot});
 }
 
 void NetworkClient::CancelRankedMatch(Callback onCancel) {
-    if (Send("OnCancelRankedMatch", {true})) onCancelFindMatch.push_back(std::move(onCancel));
+    if (Send(rpc::OnCancelRankedMatch, {true})) onCancelFindMatch.push_back(std::move(onCancel));
 }
 
 void NetworkClient::JoinPlayerGroup() {
-    Send("JoinPlayerToGroup", {0});
+    Send(rpc::JoinPlayerToGroup, {0});
 }
 
 void NetworkClient::AbandonarPartida() {
     leftRoom_ = true;
-    Send("AbandonarPartida", {0});
+    Send(rpc::AbandonarPartida, {0});
 }
 
 void NetworkClient::OnOnRequestFailConfirmation(bool arg) {
-    Send("OnRequestFailResult", {arg});
+    Send(rpc::OnRequestFailResult, {arg});
 }
 
 void NetworkClient::RequestSyncInventory(Callback callback) {
-    if (Send("SyncInventory", {1})) OnSyncInventorySucess.push_back(std::move(callback));
+    if (Send(rpc::SyncInventory, {1})) OnSyncInventorySucess.push_back(std::move(callback));
 }
 
 void NetworkClient::CheckForGameplayItems(Callback callback) {
-    if (Send("CheckForGameplayItems", {true}))
+    if (Send(rpc::CheckForGameplayItems, {true}))
         onCheckForGameplayItems.push_back(std::move(callback));
 }
 
 void NetworkClient::SyncScore(Callback callback) {
-    if (Send("SyncScore", {true})) onSyncScore.push_back(std::move(callback));
+    if (Send(rpc::SyncScore, {true})) onSyncScore.push_back(std::move(callback));
 }
 
 void NetworkClient::OnPlayerJoinClan(const std::string& clanName) {
-    if (IsConnected()) Send("OnPlayerJoinClan", {clanName});
+    if (IsConnected()) Send(rpc::OnPlayerJoinClan, {clanName});
 }
 
 void NetworkClient::OnPlayerLeaveClan() {
-    if (IsConnected()) Send("OnPlayerLeaveClan", {""});
+    if (IsConnected()) Send(rpc::OnPlayerLeaveClan, {""});
 }
 
 // ---- calls from the server ----------------------------------------------------------------------
@@ -353,31 +354,31 @@ void NetworkClient::OnConnectedToRoom(const std::string& data, bool isRankedMatc
 }
 
 void NetworkClient::RegisterCalls(platform::NetworkView& view) {
-    view.On<int32_t>("ConectadoComSucesso", [this](int32_t /*coinRate*/) {
+    view.On<int32_t>(rpc::ConectadoComSucesso, [this](int32_t /*coinRate*/) {
         isConnected = true;
         if (onConnectSucess) {
             Callback callback = onConnectSucess;
             callback();
         }
     });
-    view.On<std::string>("Error", [this](const std::string& error) {
+    view.On<std::string>(rpc::Error, [this](const std::string& error) {
         if (!onConnectRoomFail) return;
         TextCallback callback = std::move(onConnectRoomFail);
         onConnectRoomFail = nullptr;
         callback(error);
     });
-    view.On<std::string>("ServerList", [this](const std::string& data) {
+    view.On<std::string>(rpc::ServerList, [this](const std::string& data) {
         if (!onRequestData) return;
         TextCallback callback = onRequestData;
         callback(data);
     });
     view.On<std::string, bool, bool, Vector2>(
-        "Vesk_ConnectedToRoom",
+        rpc::Vesk_ConnectedToRoom,
         [this](const std::string& data, bool ranked, bool lobby, Vector2 spawn) {
             OnConnectedToRoom(data, ranked, lobby, spawn);
         });
     view.On<int32_t, int32_t, std::string>(
-        "Vesk_PlayerJoinedGroup",
+        rpc::Vesk_PlayerJoinedGroup,
         [this](int32_t /*placarA*/, int32_t /*placarB*/, const std::string& itemData) {
             IsPlaying = true;
             if (GameplayManager* manager = GameplayManager::Instance())
@@ -386,37 +387,38 @@ void NetworkClient::RegisterCalls(platform::NetworkView& view) {
                     platform::GameObject::FindObjectOfType<GameplayConfiguration>())
                 configuration->OnPlayerJoinedGroup();
         });
-    view.On<int32_t>("AbandonarPartidaCallback", [this](int32_t) { LeaveMatch(); });
-    view.On<>("AbandonarPartida", [this] { AbandonarPartida(); });
+    view.On<int32_t>(rpc::AbandonarPartidaCallback, [this](int32_t) { LeaveMatch(); });
+    view.On<>(rpc::AbandonarPartida, [this] { AbandonarPartida(); });
     view.On<std::string, std::string>(
-        "OnRoomResult", [this](const std::string& data, const std::string& itemData) {
+        rpc::OnRoomResult, [this](const std::string& data, const std::string& itemData) {
             const StaticComponents* hub = StaticComponents::instance.Get();
             if (hub && hub->UserInventory())
                 hub->UserInventory()->UpdateInventoryElements(itemData);
             onRoomResult(data, IsRankedMatch);
         });
-    view.On<int32_t>("OnRequestFail", [](int32_t errorId) {
+    view.On<int32_t>(rpc::OnRequestFail, [](int32_t errorId) {
         Log::Warning("the server could not store the match score (error ", errorId, ")");
         if (GameplayManager* manager = GameplayManager::Instance()) manager->OnRequestFail(errorId);
     });
-    view.On<bool>("OnCancelRankedMatch", [this](bool) { RunOldest(onCancelFindMatch); });
-    view.On<int32_t>("OnSyncInventory", [this](int32_t) { RunOldest(OnSyncInventorySucess); });
-    view.On<bool>("OnCheckForGameplayItems", [this](bool) { RunOldest(onCheckForGameplayItems); });
-    view.On<bool>("OnSyncScore", [this](bool) { RunOldest(onSyncScore); });
-    view.On<bool>("OnSyncScoreFail", [this](bool) {
+    view.On<bool>(rpc::OnCancelRankedMatch, [this](bool) { RunOldest(onCancelFindMatch); });
+    view.On<int32_t>(rpc::OnSyncInventory, [this](int32_t) { RunOldest(OnSyncInventorySucess); });
+    view.On<bool>(rpc::OnCheckForGameplayItems,
+                  [this](bool) { RunOldest(onCheckForGameplayItems); });
+    view.On<bool>(rpc::OnSyncScore, [this](bool) { RunOldest(onSyncScore); });
+    view.On<bool>(rpc::OnSyncScoreFail, [this](bool) {
         Log::Warning("the server could not synchronise the score");
         RunOldest(onSyncScore);
     });
-    view.On<int32_t>("CoinEventFeedback", [](int32_t) { Log::Info("valor modificado"); });
-    view.On<int32_t, int32_t>("GetServerInfos", [](int32_t playerCount, int32_t roomCount) {
+    view.On<int32_t>(rpc::CoinEventFeedback, [](int32_t) { Log::Info("valor modificado"); });
+    view.On<int32_t, int32_t>(rpc::GetServerInfos, [](int32_t playerCount, int32_t roomCount) {
         Log::Info("Room Count: ", roomCount);
         Log::Info("Player Count: ", playerCount);
     });
-    view.On<int32_t>("ObjectCount",
+    view.On<int32_t>(rpc::ObjectCount,
                      [](int32_t objectCount) { Log::Info("Object Count: ", objectCount); });
-    view.On<std::string>("DebugList", [](const std::string& list) { Log::Info(list); });
-    view.On<>("FailedVersion", [] {});
+    view.On<std::string>(rpc::DebugList, [](const std::string& list) { Log::Info(list); });
+    view.On<>(rpc::FailedVersion, [] {});
     view.On<std::string, std::string, std::string, int32_t>(
-        "ReceiveMessage",
+        rpc::ReceiveMessage,
         [](const std::string&, const std::string&, const std::string&, int32_t) {});
 }

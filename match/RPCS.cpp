@@ -22,6 +22,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
 #include "platform/net/NetworkView.h"
+#include "protocol/RemoteCalls.h"
 #include "records/UserTechnique.h"
 
 using platform::NetMessageInfo;
@@ -71,123 +72,123 @@ void RPCS::SendOnlyWhileConnected(std::string_view method, platform::NetArgs arg
 }
 
 void RPCS::RequestStand(int standId) {
-    Send("RequestStand", {standId});
+    Send(rpc::RequestStand, {standId});
 }
 
 void RPCS::DisposeStand() {
-    Send("DisposeStand", {false});
+    Send(rpc::DisposeStand, {false});
 }
 
 void RPCS::SetStandPos(Vector2 pos) {
-    Send("SetStandPos", {pos});
+    Send(rpc::SetStandPos, {pos});
 }
 
 void RPCS::PipeTeleport(Vector2 targetPos) {
-    Send("PipeTeleport", {targetPos});
+    Send(rpc::PipeTeleport, {targetPos});
 }
 
 void RPCS::UseInventoryItem(int itemId) {
-    Send("UseItem", {itemId});
+    Send(rpc::UseItem, {itemId});
 }
 
 void RPCS::ResetRotation() {
-    Send("ResetRotation", {true});
+    Send(rpc::ResetRotation, {true});
 }
 
 void RPCS::OverrireTechniqueDirection(int techniqueNetworkId, int direction) {
-    Send("OverrireTechniqueDirection", {techniqueNetworkId, direction});
+    Send(rpc::OverrireTechniqueDirection, {techniqueNetworkId, direction});
 }
 
 void RPCS::SyncRotation(Vector2 rotatePointPosition, float angle, int direction) {
-    Send("SyncRotation", {rotatePointPosition, angle, direction});
+    Send(rpc::SyncRotation, {rotatePointPosition, angle, direction});
 }
 
 void RPCS::ForceDisposeHelper() {
-    Send("ForceDisposeHelper", {true});
+    Send(rpc::ForceDisposeHelper, {true});
 }
 
 void RPCS::FinishTechniqueImmediatly(bool useCompensation, int networkTechniqueIndex) {
-    Send("FinishTechniqueImmediatly", {useCompensation, networkTechniqueIndex});
+    Send(rpc::FinishTechniqueImmediatly, {useCompensation, networkTechniqueIndex});
 }
 
 void RPCS::SyncTeleportEffect(int id, bool fadeIn) {
-    Send("SyncTeleportEffect", {id, fadeIn});
+    Send(rpc::SyncTeleportEffect, {id, fadeIn});
 }
 
 void RPCS::EnableCollider(const std::string& hash) {
-    SendOnlyWhileConnected("EnableCollider", {hash});
+    SendOnlyWhileConnected(rpc::EnableCollider, {hash});
 }
 
 void RPCS::DisableCollider() {
-    SendOnlyWhileConnected("DisableCollider", {0});
+    SendOnlyWhileConnected(rpc::DisableCollider, {0});
 }
 
 void RPCS::SynchronizeAnimation(const std::string& name) {
-    SendOnlyWhileConnected("SynchronizeAnimation", {name});
+    SendOnlyWhileConnected(rpc::SynchronizeAnimation, {name});
 }
 
 void RPCS::SyncAnimation(const std::string& hash, int effectId, bool enableAura,
                          const std::string& colors, int helper) {
-    SendOnlyWhileConnected("SyncAnimation", {hash, effectId, enableAura, colors, helper});
+    SendOnlyWhileConnected(rpc::SyncAnimation, {hash, effectId, enableAura, colors, helper});
 }
 
 void RPCS::CancelTechnique() {
-    Send("CancelTechnique", {true});
+    Send(rpc::CancelTechnique, {true});
 }
 
 void RPCS::SyncTechnique(int settingsId, int launchCounter, Vector2 position, Vector2 moveDirection,
                          int propertyIndex, int colorIndex, int direction, float angle,
                          const std::string& colors, int helper) {
-    Send("SyncTechnique", {settingsId, launchCounter, position, moveDirection, propertyIndex,
-                           colorIndex, direction, angle, colors, helper});
+    Send(rpc::SyncTechnique, {settingsId, launchCounter, position, moveDirection, propertyIndex,
+                              colorIndex, direction, angle, colors, helper});
 }
 
 void RPCS::OnFlip(int direction) {
-    SendOnlyWhileConnected("Flip", {direction});
+    SendOnlyWhileConnected(rpc::Flip, {direction});
 }
 
 void RPCS::FlipRenderer(int direction) {
-    SendOnlyWhileConnected("FlipRenderer", {direction});
+    SendOnlyWhileConnected(rpc::FlipRenderer, {direction});
 }
 
 void RPCS::SyncHealth(float value) {
-    Send("SyncHealth", {value});
+    Send(rpc::SyncHealth, {value});
 }
 
 void RPCS::PlayerDeath() {
-    Send("OnDead", {0});
+    Send(rpc::OnDead, {0});
 }
 
 void RPCS::OnEnableAura(bool enable) {
-    Send("EnableAura", {enable});
+    Send(rpc::EnableAura, {enable});
 }
 
 void RPCS::EnableAuraOnly(bool enable) {
-    Send("EnableAuraOnly", {enable});
+    Send(rpc::EnableAuraOnly, {enable});
 }
 
 void RPCS::EnableFloorFX(bool enable) {
-    Send("EnableFloorFX", {enable});
+    Send(rpc::EnableFloorFX, {enable});
 }
 
 void RPCS::OnEnableDashAura(bool enable) {
-    Send("EnableDashAura", {enable});
+    Send(rpc::EnableDashAura, {enable});
 }
 
 void RPCS::RequestTransformation(bool increase) {
-    SendOnlyWhileConnected("UpdateTransformation", {increase});
+    SendOnlyWhileConnected(rpc::UpdateTransformation, {increase});
 }
 
 void RPCS::RequestPropertyTransformation(int id) {
-    Send("RequestPropertyTransformation", {id});
+    Send(rpc::RequestPropertyTransformation, {id});
 }
 
 void RPCS::ResetPropertyTransformation() {
-    Send("ResetPropertyTransformation", {true});
+    Send(rpc::ResetPropertyTransformation, {true});
 }
 
 void RPCS::TeleportToPosition(Vector2 position) {
-    SendOnlyWhileConnected("TeleportToPosition", {position});
+    SendOnlyWhileConnected(rpc::TeleportToPosition, {position});
 }
 
 // ---- handlers -----------------------------------------------------------------------------------
@@ -222,13 +223,14 @@ void RPCS::Start() {
 void RPCS::RegisterCalls(platform::NetworkView& view) {
     platform::Handle<RPCS> me(this);
 
-    view.On<int32_t>("OnRequestStand", [me](int32_t standId) {
+    view.On<int32_t>(rpc::OnRequestStand, [me](int32_t standId) {
         RPCS_SELF(Run(self->reactions.requestStand, standId));
     });
-    view.On<bool>("OnDisposeStand", [me](bool) { RPCS_SELF(Run(self->reactions.disposeStand)); });
-    view.On<Vector2>("OnSetStandPos",
+    view.On<bool>(rpc::OnDisposeStand,
+                  [me](bool) { RPCS_SELF(Run(self->reactions.disposeStand)); });
+    view.On<Vector2>(rpc::OnSetStandPos,
                      [me](Vector2 pos) { RPCS_SELF(Run(self->reactions.setStandPos, pos)); });
-    view.On<Vector2>("OnPipeTeleport", [me](Vector2 pos, const NetMessageInfo& info) {
+    view.On<Vector2>(rpc::OnPipeTeleport, [me](Vector2 pos, const NetMessageInfo& info) {
         RPCS_SELF({
             self->Teleport(pos, info.timestamp);
             if (self->IsOwner()) {
@@ -237,41 +239,41 @@ void RPCS::RegisterCalls(platform::NetworkView& view) {
             }
         });
     });
-    view.On<Vector2>("TeleportToPos", [me](Vector2 pos, const NetMessageInfo& info) {
+    view.On<Vector2>(rpc::TeleportToPos, [me](Vector2 pos, const NetMessageInfo& info) {
         RPCS_SELF(self->Teleport(pos, info.timestamp));
     });
-    view.On<int32_t, bool>("OnSyncTeleportEffect", [me](int32_t id, bool fadeIn) {
+    view.On<int32_t, bool>(rpc::OnSyncTeleportEffect, [me](int32_t id, bool fadeIn) {
         RPCS_SELF(if (fadeIn) Run(self->reactions.playTeleportFadeIn, id));
     });
-    view.On<int32_t>("OnFlipNetwork", [me](int32_t direction) {
+    view.On<int32_t>(rpc::OnFlipNetwork, [me](int32_t direction) {
         RPCS_SELF(if (self->_instance && self->_instance->ControllerTransform())
                       self->_instance->ControllerTransform()
                           ->Flip(direction));
     });
-    view.On<int32_t>("OnFlipRenderer", [me](int32_t direction) {
+    view.On<int32_t>(rpc::OnFlipRenderer, [me](int32_t direction) {
         RPCS_SELF(if (self->_instance && self->_instance->ControllerTransform())
                       self->_instance->ControllerTransform()
                           ->FlipRendererObject(direction));
     });
     view.On<int32_t, std::string>(
-        "OnRequestTransformation", [me](int32_t value, const std::string& attributeData) {
+        rpc::OnRequestTransformation, [me](int32_t value, const std::string& attributeData) {
             RPCS_SELF(Run(self->reactions.configureOnTransformation, value, attributeData));
         });
-    view.On<int32_t, std::string>("RequestPropertyTransformationOnClient",
+    view.On<int32_t, std::string>(rpc::RequestPropertyTransformationOnClient,
                                   [me](int32_t id, const std::string& attributes) {
                                       RPCS_SELF({
                                           self->ApplyAttributes(attributes);
                                           Run(self->reactions.transformationByProperty, id);
                                       });
                                   });
-    view.On<int32_t, std::string>("OnRequestPropertyTransformation",
+    view.On<int32_t, std::string>(rpc::OnRequestPropertyTransformation,
                                   [me](int32_t id, const std::string& attributes) {
                                       RPCS_SELF({
                                           self->ApplyAttributes(attributes);
                                           Run(self->reactions.directProxyTransformation, true, id);
                                       });
                                   });
-    view.On<std::string>("OnResetPropertyTransformation", [me](const std::string& attributes) {
+    view.On<std::string>(rpc::OnResetPropertyTransformation, [me](const std::string& attributes) {
         RPCS_SELF({
             self->ApplyAttributes(attributes);
             if (self->IsOwner())
@@ -280,22 +282,22 @@ void RPCS::RegisterCalls(platform::NetworkView& view) {
                 Run(self->reactions.directProxyTransformation, false, -1);
         });
     });
-    view.On<int32_t>("OnDefeatOpponent",
+    view.On<int32_t>(rpc::OnDefeatOpponent,
                      [me](int32_t index) { RPCS_SELF(self->OnDefeatOpponent(index)); });
-    view.On<float, int32_t>("OnDamage", [me](float damage, int32_t attackerId) {
+    view.On<float, int32_t>(rpc::OnDamage, [me](float damage, int32_t attackerId) {
         RPCS_SELF(self->OnDamage(damage, attackerId));
     });
-    view.On<float>("OnMobDamage",
+    view.On<float>(rpc::OnMobDamage,
                    [me](float damage) { RPCS_SELF(self->OnDamage(damage, kMobAttacker)); });
-    view.On<std::string>("UpdateAttributes", [me](const std::string& attributes) {
+    view.On<std::string>(rpc::UpdateAttributes, [me](const std::string& attributes) {
         RPCS_SELF(self->UpdateAttributes(attributes));
     });
-    view.On<bool>("OnSpawnComplete", [me](bool) {
+    view.On<bool>(rpc::OnSpawnComplete, [me](bool) {
         RPCS_SELF(if (self->_instance && self->_instance->Configuration())
                       self->_instance->Configuration()
                           ->OnSpawnComplete());
     });
-    view.On<float>("OnSyncHealth", [me](float value) {
+    view.On<float>(rpc::OnSyncHealth, [me](float value) {
         RPCS_SELF(if (ControllerHealth* health = self->Health())
                       health->UpdateOpponentHealth(value));
     });
@@ -308,58 +310,62 @@ void RPCS::RegisterCopyCalls(platform::NetworkView& view) {
     platform::Handle<RPCS> me(this);
     // Replays of the owner's actions: only a copy has an owner elsewhere to replay.
 #define RPCS_COPY(...) RPCS_SELF(if (self->IsCopy()) { __VA_ARGS__; })
-    view.On<bool>("OnResetRotation", [me](bool) { RPCS_COPY(Run(self->reactions.disablePivot)); });
-    view.On<int32_t, int32_t>("OnOverrideTechniqueDirection", [me](int32_t id, int32_t direction) {
-        RPCS_COPY(Run(self->reactions.overrideTechniqueDirection, id, direction));
-    });
+    view.On<bool>(rpc::OnResetRotation,
+                  [me](bool) { RPCS_COPY(Run(self->reactions.disablePivot)); });
+    view.On<int32_t, int32_t>(
+        rpc::OnOverrideTechniqueDirection, [me](int32_t id, int32_t direction) {
+            RPCS_COPY(Run(self->reactions.overrideTechniqueDirection, id, direction));
+        });
     view.On<Vector2, float, int32_t>(
-        "OnSyncRotation", [me](Vector2 point, float angle, int32_t direction) {
+        rpc::OnSyncRotation, [me](Vector2 point, float angle, int32_t direction) {
             RPCS_COPY(Run(self->reactions.rotate, point, angle, direction));
         });
-    view.On<bool>("OnForceDisposeHelper",
+    view.On<bool>(rpc::OnForceDisposeHelper,
                   [me](bool) { RPCS_COPY(Run(self->reactions.disposeHelper)); });
-    view.On<bool, int32_t>("OnFinishTechniqueImmediatly", [me](bool compensation, int32_t index) {
-        RPCS_COPY(Run(self->reactions.finishTechniqueImmediatly, compensation, index));
-    });
-    view.On<bool>("OnEnableLegacyCollider", [me](bool enable) {
+    view.On<bool, int32_t>(
+        rpc::OnFinishTechniqueImmediatly, [me](bool compensation, int32_t index) {
+            RPCS_COPY(Run(self->reactions.finishTechniqueImmediatly, compensation, index));
+        });
+    view.On<bool>(rpc::OnEnableLegacyCollider, [me](bool enable) {
         RPCS_COPY(self->_opponentController->EnableLegacyCollider(enable));
     });
-    view.On<std::string>("OnEnableCollider", [me](const std::string& hash) {
+    view.On<std::string>(rpc::OnEnableCollider, [me](const std::string& hash) {
         RPCS_COPY(self->_opponentController->EnableCollider(hash));
     });
-    view.On<int32_t>("OnDisableCollider", [me](int32_t) {
+    view.On<int32_t>(rpc::OnDisableCollider, [me](int32_t) {
         RPCS_COPY(if (!OnLobby()) self->_opponentController->DisableCollider());
     });
-    view.On<std::string>("OnSynchronizeAnimation", [me](const std::string& hash) {
+    view.On<std::string>(rpc::OnSynchronizeAnimation, [me](const std::string& hash) {
         RPCS_COPY(self->_opponentController->UpdateAnimation(hash));
     });
     view.On<std::string, int32_t, bool, std::string, int32_t>(
-        "OnSyncAnimation", [me](const std::string& hash, int32_t effectId, bool enableAura,
-                                const std::string& colors, int32_t helper) {
+        rpc::OnSyncAnimation, [me](const std::string& hash, int32_t effectId, bool enableAura,
+                                   const std::string& colors, int32_t helper) {
             RPCS_COPY(
                 Run(self->reactions.syncAnimation, hash, effectId, enableAura, colors, helper));
         });
-    view.On<bool>("OnCancelTechnique",
+    view.On<bool>(rpc::OnCancelTechnique,
                   [me](bool) { RPCS_COPY(Run(self->reactions.requestCancelTechnique)); });
     view.On<int32_t, int32_t, Vector2, Vector2, int32_t, int32_t, int32_t, float, std::string,
-            int32_t>("OnSyncTechnique",
+            int32_t>(rpc::OnSyncTechnique,
                      [me](int32_t techniqueId, int32_t index, Vector2 target, Vector2 move,
                           int32_t property, int32_t color, int32_t direction, float angle,
                           const std::string& colors, int32_t helper) {
                          RPCS_COPY(Run(self->reactions.requestTechnique, techniqueId, index, target,
                                        move, property, color, direction, angle, colors, helper));
                      });
-    view.On<>("OnStopTechnique", [me] { RPCS_COPY(Run(self->reactions.disableTechniques)); });
-    view.On<int32_t>("OnDead", [me](int32_t) { RPCS_COPY(self->_opponentController->OnDeath()); });
-    view.On<bool>("EnableAura",
+    view.On<>(rpc::OnStopTechnique, [me] { RPCS_COPY(Run(self->reactions.disableTechniques)); });
+    view.On<int32_t>(rpc::OnDead,
+                     [me](int32_t) { RPCS_COPY(self->_opponentController->OnDeath()); });
+    view.On<bool>(rpc::EnableAura,
                   [me](bool enable) { RPCS_COPY(self->_opponentController->ActiveAura(enable)); });
-    view.On<bool>("OnEnableAuraOnly", [me](bool enable) {
+    view.On<bool>(rpc::OnEnableAuraOnly, [me](bool enable) {
         RPCS_COPY(self->_opponentController->EnableAuraOnly(enable));
     });
-    view.On<bool>("OnEnableFloorFX", [me](bool enable) {
+    view.On<bool>(rpc::OnEnableFloorFX, [me](bool enable) {
         RPCS_COPY(self->_opponentController->EnableFloorEffect(enable));
     });
-    view.On<bool>("EnableDashAura", [me](bool enable) {
+    view.On<bool>(rpc::EnableDashAura, [me](bool enable) {
         RPCS_COPY(self->_opponentController->ActiveDashAura(enable));
     });
 #undef RPCS_COPY
@@ -370,32 +376,32 @@ void RPCS::RegisterOwnerCalls(platform::NetworkView& view) {
     // The server's decisions about the fighter this client plays; a copy's own client applies
     // them, so here they are dropped.
 #define RPCS_OWNER(...) RPCS_SELF(if (self->IsOwner()) { __VA_ARGS__; })
-    view.On<int32_t, int32_t>("OnUseInventoryItem", [me](int32_t itemId, int32_t amount) {
+    view.On<int32_t, int32_t>(rpc::OnUseInventoryItem, [me](int32_t itemId, int32_t amount) {
         RPCS_OWNER({
             StaticComponents* hub = StaticComponents::instance.Get();
             if (hub && hub->UserInventory()) hub->UserInventory()->OverrideAmount(itemId, amount);
         });
     });
-    view.On<float>("Energy", [me](float value) {
+    view.On<float>(rpc::Energy, [me](float value) {
         RPCS_OWNER(if (ControllerCharging* charging = self->Charging())
                        charging->OverrideEnergy(value));
     });
-    view.On<float>("NetworkEnergy", [me](float value) {
+    view.On<float>(rpc::NetworkEnergy, [me](float value) {
         RPCS_OWNER(if (ControllerCharging* charging = self->Charging())
                        charging->ExternalEnergy(value));
     });
-    view.On<float>("ExternalST", [me](float value) {
+    view.On<float>(rpc::ExternalST, [me](float value) {
         RPCS_OWNER(if (ControllerCharging* charging = self->Charging())
                        charging->ExternalSoulPoint(value));
     });
-    view.On<float>("ExternalLife", [me](float value) {
+    view.On<float>(rpc::ExternalLife, [me](float value) {
         RPCS_OWNER(if (ControllerHealth* health = self->Health()) health->ExternalIncrease(value));
     });
-    view.On<float>("OverrideLife", [me](float value) {
+    view.On<float>(rpc::OverrideLife, [me](float value) {
         RPCS_OWNER(if (ControllerHealth* health = self->Health()) health->OverrideLife(value));
     });
-    view.On<bool>("ResetInstance", [me](bool) { RPCS_OWNER(self->DestroyInstance()); });
-    view.On<bool>("RequestDestroyInstance", [me](bool) {
+    view.On<bool>(rpc::ResetInstance, [me](bool) { RPCS_OWNER(self->DestroyInstance()); });
+    view.On<bool>(rpc::RequestDestroyInstance, [me](bool) {
         RPCS_OWNER({
             self->DestroyInstance();
             if (Room* room = Room::instance.Get()) room->OnUserDestroyed();

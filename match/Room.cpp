@@ -17,6 +17,7 @@
 #include "platform/engine/Log.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/RichText.h"
+#include "protocol/RemoteCalls.h"
 #include "records/CoinProperty.h"
 #include "records/LocalTechniqueData.h"
 #include "records/UserTechnique.h"
@@ -113,28 +114,28 @@ void Room::Send(const char* method, NetArgs args) {
 
 void Room::OnTileDamage(TileCell cell) {
     platform::Json json{{"x", cell.x}, {"y", cell.y}, {"z", cell.z}};
-    Send("OnTileCollider", {json.dump()});
+    Send(rpc::OnTileCollider, {json.dump()});
 }
 
 void Room::NetworkMeleeDamage(int opponentId, bool onDefense, Vector2 pos) {
-    Send("NetworkMeleeDamage", {opponentId, onDefense, pos});
+    Send(rpc::NetworkMeleeDamage, {opponentId, onDefense, pos});
 }
 
 void Room::NetworkMobDamage(int networkId, bool onDefense, Vector2 pos) {
-    Send("OnMobDamage", {networkId, onDefense, pos});
+    Send(rpc::OnMobDamage, {networkId, onDefense, pos});
 }
 
 void Room::NetworkTechniqueDamage(int opponentId, bool onDefense, Vector2 pos,
                                   TechniqueDamageType type) {
-    Send("NetworkTechniqueDamage", {opponentId, onDefense, pos, static_cast<int>(type)});
+    Send(rpc::NetworkTechniqueDamage, {opponentId, onDefense, pos, static_cast<int>(type)});
 }
 
 void Room::RequestExplosionAtPosition(Vector2 pos) {
-    Send("RequestExplosionAtPosition", {pos});
+    Send(rpc::RequestExplosionAtPosition, {pos});
 }
 
 void Room::NPCHealing(int npcId) {
-    Send("NPCHealing", {npcId});
+    Send(rpc::NPCHealing, {npcId});
 }
 
 void Room::ReadyToRankedMode(Callback onInitialize,
@@ -146,33 +147,33 @@ void Room::ReadyToRankedMode(Callback onInitialize,
     onUserWinMatch = std::move(onWinMatch);
     onOpponentLeftMatch = std::move(onOpponentLeft);
     onCancelMatch = std::move(onCancel);
-    Send("ReadyToRankedMode", {true});
+    Send(rpc::ReadyToRankedMode, {true});
 }
 
 void Room::ReadyToNextRound() {
-    Send("ReadyToRankedMode", {true});
+    Send(rpc::ReadyToRankedMode, {true});
 }
 
 void Room::OnIntroComplete() {
     if (ignoreIntro) return;
-    Send("OnIntroComplete", {true});
+    Send(rpc::OnIntroComplete, {true});
 }
 
 void Room::OnExitRoundMessage() {
-    Send("OnExitRoundMessage", {true});
+    Send(rpc::OnExitRoundMessage, {true});
 }
 
 void Room::OnUserDestroyed() {
-    Send("OnUserDestroyed", {true});
+    Send(rpc::OnUserDestroyed, {true});
 }
 
 void Room::RequestScoreOnServer(bool doubleReward) {
     platform::Log::Info("RequestScoreOnServer");
-    Send("RequestScoreOnServer", {doubleReward});
+    Send(rpc::RequestScoreOnServer, {doubleReward});
 }
 
 void Room::CheckForWinner() {
-    Send("CheckForWinner", {true});
+    Send(rpc::CheckForWinner, {true});
 }
 
 NetArgs Room::RespawnValues(const RespawnData& d) {
@@ -203,19 +204,19 @@ NetArgs Room::RespawnValues(const RespawnData& d) {
 }
 
 void Room::Respaw(const RespawnData& data) {
-    Send("RespawPlayer", RespawnValues(data));
+    Send(rpc::RespawPlayer, RespawnValues(data));
 }
 
 void Room::Death(int killerID) {
-    Send("Death", {killerID});
+    Send(rpc::Death, {killerID});
 }
 
 void Room::ChatMessage(const std::string& message) {
-    Send("UpdateChat", {message});
+    Send(rpc::UpdateChat, {message});
 }
 
 void Room::DestroyGadget(int instanceId, int id) {
-    Send("OnGetGadget", {instanceId, id});
+    Send(rpc::OnGetGadget, {instanceId, id});
 }
 
 // ---- lines shown --------------------------------------------------------------------------------
@@ -326,28 +327,29 @@ void Room::OnUpdateChat(const std::string& senderName, const std::string& messag
 
 void Room::RegisterCalls(platform::NetworkView& view) {
     using std::string;
-    view.On<bool>("OnEnableAnimatedObjects",
+    view.On<bool>(rpc::OnEnableAnimatedObjects,
                   [this](bool enable) { reactions.enableAnimatedObjects(enable); });
     view.On<float, Vector2, bool>(
-        "OnNetworkMeleeDamage",
+        rpc::OnNetworkMeleeDamage,
         [this](float damage, Vector2 pos, bool critical) { ShowDamage(damage, pos, critical); });
     view.On<float, Vector2, bool>(
-        "OnNetworkTechniqueDamage",
+        rpc::OnNetworkTechniqueDamage,
         [this](float damage, Vector2 pos, bool critical) { ShowDamage(damage, pos, critical); });
-    view.On<Vector2>("OnRequestExplosionAtPosition",
+    view.On<Vector2>(rpc::OnRequestExplosionAtPosition,
                      [this](Vector2 pos) { reactions.requestExplosion(pos); });
-    view.On<string>("OnGetLoot", [this](const string& query) { OnGetLoot(query); });
-    view.On<Vector3, float>(
-        "SyncTileDamage", [this](Vector3 pos, float life) { reactions.syncTileDamage(pos, life); });
-    view.On<string>("BufferedTileDamage",
+    view.On<string>(rpc::OnGetLoot, [this](const string& query) { OnGetLoot(query); });
+    view.On<Vector3, float>(rpc::SyncTileDamage, [this](Vector3 pos, float life) {
+        reactions.syncTileDamage(pos, life);
+    });
+    view.On<string>(rpc::BufferedTileDamage,
                     [this](const string& data) { reactions.syncTileAwake(data); });
-    view.On<Vector3>("OnTileDestroy", [this](Vector3 pos) {
+    view.On<Vector3>(rpc::OnTileDestroy, [this](Vector3 pos) {
         TileCell cell{TruncateCell(pos.x), TruncateCell(pos.y), TruncateCell(pos.z)};
         reactions.destroyTileByRPC(cell);
     });
-    view.On<string>("BufferedTileDestroy",
+    view.On<string>(rpc::BufferedTileDestroy,
                     [this](const string& data) { reactions.destroyTileAwake(data); });
-    view.On<int32_t>("OnReadyToRankedMode", [this](int32_t round) {
+    view.On<int32_t>(rpc::OnReadyToRankedMode, [this](int32_t round) {
         if (!IsDefinedValue(static_cast<::Round>(round))) {
             platform::Log::Warning("\"OnReadyToRankedMode\" with round ", round,
                                    ", which is none; the round stays ",
@@ -360,19 +362,19 @@ void Room::RegisterCalls(platform::NetworkView& view) {
             callback();
         }
     });
-    view.On<bool, float>("OnInitializeRound", [this](bool useTimer, float seconds) {
+    view.On<bool, float>(rpc::OnInitializeRound, [this](bool useTimer, float seconds) {
         if (!useTimer) return;
         reactions.startRoundTimer(seconds);
         EnableGameplayWindow(true);
     });
-    view.On<int32_t, bool, bool>("OnKO", [this](int32_t networkId, bool winner, bool timeout) {
+    view.On<int32_t, bool, bool>(rpc::OnKO, [this](int32_t networkId, bool winner, bool timeout) {
         OnKO(networkId, winner, timeout);
     });
-    view.On<bool>("OnTie", [this](bool) {
+    view.On<bool>(rpc::OnTie, [this](bool) {
         EnableGameplayWindow(false);
         QueueRoundMessages({"Tie"});
     });
-    view.On<string, bool>("OnUserWinRound", [this](const string& userName, bool tie) {
+    view.On<string, bool>(rpc::OnUserWinRound, [this](const string& userName, bool tie) {
         EnableGameplayWindow(false);
         reactions.resetRoundTimer();
         if (onUserWinRound) {
@@ -380,67 +382,67 @@ void Room::RegisterCalls(platform::NetworkView& view) {
             callback(userName, tie);
         }
     });
-    view.On<string>("OnUserWinMatch", [this](const string& userName) {
+    view.On<string>(rpc::OnUserWinMatch, [this](const string& userName) {
         if (onUserWinMatch) {
             auto callback = onUserWinMatch;
             callback(userName);
         }
     });
-    view.On<bool>("OnOpponentLeftRankedMatch", [this](bool) {
+    view.On<bool>(rpc::OnOpponentLeftRankedMatch, [this](bool) {
         OpponentLeftMatch = true;
         if (onOpponentLeftMatch) {
             Callback callback = onOpponentLeftMatch;
             callback();
         }
     });
-    view.On<bool>("OnCancelMatch", [this](bool) {
+    view.On<bool>(rpc::OnCancelMatch, [this](bool) {
         IsMatchCanceled = true;
         if (onCancelMatch) {
             Callback callback = onCancelMatch;
             callback();
         }
     });
-    view.On<string>("SetRespawEnabled", [this](const string& itemData) {
+    view.On<string>(rpc::SetRespawEnabled, [this](const string& itemData) {
         if (GameplayManager* manager = GameplayManager::Instance())
             manager->ConfigureItemInventory(itemData);
         reactions.playerDefeated();
     });
     view.On<string, int32_t, string>(
-        "UpdateLog", [this](const string& nickname, int32_t /*color*/, const string& message) {
+        rpc::UpdateLog, [this](const string& nickname, int32_t /*color*/, const string& message) {
             AddLogLine(LogLine(nickname, message, OnLobby()));
         });
-    view.On<string, int32_t>("Log_OnDefeatHimself", [this](const string& userName, int32_t) {
+    view.On<string, int32_t>(rpc::Log_OnDefeatHimself, [this](const string& userName, int32_t) {
         AddLogLine(RichText::Escape(userName) + " <color=red>defeated</color> himself");
     });
-    view.On<string, int32_t>("Log_OnDefeatByMob", [this](const string& userName, int32_t) {
+    view.On<string, int32_t>(rpc::Log_OnDefeatByMob, [this](const string& userName, int32_t) {
         AddLogLine(RichText::Escape(userName) + " <color=red>defeated</color> by mob");
     });
     view.On<string, int32_t, int32_t, string, int32_t, string, string>(
-        "UpdateLogPVP", [this](const string& killer, int32_t, int32_t, const string& defeated,
-                               int32_t, const string& team, const string& /*killerTeam*/) {
+        rpc::UpdateLogPVP, [this](const string& killer, int32_t, int32_t, const string& defeated,
+                                  int32_t, const string& team, const string& /*killerTeam*/) {
             AddLogLine(RichText::Escape(killer) + "<color=#a52a2aff> Defeated </color>" +
                        RichText::Escape(defeated));
             if (team != "NT") reactions.setTeamPoint(team);
         });
     view.On<string, string, string, string, int32_t, int32_t, int32_t>(
-        "UpdateChat", [this](const string& senderName, const string& /*slotName*/,
-                             const string& /*senderTag*/, const string& message, int32_t /*color*/,
-                             int32_t networkPlayerId, int32_t privilege) {
+        rpc::UpdateChat, [this](const string& senderName, const string& /*slotName*/,
+                                const string& /*senderTag*/, const string& message,
+                                int32_t /*color*/, int32_t networkPlayerId, int32_t privilege) {
             OnUpdateChat(senderName, message, networkPlayerId, privilege);
         });
     view.On<Vector2, int32_t, int32_t, int32_t>(
-        "CreateGadget", [this](Vector2 pos, int32_t instanceId, int32_t id, int32_t type) {
+        rpc::CreateGadget, [this](Vector2 pos, int32_t instanceId, int32_t id, int32_t type) {
             if (GameplayComponents::instance) AddLogLine("Gadget<color=green> ON</color>");
             reactions.createGadget(pos, instanceId, id, type);
         });
-    view.On<string>("DestroyPreviousGadgets", [this](const string& owner) {
+    view.On<string>(rpc::DestroyPreviousGadgets, [this](const string& owner) {
         AddLogLine(owner.empty()
                        ? std::string("Gadget<color=red> OFF</color>")
                        : "<color=yellow>" + RichText::Escape(owner) + "</color> open the Gadget");
         reactions.disposeGadgets();
     });
     view.On<int32_t, int32_t, string>(
-        "RoomInfo", [](int32_t playerCount, int32_t roomId, const string& playersInfo) {
+        rpc::RoomInfo, [](int32_t playerCount, int32_t roomId, const string& playersInfo) {
             platform::Log::Info("Player Count: ", playerCount);
             platform::Log::Info("roomId: ", roomId);
             platform::Log::Info("playersInfo", playersInfo);

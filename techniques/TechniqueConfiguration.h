@@ -7,6 +7,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
+#include "records/PhysicsLayer.h"
 
 namespace platform {
 class BoxCollider2D;
@@ -33,14 +34,14 @@ public:
     using FinishCallback = std::function<void(TechniqueComponent*, platform::Vector2)>;
 
     // Shot layers.
-    static constexpr int kLobbyLayer = 18;
-    static constexpr int kTeamOneLayer = 21;
-    static constexpr int kTeamTwoLayer = 22;
-    static constexpr int kLocalLayer = 24;
-    static constexpr int kRemoteLayer = 25;
+    static constexpr int kLobbyLayer = LayerNumber(::Layer::LobbyShot);
+    static constexpr int kTeamOneLayer = LayerNumber(::Layer::T1Shot);
+    static constexpr int kTeamTwoLayer = LayerNumber(::Layer::T2Shot);
+    static constexpr int kLocalLayer = LayerNumber(::Layer::LocalShot);
+    static constexpr int kRemoteLayer = LayerNumber(::Layer::RemoteShot);
     // Fighter layers of the two teams.
-    static constexpr int kTeamOneFighterLayer = 12;
-    static constexpr int kTeamTwoFighterLayer = 13;
+    static constexpr int kTeamOneFighterLayer = LayerNumber(::Layer::T1);
+    static constexpr int kTeamTwoFighterLayer = LayerNumber(::Layer::T2);
 
     TechniqueComponent* components = nullptr;
     // The contact rules; none until they exist on the templates.

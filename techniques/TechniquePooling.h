@@ -10,6 +10,7 @@
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
+#include "records/PhysicsLayer.h"
 #include "records/TechniqueEnums.h"
 #include "techniques/TechniqueConfiguration.h"
 
@@ -47,7 +48,8 @@ public:
     // What a shot's hit-point cast looks for: the ground ("Default"), deadly floors and the
     // fighters' layers, never other shots (nor the shot itself).
     static constexpr uint32_t kHitPointLayers =
-        1u << 0 | 1u << 9 | 1u << 10 | 1u << 12 | 1u << 13 | 1u << 16;
+        LayerBit(::Layer::Default) | LayerBit(::Layer::Death) | LayerBit(::Layer::Fighter) |
+        LayerBit(::Layer::T1) | LayerBit(::Layer::T2) | LayerBit(::Layer::Copy);
 
     // One per kind, in kind order (EnergyBall, Blast, SmallBlast).
     std::vector<SpecialObjectData> specialObjectData;
@@ -78,7 +80,8 @@ public:
 
     // What a beam's line looks for: the local fighter, alone or in a team (copies carry no hit
     // detection of their own, so a copy on the line would only hide the fighter behind it).
-    static constexpr uint32_t kBeamLayers = 1u << 10 | 1u << 12 | 1u << 13;
+    static constexpr uint32_t kBeamLayers =
+        LayerBit(::Layer::Fighter) | LayerBit(::Layer::T1) | LayerBit(::Layer::T2);
 
     // Builds a shot's object tree: the root with the configuration and the movement; the head with
     // the hub, the layer, the tags and both trigger colliders (the circle on), so that a contact

@@ -15,6 +15,7 @@
 #include "platform/tiles/Tilemap.h"
 #include "platform/tiles/TilemapCollider2D.h"
 #include "platform/tiles/TilemapRenderer.h"
+#include "records/PhysicsLayer.h"
 #include "world/AnimatedArenaObject.h"
 #include "world/ItemInteractableHandler.h"
 #include "world/MapController.h"
@@ -51,7 +52,7 @@ Result<void> CheckMap(const MapTemplate& map, const std::string& file) {
         symbols += s[0];
     }
     auto checkLayerName = [&](const std::string& name, const std::string& path) -> Result<void> {
-        if (platform::PhysicsLayers2D::NameToLayer(name) < 0)
+        if (!LayerNamed(name))
             return fail(path, "'" + platform::ShownText(name) + "' names no layer");
         return {};
     };
@@ -86,7 +87,7 @@ Result<void> CheckMap(const MapTemplate& map, const std::string& file) {
 GameObject* Child(GameObject& root, const std::string& name, const std::string& layer,
                   const std::string& tag, platform::Vector2 position) {
     GameObject* object = GameObject::Create(name, &root.transform);
-    object->SetLayer(platform::PhysicsLayers2D::NameToLayer(layer));
+    object->SetLayer(LayerNumber(LayerNamed(layer).value_or(Layer::Default)));
     object->SetTag(tag);
     object->transform.SetLocalPosition(position);
     return object;

@@ -118,7 +118,8 @@ GameNetwork* GameNetwork::Current() {
     return engine ? engine->GetSystem<GameNetwork>() : nullptr;
 }
 
-double GameNetwork::Clock() {
+double GameNetwork::Clock() const {
+    if (clock_) return clock_();
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }

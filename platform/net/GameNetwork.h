@@ -103,6 +103,10 @@ public:
     bool IsConnected() const { return status_ == Status::Connected; }
     // The estimated server clock now, in seconds; 0 before the first session's welcome.
     double ServerTime() const;
+    // The clock (seconds, never going back) that the connection keeps its time-outs, the server's
+    // time and the state rate by: the wall clock unless set. Tests drive it with game time, next
+    // to a loopback server on the same clock, so that no outcome depends on the machine's speed.
+    void SetClock(std::function<double()> clock) { clock_ = std::move(clock); }
     // The id the server gave this client's player in its welcome: set from the Connected callback
     // on, -1 again from the Disconnected callback on (and while no session is open).
     int LocalPlayerId() const { return localPlayerId_; }
@@ -139,7 +143,7 @@ private:
     };
     struct HostLookUp;
 
-    static double Clock();
+    double Clock() const;
 
     bool EnsureHost();
     bool StartPeer(uint32_t host, int port);
@@ -184,6 +188,7 @@ private:
     uint32_t offeredCapabilities_ = 0;
     int localPlayerId_ = -1;
 
+    std::function<double()> clock_;
     bool timeKnown_ = false;
     double serverTimeOffset_ = 0;
     double nextTimeSync_ = 0;

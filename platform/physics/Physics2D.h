@@ -104,7 +104,7 @@ struct RaycastHit2D {
 
 // Queries of the running engine's world. For all of them:
 // - `layerMask` bit n selects layer n; 0 means the default query layers (every layer but
-//   those the set-up leaves out, "IgnoreQueries").
+//   those the authored set-up leaves out).
 // - Trigger colliders are seen like solid ones: hit boxes, zones and shots are triggers and the
 //   game probes for them; the mask decides what is wanted.
 // - A collider that already contains the start of a ray or overlaps the cast shape at its start

@@ -5,26 +5,6 @@
 
 namespace platform {
 
-namespace {
-
-// The layers the game gives a number to; the rest stay unnamed.
-// clang-format off
-constexpr std::array<std::string_view, PhysicsLayers2D::kCount> kLayerNames = {
-    "Default",   "",        "IgnoreQueries",
-    "",          "",        "",
-    "",          "",        "",
-    "Death",     "Fighter", "",
-    "T1",        "T2",      "",
-    "",          "Copy",    "",
-    "LobbyShot", "Dead",    "Translucent",
-    "T1Shot",    "T2Shot",  "",
-    "LocalShot", "RemoteShot", "",
-    "Teleport",  "",        "",
-    "PipeJump",  ""};
-// clang-format on
-
-}  // namespace
-
 PhysicsLayers2D::PhysicsLayers2D() {
     meets_.fill(~0u);
 }
@@ -33,8 +13,23 @@ Result<PhysicsLayers2D> PhysicsLayers2D::FromSettings(const PhysicsSettings2D& s
                                                       std::string_view source) {
     PhysicsLayers2D layers;
     const std::string file(source);
+    for (size_t i = 0; i < settings.layers.size(); ++i) {
+        const NamedLayer& named = settings.layers[i];
+        std::string path = "$.layers[" + std::to_string(i) + "]";
+        if (named.number < 0 || named.number >= kCount)
+            return DataError(file, path + ".number",
+                             std::to_string(named.number) + " is no layer (0 to 31)");
+        if (named.name.empty()) return DataError(file, path + ".name", "a layer needs a name");
+        if (layers.NameToLayer(named.name) >= 0)
+            return DataError(file, path + ".name", "'" + named.name + "' names another layer");
+        if (!layers.names_[named.number].empty())
+            return DataError(file, path + ".number",
+                             "layer " + std::to_string(named.number) + " is named '" +
+                                 layers.names_[named.number] + "' already");
+        layers.names_[named.number] = named.name;
+    }
     auto lookup = [&](const std::string& name, const std::string& path) -> Result<int> {
-        int layer = NameToLayer(name);
+        int layer = layers.NameToLayer(name);
         if (layer < 0) return DataError(file, path, "'" + name + "' names no layer");
         return layer;
     };
@@ -59,18 +54,18 @@ Result<PhysicsLayers2D> PhysicsLayers2D::FromSettings(const PhysicsSettings2D& s
     return layers;
 }
 
-int PhysicsLayers2D::NameToLayer(std::string_view name) {
+int PhysicsLayers2D::NameToLayer(std::string_view name) const {
     if (name.empty()) return -1;
     for (int i = 0; i < kCount; ++i)
-        if (kLayerNames[i] == name) return i;
+        if (names_[i] == name) return i;
     return -1;
 }
 
-std::string_view PhysicsLayers2D::LayerToName(int layer) {
-    return layer >= 0 && layer < kCount ? kLayerNames[layer] : std::string_view{};
+std::string_view PhysicsLayers2D::LayerToName(int layer) const {
+    return layer >= 0 && layer < kCount ? std::string_view(names_[layer]) : std::string_view{};
 }
 
-uint32_t PhysicsLayers2D::GetMask(std::initializer_list<std::string_view> names) {
+uint32_t PhysicsLayers2D::GetMask(std::initializer_list<std::string_view> names) const {
     uint32_t mask = 0;
     for (std::string_view name : names)
         if (int layer = NameToLayer(name); layer >= 0) mask |= 1u << layer;

@@ -16,6 +16,18 @@
 
 namespace platform {
 
+// A named layer: the authored data gives each layer the game uses its name and number.
+struct NamedLayer {
+    std::string name;
+    int number = -1;
+
+    template <class V>
+    void Fields(V& v) {
+        v("name", name);
+        v("number", number);
+    }
+};
+
 // One row of the authored collision matrix: the layers `layer` never meets (both ways).
 struct LayerCollisionRule {
     std::string layer;
@@ -28,40 +40,43 @@ struct LayerCollisionRule {
     }
 };
 
-// The authored physics set-up of a scene: gravity, which layer pairs meet, and which layers the
-// queries leave out when given mask 0.
+// The authored physics set-up of a scene: gravity, the layers' names, which layer pairs meet, and
+// which layers the queries leave out when given mask 0.
 struct PhysicsSettings2D {
     Vector2 gravity{0, -9.81f};
+    std::vector<NamedLayer> layers;
     std::vector<LayerCollisionRule> collisions;
     std::vector<std::string> defaultQueryExcludes;
 
     template <class V>
     void Fields(V& v) {
         v("gravity", gravity);
+        v("layers", layers);
         v("collisions", collisions);
         v("defaultQueryExcludes", defaultQueryExcludes);
     }
 };
 
-// The 32 numbered layers, their fixed names, the collision matrix and the default query mask.
+// The 32 numbered layers, the names the authored data gives them, the collision matrix and the
+// default query mask.
 class PhysicsLayers2D {
 public:
     static constexpr int kCount = 32;
-    static constexpr int kDeath = 9;
 
-    // Every pair meets, every layer is queried.
+    // No layer named, every pair meets, every layer is queried.
     PhysicsLayers2D();
-    // Builds the matrix from authored settings; an unknown layer name is an error naming `source`
-    // and the JSON path.
+    // Builds the names and the matrix from authored settings; a layer number out of range, a name
+    // or number given twice, or an unknown layer name is an error naming `source` and the JSON
+    // path.
     static Result<PhysicsLayers2D> FromSettings(const PhysicsSettings2D& settings,
                                                 std::string_view source);
 
     // The layer's number, or -1 for a name no layer has.
-    static int NameToLayer(std::string_view name);
+    int NameToLayer(std::string_view name) const;
     // The layer's name; empty for an unnamed or out-of-range layer.
-    static std::string_view LayerToName(int layer);
+    std::string_view LayerToName(int layer) const;
     // Bit n set for each named layer n; unknown names add nothing.
-    static uint32_t GetMask(std::initializer_list<std::string_view> names);
+    uint32_t GetMask(std::initializer_list<std::string_view> names) const;
 
     bool Collide(int layerA, int layerB) const;
     // The mask a query uses when given 0.
@@ -69,6 +84,7 @@ public:
     uint32_t ResolveQueryMask(uint32_t mask) const { return mask ? mask : defaultQueryMask_; }
 
 private:
+    std::array<std::string, kCount> names_{};
     std::array<uint32_t, kCount> meets_{};
     uint32_t defaultQueryMask_ = ~0u;
 };

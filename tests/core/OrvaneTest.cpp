@@ -136,6 +136,29 @@ TEST_F(BrokenDataTest, ErrorsNameTheFileAndThePath) {
     }
 }
 
+// The game names its physics layers in code; the physics file must agree with that list.
+TEST_F(BrokenDataTest, PhysicsLayersThatDisagreeWithTheGamesStopTheLoad) {
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"    {\"name\": \"NoTeamShot\", \"number\": 23},\n", "",
+         "physics.json: $.layers: names no layer 'NoTeamShot' (the game's layer 23)"},
+        {"{\"name\": \"Copy\", \"number\": 16}", "{\"name\": \"Copy\", \"number\": 17}",
+         "physics.json: $.layers[6].number: 'Copy' is the game's layer 16, not 17"},
+        {"{\"name\": \"PipeJump\", \"number\": 30}",
+         "{\"name\": \"PipeJump\", \"number\": 30}, {\"name\": \"Ghost\", \"number\": 31}",
+         "physics.json: $.layers[17].name: 'Ghost' is no layer of the game"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        std::string refusal = RefusalWith("physics.json", c.from, c.to);
+        EXPECT_NE(refusal.find(c.expected), std::string::npos) << refusal;
+    }
+}
+
 TEST_F(BrokenDataTest, NumbersBeyondTheDoubleRangeAreRefusedInEveryFile) {
     struct Case {
         const char* file;

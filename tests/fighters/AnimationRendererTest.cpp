@@ -38,8 +38,7 @@ constexpr const char* kBody = "animators/fighter-body";
 class FighterAnimationTest : public GameTest {
 protected:
     FighterAnimationTest() {
-        server = engine().AddSystem<LoopbackGameServer>();
-        server->OnWelcome([](LoopbackGameServer& s) { s.SendCall(1, "ConectadoComSucesso", {3}); });
+        server = AddGameServer();
         LoadScene("Main");
 
         auto* database = GameObject::Create("arena database")->AddComponent<GameplayDatabase>();

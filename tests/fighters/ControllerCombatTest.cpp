@@ -33,6 +33,7 @@
 #include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/services/Audio.h"
+#include "records/PhysicsLayer.h"
 #include "records/UserTechnique.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/TechniquesContent.h"
@@ -54,7 +55,7 @@ using testing_support::LoopbackGameServer;
 namespace {
 
 constexpr float kFrame = 0.02f;
-constexpr int kCopyLayer = 16;
+constexpr int kCopyLayer = LayerNumber(Layer::Copy);
 
 // A small level: a floor, the local fighter standing on it and a dummy on the copies' layer, in
 // the menu scene (which holds the hub and its game-server connection), connected to a loopback
@@ -63,8 +64,7 @@ class ControllerCombatTest : public GameTest {
 protected:
     ControllerCombatTest() {
         engine().SetFixedDeltaTime(kFrame);
-        server = engine().AddSystem<LoopbackGameServer>();
-        server->OnWelcome([](LoopbackGameServer& s) { s.SendCall(1, "ConectadoComSucesso", {3}); });
+        server = AddGameServer();
         LoadScene("Main");
 
         GameObject* floor = GameObject::Create("floor");
@@ -77,7 +77,7 @@ protected:
 
         // The sample fighter, its feet at y 0: a round foot under a box.
         root = GameObject::Create("fighter");
-        root->SetLayer(10);
+        root->SetLayer(LayerNumber(Layer::Fighter));
         root->transform.SetPosition({0, 0.05f, 0});
         fighter = root->AddComponent<PlayerInstance>();
         fighter->isNetworkClient = true;
@@ -262,7 +262,7 @@ TEST_F(ControllerCombatTest, TheProbeFindsWhatIsInReachAheadOnTheCombatLayers) {
                           Case{"out of reach", 0.7f, 1, 1u << kCopyLayer, false},
                           Case{"behind the fighter", -0.6f, 1, 1u << kCopyLayer, false},
                           Case{"turned towards it", -0.6f, -1, 1u << kCopyLayer, true},
-                          Case{"another layer", 0.6f, 1, 1u << 12, false},
+                          Case{"another layer", 0.6f, 1, LayerBit(Layer::T1), false},
                           Case{"no combat layer at all", 0.6f, 1, 0, false}}) {
         SCOPED_TRACE(c.name);
         Place(c.dummyX);

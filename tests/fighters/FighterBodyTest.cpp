@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/physics/Physics2D.h"
 #include "records/DamageProperty.h"
+#include "records/PhysicsLayer.h"
 #include "tests/support/TestEngine.h"
 
 using platform::BoxCollider2D;
@@ -36,7 +37,7 @@ protected:
     FighterBodyTest() {
         PhysicsWorld2D::Require().SetGravity({0, 0});
         root = GameObject::Create("fighter");
-        root->SetLayer(10);
+        root->SetLayer(LayerNumber(Layer::Fighter));
         fighter = root->AddComponent<PlayerInstance>();
         body = root->AddComponent<Rigidbody2D>();
         body->SetFreezeRotation(true);
@@ -52,7 +53,7 @@ protected:
             &GameObject::Create("renderer", facing->animationObject)->transform;
         facing->raycastTransform = &GameObject::Create("probe", &root->transform)->transform;
         facing->raycastTransform->SetLocalPosition({0, -0.5f, 0});
-        facing->layerMask = 1u << 0;
+        facing->layerMask = LayerBit(Layer::Default);
         fighter->_controllerTransform = facing;
 
         physicsPart = root->AddComponent<ControllerRigidbody>();
@@ -63,7 +64,7 @@ protected:
         GameObject* wallProbe = GameObject::Create("wall probe", &root->transform);
         fighter->wallRaycast.raycastObject = &wallProbe->transform;
         fighter->wallRaycast.raycastRadius = 0.5f;
-        fighter->wallRaycast.raycastLayer = 1u << 0;
+        fighter->wallRaycast.raycastLayer = LayerBit(Layer::Default);
     }
 
     void Step() { engine().Tick(kStep); }
@@ -132,8 +133,8 @@ TEST_F(FighterBodyTest, InstantlyMoveStopsAtABlockedSpotAndIgnoresTheFightersOwn
     Step();
     facing->InstantlyMove({1, 0, 0});
     EXPECT_FLOAT_EQ(root->transform.Position().x, 1);  // blocked: stays
-    EXPECT_TRUE(facing->RaycastAtPosition2D({1, 0.2f}, 0.1f, 1u << 0));
-    EXPECT_FALSE(facing->RaycastAtPosition2D({1, 0.2f}, 0.1f, 1u << 12));
+    EXPECT_TRUE(facing->RaycastAtPosition2D({1, 0.2f}, 0.1f, LayerBit(Layer::Default)));
+    EXPECT_FALSE(facing->RaycastAtPosition2D({1, 0.2f}, 0.1f, LayerBit(Layer::T1)));
 }
 
 TEST_F(FighterBodyTest, IsTouchingWallLooksAlongTheFacingOnly) {
@@ -144,7 +145,7 @@ TEST_F(FighterBodyTest, IsTouchingWallLooksAlongTheFacingOnly) {
     EXPECT_TRUE(fighter->IsTouchingWall());
     facing->Flip(-1);
     EXPECT_FALSE(fighter->IsTouchingWall());  // own box is not a wall
-    fighter->wallRaycast.raycastLayer = 1u << 12;
+    fighter->wallRaycast.raycastLayer = LayerBit(Layer::T1);
     facing->Flip(1);
     EXPECT_FALSE(fighter->IsTouchingWall());
     fighter->wallRaycast.raycastObject = nullptr;

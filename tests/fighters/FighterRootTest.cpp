@@ -43,6 +43,7 @@
 #include "match/RPCS.h"
 #include "platform/engine/Engine.h"
 #include "records/InventoryElement.h"
+#include "records/PhysicsLayer.h"
 #include "techniques/ControllerTechnique.h"
 #include "techniques/TechniqueInputCallback.h"
 #include "tests/support/TestEngine.h"
@@ -273,9 +274,9 @@ TEST_F(FighterRoot, CombatLayersAccumulateModulo32) {
     PlayerInstance* fighter = MakeLocalFighter("local", 1);
     fighter->ConfigureCombat(12);
     fighter->ConfigureCombat(13);
-    EXPECT_EQ(fighter->CombatLayer(), (1u << 12) | (1u << 13));
+    EXPECT_EQ(fighter->CombatLayer(), LayerBit(Layer::T1) | LayerBit(Layer::T2));
     fighter->ConfigureCombat(44);   // 12 again
     fighter->ConfigureCombat(-20);  // 12 again
     fighter->ConfigureCombat(31);
-    EXPECT_EQ(fighter->CombatLayer(), (1u << 12) | (1u << 13) | (1u << 31));
+    EXPECT_EQ(fighter->CombatLayer(), LayerBit(Layer::T1) | LayerBit(Layer::T2) | (1u << 31));
 }

@@ -38,6 +38,7 @@
 #include "platform/net/NetworkView.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "records/PhysicsLayer.h"
 #include "records/TechniqueSettings.h"
 #include "records/UserTechnique.h"
 #include "techniques/ControllerTechnique.h"
@@ -108,16 +109,12 @@ DamageProperty KnockBack(float force = 5, ForceMode mode = ForceMode::Impulse) {
 class HitHealthTest : public GameTest {
 public:
     HitHealthTest() {
-        server = engine().AddSystem<LoopbackGameServer>();
+        server = AddGameServer();
         server->WelcomeWithPlayerId(kOwnId);
-        server->OnWelcome([](LoopbackGameServer& s) { s.SendCall(1, "ConectadoComSucesso", {3}); });
         LoadScene("Main");
         PhysicsWorld2D::Require().SetGravity({0, 0});
 
-        int done = 0;
-        StaticComponents::instance->networkClient->Connect(
-            LoopbackGameServer::kAddress, server->Port(), [&] { ++done; }, [&] { ++done; });
-        EXPECT_TRUE(engine().RunUntil([&] { return done > 0; }, 5.0));
+        EXPECT_TRUE(ConnectHub(server->Port()));
 
         GameObject* roomObject = GameObject::Create("room");
         roomObject->AddComponent<platform::NetworkView>()->SetStaticViewId(kRoomView);
@@ -132,7 +129,7 @@ public:
 
     void MakeFighter(uint32_t viewId) {
         GameObject* root = GameObject::Create("fighter");
-        root->SetLayer(10);
+        root->SetLayer(LayerNumber(Layer::Fighter));
         root->transform.SetPosition(kAt);
         fighter = root->AddComponent<PlayerInstance>();
         fighter->isNetworkClient = true;
@@ -235,7 +232,7 @@ public:
     }
     void DeathZone() {
         GameObject* zone = Made("death zone");
-        zone->SetLayer(9);
+        zone->SetLayer(LayerNumber(Layer::Death));
         zone->transform.SetPosition({kAt.x, kAt.y - 1.5f});
         zone->AddComponent<BoxCollider2D>()->SetSize({4, 1});
     }
@@ -472,7 +469,7 @@ TEST_F(HitHealthTest, ZonesPickupsAndHotspotsAnswerTheFighterAndADeadOneTakesNoH
     gadget->AddComponent<Gadget>();
     platform::Handle<GameObject> coinLeft(coin), gadgetLeft(gadget);
     GameObject* wall = Trigger("wall", "Untagged");
-    wall->SetLayer(20);
+    wall->SetLayer(LayerNumber(Layer::Translucent));
     auto* sprite = wall->AddComponent<platform::SpriteRenderer>();
     wall->AddComponent<AlphaObject>()->targetRenderer = sprite;
     auto* manager = Made("hotspots")->AddComponent<InteractableManager>();
@@ -657,7 +654,7 @@ TEST_F(HitHealthTest, DeathFreezesAtOnceAndReportsTheKillerAfterOnePointTwoSecon
     EXPECT_EQ(deaths, 1);
     EXPECT_FALSE(death->OnDeath) << "fired once, then cleared";
     EXPECT_TRUE(body->IsKinematic());
-    EXPECT_EQ(fighter->gameObject->Layer(), 19);
+    EXPECT_EQ(fighter->gameObject->Layer(), LayerNumber(Layer::Dead));
     // A second death (the death zone after health reached 0) and later damage change nothing.
     death->ExternalDeath(kOwnId);
     health->ExecuteDamage(0.5f, 9);

@@ -609,16 +609,9 @@ TEST_F(FighterOnGround, TechniquesMoveAndTurnTheFighterWithoutItsOwnAnimation) {
 class ConnectedFighter : public FighterOnGround {
 protected:
     ConnectedFighter() {
-        server = engine().AddSystem<testing_support::LoopbackGameServer>();
-        server->OnWelcome([](testing_support::LoopbackGameServer& s) {
-            s.SendCall(1, "ConectadoComSucesso", {3});
-        });
+        server = AddGameServer();
         view = fighter->gameObject->AddComponent<platform::NetworkView>();
-        int done = 0;
-        StaticComponents::instance->networkClient->Connect(
-            testing_support::LoopbackGameServer::kAddress, server->Port(), [&] { ++done; },
-            [&] { ++done; });
-        EXPECT_TRUE(engine().RunUntil([&] { return done > 0; }, 5.0, kStep));
+        EXPECT_TRUE(ConnectHub(server->Port(), kStep));
         EXPECT_TRUE(view->SetStaticViewId(41));
     }
     std::vector<platform::NetArgs> CallsNamed(const char* method) {

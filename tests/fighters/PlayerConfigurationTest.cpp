@@ -33,6 +33,7 @@
 #include "records/BaseCharacter.h"
 #include "records/ColorObject.h"
 #include "records/InventoryElement.h"
+#include "records/PhysicsLayer.h"
 #include "records/UserTechnique.h"
 #include "tests/support/TestEngine.h"
 #include "ui/BaseHUDBar.h"
@@ -178,19 +179,21 @@ TEST_F(PlayerConfigurationTest, FightersFromTheirSpawnValues) {
     };
     const std::string nameLine = "<color=yellow>-<size=1>ana</size>-</color> \n";
     const Case cases[] = {
-        {true, "T1", 1, 1, 1, "[]", 0, "", Transformation::Good, 12, "team 1", 1u << 13, 7,
-         nameLine + "Hero"},
-        {false, "T1", 1, 2, 2, "[1]", 1, "Clan", Transformation::Malignant, 12, "team 1", 0, 7,
+        {true, "T1", 1, 1, 1, "[]", 0, "", Transformation::Good, LayerNumber(Layer::T1), "team 1",
+         LayerBit(Layer::T2), 7, nameLine + "Hero"},
+        {false, "T1", 1, 2, 2, "[1]", 1, "Clan", Transformation::Malignant, LayerNumber(Layer::T1),
+         "team 1", 0, 7,
          "<color=#FFD700>[<size=1>GM</size>]</color> \n" + nameLine +
              "<color=#00FF00>[<size=1>Clan</size>]</color> Hero"},
-        {true, "T2", 2, 1, 3, "[1,2,3]", 9, "", Transformation::Neutral, 13, "team 2", 1u << 12, 2,
-         nameLine + "Hero"},
-        {false, "T2", 2, 1, 4, "[]", 3, "", Transformation::Neutral, 13, "team 2", 0, 2,
-         "<color=#FF4500>[<size=1>DEV</size>]</color> \n" + nameLine + "Hero"},
-        {true, "lobby", 1, 2, 2, "[2]", 0, "G", Transformation::Malignant, 10, "Untagged", 0, 7,
+        {true, "T2", 2, 1, 3, "[1,2,3]", 9, "", Transformation::Neutral, LayerNumber(Layer::T2),
+         "team 2", LayerBit(Layer::T1), 2, nameLine + "Hero"},
+        {false, "T2", 2, 1, 4, "[]", 3, "", Transformation::Neutral, LayerNumber(Layer::T2),
+         "team 2", 0, 2, "<color=#FF4500>[<size=1>DEV</size>]</color> \n" + nameLine + "Hero"},
+        {true, "lobby", 1, 2, 2, "[2]", 0, "G", Transformation::Malignant,
+         LayerNumber(Layer::Fighter), "Untagged", 0, 7,
          nameLine + "<color=#00FF00>[<size=1>G</size>]</color> Hero"},
-        {false, "", 2, 7, 1, "[]", 2, "", Transformation::Good, 16, "Untagged", 0, 2,
-         "<color=#00BFFF>[<size=1>MOD</size>]</color> \n" + nameLine + "Hero"},
+        {false, "", 2, 7, 1, "[]", 2, "", Transformation::Good, LayerNumber(Layer::Copy),
+         "Untagged", 0, 2, "<color=#00BFFF>[<size=1>MOD</size>]</color> \n" + nameLine + "Hero"},
     };
     int networkId = 500;
     for (const auto& c : cases) {
@@ -265,7 +268,10 @@ TEST_F(PlayerConfigurationTest, FightersFromTheirSpawnValues) {
         config.OnSpawnComplete();
         EXPECT_TRUE(config.SpawnComplete);
         EXPECT_EQ(root->gameObject->Layer(), c.layer);
-        EXPECT_EQ(config.Layer, c.layer == 10 || c.layer == 16 ? 5 : c.layer);
+        EXPECT_EQ(config.Layer,
+                  c.layer == LayerNumber(Layer::Fighter) || c.layer == LayerNumber(Layer::Copy)
+                      ? 5
+                      : c.layer);
         EXPECT_EQ(root->gameObject->Tag(), c.tag);
         EXPECT_EQ(root->combatLayer, c.combatLayer);
         EXPECT_EQ(body->componentData[0]->spriteRenderer->color.a, 1.0f);
@@ -412,7 +418,7 @@ TEST_F(PlayerConfigurationTest, BadSpawnValuesLeaveAUsableFighter) {
         EXPECT_TRUE(log.Has(c.logged)) << log.All();
         EXPECT_EQ(Pieces(*root).size(), c.pieces) << log.All();
         root->configuration->OnSpawnComplete();
-        EXPECT_EQ(root->gameObject->Layer(), 16);
+        EXPECT_EQ(root->gameObject->Layer(), LayerNumber(Layer::Copy));
         EXPECT_NE(root->_userBar->username_text->text, "");
         for (auto* piece : Pieces(*root))
             for (auto* child : piece->componentData)

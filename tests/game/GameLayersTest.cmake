@@ -33,7 +33,7 @@ function(layer_case name expected)
 endfunction()
 
 layer_case(down_and_sideways PASS
-    "records/Colour.h|#pragma once|#include \"records/Layer.h\"|#include \"platform/engine/Math.h\""
+    "records/Colour.h|#pragma once|#include \"records/Layer.h\"|#include \"platform/engine/Math.h\"|#include \"protocol/RemoteCalls.h\""
     "records/Layer.h|#pragma once"
     "core/Hub.h|#pragma once|#include \"records/Colour.h\"|#include \"core/Other.h\""
     "techniques/Shot.h|#pragma once|#include \"fighters/Body.h\"|#include \"ui/Bar.h\""
@@ -44,10 +44,10 @@ layer_case(down_and_sideways PASS
 layer_case(source_calls_up PASS
     "core/Hub.cpp|#include \"core/Hub.h\"|#include \"match/NetworkClient.h\"|#include \"game/Content.h\"")
 layer_case(header_includes_up
-    "core/Hub.h:3: #include \"ui/Theme.h\": headers in core/ may include only core/, records/, platform/"
+    "core/Hub.h:3: #include \"ui/Theme.h\": headers in core/ may include only core/, records/, protocol/, platform/"
     "core/Hub.h|#pragma once|#include \"records/Colour.h\"|#include \"ui/Theme.h\"")
 layer_case(record_includes_a_subsystem
-    "records/Colour.h:2: #include \"core/Palette.h\": headers in records/ may include only records/, platform/"
+    "records/Colour.h:2: #include \"core/Palette.h\": headers in records/ may include only records/, protocol/, platform/"
     "records/Colour.h|#pragma once|#include \"core/Palette.h\"")
 # appearance stands over fighters, not over techniques.
 layer_case(sibling_folder

@@ -112,8 +112,7 @@ std::vector<std::string> Rows(const std::vector<Handle<Text>>& rows) {
 class ArenaAssemblyTest : public testing_support::GameTest {
 protected:
     ArenaAssemblyTest() {
-        server = engine().AddSystem<LoopbackGameServer>();
-        server->OnWelcome([](LoopbackGameServer& s) { s.SendCall(1, "ConectadoComSucesso", {3}); });
+        server = AddGameServer();
         server->ForwardStates(false);
         LoadScene("Main");
         EXPECT_TRUE(ConnectHub(server->Port()));

@@ -83,8 +83,7 @@ protected:
         PlayerPrefs::SetFloat("generalVolume", stored.general);
         PlayerPrefs::SetFloat("ambienceVolume", stored.ambience);
         PlayerPrefs::SetFloat("fxVolume", stored.fx);
-        server = engine().AddSystem<LoopbackGameServer>();
-        server->OnWelcome([](LoopbackGameServer& s) { s.SendCall(1, "ConectadoComSucesso", {3}); });
+        server = AddGameServer();
         LoadScene("Main");
         ASSERT_TRUE(ConnectHub(server->Port()));
         sound = StaticComponents::instance->soundManager;

@@ -98,8 +98,7 @@ struct Flight {
 class ArenaTechniquesTest : public GameTest {
 protected:
     ArenaTechniquesTest() {
-        server = engine().AddSystem<LoopbackGameServer>();
-        server->OnWelcome([](LoopbackGameServer& s) { s.SendCall(1, "ConectadoComSucesso", {3}); });
+        server = AddGameServer();
         LoadScene("Main");
         EXPECT_TRUE(ConnectHub(server->Port()));
         server->SendCall(1, "Vesk_ConnectedToRoom", {kRoom, false, false, Vector2{14, 1}});

@@ -95,12 +95,10 @@ struct Fighter {
 class FighterCallsTest : public GameTest {
 public:
     FighterCallsTest() {
-        server = engine().AddSystem<LoopbackGameServer>();
-        server->OnWelcome([](LoopbackGameServer& s) { s.SendCall(1, "ConectadoComSucesso", {3}); });
+        server = AddGameServer();
         LoadScene("Main");
         client = StaticComponents::instance.Get()->networkClient;
-        client->Connect(LoopbackGameServer::kAddress, server->Port(), nullptr, nullptr);
-        EXPECT_TRUE(RunUntil([&] { return client->IsConnected(); }));
+        EXPECT_TRUE(ConnectHub(server->Port()));
         MakeFighter(owner, true, kOwnerView);
         MakeFighter(copy, false, kCopyView);
     }

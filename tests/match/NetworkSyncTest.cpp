@@ -178,10 +178,12 @@ TEST_F(NetworkSyncTest, TheCopySettlesWhereTheStatesVelocityCarriedItByItsAge) {
         server->SendStateTo(b.number, view, {Vector3{0, -1, 0}, Vector3{}}, now - 10);
         ASSERT_TRUE(RunUntil([&] { return f->NetworkSync()->serverLastTimestamp == now - 10; }));
         ASSERT_EQ(Pos(f), (Vector3{0, -1, 0}));
-        server->SendStateTo(b.number, view, {row.pos, row.vel}, now - row.age);
+        // Stamped to be `age` old by B's clock when it arrives, a frame from now.
+        double arrival =
+            In(b, [] { return GameNetwork::Instance().ServerTime(); }) + Engine::kDefaultFrameTime;
+        server->SendStateTo(b.number, view, {row.pos, row.vel}, arrival - row.age);
         ASSERT_TRUE(RunUntil([&] { return f->NetworkSync()->pos == row.pos; }));
         In(b, [&] { b.engine->RunFor(4.0, 0.02); });
-        // The state's few milliseconds on the loopback add to its age.
         float slack = 0.01f + 0.01f * std::min(row.vel.Magnitude(), 50.0f);
         EXPECT_NEAR(Pos(f).x, row.settles.x, slack);
         EXPECT_NEAR(Pos(f).y, row.settles.y, slack);
@@ -264,7 +266,6 @@ TEST_F(NetworkSyncTest, TheCopyFollowsTheOwnerThroughLostDuplicatedAndReorderedS
         Vector2 velocity;
         double seconds;
     };
-    // The rest leg is long enough for the copy to settle also when a loaded machine stalls frames.
     const std::vector<Leg> legs = {{{3, 0}, 1.5}, {{-2, 2}, 1.5}, {{0, 0}, 1.6}};
     // Let the first states through, so that the copy has placed itself.
     RunPaced(0.3);
@@ -272,19 +273,13 @@ TEST_F(NetworkSyncTest, TheCopyFollowsTheOwnerThroughLostDuplicatedAndReorderedS
     size_t firstStates = server->StatesFrom(a.number).size();
     double streamed = 0;
     float worstSteady = 0, worstAfterTurn = 0;
-    // A frame the machine stalled (paced by the wall clock, it jumps ahead) is the host's, not
-    // the stream's: the error is not sampled until the stream has had time to catch up.
-    double sinceStall = 1;
     for (const Leg& leg : legs) {
         In(a, [&] { owner->ControllerRigidbody()->RB()->SetVelocity(leg.velocity); });
         double sinceTurn = 0;
         RunPaced(leg.seconds, [&](double dt) {
-            sinceStall = dt > 0.05 ? 0 : sinceStall + dt;
-            if (sinceStall >= 0.3) {
-                float error = Vector3::Distance(Pos(owner), Pos(copy));
-                float& worst = sinceTurn < 0.6 ? worstAfterTurn : worstSteady;
-                worst = std::max(worst, error);
-            }
+            float error = Vector3::Distance(Pos(owner), Pos(copy));
+            float& worst = sinceTurn < 0.6 ? worstAfterTurn : worstSteady;
+            worst = std::max(worst, error);
             sinceTurn += dt;
         });
         streamed += leg.seconds;

@@ -30,6 +30,7 @@
 #include "records/DamageProperty.h"
 #include "records/FighterEnums.h"
 #include "records/HitEnums.h"
+#include "records/PhysicsLayer.h"
 #include "techniques/TechniqueComponent.h"
 #include "techniques/TechniquePooling.h"
 #include "tests/support/MatchClients.h"
@@ -420,13 +421,13 @@ TEST_F(OwnerFighterTest, SetUpStepsAndTheCopysTemplateFollowTheValues) {
     BoxCollider2D* hitBox = controller->damageCollider.Get();
     ASSERT_NE(hitBox, nullptr);
     EXPECT_FALSE(hitBox->Enabled());
-    EXPECT_EQ(copy->gameObject->Layer(), 16);
+    EXPECT_EQ(copy->gameObject->Layer(), LayerNumber(Layer::Copy));
 
     server->SendCallToAll(kAnnView, "OnSpawnComplete", {true});
-    ASSERT_TRUE(RunUntil([&] { return copy->gameObject->Layer() == 12; }));
-    EXPECT_EQ(hitBox->gameObject->Layer(), 12);
-    ASSERT_TRUE(RunUntil([&] { return ann->gameObject->Layer() == 12; }));
-    EXPECT_TRUE(ann->CombatLayer() & (1u << 13));
+    ASSERT_TRUE(RunUntil([&] { return copy->gameObject->Layer() == LayerNumber(Layer::T1); }));
+    EXPECT_EQ(hitBox->gameObject->Layer(), LayerNumber(Layer::T1));
+    ASSERT_TRUE(RunUntil([&] { return ann->gameObject->Layer() == LayerNumber(Layer::T1); }));
+    EXPECT_TRUE(ann->CombatLayer() & LayerBit(Layer::T2));
 }
 
 TEST_F(OwnerFighterTest, TheHUDButtonsCarryTheFightersTechniquesAndCastLikeTheKeys) {

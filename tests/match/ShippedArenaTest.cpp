@@ -100,9 +100,8 @@ public:
 class ShippedArenaTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
-        server = engine().AddSystem<LoopbackGameServer>();
+        server = AddGameServer();
         server->WelcomeWithPlayerId(kOwnId);
-        server->OnWelcome([](LoopbackGameServer& s) { s.SendCall(1, "ConectadoComSucesso", {3}); });
         LoadScene("Main");
         ASSERT_TRUE(ConnectHub(server->Port()));
         server->SendCall(1, "Vesk_ConnectedToRoom", {kFreeRoom, false, false, Vector2{kSpawnX, 1}});

@@ -25,6 +25,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "records/PhysicsLayer.h"
 #include "records/TechniqueSettings.h"
 #include "techniques/CharacterHelper.h"
 #include "techniques/ComplexSpecialArt.h"
@@ -48,7 +49,7 @@ constexpr uint32_t kOwnView = 2000;
 constexpr uint32_t kCopyView = 2001;
 constexpr int kOwnId = 7;
 constexpr int kCopyId = 8;
-constexpr int kRemoteShotLayer = 25;
+constexpr int kRemoteShotLayer = LayerNumber(Layer::RemoteShot);
 
 constexpr const char* kRoom =
     R"({"N":"Arena","P":"","M":1,"ID":42,"MP":10,"CP":1,"IA":false,"R":false,"TM":false,"GM":0,"UG":true,"MV":0})";
@@ -95,9 +96,8 @@ NetArgs Launch(int id, int counter, Vector2 at, int facing, const char* colors =
 class TechniqueReplayTest : public GameTest {
 protected:
     TechniqueReplayTest() {
-        server = engine().AddSystem<LoopbackGameServer>();
+        server = AddGameServer();
         server->WelcomeWithPlayerId(kOwnId);
-        server->OnWelcome([](LoopbackGameServer& s) { s.SendCall(1, "ConectadoComSucesso", {3}); });
         LoadScene("Main");
         EXPECT_TRUE(ConnectHub(server->Port()));
         server->SendCall(1, "Vesk_ConnectedToRoom", {kRoom, false, false, Vector2{0, 1}});

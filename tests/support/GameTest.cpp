@@ -24,14 +24,20 @@ void GameTest::LoadScene(const char* name) {
     engine().Tick();
 }
 
-bool GameTest::ConnectHub(int port) {
+LoopbackGameServer* GameTest::AddGameServer() {
+    auto* server = engine().AddSystem<LoopbackGameServer>();
+    server->OnWelcome([](LoopbackGameServer& s) { s.SendCall(1, "ConectadoComSucesso", {3}); });
+    return server;
+}
+
+bool GameTest::ConnectHub(int port, double step) {
     NetworkClient* client =
         StaticComponents::instance ? StaticComponents::instance->networkClient : nullptr;
     if (!client) return false;
     int done = 0;
     client->Connect(
         LoopbackGameServer::kAddress, port, [&] { ++done; }, [&] { ++done; });
-    return engine().RunUntil([&] { return done > 0; }, 5.0) && client->IsConnected();
+    return engine().RunUntil([&] { return done > 0; }, 5.0, step) && client->IsConnected();
 }
 
 }  // namespace testing_support

@@ -54,8 +54,13 @@ LoopbackGameServer::~LoopbackGameServer() {
     }
 }
 
+void LoopbackGameServer::SetClock(std::function<double()> clock) {
+    clock_ = std::move(clock);
+    epoch_ = clock_() - 500.0;
+}
+
 double LoopbackGameServer::Now() const {
-    return SteadySeconds() - epoch_;
+    return (clock_ ? clock_() : SteadySeconds()) - epoch_;
 }
 
 std::vector<LoopbackGameServer::Call> LoopbackGameServer::CallsNamed(

@@ -62,6 +62,9 @@ public:
     int Port() const { return port_; }
     // The server clock (seconds), as it stamps messages.
     double Now() const;
+    // Runs the server clock on `clock` (seconds, never going back) instead of the wall clock, its
+    // zero set anew; for a test that drives the clients' and the server's time by game time.
+    void SetClock(std::function<double()> clock);
     // Moves the server clock's zero: another server, another clock.
     void ShiftClock(double seconds) { epoch_ -= seconds; }
 
@@ -169,6 +172,7 @@ private:
     ENetHost* host_ = nullptr;
     ENetPeer* client_ = nullptr;
     int port_ = 0;
+    std::function<double()> clock_;
     double epoch_ = 0;
 
     bool answerLogins_ = true;

@@ -1,5 +1,6 @@
 #include "tests/support/MatchClients.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "core/StaticComponents.h"
@@ -10,11 +11,13 @@
 #include "match/Room.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/net/GameNetwork.h"
 #include "records/UserTechnique.h"
 
 namespace testing_support {
 
 MatchClientsTest::MatchClientsTest() : server(std::make_unique<LoopbackGameServer>()) {
+    server->SetClock([this] { return gameTime_; });
     server->OnWelcome([](LoopbackGameServer& s) { s.SendCall(1, "ConectadoComSucesso", {3}); });
     auto loaded = LoadGameContent(SourceDataDir());
     if (!loaded) {
@@ -38,12 +41,14 @@ void MatchClientsTest::Start(Client& client) {
     options.dataDir = SourceDataDir();
     client.engine = std::make_unique<platform::Engine>(options);
     In(client, [&] {
+        platform::GameNetwork::Instance().SetClock([this] { return gameTime_; });
         auto registered = RegisterGameContent(content);
         if (!registered) ADD_FAILURE() << registered.ErrorMessage();
     });
 }
 
 void MatchClientsTest::Tick(double dt) {
+    gameTime_ += dt;
     server->Poll();
     a.engine->Tick(dt);
     server->Poll();
@@ -63,25 +68,15 @@ bool MatchClientsTest::RunUntil(const std::function<bool()>& done, double realSe
 
 void MatchClientsTest::RunPaced(double seconds, const std::function<void(double)>& each,
                                 double dt) {
-    using Clock = std::chrono::steady_clock;
-    auto elapsed = [](Clock::time_point since) {
-        return std::chrono::duration<double>(Clock::now() - since).count();
-    };
-    auto start = Clock::now();
-    auto last = start;
-    double gameTime = 0;
-    while (gameTime < seconds - 1e-9) {
-        // Wait on the sockets for the rest of the frame, then tick by the wall time that passed,
-        // so that game time keeps with the clocks the network measures by even on a slow machine.
-        while (elapsed(last) < dt) {
-            server->WaitForIO(std::max(1, static_cast<int>((dt - elapsed(last)) * 1000)));
-            server->Poll();
-        }
-        double step = std::min({elapsed(last), 0.25, seconds - gameTime});
-        last = Clock::now();
+    double ran = 0;
+    while (ran < seconds - 1e-9) {
+        double step = std::min(dt, seconds - ran);
+        // What the last frame sent is on the loopback sockets by now; a short wait lets a loaded
+        // machine deliver it, and the clocks wait with the game.
+        server->WaitForIO(1);
         if (each) each(step);
         Tick(step);
-        gameTime += step;
+        ran += step;
     }
 }
 

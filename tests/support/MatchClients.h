@@ -43,9 +43,9 @@ protected:
     void Tick(double dt = platform::Engine::kDefaultFrameTime);
     // Frames until `done` holds, waiting on the sockets between them, within `realSeconds`.
     bool RunUntil(const std::function<bool()>& done, double realSeconds = 5.0);
-    // `seconds` of game time in frames of at least `dt`, each as long as the wall time that
-    // passed (waiting on the sockets), for what the network measures in real time (state rate,
-    // server time). `each` runs before every frame with the frame's time.
+    // `seconds` of game time in frames of `dt`. The clients' network clocks and the server's run
+    // on the same game time, so what the network measures (state rate, server time) follows the
+    // frames, however slow the machine. `each` runs before every frame with the frame's time.
     void RunPaced(double seconds, const std::function<void(double dt)>& each = {},
                   double dt = platform::Engine::kDefaultFrameTime);
     // Loads the menu scene on both, connects each to the server and waits for the greeting.
@@ -65,6 +65,8 @@ protected:
 
 private:
     void Start(Client& client);
+    // The game time of both clients and the server, in seconds.
+    double gameTime_ = 0;
     void Connect(Client& client);
 };
 

@@ -24,6 +24,7 @@
 #include "platform/net/NetworkView.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
+#include "records/PhysicsLayer.h"
 #include "techniques/CharacterHelper.h"
 #include "techniques/ControllerTechnique.h"
 #include "techniques/EffectPooling.h"
@@ -48,7 +49,7 @@ using testing_support::LoopbackGameServer;
 
 constexpr uint32_t kFighterView = 41;
 // The arena's floor layer ("Default"), which the sample wave looks for.
-constexpr int kFloorLayer = 0;
+constexpr int kFloorLayer = LayerNumber(Layer::Default);
 
 inline const std::set<std::string, std::less<>> kTechniqueCalls = {"SyncTechnique",
                                                                    "SyncAnimation",
@@ -75,8 +76,7 @@ inline std::ostream& operator<<(std::ostream& out, const Sent& sent) {
 class CastTest : public GameTest {
 protected:
     CastTest() {
-        server = engine().AddSystem<LoopbackGameServer>();
-        server->OnWelcome([](LoopbackGameServer& s) { s.SendCall(1, "ConectadoComSucesso", {3}); });
+        server = AddGameServer();
         LoadScene("Main");
 
         GameObject* arena = GameObject::Create("arena");
@@ -92,7 +92,7 @@ protected:
         pool->specialObjectData = TechniquePooling::DefaultTemplates();
 
         GameObject* object = GameObject::Create("fighter");
-        object->SetLayer(10);
+        object->SetLayer(LayerNumber(Layer::Fighter));
         fighter = object->AddComponent<PlayerInstance>();
         fighter->isNetworkClient = true;
         fighter->networkId = 7;
@@ -145,10 +145,7 @@ protected:
     }
 
     void Connect() {
-        int done = 0;
-        StaticComponents::instance->networkClient->Connect(
-            LoopbackGameServer::kAddress, server->Port(), [&] { ++done; }, [&] { ++done; });
-        ASSERT_TRUE(engine().RunUntil([&] { return done > 0; }, 5.0));
+        ASSERT_TRUE(ConnectHub(server->Port()));
         ASSERT_TRUE(view->SetStaticViewId(kFighterView));
     }
 

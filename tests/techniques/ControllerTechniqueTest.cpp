@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/WebRecords.h"
+#include "records/PhysicsLayer.h"
 #include "records/UserTechnique.h"
 #include "tests/techniques/CastFixture.h"
 
@@ -432,7 +433,8 @@ protected:
         return UserTechniqueData({1, 2}, settings, &settings->techniqueRenderer.propertyData[0], 0,
                                  0, {static_cast<float>(direction), 0}, direction, 30, {});
     }
-    TechniqueComponent* Launch(const UserTechniqueData& record, bool local = true, int layer = 10) {
+    TechniqueComponent* Launch(const UserTechniqueData& record, bool local = true,
+                               int layer = LayerNumber(Layer::Fighter)) {
         return pool->RequestTechnique(fighter, record, 4, local, layer, 2.5f, 7, 99, nullptr);
     }
 };

@@ -11,6 +11,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/render/SpriteRenderer.h"
+#include "records/PhysicsLayer.h"
 #include "records/UserTechnique.h"
 #include "techniques/TechniqueCollider.h"
 #include "tests/techniques/CastFixture.h"
@@ -24,8 +25,8 @@ namespace {
 
 constexpr uint32_t kRoomView = 60;
 constexpr uint32_t kMobView = 61;
-constexpr int kLocalShotLayer = 24;
-constexpr int kDefaultLayer = 0;
+constexpr int kLocalShotLayer = LayerNumber(Layer::LocalShot);
+constexpr int kDefaultLayer = LayerNumber(Layer::Default);
 
 // Counts what a map object was asked to do.
 struct RecordingInteractable : InteractableCollider {

@@ -14,6 +14,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tiles/Tilemap.h"
 #include "platform/tiles/TilemapCollider2D.h"
+#include "records/PhysicsLayer.h"
 #include "records/TechniqueMotionSettings.h"
 #include "techniques/EffectPooling.h"
 #include "tests/support/GameTest.h"
@@ -45,7 +46,7 @@ struct Toucher : Behaviour, ContactHandler2D {
     // Solid contacts on the death layer (the pit's floor).
     int deathFloorHits = 0;
     void OnCollisionEnter2D(const Collision2D& collision) override {
-        if (collision.gameObject && collision.gameObject->Layer() == PhysicsLayers2D::kDeath)
+        if (collision.gameObject && collision.gameObject->Layer() == LayerNumber(Layer::Death))
             ++deathFloorHits;
     }
 };
@@ -310,7 +311,7 @@ TEST_F(MapControllerTest, ABodyFallingIntoThePitReachesDeathAndOneBesideItLands)
     auto body = [](const char* name, Vector2 at) {
         GameObject* o = GameObject::Create(name);
         o->transform.SetPosition(at);
-        o->SetLayer(PhysicsLayers2D::NameToLayer("Fighter"));
+        o->SetLayer(LayerNumber(Layer::Fighter));
         auto* rb = o->AddComponent<Rigidbody2D>();
         rb->SetFreezeRotation(true);
         o->AddComponent<BoxCollider2D>()->SetSize({0.6f, 1});

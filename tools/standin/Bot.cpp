@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "protocol/RemoteCalls.h"
 #include "tools/standin/Accounts.h"
 #include "tools/standin/EventLog.h"
 
@@ -14,20 +15,8 @@ using net::Ownership;
 
 namespace {
 
-// The bot wears the second preset character's outfit, so that players see it.
-constexpr const char* kOutfit =
-    R"([{"ItemId":1,"Type":2,"Layer":0,"ColorData":[0],"originType":1},)"
-    R"({"ItemId":2,"Type":0,"Layer":0,"ColorData":[4],"originType":1},)"
-    R"({"ItemId":1,"Type":17,"Layer":0,"ColorData":[2],"originType":1},)"
-    R"({"ItemId":3,"Type":1,"Layer":0,"ColorData":[4,1],"originType":1},)"
-    R"({"ItemId":2,"Type":3,"Layer":0,"ColorData":[1],"originType":1},)"
-    R"({"ItemId":2,"Type":4,"Layer":0,"ColorData":[4],"originType":1},)"
-    R"({"ItemId":1,"Type":11,"Layer":1,"ColorData":[2],"originType":2}])";
-
-constexpr double kStepSeconds = 0.1;  // states at 10 a second
-constexpr float kWalkSpeed = 3;       // units a second
-constexpr float kGroundY = 0;         // the sample arena's floor top, where fighters stand
-constexpr float kMinX = -6, kMaxX = 6;
+constexpr double kStepSeconds = 0.1;       // states at 10 a second
+constexpr float kWalkSpeed = 3;            // units a second
 constexpr double kDeathReportDelay = 1.2;  // a client reports its death this long after it
 constexpr double kRespawnDelay = 1;        // a player takes a moment on the respawn offer
 constexpr float kShotReach = 8, kMeleeReach = 1.5f, kHeightReach = 1.5f;
@@ -43,8 +32,7 @@ constexpr int32_t kHelperShown = 1;
 constexpr float kLaunchAhead = 0.6f, kLaunchHeight = 0.6f;
 // The wind-up's animation lasts 0.3 s; the launch goes out 0.1 s before its end.
 constexpr int kWindUpSteps = 2;
-// The sample race's melee steps, struck in turn, and the reach the bot strikes within.
-constexpr const char* kComboSteps[] = {"CO1", "CO2", "CO3"};
+// The reach the bot strikes within.
 constexpr float kStrikeReach = 1.0f;
 
 std::string Shown(float x) {
@@ -55,13 +43,23 @@ std::string Shown(float x) {
 
 }  // namespace
 
-Bot::Bot(Accounts& accounts, EventLog& log, int index, uint32_t seed)
+Bot::Bot(Accounts& accounts, EventLog& log, int index, uint32_t seed,
+         std::shared_ptr<const SampleData> sample)
     : accounts_(accounts),
       log_(log),
+      sample_(std::move(sample)),
       nickname_("Bot" + std::to_string(index + 1)),
       random_(seed * 7919u + static_cast<uint32_t>(index)) {}
 
 bool Bot::Start(int gamePort) {
+    if (!sample_) {
+        auto loaded = LoadSampleData(DefaultDataDir());
+        if (!loaded) {
+            Say("cannot read the sample data: " + loaded.ErrorMessage());
+            return false;
+        }
+        sample_ = loaded.Value();
+    }
     Account account;
     if (accounts_.Register("standin-bot-" + nickname_, nickname_, &account) !=
         Accounts::RegisterResult::Created) {
@@ -114,7 +112,7 @@ void Bot::Poll(double now) {
 
     if (deathReportAt_ >= 0 && now_ >= deathReportAt_) {
         deathReportAt_ = -1;
-        if (roomView_) client_.SendCall(roomView_, "Death", {int32_t{killer_}});
+        if (roomView_) client_.SendCall(roomView_, rpc::Death, {int32_t{killer_}});
     }
     if (respawnAt_ >= 0 && now_ >= respawnAt_) {
         respawnAt_ = -1;
@@ -145,7 +143,7 @@ void Bot::HandleCreate(const net::Create& create) {
         walking_ = false;
         alive_ = true;
         health_ = 1;
-        position_ = {create.position.x, kGroundY};
+        position_ = {create.position.x, sample_->groundY};
         targetX_ = position_.x;
         stepsToCast_ = std::uniform_int_distribution<int>(15, 30)(random_);
         windUpSteps_ = 0;
@@ -163,11 +161,12 @@ void Bot::HandleCreate(const net::Create& create) {
 void Bot::HandleCall(const net::Call& call) {
     const NetArgs& a = call.args;
     if (call.viewId == net::kConnectionViewId) {
-        if (call.method == "ConectadoComSucesso") {
+        if (call.method == rpc::ConectadoComSucesso) {
             loggedIn_ = true;
             Say("logged in");
-            client_.SendCall(net::kConnectionViewId, "OpenServerList", {""});
-        } else if (call.method == "ServerList" && a.size() == 1 && a[0].Type() == NetType::String) {
+            client_.SendCall(net::kConnectionViewId, rpc::OpenServerList, {""});
+        } else if (call.method == rpc::ServerList && a.size() == 1 &&
+                   a[0].Type() == NetType::String) {
             auto rooms = nlohmann::json::parse(a[0].String(), nullptr, false);
             if (rooms.is_array()) {
                 for (const auto& room : rooms) {
@@ -175,7 +174,7 @@ void Bot::HandleCall(const net::Call& call) {
                         room.value("CP", 0) < room.value("MP", 0)) {
                         Say("joins room " + std::to_string(room.value("ID", 0)) + " \"" +
                             kRoomName + "\"");
-                        client_.SendCall(net::kConnectionViewId, "ConnectRoom",
+                        client_.SendCall(net::kConnectionViewId, rpc::ConnectRoom,
                                          {int32_t{room.value("ID", 0)}, ""});
                         return;
                     }
@@ -183,44 +182,44 @@ void Bot::HandleCall(const net::Call& call) {
             }
             Say(std::string("opens the room \"") + kRoomName + "\"");
             // Map 1 (the sample arena), four players, free for all, no gadgets.
-            client_.SendCall(net::kConnectionViewId, "CreateRoom",
+            client_.SendCall(net::kConnectionViewId, rpc::CreateRoom,
                              {kRoomName, "", int32_t{1}, int32_t{4}, false, false, false, false,
                               int32_t{0}, int32_t{0}});
-        } else if (call.method == "Vesk_ConnectedToRoom") {
-            client_.SendCall(net::kConnectionViewId, "JoinPlayerToGroup", {int32_t{0}});
-        } else if (call.method == "Error" && a.size() == 1 && a[0].Type() == NetType::String) {
+        } else if (call.method == rpc::Vesk_ConnectedToRoom) {
+            client_.SendCall(net::kConnectionViewId, rpc::JoinPlayerToGroup, {int32_t{0}});
+        } else if (call.method == rpc::Error && a.size() == 1 && a[0].Type() == NetType::String) {
             Say("refused: " + a[0].String());
         }
         return;
     }
     if (call.viewId == roomView_) {
-        if (call.method == "SetRespawEnabled") {
+        if (call.method == rpc::SetRespawEnabled) {
             Say("respawn offered");
             respawnAt_ = now_ + kRespawnDelay;
-        } else if (call.method == "UpdateLogPVP" && a.size() == 7 &&
+        } else if (call.method == rpc::UpdateLogPVP && a.size() == 7 &&
                    a[0].Type() == NetType::String && a[3].Type() == NetType::String) {
             Say("saw " + a[0].String() + " defeat " + a[3].String());
         }
         return;
     }
     if (ownView_ && call.viewId == ownView_) {
-        if (call.method == "OnSpawnComplete") {
+        if (call.method == rpc::OnSpawnComplete) {
             Say("spawned at x " + Shown(position_.x));
-        } else if (call.method == "OnDamage" && a.size() == 2 && a[0].Type() == NetType::Float &&
+        } else if (call.method == rpc::OnDamage && a.size() == 2 && a[0].Type() == NetType::Float &&
                    a[1].Type() == NetType::Int && alive_) {
             health_ = std::max(0.0f, health_ - a[0].Float());
-            client_.SendCall(ownView_, "SyncHealth", {health_});
+            client_.SendCall(ownView_, rpc::SyncHealth, {health_});
             char line[96];
             std::snprintf(line, sizeof line, "took %g damage, health %g", a[0].Float(), health_);
             Say(line);
             if (health_ <= 0) {
                 alive_ = false;
                 killer_ = a[1].Int();
-                client_.SendCall(ownView_, "OnDead", {int32_t{0}});
+                client_.SendCall(ownView_, rpc::OnDead, {int32_t{0}});
                 deathReportAt_ = now_ + kDeathReportDelay;
                 Say("defeated");
             }
-        } else if (call.method == "OnDefeatOpponent") {
+        } else if (call.method == rpc::OnDefeatOpponent) {
             Say("defeated an opponent");
         }
         return;
@@ -231,21 +230,21 @@ void Bot::HandleCall(const net::Call& call) {
 
 void Bot::HandleOpponentCall(Opponent& opponent, const net::Call& call) {
     const NetArgs& a = call.args;
-    if (call.method == "OnFlipNetwork" && a.size() == 1 && a[0].Type() == NetType::Int) {
+    if (call.method == rpc::OnFlipNetwork && a.size() == 1 && a[0].Type() == NetType::Int) {
         opponent.facing = a[0].Int() < 0 ? -1 : 1;
         return;
     }
     if (!ownView_ || !alive_) return;
     float dx = position_.x - opponent.position.x;
     float dy = std::fabs(position_.y - opponent.position.y);
-    if (call.method == "OnSyncTechnique" && a.size() == 10 && a[6].Type() == NetType::Int) {
+    if (call.method == rpc::OnSyncTechnique && a.size() == 10 && a[6].Type() == NetType::Int) {
         // The shot flies along the caster's direction; it meets the bot when the bot stands in
         // its path within its reach.
         int direction = a[6].Int() < 0 ? -1 : 1;
         if (dx * static_cast<float>(direction) > 0 && std::fabs(dx) <= kShotReach &&
             dy <= kHeightReach)
             ReportHit(opponent, false);
-    } else if (call.method == "OnEnableCollider") {
+    } else if (call.method == rpc::OnEnableCollider) {
         if (dx * static_cast<float>(opponent.facing) >= 0 && std::fabs(dx) <= kMeleeReach &&
             dy <= kHeightReach)
             ReportHit(opponent, true);
@@ -256,9 +255,9 @@ void Bot::ReportHit(const Opponent& attacker, bool melee) {
     int32_t attackerId = attacker.networkId;
     Vector2 at{position_.x, position_.y + 0.6f};
     if (melee)
-        client_.SendCall(roomView_, "NetworkMeleeDamage", {int32_t{attackerId}, false, at});
+        client_.SendCall(roomView_, rpc::NetworkMeleeDamage, {int32_t{attackerId}, false, at});
     else
-        client_.SendCall(roomView_, "NetworkTechniqueDamage",
+        client_.SendCall(roomView_, rpc::NetworkTechniqueDamage,
                          {int32_t{attackerId}, false, at, int32_t{0}});
     Say("reports a " + std::string(melee ? "melee" : "technique") + " hit by " + attacker.name);
 }
@@ -269,11 +268,12 @@ void Bot::RequestSpawn() {
     // technique in slot 0; race, alignment and vocation 1.
     std::string techniques = "[{\"slotIndex\":0,\"Id\":" + std::to_string(kTechniqueId) +
                              ",\"colorData\":" + kTechniqueColors + ",\"helperId\":0}]";
-    client_.SendCall(
-        roomView_, "RespawPlayer",
-        {nickname_,  "[]",       "[]",       int32_t{1}, kOutfit,    int32_t{1}, techniques,
-         "[]",       int32_t{0}, int32_t{0}, int32_t{0}, int32_t{1}, int32_t{1}, int32_t{0},
-         int32_t{0}, int32_t{1}, int32_t{1}, int32_t{1}, int32_t{0}, "",         int32_t{0}});
+    client_.SendCall(roomView_, rpc::RespawPlayer,
+                     {nickname_,  "[]",       "[]",       int32_t{1}, sample_->opponentOutfit,
+                      int32_t{1}, techniques, "[]",       int32_t{0}, int32_t{0},
+                      int32_t{0}, int32_t{1}, int32_t{1}, int32_t{0}, int32_t{0},
+                      int32_t{1}, int32_t{1}, int32_t{1}, int32_t{0}, "",
+                      int32_t{0}});
     Say("requests its spawn");
 }
 
@@ -286,12 +286,12 @@ void Bot::Walk() {
         if (std::fabs(dx) < 0.05f) {
             // Arrived: stand a moment, then pick the next spot.
             pauseSteps_ = std::uniform_int_distribution<int>(5, 20)(random_);
-            targetX_ = std::uniform_real_distribution<float>(kMinX, kMaxX)(random_);
+            targetX_ = std::uniform_real_distribution<float>(sample_->minX, sample_->maxX)(random_);
         } else {
             int direction = dx < 0 ? -1 : 1;
             if (direction != facing_) {
                 facing_ = direction;
-                client_.SendCall(ownView_, "Flip", {int32_t{facing_}});
+                client_.SendCall(ownView_, rpc::Flip, {int32_t{facing_}});
                 Say(std::string("turns ") + (facing_ < 0 ? "left" : "right") + " at x " +
                     Shown(position_.x));
             }
@@ -324,11 +324,12 @@ void Bot::Strike() {
     int direction = nearest->position.x < position_.x ? -1 : 1;
     if (direction != facing_) {
         facing_ = direction;
-        client_.SendCall(ownView_, "Flip", {int32_t{facing_}});
+        client_.SendCall(ownView_, rpc::Flip, {int32_t{facing_}});
     }
     // The copies switch the step's hit box on, and the opponent's client reports what it meets.
-    const char* step = kComboSteps[strikes_++ % 3];
-    client_.SendCall(ownView_, "EnableCollider", {step});
+    const std::string& step =
+        sample_->comboSteps[static_cast<size_t>(strikes_++) % sample_->comboSteps.size()];
+    client_.SendCall(ownView_, rpc::EnableCollider, {step});
     Say(std::string("strikes ") + step + " at " + nearest->name + " facing " +
         (facing_ < 0 ? "left" : "right") + " at x " + Shown(position_.x));
 }
@@ -345,11 +346,11 @@ void Bot::Cast() {
         int direction = nearest->position.x < position_.x ? -1 : 1;
         if (direction != facing_) {
             facing_ = direction;
-            client_.SendCall(ownView_, "Flip", {int32_t{facing_}});
+            client_.SendCall(ownView_, rpc::Flip, {int32_t{facing_}});
         }
     }
     // The wind-up as the copies show it: the animation with its spark and the helper figure.
-    client_.SendCall(ownView_, "SyncAnimation",
+    client_.SendCall(ownView_, rpc::SyncAnimation,
                      {kCastAnimation, kCastEffect, false, kTechniqueColors, kHelperShown});
     windUpSteps_ = kWindUpSteps;
 }
@@ -359,12 +360,12 @@ void Bot::Launch() {
     ++launches_;
     float f = static_cast<float>(facing_);
     client_.SendCall(
-        ownView_, "SyncTechnique",
+        ownView_, rpc::SyncTechnique,
         {kTechniqueSettingsId, int32_t{launches_},
          Vector2{position_.x + f * kLaunchAhead, position_.y + kLaunchHeight}, Vector2{f, 0},
          int32_t{0}, int32_t{0}, int32_t{facing_}, 0.0f, kTechniqueColors, kHelperShown});
     // The step ends with its launch; its shot flies on to its end.
-    client_.SendCall(ownView_, "FinishTechniqueImmediatly", {true, int32_t{launches_}});
+    client_.SendCall(ownView_, rpc::FinishTechniqueImmediatly, {true, int32_t{launches_}});
     Say(std::string("casts technique ") + std::to_string(kTechniqueId) + " facing " +
         (facing_ < 0 ? "left" : "right") + " at x " + Shown(position_.x));
 }

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 
 #include "platform/engine/Math.h"
+#include "tools/standin/SampleData.h"
 #include "tools/standin/WireClient.h"
 
 namespace standin {
@@ -21,7 +23,9 @@ class Bot {
 public:
     static constexpr const char* kRoomName = "Arena";
 
-    Bot(Accounts& accounts, EventLog& log, int index, uint32_t seed);
+    // Without `sample`, Start reads the source tree's data.
+    Bot(Accounts& accounts, EventLog& log, int index, uint32_t seed,
+        std::shared_ptr<const SampleData> sample = nullptr);
 
     // Registers the bot's account and starts connecting to the game server on 127.0.0.1:port.
     bool Start(int gamePort);
@@ -53,6 +57,7 @@ private:
 
     Accounts& accounts_;
     EventLog& log_;
+    std::shared_ptr<const SampleData> sample_;
     std::string nickname_;
     std::string accessToken_;
     std::mt19937 random_;

@@ -6,7 +6,8 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "records/InventoryElement.h"
+#include "protocol/InventoryElement.h"
+#include "protocol/RemoteCalls.h"
 #include "tools/standin/Accounts.h"
 #include "tools/standin/EventLog.h"
 
@@ -47,58 +48,58 @@ struct Relay {
 
 // The owner's fighter calls that are passed on unchanged under the receiving handler's name.
 const Relay kRelays[] = {
-    {"RequestStand", {I}, "OnRequestStand", To::Copies},
-    {"DisposeStand", {B}, "OnDisposeStand", To::Copies},
-    {"SetStandPos", {V2}, "OnSetStandPos", To::Copies},
-    {"PipeTeleport", {V2}, "OnPipeTeleport", To::All},
-    {"ResetRotation", {B}, "OnResetRotation", To::Copies},
-    {"OverrireTechniqueDirection", {I, I}, "OnOverrideTechniqueDirection", To::Copies},
-    {"SyncRotation", {V2, F, I}, "OnSyncRotation", To::Copies},
-    {"ForceDisposeHelper", {B}, "OnForceDisposeHelper", To::Copies},
-    {"FinishTechniqueImmediatly", {B, I}, "OnFinishTechniqueImmediatly", To::Copies},
-    {"SyncTeleportEffect", {I, B}, "OnSyncTeleportEffect", To::Copies},
-    {"EnableCollider", {S}, "OnEnableCollider", To::Copies},
-    {"DisableCollider", {I}, "OnDisableCollider", To::Copies},
-    {"EnableLegacyCollider", {B}, "OnEnableLegacyCollider", To::Copies},
-    {"SynchronizeAnimation", {S}, "OnSynchronizeAnimation", To::Copies},
-    {"SyncAnimation", {S, I, B, S, I}, "OnSyncAnimation", To::Copies},
-    {"CancelTechnique", {B}, "OnCancelTechnique", To::Copies},
-    {"SyncTechnique", {I, I, V2, V2, I, I, I, F, S, I}, "OnSyncTechnique", To::Copies},
-    {"StopTechnique", {}, "OnStopTechnique", To::Copies},
-    {"Flip", {I}, "OnFlipNetwork", To::Copies},
-    {"FlipRenderer", {I}, "OnFlipRenderer", To::Copies},
-    {"SyncHealth", {F}, "OnSyncHealth", To::Copies},
-    {"OnDead", {I}, "OnDead", To::Copies},
-    {"EnableAura", {B}, "EnableAura", To::Copies},
-    {"EnableAuraOnly", {B}, "OnEnableAuraOnly", To::Copies},
-    {"EnableFloorFX", {B}, "OnEnableFloorFX", To::Copies},
-    {"EnableDashAura", {B}, "EnableDashAura", To::Copies},
-    {"TeleportToPosition", {V2}, "TeleportToPos", To::Copies},
+    {rpc::RequestStand, {I}, rpc::OnRequestStand, To::Copies},
+    {rpc::DisposeStand, {B}, rpc::OnDisposeStand, To::Copies},
+    {rpc::SetStandPos, {V2}, rpc::OnSetStandPos, To::Copies},
+    {rpc::PipeTeleport, {V2}, rpc::OnPipeTeleport, To::All},
+    {rpc::ResetRotation, {B}, rpc::OnResetRotation, To::Copies},
+    {rpc::OverrireTechniqueDirection, {I, I}, rpc::OnOverrideTechniqueDirection, To::Copies},
+    {rpc::SyncRotation, {V2, F, I}, rpc::OnSyncRotation, To::Copies},
+    {rpc::ForceDisposeHelper, {B}, rpc::OnForceDisposeHelper, To::Copies},
+    {rpc::FinishTechniqueImmediatly, {B, I}, rpc::OnFinishTechniqueImmediatly, To::Copies},
+    {rpc::SyncTeleportEffect, {I, B}, rpc::OnSyncTeleportEffect, To::Copies},
+    {rpc::EnableCollider, {S}, rpc::OnEnableCollider, To::Copies},
+    {rpc::DisableCollider, {I}, rpc::OnDisableCollider, To::Copies},
+    {rpc::EnableLegacyCollider, {B}, rpc::OnEnableLegacyCollider, To::Copies},
+    {rpc::SynchronizeAnimation, {S}, rpc::OnSynchronizeAnimation, To::Copies},
+    {rpc::SyncAnimation, {S, I, B, S, I}, rpc::OnSyncAnimation, To::Copies},
+    {rpc::CancelTechnique, {B}, rpc::OnCancelTechnique, To::Copies},
+    {rpc::SyncTechnique, {I, I, V2, V2, I, I, I, F, S, I}, rpc::OnSyncTechnique, To::Copies},
+    {rpc::StopTechnique, {}, rpc::OnStopTechnique, To::Copies},
+    {rpc::Flip, {I}, rpc::OnFlipNetwork, To::Copies},
+    {rpc::FlipRenderer, {I}, rpc::OnFlipRenderer, To::Copies},
+    {rpc::SyncHealth, {F}, rpc::OnSyncHealth, To::Copies},
+    {rpc::OnDead, {I}, rpc::OnDead, To::Copies},
+    {rpc::EnableAura, {B}, rpc::EnableAura, To::Copies},
+    {rpc::EnableAuraOnly, {B}, rpc::OnEnableAuraOnly, To::Copies},
+    {rpc::EnableFloorFX, {B}, rpc::OnEnableFloorFX, To::Copies},
+    {rpc::EnableDashAura, {B}, rpc::EnableDashAura, To::Copies},
+    {rpc::TeleportToPosition, {V2}, rpc::TeleportToPos, To::Copies},
 };
 
 // Room calls the stand-in accepts and has nothing to answer to (tiles, gadgets, healers and the
 // ranked sequence are not simulated).
 const Relay kQuietRoomCalls[] = {
-    {"OnTileCollider", {S}, "", To::Copies},  {"OnMobDamage", {I, B, V2}, "", To::Copies},
-    {"NPCHealing", {I}, "", To::Copies},      {"ReadyToRankedMode", {B}, "", To::Copies},
-    {"OnIntroComplete", {B}, "", To::Copies}, {"OnExitRoundMessage", {B}, "", To::Copies},
-    {"OnUserDestroyed", {B}, "", To::Copies}, {"RequestScoreOnServer", {B}, "", To::Copies},
-    {"CheckForWinner", {B}, "", To::Copies},  {"OnGetGadget", {I, I}, "", To::Copies},
+    {rpc::OnTileCollider, {S}, "", To::Copies},  {rpc::OnMobDamage, {I, B, V2}, "", To::Copies},
+    {rpc::NPCHealing, {I}, "", To::Copies},      {rpc::ReadyToRankedMode, {B}, "", To::Copies},
+    {rpc::OnIntroComplete, {B}, "", To::Copies}, {rpc::OnExitRoundMessage, {B}, "", To::Copies},
+    {rpc::OnUserDestroyed, {B}, "", To::Copies}, {rpc::RequestScoreOnServer, {B}, "", To::Copies},
+    {rpc::CheckForWinner, {B}, "", To::Copies},  {rpc::OnGetGadget, {I, I}, "", To::Copies},
 };
 
 // Connection calls accepted without an answer: the walkable lobby, dimensions, the ranked queue,
 // guild announcements and developer keys are not simulated.
 const Relay kQuietConnectionCalls[] = {
-    {"OnConnectToLobby", {I}, "", To::Copies},
-    {"ConnectOnLobby", {I}, "", To::Copies},
-    {"ConnectOnAnotherDimension", {S, I}, "", To::Copies},
-    {"RequestRankedMatch", {I}, "", To::Copies},
-    {"OnRequestFailResult", {B}, "", To::Copies},
-    {"OnPlayerJoinClan", {S}, "", To::Copies},
-    {"OnPlayerLeaveClan", {S}, "", To::Copies},
-    {"CreateMatchKey", {B}, "", To::Copies},
-    {"ConnectOnKey", {I}, "", To::Copies},
-    {"StartMatch", {I}, "", To::Copies},
+    {rpc::OnConnectToLobby, {I}, "", To::Copies},
+    {rpc::ConnectOnLobby, {I}, "", To::Copies},
+    {rpc::ConnectOnAnotherDimension, {S, I}, "", To::Copies},
+    {rpc::RequestRankedMatch, {I}, "", To::Copies},
+    {rpc::OnRequestFailResult, {B}, "", To::Copies},
+    {rpc::OnPlayerJoinClan, {S}, "", To::Copies},
+    {rpc::OnPlayerLeaveClan, {S}, "", To::Copies},
+    {rpc::CreateMatchKey, {B}, "", To::Copies},
+    {rpc::ConnectOnKey, {I}, "", To::Copies},
+    {rpc::StartMatch, {I}, "", To::Copies},
 };
 
 template <size_t N>
@@ -106,24 +107,6 @@ const Relay* FindRelay(const Relay (&table)[N], std::string_view name) {
     for (const Relay& relay : table)
         if (name == relay.name) return &relay;
     return nullptr;
-}
-
-// The base attribute record (an `AttributeData` object) the server keeps for each race of the
-// sample data: the factors, the speed of each jump of a sequence and the ability permissions.
-// The record gives a fighter its jumps and abilities; its factors, sent as the creation's
-// attribute values, its power, speed and the rest. An unknown race gets the first race's.
-const char* BaseAttributes(int race) {
-    static const char* const kHuman =
-        R"({"attributeData":[{"Type":1,"value":10},{"Type":2,"value":8},{"Type":3,"value":1.5},)"
-        R"({"Type":4,"value":2},{"Type":5,"value":3.2},{"Type":6,"value":1},{"Type":7,"value":4},)"
-        R"({"Type":8,"value":2}],"jumpData":[8,6],"canClimb":true,"canDash":true,)"
-        R"("canTeleport":true,"canFly":true,"canExtraJump":false})";
-    static const char* const kTigerman =
-        R"({"attributeData":[{"Type":1,"value":12},{"Type":2,"value":7},{"Type":3,"value":1.2},)"
-        R"({"Type":4,"value":2},{"Type":5,"value":3.6},{"Type":6,"value":1.2},)"
-        R"({"Type":7,"value":3.5},{"Type":8,"value":2.5}],"jumpData":[8.5],"canClimb":false,)"
-        R"("canDash":true,"canTeleport":false,"canFly":false,"canExtraJump":true})";
-    return race == 2 ? kTigerman : kHuman;
 }
 
 bool ValidText(const std::string& text, size_t minimum, size_t maximum) {
@@ -157,6 +140,14 @@ GameServer::~GameServer() {
 }
 
 bool GameServer::Start(int port) {
+    if (!options_.sample) {
+        auto loaded = LoadSampleData(DefaultDataDir());
+        if (!loaded) {
+            log_.Write("cannot read the sample data: " + loaded.ErrorMessage());
+            return false;
+        }
+        options_.sample = loaded.Value();
+    }
     static const bool ready = enet_initialize() == 0;
     if (!ready) return false;
     ENetAddress address{};
@@ -318,38 +309,38 @@ void GameServer::HandleHello(Session& session, const net::Hello& hello) {
     session.nickname = account->nickname;
     session.guild = ValidText(v[6].String(), 0, 32) ? v[6].String() : "";
     Send(session, net::Welcome{net::kProtocolVersion, 0, now_, session.playerId});
-    SendCall(session, net::kConnectionViewId, "ConectadoComSucesso", {int32_t{1}});
+    SendCall(session, net::kConnectionViewId, rpc::ConectadoComSucesso, {int32_t{1}});
     log_.Write("login: " + session.nickname);
 }
 
 bool GameServer::HandleConnectionCall(Session& session, const net::Call& call) {
     const std::string& m = call.method;
     const NetArgs& a = call.args;
-    if (m == "OpenServerList" || m == "PrivateServerList" || m == "BetServerList") {
+    if (m == rpc::OpenServerList || m == rpc::PrivateServerList || m == rpc::BetServerList) {
         if (!Typed(a, {S})) return false;
         std::vector<int> maps;
         bool anyMap = false;
         if (!ReadMapFilter(a[0].String(), maps, anyMap)) return false;
         std::string list = "[";
         for (const auto& [id, room] : rooms_) {
-            bool wanted = m == "OpenServerList"      ? room.password.empty()
-                          : m == "PrivateServerList" ? !room.password.empty()
-                                                     : false;  // no betting rooms
+            bool wanted = m == rpc::OpenServerList      ? room.password.empty()
+                          : m == rpc::PrivateServerList ? !room.password.empty()
+                                                        : false;  // no betting rooms
             if (!anyMap && std::find(maps.begin(), maps.end(), room.mapId) == maps.end())
                 wanted = false;
             if (!wanted) continue;
             if (list.size() > 1) list += ",";
             list += RoomRecord(room);
         }
-        SendCall(session, net::kConnectionViewId, "ServerList", {list + "]"});
+        SendCall(session, net::kConnectionViewId, rpc::ServerList, {list + "]"});
         return true;
     }
-    if (m == "CreateRoom") {
+    if (m == rpc::CreateRoom) {
         if (!Typed(a, {S, S, I, I, B, B, B, B, I, I})) return false;
         CreateRoom(session, a);
         return true;
     }
-    if (m == "ConnectRoom") {
+    if (m == rpc::ConnectRoom) {
         if (!Typed(a, {I, S})) return false;
         auto it = rooms_.find(a[0].Int());
         std::string refusal;
@@ -361,13 +352,13 @@ bool GameServer::HandleConnectionCall(Session& session, const net::Call& call) {
             refusal = "room is full";
         if (!refusal.empty()) {
             log_.Write("join refused: " + session.nickname + ", " + refusal);
-            SendCall(session, net::kConnectionViewId, "Error", {refusal});
+            SendCall(session, net::kConnectionViewId, rpc::Error, {refusal});
             return true;
         }
         JoinRoom(session, it->second);
         return true;
     }
-    if (m == "ConnectFirstRoom") {
+    if (m == rpc::ConnectFirstRoom) {
         if (!Typed(a, {I})) return false;
         for (auto& [id, room] : rooms_) {
             if (room.password.empty() && static_cast<int>(room.members.size()) < room.capacity) {
@@ -375,40 +366,40 @@ bool GameServer::HandleConnectionCall(Session& session, const net::Call& call) {
                 return true;
             }
         }
-        SendCall(session, net::kConnectionViewId, "Error", {"no open room"});
+        SendCall(session, net::kConnectionViewId, rpc::Error, {"no open room"});
         return true;
     }
-    if (m == "JoinPlayerToGroup") {
+    if (m == rpc::JoinPlayerToGroup) {
         if (!Typed(a, {I})) return false;
         Room* room = RoomOf(session);
         if (!room || session.inGroup) return false;
         JoinGroup(session, *room);
         return true;
     }
-    if (m == "AbandonarPartida") {
+    if (m == rpc::AbandonarPartida) {
         if (!Typed(a, {I})) return false;
         Leave(session, true);
         return true;
     }
     // Requests the server answers exactly once each, in order.
-    if (m == "SyncInventory" && Typed(a, {I})) {
-        SendCall(session, net::kConnectionViewId, "OnSyncInventory", {int32_t{1}});
+    if (m == rpc::SyncInventory && Typed(a, {I})) {
+        SendCall(session, net::kConnectionViewId, rpc::OnSyncInventory, {int32_t{1}});
         return true;
     }
-    if (m == "CheckForGameplayItems" && Typed(a, {B})) {
-        SendCall(session, net::kConnectionViewId, "OnCheckForGameplayItems", {true});
+    if (m == rpc::CheckForGameplayItems && Typed(a, {B})) {
+        SendCall(session, net::kConnectionViewId, rpc::OnCheckForGameplayItems, {true});
         return true;
     }
-    if (m == "SyncScore" && Typed(a, {B})) {
-        SendCall(session, net::kConnectionViewId, "OnSyncScore", {true});
+    if (m == rpc::SyncScore && Typed(a, {B})) {
+        SendCall(session, net::kConnectionViewId, rpc::OnSyncScore, {true});
         return true;
     }
-    if (m == "OnCancelRankedMatch" && Typed(a, {B})) {
-        SendCall(session, net::kConnectionViewId, "OnCancelRankedMatch", {true});
+    if (m == rpc::OnCancelRankedMatch && Typed(a, {B})) {
+        SendCall(session, net::kConnectionViewId, rpc::OnCancelRankedMatch, {true});
         return true;
     }
-    if (m == "GetServerInfos" && Typed(a, {I})) {
-        SendCall(session, net::kConnectionViewId, "GetServerInfos",
+    if (m == rpc::GetServerInfos && Typed(a, {I})) {
+        SendCall(session, net::kConnectionViewId, rpc::GetServerInfos,
                  {static_cast<int32_t>(sessions_.size()), static_cast<int32_t>(rooms_.size())});
         return true;
     }
@@ -419,7 +410,7 @@ bool GameServer::HandleConnectionCall(Session& session, const net::Call& call) {
 bool GameServer::HandleRoomCall(Session& session, Room& room, const net::Call& call) {
     const std::string& m = call.method;
     const NetArgs& a = call.args;
-    if (m == "RespawPlayer") {
+    if (m == rpc::RespawPlayer) {
         if (!Typed(a, kRespawnTypes)) return false;
         // Upgrades, outfit, techniques and transformations go to every client as they came.
         for (size_t json : {1, 4, 6, 7}) {
@@ -445,23 +436,23 @@ bool GameServer::HandleRoomCall(Session& session, Room& room, const net::Call& c
         Spawn(session, room, a);
         return true;
     }
-    if (m == "NetworkMeleeDamage") {
+    if (m == rpc::NetworkMeleeDamage) {
         if (!Typed(a, {I, B, V2})) return false;
         float damage = options_.meleeDamage * (a[1].Bool() ? options_.blockedFactor : 1.0f);
-        Hit(session, room, a[0].Int(), a[1].Bool(), damage, a[2].Vec2(), "OnNetworkMeleeDamage");
+        Hit(session, room, a[0].Int(), a[1].Bool(), damage, a[2].Vec2(), rpc::OnNetworkMeleeDamage);
         return true;
     }
-    if (m == "NetworkTechniqueDamage") {
+    if (m == rpc::NetworkTechniqueDamage) {
         if (!Typed(a, {I, B, V2, I})) return false;
         int type = a[3].Int();
         if (type < 0 || type > 2) return false;
         float damage =
             options_.techniqueDamage[type] * (a[1].Bool() ? options_.blockedFactor : 1.0f);
         Hit(session, room, a[0].Int(), a[1].Bool(), damage, a[2].Vec2(),
-            "OnNetworkTechniqueDamage");
+            rpc::OnNetworkTechniqueDamage);
         return true;
     }
-    if (m == "Death") {
+    if (m == rpc::Death) {
         if (!Typed(a, {I})) return false;
         // The victim names its killer; only the opponent who last hit it, or a mob, is believed.
         if (session.fighter && session.fighter->alive) {
@@ -471,17 +462,18 @@ bool GameServer::HandleRoomCall(Session& session, Room& room, const net::Call& c
         }
         return true;
     }
-    if (m == "RequestExplosionAtPosition") {
+    if (m == rpc::RequestExplosionAtPosition) {
         if (!Typed(a, {V2})) return false;
         for (Session* member : GroupOf(room, &session))
-            SendCall(*member, room.viewId, "OnRequestExplosionAtPosition", {a[0]}, call.timestamp);
+            SendCall(*member, room.viewId, rpc::OnRequestExplosionAtPosition, {a[0]},
+                     call.timestamp);
         return true;
     }
-    if (m == "UpdateChat") {
+    if (m == rpc::UpdateChat) {
         if (!Typed(a, {S}) || a[0].String().empty() || a[0].String().size() > 200) return false;
         int32_t id = session.fighter ? static_cast<int32_t>(session.fighter->viewId) : 0;
         for (Session* member : GroupOf(room))
-            SendCall(*member, room.viewId, "UpdateChat",
+            SendCall(*member, room.viewId, rpc::UpdateChat,
                      {session.nickname, session.nickname, "", a[0], int32_t{0}, id, int32_t{0}});
         return true;
     }
@@ -504,33 +496,33 @@ bool GameServer::HandleFighterCall(Session& session, const net::Call& call) {
         if (!Typed(a, relay->types)) return false;
         send(relay->to, relay->relayed, a);
         // The moves a fight is made of.
-        if (call.method == "SyncTechnique")
+        if (call.method == rpc::SyncTechnique)
             log_.Write("cast: " + session.nickname + " technique " + std::to_string(a[0].Int()) +
                        " facing " + (a[6].Int() < 0 ? "left" : "right"));
-        else if (call.method == "EnableCollider")
+        else if (call.method == rpc::EnableCollider)
             log_.Write("melee: " + session.nickname + " strikes " +
                        (ValidText(a[0].String(), 1, 32) ? a[0].String() : "(not plain text)"));
         return true;
     }
     const std::string& m = call.method;
-    if (m == "UseItem" && Typed(a, {I})) {
+    if (m == rpc::UseItem && Typed(a, {I})) {
         // No items are held in a match here: the amount left is 0.
-        send(To::Owner, "OnUseInventoryItem", {a[0], int32_t{0}});
+        send(To::Owner, rpc::OnUseInventoryItem, {a[0], int32_t{0}});
         return true;
     }
-    if (m == "UpdateTransformation" && Typed(a, {B})) {
+    if (m == rpc::UpdateTransformation && Typed(a, {B})) {
         fighter.transformationLevel =
             std::clamp(fighter.transformationLevel + (a[0].Bool() ? 1 : -1), 0, 3);
-        send(To::All, "OnRequestTransformation", {int32_t{fighter.transformationLevel}, "[]"});
+        send(To::All, rpc::OnRequestTransformation, {int32_t{fighter.transformationLevel}, "[]"});
         return true;
     }
-    if (m == "RequestPropertyTransformation" && Typed(a, {I})) {
-        send(To::Owner, "RequestPropertyTransformationOnClient", {a[0], "[]"});
-        send(To::Copies, "OnRequestPropertyTransformation", {a[0], "[]"});
+    if (m == rpc::RequestPropertyTransformation && Typed(a, {I})) {
+        send(To::Owner, rpc::RequestPropertyTransformationOnClient, {a[0], "[]"});
+        send(To::Copies, rpc::OnRequestPropertyTransformation, {a[0], "[]"});
         return true;
     }
-    if (m == "ResetPropertyTransformation" && Typed(a, {B})) {
-        send(To::All, "OnResetPropertyTransformation", {"[]"});
+    if (m == rpc::ResetPropertyTransformation && Typed(a, {B})) {
+        send(To::All, rpc::OnResetPropertyTransformation, {"[]"});
         return true;
     }
     return false;
@@ -563,7 +555,7 @@ void GameServer::CreateRoom(Session& session, const NetArgs& a) {
         refusal = "too many rooms";
     if (!refusal.empty()) {
         log_.Write("room refused: " + session.nickname + ", " + refusal);
-        SendCall(session, net::kConnectionViewId, "Error", {refusal});
+        SendCall(session, net::kConnectionViewId, rpc::Error, {refusal});
         return;
     }
     Room room;
@@ -592,7 +584,7 @@ void GameServer::JoinRoom(Session& session, Room& room) {
     room.members.push_back(&session);
     int index = static_cast<int>(room.members.size()) - 1;
     Vector2 spawn{-4.0f + 2.0f * static_cast<float>(index % 5), 1.0f};
-    SendCall(session, net::kConnectionViewId, "Vesk_ConnectedToRoom",
+    SendCall(session, net::kConnectionViewId, rpc::Vesk_ConnectedToRoom,
              {RoomRecord(room), false, false, spawn});
     log_.Write("joined: " + session.nickname + " entered room " + std::to_string(room.id));
 }
@@ -600,7 +592,7 @@ void GameServer::JoinRoom(Session& session, Room& room) {
 void GameServer::JoinGroup(Session& session, Room& room) {
     session.inGroup = true;
     Send(session, net::Create{room.viewId, Ownership::Copy, "Room", now_, {}, {int32_t{room.id}}});
-    SendCall(session, net::kConnectionViewId, "Vesk_PlayerJoinedGroup",
+    SendCall(session, net::kConnectionViewId, rpc::Vesk_PlayerJoinedGroup,
              {int32_t{0}, int32_t{0}, "[]"});
     for (Session* member : GroupOf(room, &session)) {
         if (!member->fighter) continue;
@@ -608,7 +600,7 @@ void GameServer::JoinGroup(Session& session, Room& room) {
         // Those spawns were completed before this player came: its copies learn it now, or they
         // would stay faded and off their team's layer.
         if (member->fighter->alive)
-            SendCall(session, member->fighter->viewId, "OnSpawnComplete", {true});
+            SendCall(session, member->fighter->viewId, rpc::OnSpawnComplete, {true});
     }
     log_.Write("joined group: " + session.nickname + " in room " + std::to_string(room.id));
 }
@@ -626,7 +618,8 @@ void GameServer::Leave(Session& session, bool answer) {
     }
     session.roomId = 0;
     session.inGroup = false;
-    if (answer) SendCall(session, net::kConnectionViewId, "AbandonarPartidaCallback", {int32_t{0}});
+    if (answer)
+        SendCall(session, net::kConnectionViewId, rpc::AbandonarPartidaCallback, {int32_t{0}});
 }
 
 void GameServer::Spawn(Session& session, Room& room, const NetArgs& r) {
@@ -649,10 +642,10 @@ void GameServer::Spawn(Session& session, Room& room, const NetArgs& r) {
         r[8], r[9],
         r[10],  // idle, charge, run
         r[11], r[12],
-        "",                                        // unused
-        std::string(BaseAttributes(r[15].Int())),  // base attributes
+        "",                                            // unused
+        options_.sample->BaseAttributes(r[15].Int()),  // base attributes
         // The race's factors; the spent points (r[2]) are not added to them here.
-        nlohmann::json::parse(BaseAttributes(r[15].Int()))["attributeData"].dump(),
+        nlohmann::json::parse(options_.sample->BaseAttributes(r[15].Int()))["attributeData"].dump(),
         int32_t{0},  // target transformation
         r[15], r[16],
         r[17],       // race, alignment, vocation
@@ -667,7 +660,7 @@ void GameServer::Spawn(Session& session, Room& room, const NetArgs& r) {
         CreateFor(*member, *session.fighter,
                   member == &session ? Ownership::Owner : Ownership::Copy);
     for (Session* member : GroupOf(room))
-        SendCall(*member, session.fighter->viewId, "OnSpawnComplete", {true});
+        SendCall(*member, session.fighter->viewId, rpc::OnSpawnComplete, {true});
     log_.Write("fighter created: " + session.nickname + " as " +
                std::to_string(session.fighter->viewId) + " in room " + std::to_string(room.id));
 }
@@ -676,8 +669,8 @@ void GameServer::Hit(Session& victim, Room& room, int attackerId, bool blocked, 
                      Vector2 position, const char* roomCall) {
     Session* attacker = FighterOwner(room, attackerId);
     Fighter* target = victim.fighter.get();
-    std::string what =
-        std::string(roomCall == std::string_view("OnNetworkMeleeDamage") ? "melee" : "technique");
+    std::string what = std::string(
+        roomCall == std::string_view(rpc::OnNetworkMeleeDamage) ? "melee" : "technique");
     if (!target || !target->alive || !attacker || attacker == &victim ||
         !attacker->fighter->alive) {
         log_.Write("hit refused: " + victim.nickname + " reported a " + what + " hit by " +
@@ -695,7 +688,7 @@ void GameServer::Hit(Session& victim, Room& room, int attackerId, bool blocked, 
                (blocked ? ", blocked)" : ")"));
     target->health = std::max(0.0f, target->health - damage);
     target->lastAttacker = attackerId;
-    SendCall(victim, target->viewId, "OnDamage", {damage, int32_t{attackerId}});
+    SendCall(victim, target->viewId, rpc::OnDamage, {damage, int32_t{attackerId}});
     for (Session* member : GroupOf(room))
         SendCall(*member, room.viewId, roomCall, {damage, position, false});
     char line[160];
@@ -714,19 +707,19 @@ void GameServer::Die(Session& victim, Room& room, int killerId) {
     if (killer == &victim) killer = nullptr;
     for (Session* member : GroupOf(room)) {
         if (killer) {
-            SendCall(*member, room.viewId, "UpdateLogPVP",
+            SendCall(*member, room.viewId, rpc::UpdateLogPVP,
                      {killer->nickname, int32_t{killerId}, int32_t{0}, victim.nickname, int32_t{0},
                       "NT", "NT"});
         } else {
             SendCall(*member, room.viewId,
-                     killerId == kMobAttacker ? "Log_OnDefeatByMob" : "Log_OnDefeatHimself",
+                     killerId == kMobAttacker ? rpc::Log_OnDefeatByMob : rpc::Log_OnDefeatHimself,
                      {victim.nickname, int32_t{0}});
         }
     }
     if (killer) {
         ++killer->fighter->kills;
         for (Session* member : GroupOf(room))
-            SendCall(*member, killer->fighter->viewId, "OnDefeatOpponent",
+            SendCall(*member, killer->fighter->viewId, rpc::OnDefeatOpponent,
                      {int32_t{killer->fighter->kills}});
     }
     log_.Write("death: " + victim.nickname +
@@ -751,7 +744,7 @@ void GameServer::RunTimers() {
         Room* room = RoomOf(*session);
         if (fighter && room && !fighter->alive && now_ >= fighter->respawnAt) {
             RemoveFighter(*session, *room);
-            SendCall(*session, room->viewId, "SetRespawEnabled", {"[]"});
+            SendCall(*session, room->viewId, rpc::SetRespawEnabled, {"[]"});
             log_.Write("respawn offered: " + session->nickname);
         }
     }

@@ -12,6 +12,7 @@
 #include "platform/engine/Math.h"
 #include "platform/net/NetCodec.h"
 #include "platform/net/NetValue.h"
+#include "tools/standin/SampleData.h"
 
 typedef struct _ENetHost ENetHost;
 typedef struct _ENetPeer ENetPeer;
@@ -32,6 +33,9 @@ struct GameServerOptions {
     float meleeDamage = 0.1f;
     float techniqueDamage[3] = {0.15f, 0.25f, 0.05f};
     float blockedFactor = 0.25f;
+    // The races, outfits and arena of the client's data; without it, Start reads the source
+    // tree's data.
+    std::shared_ptr<const SampleData> sample;
 };
 
 // The game server of docs/protocol.md with an in-memory lobby. It trusts a client with nothing

@@ -16,6 +16,7 @@
 #include "tools/standin/Catalogue.h"
 #include "tools/standin/EventLog.h"
 #include "tools/standin/GameServer.h"
+#include "tools/standin/SampleData.h"
 #include "tools/standin/WebBackend.h"
 
 namespace {
@@ -27,7 +28,8 @@ void RequestStop(int) {
 }
 
 constexpr const char* kHelp =
-    R"(Usage: arena-standin [--port-web N] [--port-game N] [--bots N] [--seed N] [--catalogue FILE]
+    R"(Usage: arena-standin [--port-web N] [--port-game N] [--bots N] [--seed N] [--data DIR]
+                     [--catalogue FILE]
 
 Stand-in servers for the game client, on 127.0.0.1 only. They keep everything in memory: the
 accounts, what they own and their coin balances are lost when the program ends. They answer what
@@ -38,6 +40,9 @@ the client asks; they are not the real services.
                     (default 5055)
   --bots N          N scripted opponents, 0 to 8 (default 0)
   --seed N          the seed of the opponents' choices (default 1)
+  --data DIR        the client's authored data, read for the races' attributes, the opponents'
+                    outfit and melee steps and the arena's floor (default: the data folder of
+                    the source tree it was built from)
   --catalogue FILE  what the web backend offers and hands out (default: the sample in
                     tools/standin/data/catalogue.json); a bad file is an error naming the key
   --help            this text
@@ -49,7 +54,7 @@ opponents). Ctrl-C ends it.
 
 Scripted opponents ("Bot1", "Bot2", ...) are clients of the game server like players, each with
 an account of its own. Each waits in the open room "Arena" (the first one opens it, on map 1 for
-four players; the others join it), spawns, walks the ground between x -6 and 6 sending its
+four players; the others join it), spawns, walks the open floor around the arena's middle (x -6 to 6 on the sample map) sending its
 position ten times a second, turns, casts the first technique every 2 to 5 s toward the nearest
 opponent, strikes in melee (the steps "CO1" to "CO3" in turn, with "EnableCollider") an opponent
 within 1 unit every 0.4 to 1 s, reports the hits it suffers (an opponent's technique cast toward
@@ -123,12 +128,21 @@ double Clock() {
 
 int main(int argc, char** argv) {
     long webPort = 8080, gamePort = 5055, botCount = 0, seed = 1;
+    std::filesystem::path dataDir = standin::DefaultDataDir();
     std::filesystem::path catalogueFile = standin::Catalogue::ShippedFile();
     for (int i = 1; i < argc; ++i) {
         std::string_view option = argv[i];
         if (option == "--help" || option == "-h") {
             std::fputs(kHelp, stdout);
             return 0;
+        }
+        if (option == "--data") {
+            if (i + 1 >= argc || !argv[i + 1][0]) {
+                std::fprintf(stderr, "arena-standin: --data needs a folder\n");
+                return 2;
+            }
+            dataDir = argv[++i];
+            continue;
         }
         if (option == "--catalogue") {
             if (i + 1 >= argc || !argv[i + 1][0]) {
@@ -162,6 +176,12 @@ int main(int argc, char** argv) {
         ++i;
     }
 
+    auto sample = standin::LoadSampleData(dataDir);
+    if (!sample) {
+        std::fprintf(stderr, "arena-standin: cannot read the client's data: %s\n",
+                     sample.ErrorMessage().c_str());
+        return 1;
+    }
     std::string catalogueError;
     auto catalogue = standin::Catalogue::Load(catalogueFile, &catalogueError);
     if (!catalogue) {
@@ -177,7 +197,9 @@ int main(int argc, char** argv) {
                      webPort);
         return 1;
     }
-    standin::GameServer game(accounts, log);
+    standin::GameServerOptions options;
+    options.sample = sample.Value();
+    standin::GameServer game(accounts, log, options);
     if (!game.Start(static_cast<int>(gamePort))) {
         std::fprintf(stderr, "arena-standin: cannot serve the game on 127.0.0.1:%ld\n", gamePort);
         return 1;
@@ -191,7 +213,7 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<standin::Bot>> bots;
     for (long i = 0; i < botCount; ++i) {
         bots.push_back(std::make_unique<standin::Bot>(accounts, log, static_cast<int>(i),
-                                                      static_cast<uint32_t>(seed)));
+                                                      static_cast<uint32_t>(seed), sample.Value()));
         if (!bots.back()->Start(game.Port())) return 1;
     }
 

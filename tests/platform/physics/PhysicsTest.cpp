@@ -53,6 +53,16 @@ class PhysicsTest : public EngineTest {
 protected:
     PhysicsTest() { physics = &PhysicsWorld2D::Require(); }
 
+    // Settings with the shipped layer names and nothing else.
+    static platform::PhysicsSettings2D ShippedLayers() {
+        auto shipped =
+            platform::LoadPhysicsSettings(testing_support::SourceDataDir() / "physics.json");
+        EXPECT_TRUE(shipped) << shipped.ErrorMessage();
+        platform::PhysicsSettings2D settings;
+        if (shipped) settings.layers = shipped.Value().layers;
+        return settings;
+    }
+
     void Steps(int n) {
         for (int i = 0; i < n; ++i) engine().Tick(kStep);
     }
@@ -93,22 +103,23 @@ protected:
 
 using Seen = std::vector<std::string>;
 
-TEST_F(PhysicsTest, LayersHaveTheFixedNamesAndTheShippedMatrixLoads) {
-    EXPECT_EQ(PhysicsLayers2D::NameToLayer("Death"), 9);
-    EXPECT_EQ(PhysicsLayers2D::NameToLayer("T1"), 12);
-    EXPECT_EQ(PhysicsLayers2D::NameToLayer("T2"), 13);
-    EXPECT_EQ(PhysicsLayers2D::NameToLayer("Teleport"), 27);
-    EXPECT_EQ(PhysicsLayers2D::NameToLayer("nothing"), -1);
-    EXPECT_EQ(PhysicsLayers2D::NameToLayer(""), -1);
-    EXPECT_EQ(PhysicsLayers2D::LayerToName(30), "PipeJump");
-    EXPECT_EQ(PhysicsLayers2D::LayerToName(40), "");
-    EXPECT_EQ(PhysicsLayers2D::GetMask({"T1", "T2", "unknown"}), (1u << 12) | (1u << 13));
+TEST_F(PhysicsTest, LayersHaveTheAuthoredNamesAndTheShippedMatrixLoads) {
+    EXPECT_EQ(physics->Layers().NameToLayer("Default"), -1) << "no layer is named before";
 
     auto settings =
         platform::LoadPhysicsSettings(testing_support::SourceDataDir() / "physics.json");
     ASSERT_TRUE(settings) << settings.ErrorMessage();
     ASSERT_TRUE(physics->Configure(settings.Value()));
     const PhysicsLayers2D& layers = physics->Layers();
+    EXPECT_EQ(layers.NameToLayer("Death"), 9);
+    EXPECT_EQ(layers.NameToLayer("T1"), 12);
+    EXPECT_EQ(layers.NameToLayer("T2"), 13);
+    EXPECT_EQ(layers.NameToLayer("Teleport"), 27);
+    EXPECT_EQ(layers.NameToLayer("nothing"), -1);
+    EXPECT_EQ(layers.NameToLayer(""), -1);
+    EXPECT_EQ(layers.LayerToName(30), "PipeJump");
+    EXPECT_EQ(layers.LayerToName(40), "");
+    EXPECT_EQ(layers.GetMask({"T1", "T2", "unknown"}), (1u << 12) | (1u << 13));
     EXPECT_TRUE(layers.Collide(10, 0));
     EXPECT_TRUE(layers.Collide(19, 0));  // a dead fighter still lies on the ground
     EXPECT_FALSE(layers.Collide(19, 12));
@@ -138,8 +149,8 @@ TEST_F(PhysicsTest, TheShippedMatrixKeepsTeamMatesApart) {
           Pair{"T2", "T1Shot", true}, Pair{"T1Shot", "T2Shot", true}, Pair{"T1", "Default", true},
           Pair{"T1", "Death", true}}) {
         SCOPED_TRACE(std::string(p.a) + " with " + p.b);
-        EXPECT_EQ(layers.Value().Collide(PhysicsLayers2D::NameToLayer(p.a),
-                                         PhysicsLayers2D::NameToLayer(p.b)),
+        EXPECT_EQ(layers.Value().Collide(layers.Value().NameToLayer(p.a),
+                                         layers.Value().NameToLayer(p.b)),
                   p.meet);
     }
 }
@@ -147,15 +158,32 @@ TEST_F(PhysicsTest, TheShippedMatrixKeepsTeamMatesApart) {
 TEST_F(PhysicsTest, BadMatrixIsRefusedWithItsPath) {
     testing_support::TempDir dir;
     auto file = dir.Path() / "physics.json";
-    testing_support::WriteFile(
-        file, R"({"collisions": [{"layer": "Dead", "ignores": ["Fighter", "Ghost"]}]})");
-    auto loaded = platform::LoadPhysicsSettings(file);
-    ASSERT_FALSE(loaded);
-    EXPECT_NE(loaded.ErrorMessage().find("$.collisions[0].ignores[1]: 'Ghost' names no layer"),
-              std::string::npos)
-        << loaded.ErrorMessage();
+    const std::string named =
+        R"("layers": [{"name": "Fighter", "number": 10}, {"name": "Dead", "number": 19}])";
+    struct Case {
+        std::string text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"{" + named + R"(, "collisions": [{"layer": "Dead", "ignores": ["Fighter", "Ghost"]}]})",
+         "$.collisions[0].ignores[1]: 'Ghost' names no layer"},
+        {R"({"layers": [{"name": "Fighter", "number": 32}]})",
+         "$.layers[0].number: 32 is no layer (0 to 31)"},
+        {R"({"layers": [{"name": "Fighter", "number": 10}, {"name": "Fighter", "number": 11}]})",
+         "$.layers[1].name: 'Fighter' names another layer"},
+        {R"({"layers": [{"name": "Fighter", "number": 10}, {"name": "Copy", "number": 10}]})",
+         "$.layers[1].number: layer 10 is named 'Fighter' already"},
+        {R"({"layers": [{"name": "", "number": 10}]})", "$.layers[0].name: a layer needs a name"},
+    };
+    for (const Case& c : cases) {
+        testing_support::WriteFile(file, c.text);
+        auto loaded = platform::LoadPhysicsSettings(file);
+        ASSERT_FALSE(loaded) << c.text;
+        EXPECT_NE(loaded.ErrorMessage().find(c.expected), std::string::npos)
+            << loaded.ErrorMessage();
+    }
     testing_support::WriteFile(file, R"({"gravity": {"x": 0, "y": "down"}})");
-    loaded = platform::LoadPhysicsSettings(file);
+    auto loaded = platform::LoadPhysicsSettings(file);
     ASSERT_FALSE(loaded);
     EXPECT_NE(loaded.ErrorMessage().find("$.gravity.y"), std::string::npos);
 }
@@ -265,7 +293,7 @@ TEST_F(PhysicsTest, TriggersMeetWhateverTheBodyTypes) {
         Side a, b;
         bool meet;
     };
-    platform::PhysicsSettings2D settings;
+    platform::PhysicsSettings2D settings = ShippedLayers();
     settings.collisions.push_back({"Teleport", {"Default"}});
     ASSERT_TRUE(physics->Configure(settings));
     physics->SetGravity({0, 0});
@@ -317,7 +345,7 @@ TEST_F(PhysicsTest, KinematicTriggerPairEndsOnceAndSurvivesABodyTypeChange) {
         std::function<void(Rigidbody2D* fighter, BoxCollider2D* hitBox)> then;
         Seen fighterSees;
     };
-    platform::PhysicsSettings2D settings;
+    platform::PhysicsSettings2D settings = ShippedLayers();
     settings.collisions.push_back({"Teleport", {"T1"}});
     ASSERT_TRUE(physics->Configure(settings));
     physics->SetGravity({0, 0});
@@ -449,7 +477,7 @@ TEST_F(PhysicsTest, AFighterAtRestStillSeesWhatChangesAroundIt) {
          },
          {"enter zone"}},
     };
-    platform::PhysicsSettings2D settings;
+    platform::PhysicsSettings2D settings = ShippedLayers();
     settings.collisions.push_back({"Teleport", {"Default"}});
     ASSERT_TRUE(physics->Configure(settings));
     for (const Case& c : cases) {
@@ -514,7 +542,7 @@ TEST_F(PhysicsTest, DestroyWhileOverlappingRaisesOneExitOnTheSurvivor) {
 }
 
 TEST_F(PhysicsTest, LayerChangeEndsThePairAndTheReturnStartsANewOne) {
-    platform::PhysicsSettings2D settings;
+    platform::PhysicsSettings2D settings = ShippedLayers();
     settings.collisions.push_back({"Teleport", {"Default"}});
     ASSERT_TRUE(physics->Configure(settings));
     physics->SetGravity({0, 0});
@@ -602,7 +630,7 @@ TEST_F(PhysicsTest, CollidersLeaveTheWorldInTimeProportionalToTheirNumber) {
 }
 
 TEST_F(PhysicsTest, SolidCollidersOnLayersThatDoNotMeetPassThrough) {
-    platform::PhysicsSettings2D settings;
+    platform::PhysicsSettings2D settings = ShippedLayers();
     settings.gravity = {0, -10};
     settings.collisions.push_back({"Dead", {"Default"}});
     ASSERT_TRUE(physics->Configure(settings));
@@ -695,7 +723,7 @@ struct QueryCase {
 
 TEST_F(QueryTest, ProbeTable) {
     const uint32_t kDefault = 1u << 0;
-    const uint32_t kTeams = PhysicsLayers2D::GetMask({"T1", "T2"});
+    const uint32_t kTeams = physics->Layers().GetMask({"T1", "T2"});
     auto overlap = [](Collider2D* c) {
         platform::RaycastHit2D hit;
         if (c) {
@@ -778,13 +806,13 @@ TEST_F(QueryTest, HitsCarryTagLayerAndNormal) {
     EXPECT_EQ(floor.Tag(), "Ground");
     EXPECT_NEAR(floor.normal.y, 1, 1e-5f);
     auto melee = Physics2D::BoxCast({-2, 0.35f}, {0.25f, 0.4f}, 0, {-1, 0}, 0.75f,
-                                    PhysicsLayers2D::GetMask({"T1"}));
+                                    physics->Layers().GetMask({"T1"}));
     ASSERT_TRUE(melee);
     EXPECT_EQ(melee.Tag(), "OpponentCollider");
     EXPECT_EQ(melee.layer, 12);
     EXPECT_NEAR(melee.normal.x, 1, 1e-3f);
     auto death = Physics2D::Raycast({12, 0}, {0, -1}, 20);
-    EXPECT_EQ(death.layer, PhysicsLayers2D::NameToLayer("Death"));
+    EXPECT_EQ(death.layer, physics->Layers().NameToLayer("Death"));
     EXPECT_EQ(platform::RaycastHit2D{}.Tag(), "");
 }
 

@@ -15,8 +15,10 @@
 #include "fighters/BasePlayerInstance.h"
 #include "fighters/ControllerAttributes.h"
 #include "fighters/ControllerCollider.h"
+#include "fighters/ControllerDash.h"
 #include "fighters/ControllerHealth.h"
 #include "fighters/ControllerTransform.h"
+#include "fighters/OpponentController.h"
 #include "fighters/PlayerInstance.h"
 #include "match/NetworkClient.h"
 #include "platform/content/ShownText.h"
@@ -65,6 +67,11 @@ constexpr double kStrikeEvery = 0.4;
 constexpr double kRetryEvery = 1.0;
 // The sample arena's pit: the gap in its floor (x 6 to 8) above the death zone.
 constexpr float kPitX = 6.8f;
+// The dash goes left, away from the pit, unless the fighter stands this near the spikes by the
+// left wall.
+constexpr float kDashLeftFrom = -10;
+// A key pressed is seen by the fighter's command layer by then.
+constexpr double kKeyTakes = 0.05;
 // Seconds a player that has finished its fight stays for the opponent to finish.
 constexpr double kLinger = 5.0;
 // Seconds between two actions in the character windows, as a player reads and taps.
@@ -75,6 +82,11 @@ constexpr const char* kDefaultCharacterName = "Fighter";
 // Facing the opponent's shots: at least this far from it, so that a shot that starts ahead of a
 // fighter's hand starts short of the other; and how often the fighter casts back there.
 constexpr float kDuelDistance = 1.5f;
+// Closer than this, two fighters stand on one spot.
+constexpr float kSameSpot = 0.3f;
+// How near the pit's edge a fighter backs off, and where the spikes by the left wall stand.
+constexpr float kPitMargin = 2.0f;
+constexpr float kSpikesX = -16.0f;
 // Two players who cast in step would each be shielded by their own wind-up when the other's shot
 // arrives, or their shots would meet halfway; both recharge between casts at the same rate, so
 // the one with the higher player number waits a while with its energy ready before each cast.
@@ -144,6 +156,8 @@ const char* ScriptedMatch::Name(Step step) {
             return "walk";
         case Step::Jump:
             return "jump";
+        case Step::Dash:
+            return "dash";
         case Step::Cast:
             return "cast";
         case Step::Melee:
@@ -268,6 +282,7 @@ void ScriptedMatch::Update() {
         }
         case Step::Walk:
         case Step::Jump:
+        case Step::Dash:
         case Step::Cast:
         case Step::Melee:
         case Step::SeeOpponentMove:
@@ -377,6 +392,21 @@ void ScriptedMatch::Tap(int key) {
     tappedKey_ = key;
 }
 
+bool ScriptedMatch::ChargeTo(PlayerInstance& own, float energy, double now) {
+    if (own.ChargeEnergy >= energy) return true;
+    const int charge = static_cast<int>(KeyCode::O);
+    if (heldKey_ != charge) {
+        ReleaseKeys();
+        platform::Input::PressKey(KeyCode::O);
+        heldKey_ = charge;
+        nextStrike_ = now + kRetryEvery;
+    } else if (!own.Charging && now >= nextStrike_) {
+        // A blow ends charging: the key is let go, to be pressed again.
+        ReleaseKeys();
+    }
+    return false;
+}
+
 void ScriptedMatch::ReleaseKeys() {
     if (heldKey_) platform::Input::ReleaseKey(static_cast<KeyCode>(heldKey_));
     heldKey_ = 0;
@@ -432,6 +462,13 @@ void ScriptedMatch::Play() {
         }
         if (targetHealth_ >= 1 && target->Health() && target->Health()->HealthReference() < 1)
             targetHealth_ = target->Health()->HealthReference();
+        // The copy shows the owner's dash by its aura.
+        const auto* replay = target->gameObject->GetComponent<OpponentController>();
+        if (!targetDashed_ && replay && replay->auraDashEnabled) {
+            targetDashed_ = true;
+            Pass("sees " + platform::ShownText(target_) + "'s fighter dash at x " +
+                 Shown(X(*target)));
+        }
     }
     if (own && ownHealth_ >= 1 && own->Health() && own->Health()->Life() < 1)
         ownHealth_ = own->Health()->Life();
@@ -478,26 +515,49 @@ void ScriptedMatch::Play() {
                 ReleaseKeys();
                 Pass("jumped: up to y " + Shown(Y(*own)) + " from " + Shown(startY_));
             }
-            // On the ground again before the next move.
-            if (seen_ && Y(*own) <= startY_ + kLanded) Begin(Step::Cast);
+            // On the ground again before the next move. The stand-in's bot strikes whoever stands
+            // near: against it the fighter dashes only once it has respawned.
+            if (seen_ && Y(*own) <= startY_ + kLanded)
+                Begin(opponentName.empty() ? Step::Cast : Step::Dash);
             break;
+        case Step::Dash: {
+            // A dash costs energy, and goes the way the fighter walks: a direction held and the
+            // dash key tapped.
+            if (fresh) {
+                seen_ = false;
+                dashKey_ = static_cast<int>(X(*own) > kDashLeftFrom ? KeyCode::A : KeyCode::D);
+            }
+            const ControllerDash* dash = own->ControllerDash();
+            if (!seen_ && own->OnDash()) {
+                seen_ = true;
+                startX_ = X(*own);
+                ReleaseKeys();
+            }
+            if (!seen_) {
+                if (!ChargeTo(*own, dash ? dash->MP : 1, now)) break;
+                if (heldKey_ != dashKey_) {
+                    ReleaseKeys();
+                    platform::Input::PressKey(static_cast<KeyCode>(dashKey_));
+                    heldKey_ = dashKey_;
+                    // The dash key once the fighter walks with the direction held.
+                    nextStrike_ = now + kKeyTakes;
+                }
+                if (now >= nextStrike_) {
+                    nextStrike_ = now + kRetryEvery;
+                    Tap(static_cast<int>(KeyCode::L));
+                }
+            } else if (!own->OnDash()) {
+                Pass("dashed: x " + Shown(startX_) + " to " + Shown(X(*own)));
+                if (respawned_) return Leave();
+                Begin(Step::Cast);
+            }
+            break;
+        }
         case Step::Cast:
             // A technique costs energy: the fighter charges (holding O) until it has enough.
             if (fresh) seen_ = false;
             if (!seen_) {
-                if (own->ChargeEnergy < EnergyFor(*own, kTechniqueId)) {
-                    const int charge = static_cast<int>(KeyCode::O);
-                    if (heldKey_ != charge) {
-                        ReleaseKeys();
-                        platform::Input::PressKey(KeyCode::O);
-                        heldKey_ = charge;
-                        nextStrike_ = now + kRetryEvery;
-                    } else if (!own->Charging && now >= nextStrike_) {
-                        // A blow ends charging: the key is let go, to be pressed again.
-                        ReleaseKeys();
-                    }
-                    break;
-                }
+                if (!ChargeTo(*own, EnergyFor(*own, kTechniqueId), now)) break;
                 seen_ = true;
                 ReleaseKeys();
                 Pass("charged its energy to " + Shown(own->ChargeEnergy));
@@ -652,9 +712,14 @@ void ScriptedMatch::Duel(PlayerInstance& own, BasePlayerInstance& target, bool c
                          double castEvery) {
     const double now = platform::Time::TimeSinceStart();
     const float dx = X(target) - X(own);
-    const int toward = dx < 0 ? -1 : 1;
+    // Two fighters on one spot would each see the other's copy a little behind and back off the
+    // same way together: there the lower player number goes left, the other right.
+    int toward = dx < 0 ? -1 : 1;
+    if (std::fabs(dx) < kSameSpot) toward = own.NetworkID() < target.NetworkID() ? 1 : -1;
     const int away = static_cast<int>(toward < 0 ? KeyCode::D : KeyCode::A);
-    if (std::fabs(dx) < kDuelDistance) {
+    // Backing off stops short of the pit and of the spikes by the left wall.
+    const bool cornered = toward < 0 ? X(own) >= kPitX - kPitMargin : X(own) <= kSpikesX + 2;
+    if (std::fabs(dx) < kDuelDistance && !cornered) {
         if (heldKey_ != away) {
             ReleaseKeys();
             platform::Input::PressKey(static_cast<KeyCode>(away));
@@ -695,7 +760,8 @@ void ScriptedMatch::Respawn(PlayerInstance* own) {
     const double now = platform::Time::TimeSinceStart();
     if (own && ViewOf(*own) != fallen_ && !own->Dead && !own->IgnoreDamage()) {
         Pass("respawned: a new fighter at x " + Shown(X(*own)));
-        return Leave();
+        respawned_ = true;
+        return Begin(Step::Dash);
     }
     // The arena offers the respawn in its dialog: the player presses "Spawn".
     FlexibleWindow* dialog = FlexibleWindow::Instance();

@@ -18,14 +18,15 @@ class PlayerInstance;
 // description and taking the first race, alignment and vocation offered) and waits to see its
 // opponent's fighter (the fighters that were in the room before it, or the one named by
 // `opponentName`). Then it plays through the same keys a player presses: it walks toward the
-// opponent, jumps, charges and casts its first technique, strikes in melee, watches the opponent
-// move, trades blows with it until it sees it hit, then stands its ground facing the opponent
-// until it has seen the opponent's technique fly and been hit by one (against a named opponent it
-// casts back until its own have hit); against the stand-in's bot it then walks into the arena's
-// pit, is defeated, takes the spawn dialog's "Spawn" and leaves with the new fighter; against a
-// named opponent it waits to be hit itself and gives the opponent a moment to finish. It prints one
-// line per step to standard output and finishes with exit code 0, or 1 with a line naming the step
-// that failed or ran out of time.
+// opponent, jumps, dashes (away from the arena's pit; against the bot only after its respawn),
+// charges and casts its first technique, strikes in melee, watches the opponent move, trades blows
+// with it until it sees it hit, then stands its ground facing the opponent until it has seen the
+// opponent's technique fly and been hit by one (against a named opponent it casts back until its
+// own have hit); against the stand-in's bot it then walks into the arena's pit, is defeated, takes
+// the spawn dialog's "Spawn" and leaves with the new fighter; against a named opponent it waits to
+// be hit itself and gives the opponent a moment to finish. It prints one line per step to standard
+// output (and one when it first sees the opponent dash) and finishes with exit code 0, or 1 with a
+// line naming the step that failed or ran out of time.
 class ScriptedMatch : public platform::Behaviour {
 public:
     ScriptedMatch() : Behaviour(kUpdate) {}
@@ -52,6 +53,7 @@ private:
         SeeOpponents,
         Walk,
         Jump,
+        Dash,
         Cast,
         Melee,
         SeeOpponentMove,
@@ -94,6 +96,8 @@ private:
     // Keeps what the frame shows of the opponent's shots and of the shots that hit the fighter.
     void WatchTechniques(PlayerInstance* own, BasePlayerInstance* target);
     void Tap(int key);
+    // Holds the charge key until the fighter has `energy`; true once it has.
+    bool ChargeTo(PlayerInstance& own, float energy, double now);
     void ReleaseKeys();
     bool StepTimedOut(double limit) const;
 
@@ -114,6 +118,10 @@ private:
     bool seen_ = false;
     // What the opponent's copy and the own fighter have shown so far.
     bool targetMoved_ = false;
+    bool targetDashed_ = false;
+    // The direction key the dash step holds; after the respawn the dash is the last move.
+    int dashKey_ = 0;
+    bool respawned_ = false;
     float targetMovedTo_ = 0;
     float targetHealth_ = 1, ownHealth_ = 1;
     // The opponent's shot seen flying: where it was first and last seen.

@@ -83,7 +83,8 @@ void PrintUsage(std::FILE* to) {
         "                    start-up window's Play, the title menu's Login and the\n"
         "                    registration form, the lobby's Play), as the scripted match does\n"
         "  --developer-keys  the test keys work: F1 to F12, 9 and 0 (game-server shortcuts,\n"
-        "                    F6 disconnects), Z (hurts the own fighter), O (the dialog's theme)\n"
+        "                    F6 disconnects), Z (hurts the own fighter), X (the stand\n"
+        "                    companion), O (the dialog's theme)\n"
         "  --check-options   check the other options, then stop (0 when they are good)\n");
 }
 

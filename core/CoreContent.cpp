@@ -5,6 +5,7 @@
 #include "core/GameDatabase.h"
 #include "core/GameMasterHandler.h"
 #include "core/GameOptions.h"
+#include "core/GameSettings.h"
 #include "core/GameTables.h"
 #include "core/GenericService.h"
 #include "core/HubTemplate.h"
@@ -15,6 +16,7 @@
 #include "core/Others.h"
 #include "core/PatcherManager.h"
 #include "core/StaticComponents.h"
+#include "fighters/FightersContent.h"
 #include "platform/content/DataCheck.h"
 #include "platform/content/ShownText.h"
 #include "platform/engine/Engine.h"
@@ -91,6 +93,13 @@ Result<void> Load(GameContent& content) {
 Result<void> Register(const std::shared_ptr<const GameContent>& content) {
     platform::Resources::Register(StaticComponents::kTemplateName, [content](GameObject& root) {
         BuildHub(root, content->Get<CoreContent>(), content->Get<AppearanceContent>().raceDatabase);
+        // The fighters' file names each vocation's dash and teleport styles.
+        const DashTeleportStyles& styles = content->Get<FightersContent>().dashTeleportStyles;
+        for (VocationProperty& vocation : root.GetComponent<GameSettings>()->vocationDatabase)
+            if (const DashTeleportStyles::Use* use = styles.For(vocation.vocation)) {
+                vocation.dashProperty = use->dash;
+                vocation.teleportProperty = use->teleport;
+            }
     });
     platform::Resources::Register(APIComponents::kTemplateName, [content](GameObject& root) {
         BuildApiComponents(root, content->Get<CoreContent>());

@@ -63,7 +63,8 @@ public:
     ::APILevelUp* _levelUp = nullptr;
     bool ConnectedToAccount = false;
     // The developer and test keys (the connection's F keys, 9 and 0, the dialog's theme key O,
-    // the fighter's hurt key Z) act only in a run that asks for them (`--developer-keys`).
+    // the fighter's hurt key Z and stand key X) act only in a run that asks for them
+    // (`--developer-keys`).
     bool developerKeys = false;
 
     // One meaning for the pair across the game: a static `instance` is the cached single object

@@ -1,15 +1,18 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/content/Assets.h"
 #include "records/CustomRectData.h"
+#include "records/DashProperty.h"
 #include "records/IGenericData.h"
 #include "records/ItemEnums.h"
+#include "records/TeleportProperty.h"
 
 // An authored vocation: its texts and icon, whether every player has it or the item that
-// unlocks it, and the animation variants it starts with. Its dash and teleport settings come
-// with those moves. The slot screens show it as a choice row.
+// unlocks it, the animation variants it starts with, and the dash and teleport styles of its
+// fighters. The slot screens show it as a choice row.
 struct VocationProperty : IGenericData {
     std::string nameHash;
     std::string descriptionHash;
@@ -21,6 +24,13 @@ struct VocationProperty : IGenericData {
     int idleAnimationId = 0;
     int runAnimationId = 0;
     int chargeAnimationId = 0;
+    // From dash_teleport_styles.json, which names the styles each vocation uses; none when it
+    // names none (the fighter then neither dashes nor shows a teleport's effects).
+    std::shared_ptr<const DashProperty> dashProperty;
+    std::shared_ptr<const TeleportProperty> teleportProperty;
+
+    const DashProperty* GetDashProperty() const { return dashProperty.get(); }
+    const TeleportProperty* GetTeleportProperty() const { return teleportProperty.get(); }
 
     template <class V>
     void Fields(V& v) {

@@ -7,11 +7,13 @@
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerCharging.h"
 #include "fighters/ControllerDamage.h"
+#include "fighters/ControllerDash.h"
 #include "fighters/ControllerFly.h"
 #include "fighters/ControllerJump.h"
 #include "fighters/ControllerMovement.h"
 #include "fighters/ControllerRenderer.h"
 #include "fighters/ControllerRigidbody.h"
+#include "fighters/JoystickController.h"
 #include "fighters/PlayerInstance.h"
 #include "match/GameplayComponents.h"
 #include "match/GameplayConfiguration.h"
@@ -72,9 +74,11 @@ void ControllerDeath::DestroyInstance() {
     if (::ControllerTechnique* casting = p.ControllerTechnique()) casting->OnDeath();
     if (p.ControllerDamage()) p.ControllerDamage()->Dispose();
     if (p.Renderer()) p.Renderer()->Dispose();
+    if (::ControllerDash* dash = p.ControllerDash()) dash->OnDeath();
     if (GameplayComponents* arena = GameplayComponents::instance.Get())
         if (GameplayConfiguration* configuration = arena->arenaConfig.Get())
             configuration->EnableGameplayWindow(false);
+    if (JoystickController* joystick = JoystickController::Instance()) joystick->ResetComponent();
     if (p.ControllerCharging()) p.ControllerCharging()->OnDeath();
     p.gameObject->SetLayer(kDeadLayer);
 }

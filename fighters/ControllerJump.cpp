@@ -10,6 +10,7 @@
 #include "fighters/ControllerCharging.h"
 #include "fighters/ControllerCollider.h"
 #include "fighters/ControllerCombat.h"
+#include "fighters/ControllerDash.h"
 #include "fighters/ControllerFly.h"
 #include "fighters/ControllerMovement.h"
 #include "fighters/ControllerRigidbody.h"
@@ -191,6 +192,8 @@ void ControllerJump::OnTouchingWall() {
     } else {
         wallSlidingStarted = true;
     }
+    if (::ControllerDash* dash = _instance->ControllerDash(); dash && _instance->onDash)
+        dash->StopDashInstantly(false);
     if (::ControllerCombat* combat = _instance->ControllerCombat()) combat->StopCombatImmediatly();
     _instance->OnBlock = false;
     _instance->isWallSliding = true;
@@ -277,7 +280,10 @@ void ControllerJump::OnLanding() {
         body->ForceKinemactic();
         return;
     }
-    if (p.onDash) return;
+    if (p.onDash) {
+        if (::ControllerDash* dash = p.ControllerDash()) dash->OnChangeDash(true);
+        return;
+    }
     if (p.onTeleport || p.Dead || p.OnTechnique) return;
     if (p.onDamage || p.OnTransformation) {
         body->ForceKinemactic();
@@ -322,6 +328,8 @@ void ControllerJump::StandOnFloor() {
 
 void ControllerJump::OnLeavingGround() {
     PlayerInstance& p = *_instance;
+    if (p.onDash)
+        if (::ControllerDash* dash = p.ControllerDash()) dash->OnChangeDash(false);
     if (currentJump > 0) return;
     bool busy = p.onDash || p.Dead || p.OnTechnique || p.onDamage;
     if (Falling()) {

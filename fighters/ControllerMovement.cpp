@@ -96,7 +96,7 @@ void ControllerMovement::DoFixedUpdate() {
 bool ControllerMovement::ResumeFromHeldInput() {
     JoystickController* joystick = JoystickController::Instance();
     if (joystick && joystick->Pressed()) {
-        DoMovement(joystick->currentDirection, false);
+        DoMovement(joystick->GetDirection(), false);
     } else if (_instance->RightButtonPressed) {
         DoMovement(1, false);
     } else if (_instance->LeftButtonPressed) {

@@ -25,8 +25,9 @@ struct FighterLinks {
     platform::Seam<void(int)> DashInputMovement{"FighterLinks.DashInputMovement"};
     platform::Seam<int()> DashMoveDirection{"FighterLinks.DashMoveDirection"};
 
-    // ControllerTeleport: `Teleport(direction)`.
-    platform::Seam<void(int)> Teleport{"FighterLinks.Teleport"};
+    // ControllerTeleport: `Teleport(direction)`; false when it found no place to land and did not
+    // start.
+    platform::Seam<bool(int)> Teleport{"FighterLinks.Teleport"};
 
     // ControllerTransformation: `OnOverrideTransformation`, `NextTransformation`,
     // `InputTransformation()`, and `OnSoulPointComplete()` when soul points reach 10.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/AttributeData.h"
+#include "fighters/CooldownConfig.h"
 #include "platform/engine/Math.h"
 #include "records/DamageProperty.h"
 
@@ -87,6 +88,56 @@ struct ControllerColliderSettings {
     }
 };
 
+// The timer of the dash's and the teleport's lock: it runs for cooldown / frequency seconds.
+struct LockTimerSettings {
+    float cooldown = 1;
+    float frequency = 1;
+
+    template <class V>
+    void Fields(V& v) {
+        v("cooldown", cooldown);
+        v("frequency", frequency);
+    }
+};
+
+struct ControllerDashSettings {
+    // Energy a dash costs and needs.
+    float MP = 1;
+    LockTimerSettings cooldown;
+
+    template <class V>
+    void Fields(V& v) {
+        v("MP", MP);
+        v("cooldown", cooldown);
+    }
+};
+
+struct ControllerTeleportSettings {
+    // The layers the probes hit, by name; `mask` is worked out at load.
+    std::vector<std::string> teleportMask{"Default", "Death"};
+    // The forward wall probe's length and its origin's shift ahead (x).
+    float distance = 1.5f;
+    platform::Vector2 raycastOffset{};
+    float MP = 2;
+    LockTimerSettings cooldown;
+    // The reach.
+    float raycastDistance = 1.5f;
+    // Where the probes start, relative to the fighter's feet (the fighter's probe point).
+    platform::Vector2 probePoint{0, 0.25f};
+    uint32_t mask = 0;
+
+    template <class V>
+    void Fields(V& v) {
+        v("teleportMask", teleportMask);
+        v("distance", distance);
+        v("raycastOffset", raycastOffset);
+        v("MP", MP);
+        v("cooldown", cooldown);
+        v("raycastDistance", raycastDistance);
+        v("probePoint", probePoint);
+    }
+};
+
 // What the local fighter's template authors on its movement parts.
 struct FighterMovementTemplate {
     // The fighter's own wall probe (melee start): its radius is its length.
@@ -96,9 +147,13 @@ struct FighterMovementTemplate {
     GaugeSettings controllerST;
     ControllerFlySettings controllerFly;
     ControllerColliderSettings controllerCollider;
+    ControllerDashSettings controllerDash;
+    ControllerTeleportSettings controllerTeleport;
 
     template <class V>
     void Fields(V& v) {
+        v("controllerDash", controllerDash);
+        v("controllerTeleport", controllerTeleport);
         v("wallRaycast", wallRaycast);
         v("controllerJump", controllerJump);
         v("controllerStamina", controllerStamina);

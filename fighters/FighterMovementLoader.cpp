@@ -27,20 +27,22 @@ struct Checker {
         if (!name.empty()) return {};
         return DataError(source, path, "is empty, must name an animation");
     }
-    // Works out the mask from the layer names.
-    Result<void> Layers(GroundRaycastSettings& probe, const std::string& path) const {
-        if (probe.raycastLayer.empty())
-            return DataError(source, path + ".raycastLayer", "names no layer");
-        probe.mask = 0;
-        for (size_t i = 0; i < probe.raycastLayer.size(); ++i) {
-            std::optional<Layer> layer = LayerNamed(probe.raycastLayer[i]);
+    // Works out the mask from the layer names of the list at `listPath`.
+    Result<void> Mask(const std::vector<std::string>& names, const std::string& listPath,
+                      uint32_t& mask) const {
+        if (names.empty()) return DataError(source, listPath, "names no layer");
+        mask = 0;
+        for (size_t i = 0; i < names.size(); ++i) {
+            std::optional<Layer> layer = LayerNamed(names[i]);
             if (!layer)
-                return DataError(
-                    source, path + ".raycastLayer[" + std::to_string(i) + "]",
-                    "'" + platform::ShownText(probe.raycastLayer[i]) + "' names no layer");
-            probe.mask |= LayerBit(*layer);
+                return DataError(source, listPath + "[" + std::to_string(i) + "]",
+                                 "'" + platform::ShownText(names[i]) + "' names no layer");
+            mask |= LayerBit(*layer);
         }
         return {};
+    }
+    Result<void> Layers(GroundRaycastSettings& probe, const std::string& path) const {
+        return Mask(probe.raycastLayer, path + ".raycastLayer", probe.mask);
     }
     // A probe whose radius is its size (or its length).
     Result<void> Probe(GroundRaycastSettings& probe, const std::string& path,
@@ -74,6 +76,21 @@ Result<void> CheckTemplate(FighterMovementTemplate& t, const Checker& c) {
     if (r)
         r = c.Named(t.controllerFly.FlyOnMovementAnimation,
                     base + ".controllerFly.FlyOnMovementAnimation");
+    auto timer = [&](const LockTimerSettings& lock, const std::string& path) {
+        Result<void> checked = c.Positive(lock.cooldown, path + ".cooldown");
+        if (checked) checked = c.Positive(lock.frequency, path + ".frequency");
+        return checked;
+    };
+    const std::string dash = base + ".controllerDash";
+    if (r && !(t.controllerDash.MP >= 0)) r = DataError(c.source, dash + ".MP", "is below 0");
+    if (r) r = timer(t.controllerDash.cooldown, dash + ".cooldown");
+    ControllerTeleportSettings& teleport = t.controllerTeleport;
+    const std::string tp = base + ".controllerTeleport";
+    if (r) r = c.Mask(teleport.teleportMask, tp + ".teleportMask", teleport.mask);
+    if (r) r = c.Positive(teleport.distance, tp + ".distance");
+    if (r) r = c.Positive(teleport.raycastDistance, tp + ".raycastDistance");
+    if (r && !(teleport.MP >= 0)) r = DataError(c.source, tp + ".MP", "is below 0");
+    if (r) r = timer(teleport.cooldown, tp + ".cooldown");
     const DamageProperty& hazard = t.controllerCollider.damageProperty;
     const std::string h = base + ".controllerCollider.damageProperty";
     // A hazard tick without its hurt animation would take life with nothing to show for it.

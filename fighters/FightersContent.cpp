@@ -8,6 +8,7 @@ namespace {
 
 constexpr const char* kFighterMovementFile = "fighter_movement.json";
 constexpr const char* kCombosFile = "combos.json";
+constexpr const char* kStylesFile = "dash_teleport_styles.json";
 
 platform::Result<void> Load(GameContent& content) {
     auto movement = LoadFighterMovement(content.dataDir / kFighterMovementFile,
@@ -15,7 +16,10 @@ platform::Result<void> Load(GameContent& content) {
     if (!movement) return platform::Error{movement.ErrorMessage()};
     auto combos = LoadComboDatabases(content.dataDir / kCombosFile, content.assets.get());
     if (!combos) return platform::Error{combos.ErrorMessage()};
-    content.Set(FightersContent{std::move(movement.Value()), std::move(combos.Value())});
+    auto styles = LoadDashTeleportStyles(content.dataDir / kStylesFile, content.assets.get());
+    if (!styles) return platform::Error{styles.ErrorMessage()};
+    content.Set(FightersContent{std::move(movement.Value()), std::move(combos.Value()),
+                                std::move(styles.Value())});
     return {};
 }
 

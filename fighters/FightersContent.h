@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fighters/ComboDatabaseLoader.h"
+#include "fighters/DashTeleportStyles.h"
 #include "fighters/FighterMovement.h"
 
 struct ContentModule;
@@ -11,6 +12,8 @@ struct FightersContent {
     FighterMovement fighterMovement;
     // The races' melee databases, by asset name.
     ComboDatabases comboDatabases;
+    // The vocations' dash and teleport styles.
+    DashTeleportStyles dashTeleportStyles;
 };
 
 // Data files: fighter_movement.json (after the core's character_attributes.json, whose races it

@@ -8,6 +8,8 @@
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerAttributes.h"
 #include "fighters/ControllerDeath.h"
+#include "fighters/ControllerRenderer.h"
+#include "fighters/ControllerTransform.h"
 #include "fighters/OpponentInstance.h"
 #include "match/NetworkClient.h"
 #include "platform/engine/GameObject.h"
@@ -28,6 +30,11 @@ int OpponentController::NetworkId() const {
     return _instance ? _instance->NetworkID() : 0;
 }
 
+float OpponentController::Direction() const {
+    const ::ControllerTransform* facing = _instance ? _instance->ControllerTransform() : nullptr;
+    return facing ? static_cast<float>(facing->Direction()) : -1.f;
+}
+
 void OpponentController::UpdateAnimation(const std::string& name) {
     Animation = name;
     if (_instance && _instance->Animation()) _instance->Animation()->UpdateAnimation(name);
@@ -40,9 +47,14 @@ void OpponentController::EnableCollider(const std::string& hash) {
         _comboReference =
             race && race->meleeDatabase ? race->meleeDatabase->GetProperty(hash) : nullptr;
         SetDamageCollider(false);
-        // Each move's wait ends on its own, so a quick second move loses its box early.
+        // The earlier move's wait would switch this move's box off early.
+        if (colliderWait_.Valid()) StopWait(colliderWait_);
+        colliderWait_ = {};
         if (!_comboReference || !_comboReference->ProxyVariables().keepEnableCollider)
-            StartWait(kMeleeColliderSeconds, [this] { SetDamageCollider(false); });
+            colliderWait_ = StartWait(kMeleeColliderSeconds, [this] {
+                colliderWait_ = {};
+                SetDamageCollider(false);
+            });
         SetDamageCollider(true);
     }
     UpdateAnimation(hash);
@@ -113,4 +125,15 @@ void OpponentController::Configure(::Race race, const ::RaceProperty* raceProper
 
 void OpponentController::ConfigureLayer(int layer) {
     if (platform::BoxCollider2D* box = damageCollider.Get()) box->gameObject->SetLayer(layer);
+}
+
+void OpponentController::ConfigureCollider(float x, float y, float sizeX, float sizeY) {
+    if (platform::BoxCollider2D* box = damageCollider.Get()) {
+        box->SetOffset({x, y});
+        box->SetSize({sizeX, sizeY});
+    }
+}
+
+void OpponentController::OnDestroy() {
+    if (_instance && _instance->Renderer()) _instance->Renderer()->Dispose();
 }

@@ -24,6 +24,8 @@ public:
     static constexpr double kMeleeColliderSeconds = 0.1;
     // A dead copy goes to the dead layer after this wait.
     static constexpr double kDeadLayerDelay = 0.2;
+    // The pose whose replay means the owner guards.
+    static constexpr const char* kDefendAnimation = "B";
     // The owner's end of a step reaches this client before the shots it ends have flown as far
     // here: a compensated end waits this long.
     static constexpr float kNetworkCompensation = 0.4f;
@@ -49,11 +51,17 @@ public:
     float NetworkCompensation() const { return networkCompensation; }
     // The copy's network id, or 0 without a root.
     int NetworkId() const;
+    // The copy's facing, or -1 without a root.
+    float Direction() const;
+    // The owner guards: the last replayed animation is the guard's.
+    bool IsDefending() const { return Animation == kDefendAnimation; }
 
     void UpdateAnimation(const std::string& name);
     // A melee move: its hit box on for a moment (outside the walkable lobby), and its animation.
     void EnableCollider(const std::string& hash);
     void DisableCollider();
+    // The end of a melee move: its hit box off.
+    void MeleeCalback() { DisableCollider(); }
     void EnableLegacyCollider(bool enable);
     // Aura and its floor; hiding the aura clears its sprites.
     void ActiveAura(bool enable);
@@ -66,9 +74,17 @@ public:
     void Configure(::Race race, const ::RaceProperty* raceProperty);
     // The melee hit box's object goes to `layer` (the copy's team layer).
     void ConfigureLayer(int layer);
+    // The melee hit box's offset and size (a stand's reach).
+    void ConfigureCollider(float x, float y, float sizeX, float sizeY);
+
+protected:
+    // What the copy showed goes with it: the emblem effect and the outfit's pieces.
+    void OnDestroy() override;
 
 private:
     void ShowAura(bool enable);
+    // The running move's wait; a new move ends the old one's, so its box lasts its own time.
+    platform::WaitHandle colliderWait_;
     void ShowDashAura(bool enable);
     void SetDamageCollider(bool enable);
 };

@@ -272,7 +272,8 @@ void PlayerCommand::DoMovement(int direction) {
             if (!TeleportDirectionAllowed(direction) || !p.Grounded || p.OnTechniqueTime()) return;
             if (p.BlockAdditionalInput || p.IsWallSliding()) return;
             if (::ControllerBlock* guard = p.ControllerBlock()) guard->StopImmediatly();
-            CallLink(links.Teleport, direction);
+            // A teleport with nowhere to land does not start, and costs nothing.
+            if (!AskLink(links.Teleport, direction)) return;
             if (!OnLobby()) {
                 if (::ControllerCharging* charging = p.ControllerCharging())
                     charging->IncreaseEnergy(-kTeleportEnergyCost);
@@ -393,6 +394,7 @@ void PlayerCommand::Update() {
         static_cast<int>(KeyCode::D), 2, [this] { OnMovement(1); }, [this] { OnStopMovement(1); });
     if (Input::GetKeyDown(KeyCode::Space)) OnJump();
     if (Input::GetKeyUp(KeyCode::Space)) StopJump();
-    // X (the stand) is read here without effect; the fighter's configuration acts on it.
-    (void)Input::GetKeyDown(KeyCode::X);
+    // X calls or dismisses the stand companion: a test key, like Z.
+    if (StaticComponents::DeveloperKeys() && Input::GetKeyDown(KeyCode::X))
+        CallLink(_instance->partLinks.ActiveStand);
 }

@@ -4,17 +4,29 @@
 #include "appearance/RaceObject.h"
 #include "core/GameMasterHandler.h"
 #include "core/GameSettings.h"
+#include "core/SoundManager.h"
 #include "core/StaticComponents.h"
+#include "core/VocationProperty.h"
 #include "core/WebRecords.h"
 #include "fighters/BasePlayerInstance.h"
 #include "fighters/ComboDatabase.h"
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerAttributes.h"
 #include "fighters/ControllerCharging.h"
+#include "fighters/ControllerCollider.h"
 #include "fighters/ControllerCombat.h"
+#include "fighters/ControllerDash.h"
 #include "fighters/ControllerDeath.h"
+#include "fighters/ControllerJump.h"
+#include "fighters/ControllerMovement.h"
+#include "fighters/ControllerRigidbody.h"
+#include "fighters/ControllerStamina.h"
+#include "fighters/ControllerTeleport.h"
 #include "fighters/ControllerTransform.h"
 #include "fighters/ControllerTransformation.h"
+#include "fighters/ControllerUpdate.h"
+#include "fighters/CustomEasyUpdate.h"
+#include "fighters/JoystickController.h"
 #include "fighters/OpponentController.h"
 #include "fighters/PlayerInstance.h"
 #include "fighters/PlayerManager.h"
@@ -22,7 +34,9 @@
 #include "match/GameplayComponents.h"
 #include "match/GameplayUI.h"
 #include "match/NetworkClient.h"
+#include "match/RPCS.h"
 #include "platform/content/Json.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/RichText.h"
@@ -76,6 +90,19 @@ constexpr int kTeam2Layer = LayerNumber(Layer::T2);
 // The technique every fighter has in the walkable lobby.
 constexpr int kLobbyTechniqueSlot = 4;
 constexpr int kLobbyTechniqueId = 53;
+// The pipes: how long the fighter sinks, rises and flies through everything, how fast it moves
+// in the pipe, and the layer and sounds of the effects.
+constexpr double kPipeSeconds = 2;
+constexpr double kPipeJumpFlight = 0.6;
+constexpr float kPipeSpeed = 1;
+constexpr int kPipeJumpLayer = LayerNumber(Layer::PipeJump);
+constexpr int kPipeSinkSound = 14;
+constexpr int kPipeJumpSound = 12;
+
+void PlaySound(int slot) {
+    StaticComponents* hub = StaticComponents::instance.Get();
+    if (hub && hub->soundManager) hub->soundManager->PlaySound(slot);
+}
 
 // A spawn value's text read as T; text that does not read leaves `fallback` and a logged line
 // naming the value.
@@ -118,6 +145,9 @@ std::vector<int> FitColors(const InventoryElement& element, const BaseOutfitPiec
 }
 
 }  // namespace
+
+PlayerConfiguration::PlayerConfiguration() = default;
+PlayerConfiguration::~PlayerConfiguration() = default;
 
 void PlayerConfiguration::ConfigureFromSpawn(const PlayerSpawnData& d) {
     Configure(d.userName, d.clanName, d.slotName, d.userTeam, d.networkId, d.rendererLayer,
@@ -188,8 +218,16 @@ void PlayerConfiguration::ConfigureCustomization(
         }
     }
 
-    if (_instance && _instance->attributes)
+    if (_instance && _instance->attributes) {
         _instance->attributes->Configure(Race(), upgradeReference, alignmentId);
+        auto* hub = StaticComponents::instance.Get();
+        const GameSettings* settings = hub ? hub->gameSettings : nullptr;
+        _instance->attributes->Vocation =
+            settings ? settings->GetVocation(static_cast<::Vocation>(vocationId)) : nullptr;
+        if (!_instance->attributes->Vocation)
+            platform::Log::Warning("vocation ", vocationId,
+                                   " has no record; the fighter has no dash or teleport");
+    }
     if (_instance && _instance->_animation)
         _instance->_animation->Configure(idleAnimation, chargeAnimation, runAnimation);
 
@@ -215,6 +253,11 @@ void PlayerConfiguration::InitializeClient() {
     auto* hub = StaticComponents::instance.Get();
     const bool ranked = hub && hub->networkClient && hub->networkClient->IsRankedMatch;
     if (::ControllerDeath* death = p->ControllerDeath()) death->Initialize(!ranked, !ranked);
+    const VocationProperty* vocation = p->Attributes() ? p->Attributes()->Vocation : nullptr;
+    if (::ControllerDash* dash = p->ControllerDash())
+        dash->Initialize(vocation ? vocation->GetDashProperty() : nullptr);
+    if (::ControllerTeleport* teleport = p->ControllerTeleport())
+        teleport->Initialize(vocation ? vocation->GetTeleportProperty() : nullptr);
     if (::ControllerCharging* charging = p->ControllerCharging()) charging->Initialize();
     if (::ControllerCombat* combat = p->ControllerCombat()) {
         // The race's steps, the table the victims look the hit up in.
@@ -357,7 +400,120 @@ const RaceObject* PlayerConfiguration::Race() const {
     return raceRecord.get();
 }
 
+void PlayerConfiguration::StartCustomUpdate(float unitsPerSecond) {
+    StopCustomUpdate();
+    PlayerInstance* p = _playerInstance.Get();
+    if (!p || !p->ControllerUpdate()) return;
+    platform::Handle<PlayerConfiguration> self(this);
+    customUpdate = std::make_unique<CustomEasyUpdate>([self, unitsPerSecond] {
+        PlayerConfiguration* me = self.Get();
+        PlayerInstance* fighter = me ? me->_playerInstance.Get() : nullptr;
+        if (!fighter) return;
+        // A fighter that died in the pipe stays where it fell.
+        if (fighter->Dead) {
+            if (fighter->ControllerUpdate())
+                fighter->ControllerUpdate()->RemoveUpdate(me->customUpdate.get());
+            return;
+        }
+        fighter->transform->Translate(
+            {0, unitsPerSecond * static_cast<float>(platform::Time::DeltaTime()), 0});
+    });
+    p->ControllerUpdate()->InsertUpdate(customUpdate.get());
+}
+
+void PlayerConfiguration::StopCustomUpdate() {
+    if (!customUpdate) return;
+    if (PlayerInstance* p = _playerInstance.Get(); p && p->ControllerUpdate())
+        p->ControllerUpdate()->RemoveUpdate(customUpdate.get());
+    customUpdate.reset();
+}
+
+void PlayerConfiguration::EnterPipe() {
+    PlayerInstance* p = _playerInstance.Get();
+    p->OnCustomEffect = true;
+    StartCustomUpdate(-kPipeSpeed);
+    if (::ControllerRigidbody* body = p->ControllerRigidbody()) body->ForceKinemactic();
+    if (::ControllerCollider* collider = p->ControllerCollider()) collider->EnableColliders(false);
+    if (::ControllerJump* jump = p->ControllerJump()) jump->Enable(false);
+}
+
+void PlayerConfiguration::LeavePipe() {
+    PlayerInstance* p = _playerInstance.Get();
+    if (!p) return;
+    if (::ControllerCollider* collider = p->ControllerCollider()) collider->EnableColliders(true);
+    p->OnCustomEffect = false;
+    if (::ControllerStamina* stamina = p->ControllerStamina()) stamina->InitializeRestaure();
+    if (::ControllerJump* jump = p->ControllerJump()) jump->Enable(true);
+}
+
+// The waits are the fighter's own, not the hub's: they end with the fighter, so nothing runs on a
+// fighter that has gone.
+void PlayerConfiguration::PipeTeleportEffect(platform::Vector2 targetPos,
+                                             std::function<void()> /*onFinish*/) {
+    if (!_playerInstance) return;
+    EnterPipe();
+    StartWait(kPipeSeconds, [this, targetPos] {
+        StopCustomUpdate();
+        PlaySound(kPipeSinkSound);
+        pipeTeleportWaiting_ = true;
+        if (PlayerInstance* p = _playerInstance.Get(); p && p->NetworkPlayer())
+            p->NetworkPlayer()->PipeTeleport(targetPos);
+    });
+}
+
+void PlayerConfiguration::OnPipeTeleportComplete() {
+    if (!pipeTeleportWaiting_) {
+        platform::Log::Warning("pipe teleport arrival without a pipe teleport; ignored");
+        return;
+    }
+    pipeTeleportWaiting_ = false;
+    StartCustomUpdate(kPipeSpeed);
+    StartWait(kPipeSeconds, [this] {
+        StopCustomUpdate();
+        PlayerInstance* p = _playerInstance.Get();
+        if (!p) return;
+        if (::ControllerRigidbody* body = p->ControllerRigidbody()) body->SetKinematic(false);
+        LeavePipe();
+        JoystickController* joystick = JoystickController::Instance();
+        if (joystick && joystick->Pressed() && p->ControllerMovement())
+            p->ControllerMovement()->DoMovement(joystick->GetDirection(), false);
+    });
+}
+
+void PlayerConfiguration::PipeJumpEffect(float force) {
+    if (!_playerInstance) return;
+    EnterPipe();
+    if (JoystickController* joystick = JoystickController::Instance()) {
+        joystick->BlockJoystick = true;
+        blockedJoystick_ = true;
+    }
+    StartWait(kPipeSeconds, [this, force] {
+        StopCustomUpdate();
+        PlayerInstance* p = _playerInstance.Get();
+        if (!p) return;
+        if (p->Animation()) p->Animation()->SyncedAnimation("J1");
+        SetLayer(kPipeJumpLayer);
+        if (::ControllerRigidbody* body = p->ControllerRigidbody()) {
+            body->SetKinematic(false);
+            body->IncreaseVelocity(::Axis::Y, force);
+        }
+        PlaySound(kPipeJumpSound);
+        StartWait(kPipeJumpFlight, [this] {
+            LeavePipe();
+            ConfigureUserLayer();
+            if (JoystickController* joystick = JoystickController::Instance())
+                joystick->BlockJoystick = false;
+            blockedJoystick_ = false;
+        });
+    });
+}
+
 void PlayerConfiguration::OnDestroy() {
+    // The joystick stays with the arena: a fighter gone mid-jump must not leave it blocked.
+    if (blockedJoystick_)
+        if (JoystickController* joystick = JoystickController::Instance())
+            joystick->BlockJoystick = false;
+    StopCustomUpdate();
     if (!_instance) return;
     // The match room's record goes with the creation that made it (OnInstantiate).
     if (auto* players = platform::GameObject::FindObjectOfType<PlayerManager>())

@@ -1,17 +1,20 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/AttributeData.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Seam.h"
 
 struct APICharacterUpgrade;
 struct BaseCharacter;
 class BasePlayerInstance;
+class CustomEasyUpdate;
 struct InventoryElement;
 struct LocalTechniqueData;
 class OpponentController;
@@ -24,6 +27,9 @@ struct RaceObject;
 // Sets a fighter, local or remote, up from its spawn values and applies later changes.
 class PlayerConfiguration : public platform::Behaviour {
 public:
+    PlayerConfiguration();
+    ~PlayerConfiguration() override;
+
     // False until the server's spawn-complete call; the outfit's colouring reads it.
     bool SpawnComplete = false;
     // This fighter's root, set on the template.
@@ -34,6 +40,8 @@ public:
     std::vector<int> transformationData;
     // The fighter's layer number as last set here.
     int Layer = 0;
+    // The running pipe effect's per-frame movement, or none.
+    std::unique_ptr<CustomEasyUpdate> customUpdate;
     // "T1", "T2", or anything else for no team.
     std::string userTeam;
     // The technique list in force (a copy), and the spawn data's.
@@ -89,6 +97,17 @@ public:
 
     // The handler of "OnSpawnComplete".
     void OnSpawnComplete();
+
+    // Pipes of the map. The teleport: the fighter sinks for 2 s, then "PipeTeleport" asks the
+    // server to move it to `targetPos`; `onFinish` is not used.
+    void PipeTeleportEffect(platform::Vector2 targetPos, std::function<void()> onFinish);
+    // The server's "OnPipeTeleport" placed the fighter at the far end: it rises for 2 s and is
+    // free again. Nothing happens unless a pipe teleport is waiting for it.
+    void OnPipeTeleportComplete();
+    // The jump: the fighter sinks for 2 s, then is shot upward at `force` and flies through
+    // everything for 0.6 s.
+    void PipeJumpEffect(float force);
+    bool PipeTeleportWaiting() const { return pipeTeleportWaiting_; }
     // The team's layer and tag, or the fighter's layer outside team matches.
     void ConfigureUserLayer();
     void SetLayer(int layer);
@@ -103,6 +122,18 @@ protected:
 private:
     // Builds the outfit, counting what was wrong with it into `tally`.
     void BuildOutfit(const BaseCharacter* character, OutfitTally& tally);
+
+    // The pipe effects' movement: down (sinking) or up by a unit a second.
+    void StartCustomUpdate(float unitsPerSecond);
+    void StopCustomUpdate();
+    // The fighter in a pipe: busy, still, without colliders or jumps.
+    void EnterPipe();
+    // The end of an effect: colliders, stamina restore and jumps back.
+    void LeavePipe();
+
+    bool pipeTeleportWaiting_ = false;
+    // The pipe jump blocked the scene's joystick, which outlives the fighter.
+    bool blockedJoystick_ = false;
 
     // The race record resolved for `raceId`, kept so a fallback is logged once.
     mutable std::shared_ptr<const RaceObject> raceRecord;

@@ -22,6 +22,7 @@
 #include "match/GameplayChat.h"
 #include "match/GameplayComponents.h"
 #include "match/GameplayConfiguration.h"
+#include "match/GameplayDatabase.h"
 #include "match/GameplayHUD.h"
 #include "match/GameplayManager.h"
 #include "match/GameplayUI.h"
@@ -32,7 +33,9 @@
 #include "platform/content/Json.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Object.h"
 #include "records/InventoryElement.h"
+#include "records/TeleportProperty.h"
 #include "records/UserTechnique.h"
 #include "techniques/EffectPooling.h"
 #include "techniques/FXPooling.h"
@@ -219,6 +222,19 @@ void ConnectOutfit(CharacterOutfit& outfit) {
     outfit.floorCharge = []() -> const OutfitData* {
         const GameplayFXManager* fx = EffectsManager();
         return fx ? fx->FloorCharge() : nullptr;
+    };
+}
+
+void ConnectFighterCalls(RPCS& calls, platform::Transform& fighter) {
+    platform::Handle<platform::GameObject> at(fighter.gameObject);
+    calls.reactions.playTeleportFadeIn = [at](int teleportId) {
+        platform::GameObject* object = at.Get();
+        GameplayComponents* arena = Arena();
+        const GameplayDatabase* tables = arena ? arena->GameplayDatabase.Get() : nullptr;
+        const TeleportProperty* style = tables ? tables->GetTeleportProperty(teleportId) : nullptr;
+        EffectPooling* pool = EffectPooling::instance();
+        if (!object || !style || !style->FadeInEffect() || !pool) return;
+        pool->RequestEffect(*style->FadeInEffect(), object->transform.Position().XY(), 1, 0);
     };
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+namespace platform {
+class Transform;
+}
 class BasePlayerInstance;
 class CharacterOutfit;
 class GameplayManager;
@@ -27,6 +30,10 @@ void ConnectConfiguration(PlayerConfiguration& configuration);
 // Both fighter templates: the arena effects manager's spark of an upgrade level and its floor
 // charge, which the outfit wears.
 void ConnectOutfit(CharacterOutfit& outfit);
+
+// Both fighter templates: the teleport's vanishing effect another player's fighter replays at
+// `fighter`, from the arena's table of teleport styles.
+void ConnectFighterCalls(RPCS& calls, platform::Transform& fighter);
 
 // The spawn request of the selected character slot, from its stores: its name, race, alignment,
 // vocation, outfit, techniques, spent attribute points, animation variants and transformation

@@ -1,6 +1,7 @@
 #include "match/GameplayDatabase.h"
 
 #include "platform/engine/Log.h"
+#include "records/TeleportProperty.h"
 
 platform::EngineHandle<GameplayDatabase> GameplayDatabase::instance;
 
@@ -17,4 +18,10 @@ std::string GameplayDatabase::GetAnimation(int type, int id) const {
 
 void GameplayDatabase::Awake() {
     instance = this;
+}
+
+const TeleportProperty* GameplayDatabase::GetTeleportProperty(int id) const {
+    for (const auto& style : teleportPropertyDatabase)
+        if (style && style->id == id) return style.get();
+    return nullptr;
 }

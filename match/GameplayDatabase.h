@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,8 @@
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/Object.h"
 #include "records/AnimationType.h"
+
+struct TeleportProperty;
 
 // One variant of an animation group: its id and the trigger name it plays.
 struct AnimationData {
@@ -33,11 +36,13 @@ struct AnimationDataGroup {
     }
 };
 
-// The arena's authored tables; today its animation groups, the other tables join with the
-// match flow.
+// The arena's authored tables; today its animation groups and teleport styles, the other tables
+// join with the match flow.
 class GameplayDatabase : public platform::Behaviour {
 public:
     std::vector<AnimationDataGroup> animationDatabase;
+    // The vocations' teleport styles (dash_teleport_styles.json), by id.
+    std::vector<std::shared_ptr<const TeleportProperty>> teleportPropertyDatabase;
 
     // The live arena's database, or none.
     static platform::EngineHandle<GameplayDatabase> instance;
@@ -45,6 +50,8 @@ public:
     // The name of variant `id` in the first group of that type; the group's default when the
     // variant is missing or has no name; empty when the arena has no such group (logged).
     std::string GetAnimation(int type, int id) const;
+    // The first style with that id, or none.
+    const TeleportProperty* GetTeleportProperty(int id) const;
 
 protected:
     void Awake() override;

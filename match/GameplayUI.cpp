@@ -4,11 +4,14 @@
 #include <string>
 
 #include "appearance/FacesetHandler.h"
+#include "core/Orvane.h"
 #include "core/StaticComponents.h"
 #include "core/TranslateHandler.h"
 #include "fighters/ControllerAttributes.h"
 #include "fighters/GlobalInput.h"
 #include "fighters/InputTechnique.h"
+#include "fighters/Joystick.h"
+#include "fighters/JoystickController.h"
 #include "fighters/PlayerInstance.h"
 #include "match/GameplayButton.h"
 #include "match/GameplayChat.h"
@@ -52,6 +55,10 @@ constexpr float kEdge = 10;
 constexpr float kControl = 46;
 constexpr float kStep = 54;  // from one control to the next
 constexpr float kBarWidth = 200;
+// The on-screen joystick's base and knob, and the share of its radius that reads as no input.
+constexpr float kJoystickSize = 120;
+constexpr float kJoystickKnob = 50;
+constexpr float kJoystickDeadZone = 0.1f;
 // The face portrait under the bars; its images are drawn 64 pixels square.
 constexpr float kPortrait = 64;
 // The technique buttons' row ends a little apart from the right-hand controls.
@@ -211,6 +218,10 @@ GameplayUI* GameplayUI::Create(GameplayComponents& registry) {
     buttons->interactableButton = Control("Interact", "interact", window, {1, 0}, {Column(3), low});
     buttons->chargeButton = Control("Charge", "charge", window, {1, 0}, {Column(0), high});
     buttons->auxiliarButton = Control("Auxiliar", "auxiliar", window, {1, 0}, {Column(1), high});
+    const CustomRectData iconRect{{}, {kControl * 0.75f, kControl * 0.75f}};
+    ui->additionalUnlockedIcon = {"hud/additional-unlocked", iconRect};
+    ui->additionalLockedIcon = {"hud/additional-locked", iconRect};
+    buttons->auxiliarButton->OverrideIcon(ui->additionalUnlockedIcon);
     buttons->transformationButton =
         Control("Transformation", "transformation", window, {1, 0}, {Column(2), high});
     buttons->standButton = Control("Stand", "stand", window, {1, 0}, {Column(3), high});
@@ -274,6 +285,10 @@ void GameplayUI::Initialize(bool /*isRankedMatch*/) {
     if (platform::CanvasScaler* scaler = canvasScaler.Get())
         scaler->matchWidthOrHeight = (1 - canvasSize) * 0.2f + 0.4f;
     if (GameplayButton* controls = gameplayButton.Get()) controls->Initialize();
+    StaticComponents* statics = StaticComponents::instance.Get();
+    const Orvane* master = statics ? statics->Orvane() : nullptr;
+    if (!joystick && master && master->SceneUI().UseJoystick())
+        CreateJoystick(platform::PlayerPrefs::GetBool("useFixedJoystick", false));
     // The face follows the local fighter's idle, energy and damage states.
     GameplayHUD* hud = HUDComponent.Get();
     DelegateHandler* hub = DelegateHandler::Current();
@@ -284,6 +299,39 @@ void GameplayUI::Initialize(bool /*isRankedMatch*/) {
         });
         faceFollowsMovement_ = true;
     }
+}
+
+// The joystick's area is the lower-left quarter of the controls, under every button: a press
+// that meets no button there takes the joystick. The floating joystick appears where the press
+// is; the fixed one stands above the walking buttons.
+void GameplayUI::CreateJoystick(bool fixed) {
+    platform::GameObject* window = gameplayWindow.Get();
+    RectTransform* parent = window ? window->GetComponent<RectTransform>() : nullptr;
+    if (!parent) return;
+    RectTransform* area = RectTransform::Create("Joystick", parent);
+    area->SetAnchors({0, 0}, {0.5f, 0.5f});
+    area->pivot = {0, 0};
+    area->sizeDelta = {};
+    area->transform->SetAsFirstSibling();
+    Picture(area, {0, 0, 0, 0}, true);
+    auto* controller = area->gameObject->AddComponent<JoystickController>();
+    Joystick* surface =
+        fixed ? static_cast<Joystick*>(area->gameObject->AddComponent<FixedJoystick>())
+              : area->gameObject->AddComponent<FloatingJoystick>();
+    surface->deadZone = kJoystickDeadZone;
+    RectTransform* background = Place(
+        "Background", area, {0, 0},
+        fixed ? Vector2{kEdge + kJoystickSize / 2, kEdge + kStep + kJoystickSize / 2} : Vector2{},
+        {kJoystickSize, kJoystickSize});
+    Picture(background, {1, 1, 1, 0.35f});
+    RectTransform* knob =
+        Place("Handle", background, {0.5f, 0.5f}, {}, {kJoystickKnob, kJoystickKnob});
+    surface->handleImage = Picture(knob, {1, 1, 1, 0.7f});
+    surface->background = background;
+    surface->handle = knob;
+    controller->joystick = surface;
+    controller->Initialize();
+    joystick = controller;
 }
 
 void GameplayUI::InitializeStand() {
@@ -346,6 +394,13 @@ void GameplayUI::EnableCombat(bool enable) {
     GameplayButton* controls = gameplayButton.Get();
     if (ButtonConfiguration* melee = controls ? controls->combatButton.Get() : nullptr)
         melee->Enable(enable);
+}
+
+void GameplayUI::EnableAdditionalButton(bool unlocked) {
+    additionalUnlocked_ = unlocked;
+    GameplayButton* controls = gameplayButton.Get();
+    if (ButtonConfiguration* button = controls ? controls->auxiliarButton.Get() : nullptr)
+        button->OverrideIcon(unlocked ? additionalUnlockedIcon : additionalLockedIcon);
 }
 
 void GameplayUI::OnMelee() {

@@ -7,12 +7,14 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Seam.h"
+#include "records/CustomRectData.h"
 
 class ButtonConfiguration;
 class GameplayButton;
 class GameplayComponents;
 class GameplayHUD;
 class InputTechnique;
+class JoystickController;
 struct LocalTechniqueData;
 
 namespace platform {
@@ -36,6 +38,8 @@ public:
     std::vector<platform::Handle<ButtonConfiguration>> buttons;
     platform::Handle<platform::Text> combo_text;
     platform::Handle<platform::CanvasScaler> canvasScaler;
+    // The on-screen joystick, when the master configuration asks for one.
+    platform::Handle<JoystickController> joystick;
     // The combo text stays this long after the last hit, then fades out.
     float comboShowTime = 1;
     float comboFadeTime = 0.5f;
@@ -44,6 +48,9 @@ public:
     // The technique catalogue's in-match icon of a technique id (`gameplayIcon`); unconnected, the
     // buttons stay without icons.
     platform::Seam<platform::Sprite(int techniqueId)> techniqueIcon{"GameplayUI.techniqueIcon"};
+    // The two faces of the auxiliary (dash and teleport) button.
+    IconData additionalLockedIcon;
+    IconData additionalUnlockedIcon;
 
     GameplayUI() : Behaviour(kUpdate) {}
 
@@ -51,7 +58,9 @@ public:
     // set-up's HUD step and control window, when the registry has a set-up).
     static GameplayUI* Create(GameplayComponents& registry);
 
-    // Applies the stored opacity and canvas size, and makes the HUD's bridge the one in use.
+    // Applies the stored opacity and canvas size, makes the HUD's bridge the one in use, and
+    // makes the on-screen joystick (once) when the master configuration asks for one: fixed when
+    // the stored option "useFixedJoystick" is set, floating otherwise.
     void Initialize(bool isRankedMatch);
     // Shows the stand button when the slot's companion is equipped.
     void InitializeStand();
@@ -66,6 +75,10 @@ public:
     void EnableTechniques(bool enable);
     // The local fighter entered (true) or left a combat zone: shows or hides the melee button.
     void EnableCombat(bool enable);
+    // The auxiliary button shows its unlocked face (true) or its locked one while a dash or a
+    // teleport locks the input; it stays pressable either way.
+    void EnableAdditionalButton(bool unlocked);
+    bool AdditionalUnlocked() const { return additionalUnlocked_; }
     bool IsTechniquesConfigured = false;
     // Screen pixels along the top that a layer over the HUD takes (the window's status line):
     // the bars and the combo counter move below them.
@@ -80,10 +93,12 @@ protected:
 
 private:
     void EndCombo();
+    void CreateJoystick(bool fixed);
 
     platform::Handle<platform::RectTransform> hudRect_;
     platform::Handle<platform::RectTransform> comboRect_;
     float reservedTop_ = 0;
+    bool additionalUnlocked_ = true;
     int comboCount_ = 0;
     bool faceFollowsMovement_ = false;
     bool fading_ = false;

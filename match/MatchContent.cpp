@@ -13,6 +13,7 @@
 #include "core/GenericService.h"
 #include "core/WebRecords.h"
 #include "fighters/ControllerUpdate.h"
+#include "fighters/FightersContent.h"
 #include "fighters/PlayerManager.h"
 #include "match/ArenaAssembly.h"
 #include "match/GameplayComponents.h"
@@ -66,6 +67,8 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
         auto* database = registryObject->AddComponent<GameplayDatabase>();
         database->animationDatabase =
             content->Get<MatchContent>().gameplayDatabase.animationDatabase;
+        database->teleportPropertyDatabase =
+            content->Get<FightersContent>().dashTeleportStyles.teleportProperties;
         registry->GameplayDatabase = database;
         // The aura's hum, switched on while a fighter charges.
         platform::GameObject* aura =

@@ -13,6 +13,7 @@
 #include "fighters/ControllerCollider.h"
 #include "fighters/ControllerCombat.h"
 #include "fighters/ControllerDamage.h"
+#include "fighters/ControllerDash.h"
 #include "fighters/ControllerDeath.h"
 #include "fighters/ControllerFly.h"
 #include "fighters/ControllerHealth.h"
@@ -23,6 +24,7 @@
 #include "fighters/ControllerRigidbody.h"
 #include "fighters/ControllerST.h"
 #include "fighters/ControllerStamina.h"
+#include "fighters/ControllerTeleport.h"
 #include "fighters/ControllerTransform.h"
 #include "fighters/ControllerTransformation.h"
 #include "fighters/ControllerUpdate.h"
@@ -185,6 +187,7 @@ void BuildFighter(platform::GameObject& root, BasePlayerInstance& instance) {
     instance._networkSync = sync;
     instance._networkPlayer = calls;
     instance.configuration = configuration;
+    ArenaAssembly::ConnectFighterCalls(*calls, root.transform);
 }
 
 // The local fighter's own parts: its command layer, scheduler, movement, jumps, flight, gauges,
@@ -221,6 +224,10 @@ void BuildOwner(platform::GameObject& root, PlayerInstance& p,
     p._stamina->_instance = &p;
     p._ST = root.AddComponent<ControllerST>();
     p._ST->_instance = &p;
+    p._controllerDash = root.AddComponent<ControllerDash>();
+    p._controllerDash->_instance = &p;
+    p._controllerTeleport = root.AddComponent<ControllerTeleport>();
+    p._controllerTeleport->_instance = &p;
     ApplyMovementTemplate(p, movementTemplate);
 
     auto* combat = root.AddComponent<ControllerCombat>();
@@ -247,8 +254,19 @@ void BuildOwner(platform::GameObject& root, PlayerInstance& p,
     root.AddComponent<PlayerItem>();
     root.AddComponent<AuraController>();
 
-    // The links whose parts are in the build: the aura's remote calls, the arena's aura sound
-    // and its hotspot dispatcher. The others wait for their parts (docs/unconnected-seams.txt).
+    // The links whose parts are in the build: dash and teleport, the aura's remote calls, the
+    // arena's aura sound and its hotspot dispatcher. The others wait for their parts
+    // (docs/unconnected-seams.txt).
+    ControllerDash* dash = p._controllerDash;
+    p.partLinks.Dash = [dash](int direction) { dash->Dash(direction); };
+    p.partLinks.StopDashInstantly = [dash](bool next) { dash->StopDashInstantly(next); };
+    p.partLinks.StopDashOnly = [dash] { dash->StopDashOnly(); };
+    p.partLinks.DashInputMovement = [dash](int direction) { dash->OnInputMovement(direction); };
+    p.partLinks.DashMoveDirection = [dash] { return dash->Direction() < 0 ? -1 : 1; };
+    ControllerTeleport* teleport = p._controllerTeleport;
+    p.partLinks.Teleport = [teleport](int direction) {
+        return teleport->Teleport(static_cast<float>(direction));
+    };
     RPCS* calls = p._networkPlayer;
     p.partLinks.SendEnableAura = [calls](bool on) { calls->OnEnableAura(on); };
     p.partLinks.SendEnableAuraOnly = [calls](bool on) { calls->EnableAuraOnly(on); };
@@ -267,6 +285,10 @@ void BuildOwner(platform::GameObject& root, PlayerInstance& p,
         if (GameplayChat* chat = arena ? arena->Chat.Get() : nullptr) chat->UpdateLog(line);
     };
     ArenaAssembly::ConnectOwnerCalls(*calls);
+    PlayerConfiguration* configuration = p.configuration;
+    calls->reactions.onPipeTeleportComplete = [configuration] {
+        configuration->OnPipeTeleportComplete();
+    };
 }
 
 // The owner's casting calls, relayed to the copy, go to its technique replay.

@@ -10,6 +10,7 @@
 #include "match/GameplayComponents.h"
 #include "match/GameplayConfiguration.h"
 #include "match/GameplayHUD.h"
+#include "match/GameplayUI.h"
 #include "match/NetworkClient.h"
 #include "match/Room.h"
 #include "platform/engine/GameObject.h"
@@ -56,6 +57,9 @@ void OnInstantiate::OnNetworkInstantiate(const platform::NetMessageInfo& info) {
         if (reactions) reactions->onOwnerSpawn(player, _controller);
         // The new fighter starts with full bars.
         if (GameplayHUD* hud = GameplayHUD::instance.Get()) hud->ResetComponent();
+        // Nothing locks the new fighter's auxiliary input.
+        if (GameplayComponents* arena = GameplayComponents::instance.Get())
+            if (GameplayUI* ui = arena->MatchUI.Get()) ui->EnableAdditionalButton(true);
         // The match HUD's buttons reach this fighter's command layer.
         if (GlobalInput* bridge = GlobalInput::instance.Get()) bridge->Configure(_controller);
         if (!ranked) {

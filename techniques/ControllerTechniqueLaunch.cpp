@@ -153,7 +153,7 @@ void ControllerTechnique::RequestSingleTechnique() {
     } else if (renderer.rotateByJoystickAngle) {
         // Without a joystick in the scene the cast aims straight ahead.
         JoystickController* joystick = JoystickController::Instance();
-        float aim = AimAngle(joystick ? joystick->Angle() : 0);
+        float aim = AimAngle(joystick ? joystick->GetAngle() : 0);
         Vector2 local;
         if (!_instance->Grounded) {
             local = {offset.x * static_cast<float>(facing), offset.y};

@@ -78,7 +78,7 @@ void ControllerTechnique::RequestExecuteTechnique() {
         _instance->OnTechnique = false;
         return;
     }
-    // A running dash is stopped by the dash controller when it joins.
+    if (_instance->OnDash()) CallLink(_instance->partLinks.StopDashInstantly, true);
     ExecuteTechnique();
 }
 

@@ -19,6 +19,18 @@ void DelegateHandler::ExecuteMovementDelagate(Movement movement) {
     if (DelegateHandler* hub = Current()) hub->onMovementDelegate.Invoke(movement);
 }
 
+void DelegateHandler::ExecuteOnDash(int value) {
+    if (DelegateHandler* hub = Current()) hub->onDashDelegate.Invoke(value);
+}
+
+void DelegateHandler::ExecuteTeleport(int value) {
+    if (DelegateHandler* hub = Current()) hub->onTeleportDelegate.Invoke(value);
+}
+
 void DelegateHandler::Clear() {
-    if (DelegateHandler* hub = Current()) hub->onMovementDelegate.Clear();
+    if (DelegateHandler* hub = Current()) {
+        hub->onMovementDelegate.Clear();
+        hub->onDashDelegate.Clear();
+        hub->onTeleportDelegate.Clear();
+    }
 }

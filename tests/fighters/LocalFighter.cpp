@@ -131,7 +131,10 @@ LocalFighter::LocalFighter() {
     l.StopDashOnly = [=] { log("StopDashOnly"); };
     l.DashInputMovement = [=](int d) { log(Entry("DashInputMovement", d)); };
     l.DashMoveDirection = [this] { return dashDirection; };
-    l.Teleport = [=](int d) { log(Entry("Teleport", d)); };
+    l.Teleport = [=](int d) {
+        log(Entry("Teleport", d));
+        return true;
+    };
     l.OnOverrideTransformation = [this] { return overrideTransformation; };
     l.NextTransformation = [this] { return nextTransformation; };
     l.InputTransformation = [=] { log("InputTransformation"); };

@@ -35,7 +35,7 @@ TEST_F(GameplayDatabaseTest, TheArenaPlaysByTheGameStyleOfItsFile) {
     EXPECT_EQ(style.name, "Unlimited");
     EXPECT_EQ(style.style, BattleStyle::Unlimited);
     EXPECT_TRUE(style.allowDash);
-    EXPECT_FALSE(style.allowTeleport);
+    EXPECT_TRUE(style.allowTeleport);
     EXPECT_TRUE(style.allowStum);
     EXPECT_FALSE(style.legacyCombat);
 }

@@ -6,8 +6,11 @@
 #include "fighters/ControllerAttributes.h"
 #include "fighters/ControllerCombat.h"
 #include "fighters/ControllerDamage.h"
+#include "fighters/ControllerDash.h"
 #include "fighters/ControllerDeath.h"
 #include "fighters/ControllerRigidbody.h"
+#include "fighters/ControllerTeleport.h"
+#include "fighters/FightersContent.h"
 #include "fighters/GlobalInput.h"
 #include "fighters/InputTechnique.h"
 #include "fighters/OpponentAttributes.h"
@@ -15,6 +18,7 @@
 #include "fighters/OpponentInstance.h"
 #include "fighters/PlayerInstance.h"
 #include "match/GameplayComponents.h"
+#include "match/GameplayDatabase.h"
 #include "match/GameplayHUD.h"
 #include "match/GameplayUI.h"
 #include "platform/engine/GameObject.h"
@@ -31,9 +35,12 @@
 #include "records/FighterEnums.h"
 #include "records/HitEnums.h"
 #include "records/PhysicsLayer.h"
+#include "techniques/EffectPooling.h"
 #include "techniques/TechniqueComponent.h"
 #include "techniques/TechniquePooling.h"
+#include "techniques/TechniquesContent.h"
 #include "tests/support/MatchClients.h"
+#include "tests/support/TestEngine.h"
 #include "ui/DynamicBar.h"
 
 using namespace platform;
@@ -372,6 +379,96 @@ TEST_F(OwnerFighterTest, TheHurtTestKeyActsWithTheDeveloperKeysOnly) {
     Frames(1);
     Release(KeyCode::Z);
     EXPECT_TRUE(ann->OnDamage());
+}
+
+// X, a test key, calls the stand companion (which is still to come, and says so); in a player's
+// run it does nothing.
+TEST_F(OwnerFighterTest, TheStandTestKeyActsWithTheDeveloperKeysOnly) {
+    Create(5);
+    testing_support::LogCapture log;
+    Press(KeyCode::X);
+    Frames(2);
+    Release(KeyCode::X);
+    Frames(1);
+    EXPECT_FALSE(log.Has("not connected: FighterLinks.ActiveStand"));
+    In(a, [] { StaticComponents::instance->developerKeys = true; });
+    Press(KeyCode::X);
+    Frames(2);
+    Release(KeyCode::X);
+    EXPECT_TRUE(log.Has("not connected: FighterLinks.ActiveStand"));
+}
+
+// Ann dashes and teleports by the keys; on Bob's client her copy shows the dash's aura and
+// moves with it, plays her vanishing effect where she stood and snaps to where she reappears.
+TEST_F(OwnerFighterTest, AnOwnersDashAndTeleportShowOnTheOtherClientsCopy) {
+    for (const char* call : {"EnableDashAura", "SynchronizeAnimation", "Flip"})
+        server->Relay(call,
+                      std::string(call) == "EnableDashAura" ? call : std::string("On") + call);
+    server->Relay("SyncTeleportEffect", "OnSyncTeleportEffect");
+    server->Relay("TeleportToPosition", "TeleportToPos");
+    for (Client* c : {&a, &b})
+        In(*c, [&] {
+            GameplayComponents* arena = GameplayComponents::instance.Get();
+            arena->GameStyle.allowDash = arena->GameStyle.allowTeleport = true;
+            auto* tables = arena->gameObject->AddComponent<GameplayDatabase>();
+            tables->teleportPropertyDatabase =
+                content->Get<FightersContent>().dashTeleportStyles.teleportProperties;
+            arena->GameplayDatabase = tables;
+            GameObject::Create("Effect Pooling")->AddComponent<EffectPooling>()->effectDatabase =
+                content->Get<TechniquesContent>().effects.effectDatabase;
+        });
+    Create(8);
+    PlayerInstance* ann = Ann();
+    OpponentInstance* copy = AnnOn(b);
+    auto* replay = In(b, [&] { return copy->GetComponent<OpponentController>(); });
+    In(a, [&] { ann->ChargeEnergy = 8; });
+    const float start = X(ann);
+
+    Press(KeyCode::D);
+    Frames(1);
+    Press(KeyCode::L);
+    Frames(1);
+    Release(KeyCode::L);
+    Release(KeyCode::D);
+    ASSERT_TRUE(ann->OnDash());
+    ASSERT_TRUE(RunUntil([&] { return replay->auraDashEnabled; }));
+    ASSERT_TRUE(RunUntil([&] { return !ann->OnDash(); }));
+    const float dashedTo = X(ann);
+    EXPECT_GT(dashedTo - start, 4) << "a second at 1.8 times the walking speed";
+    ASSERT_TRUE(RunUntil([&] { return !replay->auraDashEnabled; }));
+    ASSERT_TRUE(RunUntil([&] { return std::abs(X(copy) - dashedTo) < 0.1f; }))
+        << "the copy follows the dash: " << X(copy) << " for " << dashedTo;
+
+    // Free again once the dash's lock has run; then block and a direction teleport her.
+    ASSERT_TRUE(RunUntil([&] { return !ann->BlockAdditionalInput; }));
+    Frames(5);
+    Press(KeyCode::S);
+    Frames(1);
+    Press(KeyCode::D);
+    Frames(1);
+    Release(KeyCode::D);
+    Release(KeyCode::S);
+    ASSERT_TRUE(ann->OnTeleport());
+    const float vanishedAt = X(ann);
+    ASSERT_TRUE(RunUntil([&] {
+        return In(b, [&] {
+            for (const auto& handle : EffectPooling::instance()->objectData)
+                if (EffectConfiguration* effect = handle.Get();
+                    effect && effect->Enable() &&
+                    std::abs(effect->transform->Position().x - vanishedAt) < 0.2f)
+                    return true;
+            return false;
+        });
+    })) << "the vanishing effect where she stood";
+    ASSERT_TRUE(RunUntil([&] { return !ann->OnTeleport(); }));
+    const float reappearedAt = X(ann);
+    EXPECT_NEAR(reappearedAt - vanishedAt, 1.5f, 0.05f);
+    ASSERT_TRUE(RunUntil([&] { return std::abs(X(copy) - reappearedAt) < 0.05f; }));
+    // The copy replays; it sends nothing of its own.
+    for (const auto& call : server->Calls()) {
+        if (call.viewId != kAnnView) continue;
+        EXPECT_EQ(call.client, a.number) << call.method << " came from Bob's client";
+    }
 }
 
 // A knock-back ends on the floor: the fighter stays hurt a moment after landing, then stands.

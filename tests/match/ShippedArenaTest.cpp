@@ -229,12 +229,17 @@ TEST_F(ShippedArenaTest, EveryControlOfTheHUDReachesTheFighter) {
     ASSERT_TRUE(engine().RunUntil([&] { return !Sent("EnableCollider").empty(); }));
     ASSERT_TRUE(engine().RunUntil([&] { return !fighter->OnCombat; }));
 
-    // The arena's style allows the dash, and the dash button asks for it: the part that dashes
-    // is still to come, and says so. So does the transformation.
+    // The arena's style allows the dash: with a direction held the dash button dashes, and its
+    // face shows the lock until the dash's timer runs out. The transformation is still to come,
+    // and says so.
+    fighter->ChargeEnergy = 5;
     ASSERT_TRUE(UI::Press(Control("Right")));
     ASSERT_TRUE(UI::Click(Control("Auxiliar")));
+    EXPECT_TRUE(fighter->OnDash());
+    EXPECT_FALSE(ui->AdditionalUnlocked());
     ASSERT_TRUE(UI::Release(Control("Right")));
-    EXPECT_TRUE(log.Has("not connected: FighterLinks.Dash"));
+    ASSERT_TRUE(engine().RunUntil([&] { return ui->AdditionalUnlocked(); }, 4));
+    EXPECT_FALSE(fighter->OnDash());
     Frames(10);
     ASSERT_TRUE(UI::Click(Control("Transformation")));
     EXPECT_TRUE(log.Has("not connected: FighterLinks.OnOverrideTransformation"));

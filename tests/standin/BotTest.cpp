@@ -145,6 +145,14 @@ TEST_F(BotTest, TheBotOpensArenaSpawnsWalksAndCastsAndAPlayerCanDefeatIt) {
     ASSERT_TRUE(engine().RunUntil(
         [&] { return !bob.CallsNamed("OnFinishTechniqueImmediatly").empty(); }, 2));
     EXPECT_EQ(bob.CallsNamed("OnFinishTechniqueImmediatly")[0].args, (NetArgs{true, int32_t{2}}));
+    // With someone to see it, it dashes now and then: its copy's dash aura goes on, then off.
+    ASSERT_TRUE(engine().RunUntil([&] { return bob.CallsNamed("EnableDashAura").size() >= 2; }, 10))
+        << Lines();
+    auto aura = bob.CallsNamed("EnableDashAura");
+    EXPECT_EQ(aura[0].viewId, botView);
+    EXPECT_TRUE(aura[0].args[0].Bool());
+    EXPECT_FALSE(aura[1].args[0].Bool());
+    EXPECT_GE(Count("bot Bot1: dashes "), 1u);
     // Its copies are told when it starts to walk, as a player's client tells them, so that they
     // show it running.
     auto played = bob.CallsNamed("OnSynchronizeAnimation");

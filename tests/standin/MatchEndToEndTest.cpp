@@ -82,8 +82,13 @@ TEST(MatchEndToEnd, TheScriptedPlayerWalksJumpsCastsHitsTheBotAndIsHitByItsShotT
              "match: defeated at x ",
              "match: pressed \"Spawn\" in the arena's dialog",
              "match: respawned: a new fighter at x ",
+             "match: dashed: x ",
              "match: left the match",
              "match: disconnected; the scripted match is complete"}));
+        // The bot dashes now and then while someone is there to see it.
+        EXPECT_TRUE(InOrder(client.Output(),
+                            {"match: sees the opponents' fighters: Bot1",
+                             "match: sees Bot1's fighter dash at x ", "match: left the match"}));
         EXPECT_TRUE(OnlyWaitingSeamsUnconnected(client.Output()));
     }
     EXPECT_TRUE(standin.WaitFor("standin: left: alice01 disconnected")) << standin.Output();
@@ -183,7 +188,8 @@ TEST(MatchEndToEnd, TwoPlayersEachSeeTheOthersFighterAndShotsCreatedMovingAndHit
         {"match: no room \"Arena\" to join: opening it",
          "match: spawned: the own fighter is created",
          "match: sees the opponents' fighters: bobby01", "match: walked toward bobby01",
-         "match: struck in melee", "match: sees bobby01's fighter move: x -2.0 to",
+         "match: dashed: x ", "match: struck in melee",
+         "match: sees bobby01's fighter move: x -2.0 to",
          "match: sees bobby01's fighter hit: health", "match: sees bobby01's technique fly: x ",
          "match: hit by bobby01's technique at x ", "match: hit: health", "match: left the match",
          "match: disconnected"}));
@@ -191,10 +197,15 @@ TEST(MatchEndToEnd, TwoPlayersEachSeeTheOthersFighterAndShotsCreatedMovingAndHit
         bob.Output(),
         {"match: joining room 1 \"Arena\" (1/4)", "match: spawned: the own fighter is created",
          "match: sees the opponents' fighters: alice01", "match: walked toward alice01",
-         "match: struck in melee", "match: sees alice01's fighter move: x -4.0 to",
+         "match: dashed: x ", "match: struck in melee",
+         "match: sees alice01's fighter move: x -4.0 to",
          "match: sees alice01's fighter hit: health", "match: sees alice01's technique fly: x ",
          "match: hit by alice01's technique at x ", "match: hit: health", "match: left the match",
          "match: disconnected"}));
+    // Each sees the other's dash on its copy.
+    EXPECT_TRUE(
+        InOrder(alice.Output(), {"match: sees bobby01's fighter dash at x ", "match: left"}));
+    EXPECT_TRUE(InOrder(bob.Output(), {"match: sees alice01's fighter dash at x ", "match: left"}));
     EXPECT_TRUE(OnlyWaitingSeamsUnconnected(alice.Output()));
     EXPECT_TRUE(OnlyWaitingSeamsUnconnected(bob.Output()));
     EXPECT_TRUE(standin.WaitFor("standin: room closed: 1")) << standin.Output();

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "core/WebRecords.h"
+#include "fighters/Joystick.h"
 #include "fighters/JoystickController.h"
 #include "records/UserTechnique.h"
 #include "techniques/CharacterHelper.h"
@@ -18,10 +20,17 @@ namespace {
 class LaunchTest : public CastTest {
 protected:
     void Face(int direction) { body->Flip(direction); }
+    // The on-screen joystick held at that angle, in degrees from the right.
     JoystickController* Joystick(float angle) {
-        if (!joystick)
-            joystick = GameObject::Create("Joystick")->AddComponent<JoystickController>();
-        joystick->angle = angle;
+        if (!joystick) {
+            GameObject* area = GameObject::Create("Joystick");
+            joystick = area->AddComponent<JoystickController>();
+            surface = area->AddComponent<FixedJoystick>();
+            joystick->joystick = surface;
+        }
+        const double radians = static_cast<double>(angle) / 57.29578;
+        surface->input = {static_cast<float>(std::cos(radians)),
+                          static_cast<float>(std::sin(radians))};
         return joystick;
     }
     // The arguments of the last call of that name.
@@ -30,6 +39,7 @@ protected:
         return calls.empty() ? NetArgs{} : calls.back().args;
     }
     JoystickController* joystick = nullptr;
+    FixedJoystick* surface = nullptr;
 };
 
 // ---- where shots start and which way they fly

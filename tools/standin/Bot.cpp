@@ -34,6 +34,9 @@ constexpr float kLaunchAhead = 0.6f, kLaunchHeight = 0.6f;
 constexpr int kWindUpSteps = 2;
 // The reach the bot strikes within.
 constexpr float kStrikeReach = 1.0f;
+// A dash: a second at 1.8 times the walking speed.
+constexpr int kDashSteps = 10;
+constexpr float kDashFactor = 1.8f;
 
 std::string Shown(float x) {
     char text[32];
@@ -49,7 +52,8 @@ Bot::Bot(Accounts& accounts, EventLog& log, int index, uint32_t seed,
       log_(log),
       sample_(std::move(sample)),
       nickname_("Bot" + std::to_string(index + 1)),
-      random_(seed * 7919u + static_cast<uint32_t>(index)) {}
+      random_(seed * 7919u + static_cast<uint32_t>(index)),
+      dashRandom_(seed * 104729u + static_cast<uint32_t>(index)) {}
 
 bool Bot::Start(int gamePort) {
     if (!sample_) {
@@ -146,6 +150,8 @@ void Bot::HandleCreate(const net::Create& create) {
         position_ = {create.position.x, sample_->groundY};
         targetX_ = position_.x;
         stepsToCast_ = std::uniform_int_distribution<int>(15, 30)(random_);
+        dashSteps_ = 0;
+        dashNext_ = false;
         windUpSteps_ = 0;
         Say("fighter created as " + std::to_string(ownView_));
         return;
@@ -284,9 +290,17 @@ void Bot::Walk() {
     } else {
         float dx = targetX_ - position_.x;
         if (std::fabs(dx) < 0.05f) {
-            // Arrived: stand a moment, then pick the next spot.
+            // Arrived: stand a moment, then pick the next spot, now and then dashing to it.
+            if (dashSteps_ > 0) DashAura(false);
+            dashSteps_ = 0;
             pauseSteps_ = std::uniform_int_distribution<int>(5, 20)(random_);
             targetX_ = std::uniform_real_distribution<float>(sample_->minX, sample_->maxX)(random_);
+            // Only away from the nearest opponent: a dash is for the others to see, not to rush
+            // them.
+            if (!opponents_.empty() && walksToDash_-- <= 0 && MovesAway(targetX_)) {
+                dashNext_ = true;
+                walksToDash_ = std::uniform_int_distribution<int>(1, 3)(dashRandom_);
+            }
         } else {
             int direction = dx < 0 ? -1 : 1;
             if (direction != facing_) {
@@ -295,9 +309,18 @@ void Bot::Walk() {
                 Say(std::string("turns ") + (facing_ < 0 ? "left" : "right") + " at x " +
                     Shown(position_.x));
             }
-            float step = std::min(std::fabs(dx), kWalkSpeed * static_cast<float>(kStepSeconds));
+            if (dashNext_) {
+                dashNext_ = false;
+                dashSteps_ = kDashSteps;
+                DashAura(true);
+                Say(std::string("dashes ") + (direction < 0 ? "left" : "right") + " at x " +
+                    Shown(position_.x));
+            }
+            const float speed = dashSteps_ > 0 ? kWalkSpeed * kDashFactor : kWalkSpeed;
+            float step = std::min(std::fabs(dx), speed * static_cast<float>(kStepSeconds));
             position_.x += static_cast<float>(direction) * step;
-            velocity = static_cast<float>(direction) * kWalkSpeed;
+            velocity = static_cast<float>(direction) * speed;
+            if (dashSteps_ > 0 && --dashSteps_ == 0) DashAura(false);
         }
     }
     // As a player's client does, the copies are told when the walk starts and ends.
@@ -308,6 +331,23 @@ void Bot::Walk() {
     // Stamped with the server's clock, which the bot shares: a copy takes only newer states.
     client_.SendState(ownView_, {Vector3{position_.x, position_.y, 0}, Vector3{velocity, 0, 0}},
                       now_);
+}
+
+bool Bot::MovesAway(float x) const {
+    float nearest = -1;
+    float from = 0;
+    for (const auto& [view, opponent] : opponents_) {
+        const float d = std::fabs(opponent.position.x - position_.x);
+        if (nearest < 0 || d < nearest) {
+            nearest = d;
+            from = opponent.position.x;
+        }
+    }
+    return nearest < 0 || std::fabs(x - from) > nearest;
+}
+
+void Bot::DashAura(bool on) {
+    client_.SendCall(ownView_, "EnableDashAura", {on});
 }
 
 void Bot::Strike() {

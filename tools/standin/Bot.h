@@ -17,8 +17,9 @@ class EventLog;
 
 // A scripted opponent: one more client session of the game server, with an account of its own.
 // It waits in the open room "Arena" (it joins it, or opens it when there is none), spawns, walks
-// the sample arena's ground, turns and casts now and then, and reports the hits it suffers as a
-// player's client would. Its choices (where to walk, when to cast) follow from the seed alone.
+// the sample arena's ground, turns, dashes and casts now and then, and reports the hits it suffers
+// as a player's client would. Its choices (where to walk, when to cast and dash) follow from the
+// seed alone.
 class Bot {
 public:
     static constexpr const char* kRoomName = "Arena";
@@ -47,6 +48,10 @@ private:
     void HandleOpponentCall(Opponent& opponent, const platform::net::Call& call);
     void RequestSpawn();
     void Walk();
+    // The dash's aura on or off, as a player's dash shows it on the copies.
+    void DashAura(bool on);
+    // Walking to `x` takes the bot farther from its nearest opponent.
+    bool MovesAway(float x) const;
     // Faces the nearest opponent and starts a cast's wind-up; Launch follows it.
     void Cast();
     void Launch();
@@ -87,6 +92,14 @@ private:
     int stepsToStrike_ = 0;
     int strikes_ = 0;
     std::map<uint32_t, Opponent> opponents_;
+    // Dashes have their own draws, so that the other choices stay as the seed gave them.
+    std::mt19937 dashRandom_;
+    // Walks to a new spot before the next dash while someone is there to see it: the first one
+    // away from the nearest opponent dashes.
+    int walksToDash_ = 0;
+    bool dashNext_ = false;
+    // Steps left of the running dash.
+    int dashSteps_ = 0;
 };
 
 }  // namespace standin

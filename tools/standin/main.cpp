@@ -55,11 +55,12 @@ opponents). Ctrl-C ends it.
 Scripted opponents ("Bot1", "Bot2", ...) are clients of the game server like players, each with
 an account of its own. Each waits in the open room "Arena" (the first one opens it, on map 1 for
 four players; the others join it), spawns, walks the open floor around the arena's middle (x -6 to 6 on the sample map) sending its
-position ten times a second, turns, casts the first technique every 2 to 5 s toward the nearest
-opponent, strikes in melee (the steps "CO1" to "CO3" in turn, with "EnableCollider") an opponent
+position ten times a second, turns, dashes to every second to fourth spot it picks while an
+opponent is there (a second at 1.8 times its walking speed, its "EnableDashAura" on, then off),
+casts the first technique every 2 to 5 s toward the nearest opponent, strikes in melee (the steps "CO1" to "CO3" in turn, with "EnableCollider") an opponent
 within 1 unit every 0.4 to 1 s, reports the hits it suffers (an opponent's technique cast toward
 it within 8 units, a melee step within 1.5), reports its death and takes the respawn offer.
-Where it walks and when it casts follow from the seed; the timing of the rest follows the clock
+Where it walks, when it casts and when it dashes follow from the seed; the timing of the rest follows the clock
 and the players.
 
 What it does:

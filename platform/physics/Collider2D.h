@@ -61,6 +61,9 @@ private:
     size_t listIndex_ = 0;  // its place in the world's list, for removal in constant time
     size_t bodyIndex_ = 0;  // its place in its body's list
     int layerSeen_ = 0;
+    // Its fixture's box in the world's query tree of `treeLayer_`, or -1.
+    int32_t treeProxy_ = -1;
+    int treeLayer_ = -1;
     bool changed_ = false;
     bool dirty_ = false;     // on the world's list of colliders to look at
     bool awaiting_ = false;  // waits for its body, which is being switched on

@@ -6,6 +6,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +29,8 @@ inline Collider2D* ColliderOf(b2Fixture* fixture) {
 struct PhysicsAccess {
     static b2Fixture* Fixture(const Collider2D& c) { return c.fixture_; }
     static uint32_t Serial(const Collider2D& c) { return c.serial_; }
+    static int32_t& TreeProxy(Collider2D& c) { return c.treeProxy_; }
+    static int& TreeLayer(Collider2D& c) { return c.treeLayer_; }
 };
 
 // Trigger pairs come from Box2D's own sensor contacts: their begin and end are noted as the
@@ -123,6 +126,20 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
     std::vector<Collider2D*> moving;
     std::vector<Event> events;
     std::vector<Event> delivering;
+
+    // Queries look only into the trees of the layers they ask for: Box2D's own ray cast visits
+    // every fixture on the line whatever its layer, and crowded shots would make each line cost
+    // more. A fixture's box sits in the tree of its object's layer from its building to its
+    // dropping; the boxes of bodies that moved are brought up to date by the first query of their
+    // layer after a step, so a step costs nothing more.
+    std::array<b2DynamicTree, PhysicsLayers2D::kCount> trees;
+    uint32_t staleTrees = 0;  // by layer
+    float stepSeconds = 0;
+    void Plant(Collider2D* c);
+    void Uproot(Collider2D* c);
+    // Its box moves to the tree of its object's layer, when that changed.
+    void Replant(Collider2D* c);
+    void RefreshTrees(uint32_t layers);
 };
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -78,11 +79,19 @@ struct Nearest {
     }
 };
 
+using Impl = PhysicsWorld2D::Impl;
+
+b2Fixture* FixtureAt(const b2DynamicTree& tree, int32_t proxy) {
+    return static_cast<b2Fixture*>(tree.GetUserData(proxy));
+}
+
 // Collects the accepted fixtures whose boxes meet an area.
-struct Gather final : b2QueryCallback {
+struct Gather {
     const QueryFilter* filter = nullptr;
+    const b2DynamicTree* tree = nullptr;
     std::vector<b2Fixture*>* out = nullptr;
-    bool ReportFixture(b2Fixture* fixture) override {
+    bool QueryCallback(int32_t proxy) {
+        b2Fixture* fixture = FixtureAt(*tree, proxy);
         if (filter->Accepts(*ColliderOf(fixture))) out->push_back(fixture);
         return true;
     }
@@ -101,14 +110,58 @@ struct RayNearest final : b2RayCastCallback {
     }
 };
 
+// The query trees of the mask's layers, brought up to date.
+template <typename Visit>
+void ForEachTree(Impl& impl, const QueryFilter& filter, Visit&& visit) {
+    impl.RefreshTrees(filter.mask);
+    for (uint32_t bits = filter.mask; bits != 0; bits &= bits - 1)
+        if (!visit(impl.trees[std::countr_zero(bits)])) return;
+}
+
+// Passes a ray's fixtures on as Box2D's world ray cast does, with the nearest hit so far
+// shortening the ray for the trees that follow.
+struct RayWalk {
+    RayNearest* ray = nullptr;
+    const b2DynamicTree* tree = nullptr;
+    float reach = 1;  // of the whole ray; 0 stops every tree
+    float RayCastCallback(const b2RayCastInput& input, int32_t proxy) {
+        b2Fixture* fixture = FixtureAt(*tree, proxy);
+        b2RayCastOutput output;
+        if (!fixture->RayCast(&output, input, 0)) return input.maxFraction;
+        float fraction = output.fraction;
+        b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
+        float clip = ray->ReportFixture(fixture, point, output.normal, fraction);
+        if (clip >= 0 && clip < reach) reach = clip;
+        return clip;
+    }
+};
+
+void CastRay(Impl& impl, RayNearest& ray, b2Vec2 from, b2Vec2 to) {
+    RayWalk walk;
+    walk.ray = &ray;
+    ForEachTree(impl, *ray.filter, [&](const b2DynamicTree& tree) {
+        b2RayCastInput input;
+        input.p1 = from;
+        input.p2 = to;
+        input.maxFraction = walk.reach;
+        walk.tree = &tree;
+        tree.RayCast(&walk, input);
+        return walk.reach > 0;
+    });
+}
+
 // The accepted fixtures whose boxes meet `area`, in a list reused by every query.
-std::vector<b2Fixture*>& Candidates(b2World& world, const QueryFilter& filter, const b2AABB& area) {
+std::vector<b2Fixture*>& Candidates(Impl& impl, const QueryFilter& filter, const b2AABB& area) {
     static std::vector<b2Fixture*> scratch;
     scratch.clear();
     Gather gather;
     gather.filter = &filter;
     gather.out = &scratch;
-    world.QueryAABB(&gather, area);
+    ForEachTree(impl, filter, [&](const b2DynamicTree& tree) {
+        gather.tree = &tree;
+        tree.Query(&gather, area);
+        return true;
+    });
     return scratch;
 }
 
@@ -128,9 +181,9 @@ b2AABB Around(const b2Shape& shape, const b2Transform& at) {
 }
 
 // The first collider overlapping `shape` placed at `at`.
-Collider2D* Overlap(b2World& world, const QueryFilter& filter, const b2Shape& shape,
+Collider2D* Overlap(Impl& impl, const QueryFilter& filter, const b2Shape& shape,
                     const b2Transform& at) {
-    auto& candidates = Candidates(world, filter, Around(shape, at));
+    auto& candidates = Candidates(impl, filter, Around(shape, at));
     std::erase_if(candidates, [&](b2Fixture* f) {
         return !b2TestOverlap(&shape, 0, f->GetShape(), 0, at, f->GetBody()->GetTransform());
     });
@@ -138,7 +191,7 @@ Collider2D* Overlap(b2World& world, const QueryFilter& filter, const b2Shape& sh
 }
 
 // Sweeps `shape` from `at` along `direction` (unit) for `distance`.
-RaycastHit2D Cast(b2World& world, const QueryFilter& filter, const b2Shape& shape,
+RaycastHit2D Cast(Impl& impl, const QueryFilter& filter, const b2Shape& shape,
                   const b2Transform& at, Vector2 direction, float distance) {
     if (!(distance > 0) || !Finite(direction) || direction.SqrMagnitude() == 0) return {};
     distance = std::min(distance, kLongest);
@@ -148,7 +201,7 @@ RaycastHit2D Cast(b2World& world, const QueryFilter& filter, const b2Shape& shap
     if (FromB2(end.p) == FromB2(at.p)) return {};
     b2AABB box = Around(shape, at);
     box.Combine(Around(shape, end));
-    auto& candidates = Candidates(world, filter, box);
+    auto& candidates = Candidates(impl, filter, box);
 
     Nearest nearest;
     Vector2 origin = FromB2(at.p);
@@ -177,11 +230,11 @@ RaycastHit2D Cast(b2World& world, const QueryFilter& filter, const b2Shape& shap
 }
 
 // The oldest accepted collider that contains the point.
-Collider2D* Containing(b2World& world, const QueryFilter& filter, Vector2 point) {
+Collider2D* Containing(Impl& impl, const QueryFilter& filter, Vector2 point) {
     b2AABB at;
     at.lowerBound = ToB2(point) - b2Vec2(b2_linearSlop, b2_linearSlop);
     at.upperBound = ToB2(point) + b2Vec2(b2_linearSlop, b2_linearSlop);
-    auto& candidates = Candidates(world, filter, at);
+    auto& candidates = Candidates(impl, filter, at);
     std::erase_if(candidates, [&](b2Fixture* f) { return !f->TestPoint(ToB2(point)); });
     return OldestOf(candidates);
 }
@@ -221,17 +274,17 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
     // Far from the origin a short ray can vanish in the floats' precision.
     if (origin + d * distance == origin) return {};
     PhysicsWorld2D& physics = PhysicsWorld2D::Require();
-    b2World& world = physics.impl_->world;
+    Impl& impl = *physics.impl_;
     QueryFilter filter(physics.Layers(), layerMask, caster);
 
     // A ray that starts inside a collider hits it at once.
-    if (Collider2D* inside = Containing(world, filter, origin))
+    if (Collider2D* inside = Containing(impl, filter, origin))
         return MakeHit(inside, origin, -d, 0);
 
     RayNearest ray;
     ray.filter = &filter;
     ray.length = distance;
-    world.RayCast(&ray, ToB2(origin), ToB2(origin + d * distance));
+    CastRay(impl, ray, ToB2(origin), ToB2(origin + d * distance));
     if (!ray.nearest.collider) return {};
     return MakeHit(ray.nearest.collider, ray.nearest.point, ray.nearest.normal,
                    ray.nearest.distance);
@@ -249,8 +302,8 @@ RaycastHit2D Physics2D::BoxCast(Vector2 origin, Vector2 size, float angleDegrees
     PhysicsWorld2D& physics = PhysicsWorld2D::Require();
     QueryFilter filter(physics.Layers(), layerMask, caster);
     b2PolygonShape box = QueryBox(size);
-    return Cast(physics.impl_->world, filter, box, Placed(origin, angleDegrees),
-                direction.Normalized(), distance);
+    return Cast(*physics.impl_, filter, box, Placed(origin, angleDegrees), direction.Normalized(),
+                distance);
 }
 
 RaycastHit2D Physics2D::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
@@ -260,7 +313,7 @@ RaycastHit2D Physics2D::CircleCast(Vector2 origin, float radius, Vector2 directi
     QueryFilter filter(physics.Layers(), layerMask, caster);
     b2CircleShape circle;
     circle.m_radius = std::max(std::fabs(radius), b2_linearSlop);
-    return Cast(physics.impl_->world, filter, circle, Placed(origin, 0), direction.Normalized(),
+    return Cast(*physics.impl_, filter, circle, Placed(origin, 0), direction.Normalized(),
                 distance);
 }
 
@@ -271,7 +324,7 @@ Collider2D* Physics2D::OverlapCircle(Vector2 point, float radius, uint32_t layer
     QueryFilter filter(physics.Layers(), layerMask, caster);
     b2CircleShape circle;
     circle.m_radius = std::max(std::fabs(radius), b2_linearSlop);
-    return Overlap(physics.impl_->world, filter, circle, Placed(point, 0));
+    return Overlap(*physics.impl_, filter, circle, Placed(point, 0));
 }
 
 Collider2D* Physics2D::OverlapBox(Vector2 point, Vector2 size, float angleDegrees,
@@ -280,14 +333,13 @@ Collider2D* Physics2D::OverlapBox(Vector2 point, Vector2 size, float angleDegree
     PhysicsWorld2D& physics = PhysicsWorld2D::Require();
     QueryFilter filter(physics.Layers(), layerMask, caster);
     b2PolygonShape box = QueryBox(size);
-    return Overlap(physics.impl_->world, filter, box, Placed(point, angleDegrees));
+    return Overlap(*physics.impl_, filter, box, Placed(point, angleDegrees));
 }
 
 Collider2D* Physics2D::OverlapPoint(Vector2 point, uint32_t layerMask, const GameObject* caster) {
     if (!Finite(point)) return nullptr;
     PhysicsWorld2D& physics = PhysicsWorld2D::Require();
-    return Containing(physics.impl_->world, QueryFilter(physics.Layers(), layerMask, caster),
-                      point);
+    return Containing(*physics.impl_, QueryFilter(physics.Layers(), layerMask, caster), point);
 }
 
 }  // namespace platform

@@ -119,6 +119,8 @@ void PhysicsWorld2D::FixedStep(float dt) {
     impl_->phase = Impl::Phase::Between;
     SyncAfterStep();
     CollectTriggers();
+    impl_->staleTrees = ~0u;
+    impl_->stepSeconds = dt;
 }
 
 void PhysicsWorld2D::AfterFixedStep() {
@@ -129,6 +131,58 @@ void PhysicsWorld2D::OnTransformChanged(Transform& transform) {
     for (const auto& b : transform.gameObject->Behaviours())
         if (auto* c = dynamic_cast<Collider2D*>(b.get()); c && c->watching_ && c->world_ == this)
             MarkDirty(c);
+}
+
+// ---- query trees -------------------------------------------------------------------------------
+
+namespace {
+bool Numbered(int layer) {
+    return layer >= 0 && layer < PhysicsLayers2D::kCount;
+}
+}  // namespace
+
+void PhysicsWorld2D::Impl::Plant(Collider2D* c) {
+    b2Fixture* fixture = PhysicsAccess::Fixture(*c);
+    int layer = c->gameObject->Layer();
+    if (!fixture || !Numbered(layer)) return;
+    b2AABB box;
+    fixture->GetShape()->ComputeAABB(&box, fixture->GetBody()->GetTransform(), 0);
+    PhysicsAccess::TreeProxy(*c) = trees[layer].CreateProxy(box, fixture);
+    PhysicsAccess::TreeLayer(*c) = layer;
+}
+
+void PhysicsWorld2D::Impl::Uproot(Collider2D* c) {
+    int32_t& proxy = PhysicsAccess::TreeProxy(*c);
+    if (proxy < 0) return;
+    trees[PhysicsAccess::TreeLayer(*c)].DestroyProxy(proxy);
+    proxy = -1;
+    PhysicsAccess::TreeLayer(*c) = -1;
+}
+
+void PhysicsWorld2D::Impl::Replant(Collider2D* c) {
+    if (PhysicsAccess::TreeLayer(*c) == c->gameObject->Layer()) return;
+    Uproot(c);
+    Plant(c);
+}
+
+void PhysicsWorld2D::Impl::RefreshTrees(uint32_t layers) {
+    // Trees no query asks for stay stale: beams look for fighters, not for the shots around them.
+    uint32_t due = staleTrees & layers;
+    if (!due) return;
+    staleTrees &= ~due;
+    // Static colliders are planted anew whenever they move; only bodies move by themselves.
+    for (Rigidbody2D* rb : bodies) {
+        for (Collider2D* c : rb->colliders_) {
+            int32_t proxy = PhysicsAccess::TreeProxy(*c);
+            b2Fixture* fixture = PhysicsAccess::Fixture(*c);
+            if (proxy < 0 || !fixture || !((due >> PhysicsAccess::TreeLayer(*c)) & 1u)) continue;
+            b2AABB box;
+            fixture->GetShape()->ComputeAABB(&box, fixture->GetBody()->GetTransform(), 0);
+            // Stretched along its travel, a moving box stays in place for a few steps.
+            b2Vec2 travel = stepSeconds * fixture->GetBody()->GetLinearVelocity();
+            trees[PhysicsAccess::TreeLayer(*c)].MoveProxy(proxy, box, travel);
+        }
+    }
 }
 
 void PhysicsWorld2D::MarkDirty(Collider2D* c) {
@@ -367,6 +421,7 @@ void PhysicsWorld2D::BuildFixture(Collider2D* c) {
     def.restitution = 0;
     def.userData.pointer = reinterpret_cast<uintptr_t>(c);
     c->fixture_ = body->CreateFixture(&def);
+    impl_->Plant(c);
     if (rb) {
         ApplyMass(rb);
         // A sleeping body would not look at its new fixture's contacts.
@@ -388,6 +443,7 @@ void PhysicsWorld2D::DropFixture(Collider2D* c) {
         }
     }
     if (c->fixture_) {
+        impl_->Uproot(c);
         b2Body* body = c->fixture_->GetBody();
         body->DestroyFixture(c->fixture_);
         c->fixture_ = nullptr;
@@ -932,7 +988,10 @@ void Collider2D::OnDestroyRequested() {
 }
 
 void Collider2D::OnLayerChanged() {
-    if (world_) world_->MarkDirty(this);
+    if (!world_) return;
+    // Queries ask by layer at once; contacts see the new layer at the next step.
+    world_->impl_->Replant(this);
+    world_->MarkDirty(this);
 }
 
 void Collider2D::MarkChanged() {

@@ -2,6 +2,7 @@
 
 #include "appearance/ISlotCreator.h"
 #include "appearance/RaceObject.h"
+#include "appearance/SlotScreenParts.h"
 #include "core/GameSettings.h"
 #include "core/ItemServiceManager.h"
 #include "core/SoundManager.h"
@@ -13,25 +14,15 @@
 
 namespace {
 
+using slot_screens::ButtonSound;
+using slot_screens::Settings;
+using slot_screens::T;
+
 // The popup lists three choices side by side.
 constexpr int kVisibleChoices = 3;
 
 DynamicScrollWindow* Popup() {
     return DynamicScrollWindow::Instance();
-}
-
-GameSettings* Settings() {
-    StaticComponents* hub = StaticComponents::instance.Get();
-    return hub ? hub->gameSettings : nullptr;
-}
-
-void ButtonSound() {
-    StaticComponents* hub = StaticComponents::instance.Get();
-    if (hub && hub->soundManager) hub->soundManager->PlayButtonSound();
-}
-
-std::string T(const char* key) {
-    return TranslateHandler::GetMessage(key);
 }
 
 }  // namespace

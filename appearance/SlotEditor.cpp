@@ -2,6 +2,7 @@
 
 #include "appearance/RaceObject.h"
 #include "appearance/SlotManager.h"
+#include "appearance/SlotScreenParts.h"
 #include "core/CustomCharacter.h"
 #include "core/GameSettings.h"
 #include "core/SoundManager.h"
@@ -21,38 +22,18 @@
 
 namespace {
 
+using slot_screens::ButtonSound;
+using slot_screens::Hub;
+using slot_screens::Length;
+using slot_screens::Settings;
+using slot_screens::Slots;
+using slot_screens::T;
+
 constexpr int kVisibleChoices = 3;
 constexpr float kOptionsWidth = 180;
 constexpr float kOptionWidth = 100;
 // Before the interstitial, behind the wait box.
 constexpr float kAdvertDelay = 1;
-
-StaticComponents* Hub() {
-    return StaticComponents::instance.Get();
-}
-
-UserData* Slots() {
-    StaticComponents* hub = Hub();
-    return hub ? hub->UserData() : nullptr;
-}
-
-GameSettings* Settings() {
-    StaticComponents* hub = Hub();
-    return hub ? hub->gameSettings : nullptr;
-}
-
-std::string T(const char* key) {
-    return TranslateHandler::GetMessage(key);
-}
-
-void ButtonSound() {
-    StaticComponents* hub = Hub();
-    if (hub && hub->soundManager) hub->soundManager->PlayButtonSound();
-}
-
-int Length(const std::string& text) {
-    return static_cast<int>(platform::Utf16Length(text));
-}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "appearance/OutfitAnalyser.h"
 #include "appearance/RaceObject.h"
 #include "appearance/SlotCreator.h"
+#include "appearance/SlotScreenParts.h"
 #include "core/GameSettings.h"
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
@@ -28,37 +29,17 @@ platform::EngineHandle<SlotManager> SlotManager::instance;
 
 namespace {
 
+using slot_screens::ButtonSound;
+using slot_screens::Hub;
+using slot_screens::Length;
+using slot_screens::Settings;
+using slot_screens::Slots;
+using slot_screens::T;
+
 constexpr int kVisibleCards = 3;
-
-StaticComponents* Hub() {
-    return StaticComponents::instance.Get();
-}
-
-UserData* Slots() {
-    StaticComponents* hub = Hub();
-    return hub ? hub->UserData() : nullptr;
-}
-
-GameSettings* Settings() {
-    StaticComponents* hub = Hub();
-    return hub ? hub->gameSettings : nullptr;
-}
-
-std::string T(const char* key) {
-    return TranslateHandler::GetMessage(key);
-}
-
-void ButtonSound() {
-    StaticComponents* hub = Hub();
-    if (hub && hub->soundManager) hub->soundManager->PlayButtonSound();
-}
 
 void ReplaceFirst(std::string& text, std::string_view what, const std::string& with) {
     if (auto at = text.find(what); at != std::string::npos) text.replace(at, what.size(), with);
-}
-
-int Length(const std::string& text) {
-    return static_cast<int>(platform::Utf16Length(text));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "appearance/SlotCreator.h"
 #include "appearance/SlotEditor.h"
 #include "appearance/SlotManager.h"
+#include "appearance/SlotScreenParts.h"
 #include "appearance/TemplateSlot.h"
 #include "appearance/TemplateSlotElement.h"
 #include "core/CustomCharacter.h"
@@ -136,10 +137,7 @@ void ConnectMenuWindow(const char* name, Connect connect) {
     });
 }
 
-UserData* Slots() {
-    StaticComponents* hub = StaticComponents::instance.Get();
-    return hub ? hub->UserData() : nullptr;
-}
+using slot_screens::Slots;
 
 void ConnectLobby(LobbyManager& lobby) {
     lobby.slotState = [] {

@@ -14,6 +14,7 @@
 #include "platform/window/Window.h"
 #include "tests/support/ArenaFighter.h"
 #include "tests/support/UnconnectedSeams.h"
+#include "tests/window/TestWindow.h"
 
 using namespace platform;
 
@@ -28,23 +29,14 @@ constexpr const char* kOutfit =
     R"({"ItemId":1,"Type":3,"Layer":0,"ColorData":[1],"originType":1},)"
     R"({"ItemId":1,"Type":4,"Layer":0,"ColorData":[1],"originType":1}])";
 
-bool Near(Color a, Color b, float tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-           std::abs(a.b - b.b) <= tolerance;
-}
+using testing_support::Near;
 
 class WindowFighterTest : public testing_support::ArenaFighterTest {
 protected:
     void SetUp() override {
         if (!WindowSystem::DisplayAvailable())
             GTEST_SKIP() << "no display: the window tests run under `xvfb-run -a`";
-        WindowOptions options;
-        options.width = 800;
-        options.height = 600;
-        options.software = true;
-        options.vsync = false;
-        options.spriteDir = testing_support::SourceDataDir() / "sprites";
-        auto opened = WindowSystem::Open(engine(), options);
+        auto opened = testing_support::OpenTestWindow(engine(), 800, 600);
         ASSERT_TRUE(opened) << opened.ErrorMessage();
         window = opened.Value();
         EnterArena(Values(kOutfit));

@@ -28,6 +28,7 @@
 #include "platform/window/Window.h"
 #include "tests/support/FirstCharacter.h"
 #include "tests/support/GameTest.h"
+#include "tests/window/TestWindow.h"
 #include "tools/standin/Accounts.h"
 #include "tools/standin/EventLog.h"
 #include "tools/standin/WebBackend.h"
@@ -60,13 +61,7 @@ protected:
     void SetUp() override {
         if (!WindowSystem::DisplayAvailable())
             GTEST_SKIP() << "no display: the window tests run under `xvfb-run -a` (Debian xvfb)";
-        WindowOptions options;
-        options.width = 800;
-        options.height = 450;
-        options.software = true;
-        options.vsync = false;
-        options.spriteDir = testing_support::SourceDataDir() / "sprites";
-        auto opened = WindowSystem::Open(engine(), options);
+        auto opened = testing_support::OpenTestWindow(engine(), 800, 450);
         ASSERT_TRUE(opened) << opened.ErrorMessage();
         window = opened.Value();
         ASSERT_TRUE(web.Start(0));

@@ -16,6 +16,7 @@
 #include "platform/ui/UI.h"
 #include "platform/window/Window.h"
 #include "tests/ui/PopupFixture.h"
+#include "tests/window/TestWindow.h"
 #include "ui/DynamicScrollWindow.h"
 #include "ui/EventTemplate.h"
 #include "ui/SelectElementMenu.h"
@@ -25,10 +26,7 @@ using testing_support::PopupTest;
 
 namespace {
 
-bool Near(Color a, Color b, float tolerance = 0.02f) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-           std::abs(a.b - b.b) <= tolerance;
-}
+using testing_support::Near;
 
 std::string Show(Color c) {
     return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b);
@@ -39,13 +37,7 @@ protected:
     void SetUp() override {
         if (!WindowSystem::DisplayAvailable())
             GTEST_SKIP() << "no display: the window tests run under `xvfb-run -a` (Debian xvfb)";
-        WindowOptions options;
-        options.width = 800;
-        options.height = 600;
-        options.software = true;
-        options.vsync = false;
-        options.spriteDir = testing_support::SourceDataDir() / "sprites";
-        auto opened = WindowSystem::Open(engine(), options);
+        auto opened = testing_support::OpenTestWindow(engine(), 800, 600);
         ASSERT_TRUE(opened) << opened.ErrorMessage();
         window = opened.Value();
         // The popups are drawn over scenes of the tests' own: the menu's windows go.

@@ -27,6 +27,7 @@
 #include "platform/ui/UI.h"
 #include "platform/window/Window.h"
 #include "tests/ui/DialogFixture.h"
+#include "tests/window/TestWindow.h"
 #include "ui/FlexibleWindow.h"
 
 // Calls of operator new so far (OperatorNewCount.cpp).
@@ -39,10 +40,7 @@ namespace {
 
 constexpr Color kPanel{0.2f, 0.4f, 0.8f, 1};
 
-bool Near(Color a, Color b, float tolerance = 0.02f) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-           std::abs(a.b - b.b) <= tolerance;
-}
+using testing_support::Near;
 
 Color Over(Color below, Color above) {
     float a = above.a;
@@ -80,13 +78,7 @@ protected:
 
     // An 800 x 600 window drawing in software, its sprite files from `spriteDir`.
     void OpenWindow(const std::filesystem::path& spriteDir) {
-        WindowOptions options;
-        options.width = 800;
-        options.height = 600;
-        options.software = true;
-        options.vsync = false;
-        options.spriteDir = spriteDir;
-        auto opened = WindowSystem::Open(engine(), options);
+        auto opened = testing_support::OpenTestWindow(engine(), 800, 600, spriteDir);
         ASSERT_TRUE(opened) << opened.ErrorMessage();
         window = opened.Value();
     }

@@ -28,6 +28,7 @@
 #include "fighters/FightersContent.h"
 #include "game/Content.h"
 #include "game/EngineContent.h"
+#include "match/GameplayDatabase.h"
 #include "match/GameplayDatabaseLoader.h"
 #include "platform/content/AssetManifest.h"
 #include "platform/render/AnimatorControllerData.h"

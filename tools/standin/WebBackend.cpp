@@ -318,6 +318,16 @@ OwnedCharacter* OwnedOf(Account& account, const WebRequest& request,
     return owned;
 }
 
+// The refusal of a request for a character's next transformation level, if it has none left.
+std::optional<WebReply> NoNextTransformation(const CharacterOffer* character,
+                                             const OwnedCharacter& owned) {
+    if (!character || character->max_transformation == 0)
+        return Fail(422, "the character has no transformations");
+    if (owned.transformationIndex >= character->max_transformation)
+        return Fail(422, "the character is at its last transformation");
+    return std::nullopt;
+}
+
 }  // namespace
 
 WebBackend::WebBackend(Accounts& accounts, EventLog& log, WebLimits limits)
@@ -629,10 +639,7 @@ bool WebBackend::Start(int port) {
         OwnedCharacter* owned = OwnedOf(account, request, refusal);
         if (!owned) return *refusal;
         const CharacterOffer* character = offers.Character(owned->characterId);
-        if (!character || character->max_transformation == 0)
-            return Fail(422, "the character has no transformations");
-        if (owned->transformationIndex >= character->max_transformation)
-            return Fail(422, "the character is at its last transformation");
+        if (auto refused = NoNextTransformation(character, *owned)) return *refused;
         json prices = json::array();
         for (const Price& p : offers.transformation_price)
             prices.push_back({{"transformation_id", character->transformation_type},
@@ -647,10 +654,7 @@ bool WebBackend::Start(int port) {
              OwnedCharacter* owned = OwnedOf(account, request, refusal);
              if (!owned) return *refusal;
              const CharacterOffer* character = offers.Character(owned->characterId);
-             if (!character || character->max_transformation == 0)
-                 return Fail(422, "the character has no transformations");
-             if (owned->transformationIndex >= character->max_transformation)
-                 return Fail(422, "the character is at its last transformation");
+             if (auto refused = NoNextTransformation(character, *owned)) return *refused;
              Charge charge = PriceOf(request, offers.transformation_price);
              if (charge.refusal) return *charge.refusal;
              if (!Debit(account, charge.coin, charge.price)) return TooFewCoins(charge.coin);

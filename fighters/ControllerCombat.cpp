@@ -11,6 +11,7 @@
 #include "fighters/ControllerTransform.h"
 #include "fighters/ControllerUpdate.h"
 #include "fighters/PlayerInstance.h"
+#include "match/CameraEffects.h"
 #include "match/GameplayComponents.h"
 #include "match/GameplayUI.h"
 #include "match/NetworkClient.h"
@@ -226,8 +227,10 @@ void ControllerCombat::HitMoment() {
     Vector2 position{at.x + step.effectConfig.effectPosition.x * direction,
                      at.y + step.effectConfig.effectPosition.y};
     if (SoundManager* sounds = Sounds()) sounds->PlaySound(step.soundEffect);
-    if (GameplayComponents* arena = GameplayComponents::instance.Get())
+    if (GameplayComponents* arena = GameplayComponents::instance.Get()) {
         if (GameplayUI* ui = arena->MatchUI.Get()) ui->OnMelee();
+        if (CameraEffects* effects = arena->CameraFX.Get()) effects->OnMelee();
+    }
     if (EffectPooling* pool = EffectPooling::instance())
         pool->RequestRandomEffect(EffectType::Combat, position, direction);
     if (::ControllerCharging* charging = _instance->ControllerCharging()) charging->OnMelee();

@@ -1,4 +1,6 @@
 #include "match/ArenaAssembly.h"
+#include "match/BackgroundConfiguration.h"
+#include "match/CameraEffects.h"
 
 #include <functional>
 #include <string>
@@ -113,6 +115,11 @@ void ConnectRoom(Room& room) {
     r.focusCamera = [](Vector3 position) {
         if (PlayerCamera* camera = Camera()) camera->SetPosition(position.x, position.y, true);
     };
+    r.deathZoom = [] {
+        GameplayComponents* arena = Arena();
+        if (CameraEffects* effects = arena ? arena->CameraFX.Get() : nullptr)
+            effects->OnDeathEffect();
+    };
     r.updateLog = [](const std::string& line) {
         if (GameplayChat* chat = Chat()) chat->UpdateLog(line);
     };
@@ -127,9 +134,13 @@ void ConnectRoom(Room& room) {
             configuration->OnPlayerSpawn(player);
         if (GameplayManager* manager = GameplayManager::Instance()) manager->OnPlayerSpawn();
     };
+    // The camera attaches to the owner's fighter and the backgrounds move again.
     r.initializeClient = [](BasePlayerInstance* fighter) {
-        if (PlayerCamera* camera = Camera(); camera && fighter)
-            camera->OwnerIt(fighter->gameObject);
+        if (!fighter) return;
+        if (PlayerCamera* camera = Camera()) camera->OwnerIt(fighter->gameObject);
+        GameplayComponents* arena = Arena();
+        if (BackgroundConfiguration* layers = arena ? arena->backgroundConfiguration.Get() : nullptr)
+            layers->ConfigureOnSpawn(fighter->gameObject->transform.Position().XY());
     };
 }
 

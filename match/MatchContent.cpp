@@ -16,16 +16,19 @@
 #include "fighters/FightersContent.h"
 #include "fighters/PlayerManager.h"
 #include "match/ArenaAssembly.h"
+#include "match/BackgroundConfiguration.h"
 #include "match/GameplayComponents.h"
 #include "match/GameplayConfiguration.h"
 #include "match/GameplayDatabase.h"
 #include "match/GameplayManager.h"
 #include "match/GameplayUI.h"
 #include "match/MatchTemplates.h"
+#include "match/ParallaxBackground.h"
 #include "match/PlayerCamera.h"
 #include "platform/content/DataCheck.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/services/Audio.h"
 #include "records/EffectProperty.h"
@@ -119,10 +122,21 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
         platform::GameObject* rig = platform::GameObject::Create(PlayerCamera::kTemplateName);
         PlayerCamera::Build(*rig);
         registry->playerCamera = rig->GetComponent<PlayerCamera>();
+        registry->CameraFX = registry->playerCamera->cameraEffects;
         platform::Handle<PlayerCamera> camera = registry->playerCamera;
         registry->arenaConfig->steps.configureCamera = [camera](const ::Map& map,
                                                                 platform::Vector2 at) {
             if (PlayerCamera* c = camera.Get()) c->Configure(map, at);
+        };
+        // The layers hang under the backgrounds' object at the world's origin.
+        auto* backgrounds = platform::GameObject::Create("Background Configuration")
+                                ->AddComponent<BackgroundConfiguration>();
+        backgrounds->scheduler = registry->Update;
+        registry->backgroundConfiguration = backgrounds;
+        platform::Handle<BackgroundConfiguration> layers(backgrounds);
+        registry->arenaConfig->steps.configureBackground = [layers](const ::Background& background,
+                                                                    platform::Vector2 at) {
+            if (BackgroundConfiguration* b = layers.Get()) b->Configure(background, at);
         };
         auto* manager =
             platform::GameObject::Create("Gameplay Manager")->AddComponent<GameplayManager>();
@@ -135,6 +149,7 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
             };
     });
     MatchTemplates::Register(content);
+    platform::Resources::Register(ParallaxBackground::kTemplateName, ParallaxBackground::Build);
     return {};
 }
 

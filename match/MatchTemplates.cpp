@@ -39,6 +39,7 @@
 #include "fighters/PlayerInstance.h"
 #include "fighters/PlayerItem.h"
 #include "match/ArenaAssembly.h"
+#include "match/CameraEffects.h"
 #include "match/GameplayChat.h"
 #include "match/GameplayComponents.h"
 #include "match/NetworkSync.h"
@@ -255,7 +256,7 @@ void BuildOwner(platform::GameObject& root, PlayerInstance& p,
     root.AddComponent<AuraController>();
 
     // The links whose parts are in the build: dash and teleport, the aura's remote calls, the
-    // arena's aura sound and its hotspot dispatcher. The others wait for their parts
+    // arena's camera shake, aura sound and hotspot dispatcher. The others wait for their parts
     // (docs/unconnected-seams.txt).
     ControllerDash* dash = p._controllerDash;
     p.partLinks.Dash = [dash](int direction) { dash->Dash(direction); };
@@ -270,6 +271,11 @@ void BuildOwner(platform::GameObject& root, PlayerInstance& p,
     RPCS* calls = p._networkPlayer;
     p.partLinks.SendEnableAura = [calls](bool on) { calls->OnEnableAura(on); };
     p.partLinks.SendEnableAuraOnly = [calls](bool on) { calls->EnableAuraOnly(on); };
+    p.partLinks.EnableCameraMovement = [](bool on) {
+        GameplayComponents* arena = GameplayComponents::instance.Get();
+        if (CameraEffects* effects = arena ? arena->CameraFX.Get() : nullptr)
+            effects->EnableCameraMovement(on);
+    };
     p.partLinks.EnableAuraSound = [](bool on) {
         if (GameplayComponents* arena = GameplayComponents::instance.Get())
             arena->EnableAuraSound(on);

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "match/CameraEffects.h"
 #include "platform/engine/GameObject.h"
+#include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "records/UserTechnique.h"
 
@@ -54,6 +56,14 @@ void PlayerCamera::Build(platform::GameObject& root) {
     eye->transform.SetLocalPosition({0, 0, -10});
     rig->_camera = eye->AddComponent<platform::Camera>();
     rig->_camera->backgroundColor = {0.45f, 0.62f, 0.78f, 1};
+    // The shake moves the camera, the rig's one child, about its rest place; off until a shake.
+    auto* shake = root.AddComponent<platform::Animator>();
+    shake->SetController(platform::AnimatorController{kShakeAnimator});
+    shake->SetEnabled(false);
+    auto* effects = eye->AddComponent<CameraEffects>();
+    effects->cameraParam = rig->_camera;
+    effects->animator = shake;
+    rig->cameraEffects = effects;
 }
 
 void PlayerCamera::Configure(const ::Map& currentMap, platform::Vector2 initialPosition) {

@@ -698,8 +698,57 @@ struct WindowSystem::Impl {
                            static_cast<int>(indices.size()));
     }
 
+    // The sprite repeated at its own size over the renderer's rectangle from its bottom-left
+    // corner; the last column and row show only the part that fits. Turns and flips are not
+    // drawn. Without an image the rectangle is one flat stand-in.
+    void DrawTiledSprite(const SpriteRenderer& sprite, const Camera& camera, float pixelsPerUnit) {
+        const Transform& t = *sprite.transform;
+        Vector3 scale = t.LossyScale();
+        Vector3 centre = t.Position();
+        float width = sprite.size.x * std::abs(scale.x), height = sprite.size.y * std::abs(scale.y);
+        if (width <= 0 || height <= 0) return;
+        float left = centre.x - width / 2, bottom = centre.y - height / 2;
+        SDL_Texture* texture = SpriteTexture(sprite.sprite.name);
+        if (!texture) {
+            Color tone = WindowSystem::PlaceholderColor(sprite.sprite.name);
+            SDL_Color c = ToSdlColor({tone.r * sprite.color.r, tone.g * sprite.color.g,
+                                      tone.b * sprite.color.b, sprite.color.a});
+            SDL_FPoint topLeft = OnScreen(camera, {left, bottom + height, 0});
+            SDL_FRect area{topLeft.x, topLeft.y, width * pixelsPerUnit, height * pixelsPerUnit};
+            SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(renderer, &area);
+            return;
+        }
+        int tw = 1, th = 1;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        float tileW = tw / spritePixelsPerUnit * std::abs(scale.x);
+        float tileH = th / spritePixelsPerUnit * std::abs(scale.y);
+        if (tileW <= 0 || tileH <= 0) return;
+        SDL_SetTextureColorMod(texture, Channel(sprite.color.r), Channel(sprite.color.g),
+                               Channel(sprite.color.b));
+        SDL_SetTextureAlphaMod(texture, Channel(sprite.color.a));
+        const float right = left + width, top = bottom + height;
+        for (float y = bottom; y < top - 1e-4f; y += tileH) {
+            float h = std::min(tileH, top - y);
+            int sh = std::max(1, static_cast<int>(std::lround(th * h / tileH)));
+            for (float x = left; x < right - 1e-4f; x += tileW) {
+                float w = std::min(tileW, right - x);
+                int sw = std::max(1, static_cast<int>(std::lround(tw * w / tileW)));
+                // A cut tile keeps its bottom-left part.
+                SDL_Rect src{0, th - sh, sw, sh};
+                SDL_FPoint at = OnScreen(camera, {x, y + h, 0});
+                SDL_FRect dst{at.x, at.y, w * pixelsPerUnit, h * pixelsPerUnit};
+                SDL_RenderCopyF(renderer, texture, &src, &dst);
+            }
+        }
+    }
+
     void DrawSprite(const SpriteRenderer& sprite, const Camera& camera, float pixelsPerUnit) {
         if (sprite.sprite.IsNone() || sprite.color.a <= 0) return;
+        if (sprite.drawMode == SpriteRenderer::DrawMode::Tiled) {
+            DrawTiledSprite(sprite, camera, pixelsPerUnit);
+            return;
+        }
         const Transform& t = *sprite.transform;
         SDL_FPoint centre = OnScreen(camera, t.Position());
         Vector3 scale = t.LossyScale();

@@ -139,7 +139,8 @@ void ConnectRoom(Room& room) {
         if (!fighter) return;
         if (PlayerCamera* camera = Camera()) camera->OwnerIt(fighter->gameObject);
         GameplayComponents* arena = Arena();
-        if (BackgroundConfiguration* layers = arena ? arena->backgroundConfiguration.Get() : nullptr)
+        if (BackgroundConfiguration* layers =
+                arena ? arena->backgroundConfiguration.Get() : nullptr)
             layers->ConfigureOnSpawn(fighter->gameObject->transform.Position().XY());
     };
 }

@@ -30,8 +30,8 @@ void BackgroundConfiguration::Configure(const ::Background& background,
         layer->Initialize();
         object->transform.SetPosition(data.instantiatePosition);
         if (background.setParent) {
-            const float shift = (background.origin - initialPosition.y) *
-                                data.parallaxEffectMultiplier.y;
+            const float shift =
+                (background.origin - initialPosition.y) * data.parallaxEffectMultiplier.y;
             object->transform.SetParent(transform, false);
             object->transform.SetLocalPosition(
                 {data.instantiatePosition.x, data.instantiatePosition.y - shift, 0});

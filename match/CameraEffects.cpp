@@ -49,22 +49,20 @@ void CameraEffects::EnableCameraMovement(bool on) {
 void CameraEffects::OnDeathEffect() {
     zooming_ = true;
     elapsed_ = 0;
-    ZoomStep();
+    startFrame_ = platform::Time::FrameCount();
+    finalValue = defaultSize;
+    if (platform::Camera* camera = cameraParam.Get()) camera->orthographicSize = defaultSize;
 }
 
-void CameraEffects::ZoomStep() {
-    platform::Camera* camera = cameraParam.Get();
+// One step a frame, from the frame after the zoom started.
+void CameraEffects::Update() {
+    if (!zooming_ || platform::Time::FrameCount() == startFrame_) return;
+    elapsed_ += platform::Time::DeltaTime();
     if (elapsed_ >= kZoomTime) {
         zooming_ = false;
         finalValue = toSize;
-        if (camera) camera->orthographicSize = toSize;
-        return;
+    } else {
+        finalValue = platform::Mathf::Lerp(defaultSize, toSize, elapsed_ / kZoomTime);
     }
-    finalValue = platform::Mathf::Lerp(defaultSize, toSize, elapsed_ / kZoomTime);
-    if (camera) camera->orthographicSize = finalValue;
-    elapsed_ += platform::Time::DeltaTime();
-}
-
-void CameraEffects::Update() {
-    if (zooming_) ZoomStep();
+    if (platform::Camera* camera = cameraParam.Get()) camera->orthographicSize = finalValue;
 }

@@ -13,9 +13,12 @@ class Camera;
 // camera about its rest place.
 class CameraEffects : public platform::Behaviour {
 public:
-    // The death zoom's start and end orthographic sizes.
+    // The death zoom's start and end orthographic sizes; the camera's set-up takes them from the
+    // map's camera size.
     float defaultSize = 2.5f;
     float toSize = 1.6f;
+    // The end size as a share of the map's.
+    static constexpr float kDeathZoomShare = 0.64f;
     // The last zoom value.
     float finalValue = 0;
     // Length of a short shake, seconds.
@@ -44,8 +47,8 @@ protected:
 
 private:
     void Recentre();
-    void ZoomStep();
 
     bool zooming_ = false;
     float elapsed_ = 0;
+    int startFrame_ = -1;
 };

@@ -42,8 +42,7 @@ void MultipleTargetCamera::LateUpdate() {
     Vector3 corner = view->WorldToViewportPoint({maxX, maxY, 0});
     const float width = maxX - minX, height = maxY - minY;
     const float aspect = view->Aspect();
-    const float wanted =
-        (corner.x >= corner.y && aspect > 0 ? width / aspect : height) / 2;
+    const float wanted = (corner.x >= corner.y && aspect > 0 ? width / aspect : height) / 2;
     const float size = platform::Mathf::Lerp(view->orthographicSize, wanted,
                                              platform::Time::DeltaTime() * zoomSpeed);
     view->orthographicSize = std::max(size, minimumOrthographicSize);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/Engine.h"
 #include "match/CameraEffects.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
@@ -75,6 +75,10 @@ void PlayerCamera::Configure(const ::Map& currentMap, platform::Vector2 initialP
     max_y = map.Max_y;
     min_y = map.Min_y;
     if (_camera) _camera->orthographicSize = map.cameraSize;
+    if (CameraEffects* effects = cameraEffects.Get()) {
+        effects->defaultSize = map.cameraSize;
+        effects->toSize = map.cameraSize * CameraEffects::kDeathZoomShare;
+    }
     ajuste = map.offset;
     float x = platform::Mathf::Clamp(initialPosition.x, map.Min_x, map.Max_x);
     float y = initialPosition.y < map.Min_y ? map.Min_y : initialPosition.y - ajuste.y;

@@ -46,6 +46,8 @@ void GameplayButton::Initialize() {
         Bind(transformationButton, in, &GlobalInput::OnTransformation);
         Bind(interactableButton, in, &GlobalInput::OnTriggerInteractable);
         Bind(standButton, in, &GlobalInput::RequestStand);
+        Bind(executeBeanButton, in, &GlobalInput::UseBean);
+        Bind(switchBeanButton, in, &GlobalInput::SwitchBean);
         bound_ = true;
     }
     if (ButtonConfiguration* stand = standButton.Get()) stand->Enable(standEquipped());

@@ -23,6 +23,9 @@ public:
     platform::Handle<ButtonConfiguration> transformationButton;
     platform::Handle<ButtonConfiguration> interactableButton;
     platform::Handle<ButtonConfiguration> standButton;
+    // The bag: use the selected recovery item, select the next.
+    platform::Handle<ButtonConfiguration> executeBeanButton;
+    platform::Handle<ButtonConfiguration> switchBeanButton;
     // Whether a hyper soul is equipped (`HyperSoulInventory.AlreadyEquipped`); the stand button
     // shows only then. Unconnected, it answers no.
     platform::Seam<bool()> standEquipped{"GameplayButton.standEquipped"};

@@ -18,6 +18,7 @@
 #include "match/GameplayComponents.h"
 #include "match/GameplayConfiguration.h"
 #include "match/GameplayHUD.h"
+#include "match/GameplayInventory.h"
 #include "match/NetworkClient.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -225,10 +226,22 @@ GameplayUI* GameplayUI::Create(GameplayComponents& registry) {
     buttons->transformationButton =
         Control("Transformation", "transformation", window, {1, 0}, {Column(2), high});
     buttons->standButton = Control("Stand", "stand", window, {1, 0}, {Column(3), high});
+    // The bag of recovery items, above the right-hand controls; hidden while it is empty.
+    const float bag = kEdge + 2 * kStep;
+    buttons->executeBeanButton = Control("Use Item", "bean", window, {1, 0}, {Column(0), bag});
+    buttons->switchBeanButton =
+        Control("Next Item", "switchBean", window, {1, 0}, {Column(1), bag});
+    auto* inventory = window->gameObject->AddComponent<GameplayInventory>();
+    inventory->executeButton = buttons->executeBeanButton;
+    inventory->switchButton = buttons->switchBeanButton;
+    buttons->executeBeanButton->Enable(false);
+    buttons->switchBeanButton->Enable(false);
+    GameplayInventory::instance = inventory;
     for (auto* b :
          {&buttons->leftButton, &buttons->rightButton, &buttons->combatButton, &buttons->jumpButton,
           &buttons->blockButton, &buttons->chargeButton, &buttons->auxiliarButton,
-          &buttons->transformationButton, &buttons->interactableButton, &buttons->standButton})
+          &buttons->transformationButton, &buttons->interactableButton, &buttons->standButton,
+          &buttons->executeBeanButton, &buttons->switchBeanButton})
         ui->buttons.push_back(*b);
     ui->gameplayButton = buttons;
     for (int slot = 0; slot < kTechniqueSlots; ++slot)

@@ -42,6 +42,7 @@
 #include "match/CameraEffects.h"
 #include "match/GameplayChat.h"
 #include "match/GameplayComponents.h"
+#include "match/GameplayInventory.h"
 #include "match/NetworkSync.h"
 #include "match/OnInstantiate.h"
 #include "match/PlayerCamera.h"
@@ -256,8 +257,8 @@ void BuildOwner(platform::GameObject& root, PlayerInstance& p,
     root.AddComponent<AuraController>();
 
     // The links whose parts are in the build: dash and teleport, the aura's remote calls, the
-    // arena's camera shake, aura sound and hotspot dispatcher. The others wait for their parts
-    // (docs/unconnected-seams.txt).
+    // arena's camera shake, aura sound, hotspot dispatcher and bag of recovery items. The others
+    // wait for their parts (docs/unconnected-seams.txt).
     ControllerDash* dash = p._controllerDash;
     p.partLinks.Dash = [dash](int direction) { dash->Dash(direction); };
     p.partLinks.StopDashInstantly = [dash](bool next) { dash->StopDashInstantly(next); };
@@ -271,6 +272,12 @@ void BuildOwner(platform::GameObject& root, PlayerInstance& p,
     RPCS* calls = p._networkPlayer;
     p.partLinks.SendEnableAura = [calls](bool on) { calls->OnEnableAura(on); };
     p.partLinks.SendEnableAuraOnly = [calls](bool on) { calls->EnableAuraOnly(on); };
+    p.partLinks.SwitchBean = [] {
+        if (GameplayInventory* bag = GameplayInventory::Instance()) bag->Change();
+    };
+    p.partLinks.UseBean = [] {
+        if (GameplayInventory* bag = GameplayInventory::Instance()) bag->Use();
+    };
     p.partLinks.EnableCameraMovement = [](bool on) {
         GameplayComponents* arena = GameplayComponents::instance.Get();
         if (CameraEffects* effects = arena ? arena->CameraFX.Get() : nullptr)

@@ -10,6 +10,7 @@
 #include "match/GameplayComponents.h"
 #include "match/GameplayConfiguration.h"
 #include "match/GameplayHUD.h"
+#include "match/GameplayInventory.h"
 #include "match/GameplayUI.h"
 #include "match/NetworkClient.h"
 #include "match/Room.h"
@@ -57,6 +58,8 @@ void OnInstantiate::OnNetworkInstantiate(const platform::NetMessageInfo& info) {
         if (reactions) reactions->onOwnerSpawn(player, _controller);
         // The new fighter starts with full bars.
         if (GameplayHUD* hud = GameplayHUD::instance.Get()) hud->ResetComponent();
+        // The bag holds what the server allows in this life.
+        if (GameplayInventory* bag = GameplayInventory::Instance()) bag->Init();
         // Nothing locks the new fighter's auxiliary input.
         if (GameplayComponents* arena = GameplayComponents::instance.Get())
             if (GameplayUI* ui = arena->MatchUI.Get()) ui->EnableAdditionalButton(true);

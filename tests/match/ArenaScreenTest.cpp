@@ -6,11 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "core/StaticComponents.h"
 #include "fighters/ControllerUpdate.h"
 #include "fighters/PlayerInstance.h"
 #include "match/BackgroundConfiguration.h"
 #include "match/CameraEffects.h"
 #include "match/GameplayComponents.h"
+#include "match/GameplayInventory.h"
+#include "match/GameplayManager.h"
+#include "match/NetworkClient.h"
 #include "match/ParallaxBackground.h"
 #include "match/PlayerCamera.h"
 #include "match/Room.h"
@@ -23,12 +27,15 @@
 #include "platform/render/Rendering.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tiles/TilemapRenderer.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
 #include "records/UserTechnique.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/LoopbackGameServer.h"
 #include "tests/support/UnconnectedSeams.h"
+#include "ui/ButtonConfiguration.h"
 #include "ui/FlexibleWindow.h"
 #include "world/MapController.h"
 
@@ -42,6 +49,12 @@ constexpr int kOwnId = 7;
 constexpr float kSpawnX = -12;
 constexpr const char* kFreeRoom =
     R"({"N":"Arena","P":"","M":1,"ID":42,"MP":10,"CP":1,"IA":false,"R":false,"TM":false,"GM":0,"UG":true,"MV":0})";
+constexpr const char* kRankedRoom =
+    R"({"N":"Ranked","P":"","M":1,"ID":43,"MP":2,"CP":2,"IA":false,"R":true,"TM":false,"GM":1,"UG":true,"MV":0})";
+// The server's list of the recovery items allowed in a life: two health beans (201, 204) around
+// an energy bean (202); 203 is a stamina bean, 999 no recovery item.
+constexpr const char* kBeans =
+    R"([{"item_id":201,"amount":2},{"item_id":202,"amount":1},{"item_id":999,"amount":1},{"item_id":204,"amount":1}])";
 
 // The sample human, walking 2 units a second.
 NetArgs FighterValues() {
@@ -81,20 +94,34 @@ NetArgs FighterValues() {
 // The player in a free room of the sample map, its fighter standing.
 class ArenaScreenTest : public testing_support::GameTest {
 protected:
-    void SetUp() override {
+    void SetUp() override { Enter(false); }
+    // Into the room and the first fighter: a free room through its spawn window, a ranked one
+    // through the server's first round.
+    void Enter(bool ranked) {
         server = AddGameServer();
         server->WelcomeWithPlayerId(kOwnId);
         LoadScene("Main");
         ASSERT_TRUE(ConnectHub(server->Port()));
-        server->SendCall(1, "Vesk_ConnectedToRoom", {kFreeRoom, false, false, Vector2{kSpawnX, 1}});
+        // A ranked room is entered through the queue, whose answer loads the arena.
+        if (ranked)
+            StaticComponents::instance->networkClient->RequestRankedMatch(
+                [] { SceneManager::LoadScene("Multiplayer"); });
+        server->SendCall(1, "Vesk_ConnectedToRoom",
+                         {ranked ? kRankedRoom : kFreeRoom, ranked, false, Vector2{kSpawnX, 1}});
         ASSERT_TRUE(engine().RunUntil([] {
             return SceneManager::GetActiveScene().name == "Multiplayer" && MapController::instance;
         }));
         server->CreateForAll(kRoomView, LoopbackGameServer::kNoClient, "Room", {42});
         ASSERT_TRUE(engine().RunUntil([] { return Room::instance.Get() != nullptr; }));
-        server->SendCall(1, "Vesk_PlayerJoinedGroup", {0, 0, "[]"});
-        ASSERT_TRUE(engine().RunUntil([] { return SpawnButton() != nullptr; }));
-        ASSERT_TRUE(UI::Click(SpawnButton()));
+        server->SendCall(1, "Vesk_PlayerJoinedGroup", {0, 0, kBeans});
+        if (ranked) {
+            ASSERT_TRUE(
+                engine().RunUntil([&] { return server->CountCalls("ReadyToRankedMode") > 0; }));
+            server->SendCall(kRoomView, "OnReadyToRankedMode", {0});
+        } else {
+            ASSERT_TRUE(engine().RunUntil([] { return SpawnButton() != nullptr; }));
+            ASSERT_TRUE(UI::Click(SpawnButton()));
+        }
         ASSERT_TRUE(engine().RunUntil([&] { return server->CountCalls("RespawPlayer") > 0; }));
         Spawn(2000);
         arena = GameplayComponents::instance.Get();
@@ -167,6 +194,30 @@ protected:
         EXPECT_LE(at.y, rig->max_y);
     }
     float Size() const { return rig->_camera->orthographicSize; }
+
+    // The bag as the player sees it: the selected item's picture ("" when the button is hidden)
+    // and whether the next one can be chosen.
+    std::string Shown() const {
+        GameObject* use = Control("Use Item");
+        if (!use->ActiveInHierarchy()) return "";
+        return use->GetComponent<ButtonConfiguration>()->icon_image->sprite.name;
+    }
+    bool CanSwitch() const {
+        GameObject* next = Control("Next Item");
+        return next->ActiveInHierarchy() &&
+               next->GetComponent<ButtonConfiguration>()->button->interactable;
+    }
+    std::vector<int> Used() const {
+        std::vector<int> ids;
+        for (const auto& call : server->CallsNamed("UseItem")) ids.push_back(call.args.at(0).Int());
+        return ids;
+    }
+    void Respawn(uint32_t oldView, uint32_t view) {
+        server->SendDestroy(oldView);
+        const size_t before = server->CountCalls("RespawPlayer");
+        ASSERT_TRUE(engine().RunUntil([&] { return server->CountCalls("RespawPlayer") > before; }));
+        Spawn(view);
+    }
 
     testing_support::LogCapture log;
     LoopbackGameServer* server = nullptr;
@@ -297,6 +348,61 @@ TEST_F(ArenaScreenTest, TheMapsLayersStandBehindTheTilesAndFollowTheCameraByThei
         EXPECT_NEAR(backgrounds->backgrounds[i]->transform->Position().x - before[i],
                     moved * authored[i].parallaxEffectMultiplier.x, 1e-3f)
             << authored[i].background.name;
+}
+
+TEST_F(ArenaScreenTest, TheBagOffersEachLifesItemsAndAUseTakesEveryItemOfItsKind) {
+    // Item 999 is no recovery item and is left out.
+    EXPECT_EQ(Shown(), "items/green-bean-button");
+    EXPECT_TRUE(CanSwitch());
+    ASSERT_TRUE(UI::Click(Control("Next Item")));
+    EXPECT_EQ(Shown(), "items/blue-bean-button");
+    ASSERT_TRUE(UI::Click(Control("Next Item")));
+    EXPECT_EQ(Shown(), "items/grand-bean-button");
+    ASSERT_TRUE(UI::Click(Control("Next Item")));
+    EXPECT_EQ(Shown(), "items/green-bean-button") << "after the last comes the first";
+
+    // A health bean takes both health beans; the energy bean is left, alone.
+    ASSERT_TRUE(UI::Click(Control("Use Item")));
+    EXPECT_EQ(Shown(), "items/blue-bean-button");
+    EXPECT_FALSE(CanSwitch());
+    ASSERT_TRUE(UI::Click(Control("Use Item")));
+    EXPECT_EQ(Shown(), "");
+    EXPECT_FALSE(Control("Next Item")->ActiveInHierarchy());
+    ASSERT_TRUE(engine().RunUntil([&] { return Used().size() == 2; }));
+    EXPECT_EQ(Used(), (std::vector<int>{201, 202}));
+    for (const auto& call : server->CallsNamed("UseItem")) EXPECT_EQ(call.viewId, 2000u);
+
+    // The next life has exactly the new list's items; a life offered none shows no bag.
+    server->SendCall(kRoomView, "SetRespawEnabled", {R"([{"item_id":203,"amount":1}])"});
+    ASSERT_TRUE(engine().RunUntil([] { return SpawnButton() != nullptr; }));
+    ASSERT_TRUE(UI::Click(SpawnButton()));
+    Respawn(2000, 2010);
+    EXPECT_EQ(Shown(), "items/yellow-bean-button");
+    EXPECT_FALSE(Control("Next Item")->ActiveInHierarchy());
+    server->SendCall(kRoomView, "SetRespawEnabled", {"[]"});
+    ASSERT_TRUE(engine().RunUntil([] { return SpawnButton() != nullptr; }));
+    ASSERT_TRUE(UI::Click(SpawnButton()));
+    Respawn(2010, 2020);
+    EXPECT_EQ(Shown(), "");
+}
+
+class RankedArenaTest : public ArenaScreenTest {
+protected:
+    void SetUp() override { Enter(true); }
+};
+
+TEST_F(RankedArenaTest, TheNextRoundStillOffersTheItemsTheServerAllowedForTheMatch) {
+    EXPECT_EQ(Shown(), "items/green-bean-button");
+    ASSERT_TRUE(UI::Click(Control("Use Item")));
+    EXPECT_EQ(Shown(), "items/blue-bean-button");
+
+    // The second round respawns without a new list: the bag is built again from the match's.
+    server->SendCall(kRoomView, "OnReadyToRankedMode", {1});
+    Respawn(2000, 2010);
+    EXPECT_EQ(Shown(), "items/green-bean-button");
+    EXPECT_TRUE(CanSwitch());
+    EXPECT_EQ(GameplayInventory::Instance()->inventory.size(), 3u);
+    EXPECT_EQ(GameplayManager::Instance()->ItemInventory().size(), 4u) << "the match's list stays";
 }
 
 }  // namespace

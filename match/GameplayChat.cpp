@@ -64,3 +64,7 @@ void GameplayChat::UpdateLog(const std::string& message) {
 void GameplayChat::UpdateChat(const std::string& message) {
     Add(messageChatList, messageChatUIList, message);
 }
+
+void GameplayChat::Enable(bool enable) {
+    gameObject->SetActive(enable);
+}

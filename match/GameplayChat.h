@@ -30,4 +30,6 @@ public:
 
     void UpdateLog(const std::string& message);
     void UpdateChat(const std::string& message);
+    // Shows or hides the panel (the HUD's chat button).
+    void Enable(bool enable);
 };

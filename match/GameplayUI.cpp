@@ -13,12 +13,16 @@
 #include "fighters/Joystick.h"
 #include "fighters/JoystickController.h"
 #include "fighters/PlayerInstance.h"
+#include "core/GameSettings.h"
+#include "core/SoundManager.h"
 #include "match/GameplayButton.h"
 #include "match/GameplayChat.h"
 #include "match/GameplayComponents.h"
 #include "match/GameplayConfiguration.h"
 #include "match/GameplayHUD.h"
 #include "match/GameplayInventory.h"
+#include "match/LobbyHUD.h"
+#include "match/OpponentHUD.h"
 #include "match/NetworkClient.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -28,6 +32,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "records/Theme.h"
 #include "records/UserTechnique.h"
 #include "ui/ButtonConfiguration.h"
 #include "ui/DynamicBar.h"
@@ -64,6 +69,8 @@ constexpr float kJoystickDeadZone = 0.1f;
 constexpr float kPortrait = 64;
 // The technique buttons' row ends a little apart from the right-hand controls.
 constexpr float kTechniqueRight = kEdge + 3 * kStep + kControl + 16;
+// The opponent's panel over the chat panel in a ranked match.
+constexpr float kOpponentHeight = 100;
 
 float Column(int column) {
     return -(kEdge + kStep * static_cast<float>(column));
@@ -192,7 +199,32 @@ GameplayUI* GameplayUI::Create(GameplayComponents& registry) {
     face->content = &faces->gameObject->transform;
     hud->facesetHandler = face;
     ui->HUDComponent = hud;
+    ui->BaseHUD = hud;
     ui->hudRect_ = hudRect;
+
+    // The opponent of a ranked match, top right: its bar, its face under it.
+    RectTransform* opponentRect =
+        Place("Opponent HUD", root, {1, 1}, {-kEdge, -kEdge}, {kBarWidth, 16 + kPortrait + 12});
+    auto* opponent = opponentRect->gameObject->AddComponent<::OpponentHUD>();
+    RectTransform* opponentBar =
+        Place("Health Bar", opponentRect, {1, 1}, {0, 0}, {kBarWidth, 16});
+    Picture(opponentBar, {0, 0, 0, 0.5f});
+    auto* opponentHealth = opponentBar->gameObject->AddComponent<DynamicBar>();
+    opponentHealth->damageBar_image = Fill("Damage", opponentBar, {0.9f, 0.2f, 0.15f, 1});
+    opponentHealth->healthBar_image = Fill("Health", opponentBar, {0.85f, 0.45f, 0.3f, 1});
+    opponentHealth->Initialize();
+    opponent->healthComponent = opponentHealth;
+    RectTransform* opponentFrame =
+        Place("Faceset", opponentRect, {1, 1}, {0, -20}, {kPortrait + 8, kPortrait + 8});
+    Picture(opponentFrame, {0, 0, 0, 0.45f});
+    RectTransform* opponentFaces =
+        Place("Faces", opponentFrame, {0.5f, 0.5f}, {0, 0}, {kPortrait, kPortrait});
+    auto* opponentFace = opponentFaces->gameObject->AddComponent<FacesetHandler>();
+    opponentFace->content = &opponentFaces->gameObject->transform;
+    opponent->facesetHandler = opponentFace;
+    opponentRect->gameObject->SetActive(false);
+    ui->OpponentHUD = opponent;
+    ui->opponentRect_ = opponentRect;
 
     // The combo counter beside the bars.
     RectTransform* combo =
@@ -225,6 +257,10 @@ GameplayUI* GameplayUI::Create(GameplayComponents& registry) {
     buttons->auxiliarButton->OverrideIcon(ui->additionalUnlockedIcon);
     buttons->transformationButton =
         Control("Transformation", "transformation", window, {1, 0}, {Column(2), high});
+    ui->spriteAlternative = {{platform::Sprite{"hud/transformation"}, Alternative::Default},
+                             {platform::Sprite{"hud/transformation-1"}, Alternative::Alternative1},
+                             {platform::Sprite{"hud/transformation-2"}, Alternative::Alternative2},
+                             {platform::Sprite{"hud/transformation-3"}, Alternative::Alternative3}};
     buttons->standButton = Control("Stand", "stand", window, {1, 0}, {Column(3), high});
     // The bag of recovery items, above the right-hand controls; hidden while it is empty.
     const float bag = kEdge + 2 * kStep;
@@ -242,7 +278,8 @@ GameplayUI* GameplayUI::Create(GameplayComponents& registry) {
           &buttons->blockButton, &buttons->chargeButton, &buttons->auxiliarButton,
           &buttons->transformationButton, &buttons->interactableButton, &buttons->standButton,
           &buttons->executeBeanButton, &buttons->switchBeanButton})
-        ui->buttons.push_back(*b);
+        buttons->buttonData.push_back(*b);
+    ui->buttons = buttons->buttonData;
     ui->gameplayButton = buttons;
     for (int slot = 0; slot < kTechniqueSlots; ++slot)
         ui->techniqueButtons.emplace_back(TechniqueButton(slot, window));
@@ -276,6 +313,38 @@ GameplayUI* GameplayUI::Create(GameplayComponents& registry) {
     });
     ui->buttons.push_back(options);
 
+    // The HUD's other buttons beside the options: pause, the chat panel's switch, and above
+    // them the bag and the abilities.
+    platform::Handle<GameplayHUD> owner(hud);
+    auto onClick = [owner](ButtonConfiguration* button, void (GameplayHUD::*handler)()) {
+        button->button->onClick.Add([owner, handler] {
+            if (GameplayHUD* h = owner.Get()) (h->*handler)();
+        });
+    };
+    ButtonConfiguration* pause = Control("Pause", "pause", window, {0, 0}, {kEdge + kStep, high});
+    onClick(pause, &GameplayHUD::Pause);
+    ButtonConfiguration* chat =
+        Control("Chat", "chat", window, {0, 0}, {kEdge + 2 * kStep, high});
+    ui->chatEnabledIcon = platform::Sprite{"hud/chat-on"};
+    ui->chatDisabledIcon = platform::Sprite{"hud/chat-off"};
+    chat->SetIcon(ui->chatEnabledIcon);
+    onClick(chat, &GameplayHUD::EnableChat);
+    ui->chatButton_ = chat;
+    const float upper = kEdge + 2 * kStep;
+    ButtonConfiguration* bagButton = Control("Bag", "bag", window, {0, 0}, {kEdge, upper});
+    onClick(bagButton, &GameplayHUD::OpenInventory);
+    ButtonConfiguration* ability =
+        Control("Ability", "ability", window, {0, 0}, {kEdge + kStep, upper});
+    onClick(ability, &GameplayHUD::OpenAbility);
+    for (ButtonConfiguration* b : {pause, chat, bagButton, ability}) ui->buttons.push_back(b);
+
+    // The walkable lobby's HUD: the same action buttons, with the bag and the abilities.
+    auto* lobby = hudRect->gameObject->AddComponent<::LobbyHUD>();
+    lobby->dynamicButtons = hud->dynamicButtons;
+    lobby->abilityButton = ability;
+    lobby->inventoryButton = bagButton;
+    ui->LobbyHUD = lobby;
+
     registry.MatchUI = ui;
     registry.Chat = GameplayChat::Create(root);
     if (GameplayConfiguration* configuration = registry.arenaConfig.Get()) {
@@ -288,7 +357,23 @@ GameplayUI* GameplayUI::Create(GameplayComponents& registry) {
     return ui;
 }
 
-void GameplayUI::Initialize(bool /*isRankedMatch*/) {
+void GameplayUI::Initialize(bool isRankedMatch) {
+    // A ranked fight shows the opponent's panel, with the chat panel below it; the walkable
+    // lobby's hotspots fill the lobby HUD.
+    const bool lobby = InWalkableLobby();
+    if (lobby)
+        BaseHUD = LobbyHUD.Get();
+    else
+        BaseHUD = HUDComponent.Get();
+    const bool ranked = isRankedMatch && !lobby;
+    if (RectTransform* opponent = opponentRect_.Get()) opponent->gameObject->SetActive(ranked);
+    GameplayComponents* arena = GameplayComponents::instance.Get();
+    GameplayChat* chat = arena ? arena->Chat.Get() : nullptr;
+    if (RectTransform* panel = chat ? chat->GetComponent<RectTransform>() : nullptr;
+        panel && ranked && !chatMoved_) {
+        panel->anchoredPosition.y -= kOpponentHeight;
+        chatMoved_ = true;
+    }
     buttonsOpacity = platform::PlayerPrefs::GetFloat("buttonsOpacity", 0.5f);
     for (const auto& button : buttons)
         if (ButtonConfiguration* b = button.Get()) b->SetAlpha(buttonsOpacity);
@@ -347,6 +432,85 @@ void GameplayUI::CreateJoystick(bool fixed) {
     joystick = controller;
 }
 
+void GameplayUI::InitializeGameplay(Vocation vocation) {
+    if (initialized) return;
+    initialized = true;
+    StaticComponents* hub = StaticComponents::instance.Get();
+    const Orvane* master = hub ? hub->Orvane() : nullptr;
+    if (!master || !master->UseTheme()) return;
+    const Theme* theme = master->DefaultTheme();
+    for (const Theme& candidate : master->Themes()) {
+        if (theme) break;
+        if (candidate.Vocation() == vocation) theme = &candidate;
+    }
+    if (theme) ConfigureTheme(*theme);
+}
+
+void GameplayUI::ConfigureTheme(const Theme& theme) {
+    if (GameplayButton* controls = gameplayButton.Get()) controls->SetTheme(theme);
+    if (JoystickController* stick = joystick.Get()) stick->ConfigureTheme(theme.ButtonBackground());
+    for (const auto& handle : buttons) {
+        ButtonConfiguration* button = handle.Get();
+        if (!button) continue;
+        for (const ThemeIconData& icon : theme.Data()) {
+            if (icon.Tag() != button->Tag()) continue;
+            button->OverrideBackground(theme.ButtonBackground());
+            button->SetFrameBackground(theme.FrameBackground());
+            button->Configure(icon);
+        }
+    }
+    for (const auto& handle : techniqueButtons)
+        if (InputTechnique* technique = handle.Get()) {
+            technique->OverrideBackground(theme.ButtonBackground());
+            technique->SetFrameBackground(theme.FrameBackground());
+        }
+}
+
+void GameplayUI::ConfigureTransformationButton(Alternative alternative) {
+    GameplayButton* controls = gameplayButton.Get();
+    ButtonConfiguration* button = controls ? controls->transformationButton.Get() : nullptr;
+    if (!button) return;
+    platform::Sprite icon;
+    for (const SpriteAlternative& entry : spriteAlternative)
+        if (entry.alternative == alternative) {
+            icon = entry.icon;
+            break;
+        }
+    button->SetIcon(icon);
+    button->SetInteractable(alternative != Alternative::Default);
+}
+
+void GameplayUI::ShowHideChat() {
+    StaticComponents* hub = StaticComponents::instance.Get();
+    if (hub && hub->soundManager) hub->soundManager->PlayButtonSound();
+    chatEnabled = !chatEnabled;
+    if (ButtonConfiguration* button = chatButton_.Get())
+        button->SetIcon(chatEnabled ? chatEnabledIcon : chatDisabledIcon);
+    GameplayComponents* arena = GameplayComponents::instance.Get();
+    if (GameplayChat* chat = arena ? arena->Chat.Get() : nullptr) chat->Enable(chatEnabled);
+}
+
+void GameplayUI::ResetHUD() {
+    if (GameplayHUD* hud = HUDComponent.Get()) hud->ResetComponent();
+    EnableAdditionalButton(true);
+}
+
+platform::Text* GameplayUI::MissionText() {
+    if (platform::Text* text = missionText_.Get()) return text;
+    RectTransform* root = GetComponent<RectTransform>();
+    if (!root) return nullptr;
+    RectTransform* panel = Place("Mission", root, {0.5f, 1}, {0, -kEdge - reservedTop_}, {320, 24});
+    Picture(panel, {0, 0, 0, 0.35f});
+    RectTransform* line = RectTransform::Create("Text", panel);
+    line->Stretch();
+    auto* text = line->gameObject->AddComponent<platform::Text>();
+    text->alignment = platform::TextAlignment::Center;
+    text->fontSize = 12;
+    text->raycastTarget = false;
+    missionText_ = text;
+    return text;
+}
+
 void GameplayUI::InitializeStand() {
     GameplayButton* controls = gameplayButton.Get();
     ButtonConfiguration* stand = controls ? controls->standButton.Get() : nullptr;
@@ -360,6 +524,7 @@ void GameplayUI::SetReservedTop(float pixels) {
     const float top = -kEdge - reservedTop_ / (scale > 0 ? scale : 1);
     if (RectTransform* hud = hudRect_.Get()) hud->anchoredPosition.y = top;
     if (RectTransform* combo = comboRect_.Get()) combo->anchoredPosition.y = top;
+    if (RectTransform* opponent = opponentRect_.Get()) opponent->anchoredPosition.y = top;
 }
 
 void GameplayUI::ConfigureTechnique(const std::vector<LocalTechniqueData>& techniques) {

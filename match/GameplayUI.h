@@ -8,14 +8,26 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Seam.h"
 #include "records/CustomRectData.h"
+#include "records/FighterEnums.h"
+#include "records/ItemEnums.h"
 
+class BaseHUD;
 class ButtonConfiguration;
 class GameplayButton;
 class GameplayComponents;
 class GameplayHUD;
 class InputTechnique;
 class JoystickController;
+class LobbyHUD;
+class OpponentHUD;
 struct LocalTechniqueData;
+struct Theme;
+
+// An icon of the transformation button, by the kind of transformation it offers.
+struct SpriteAlternative {
+    platform::Sprite icon;
+    Alternative alternative = Alternative::Default;
+};
 
 namespace platform {
 class CanvasScaler;
@@ -28,7 +40,12 @@ class Text;
 // buttons with their input bridge, the technique buttons, the combo counter and the chat panel.
 class GameplayUI : public platform::Behaviour {
 public:
+    // The HUD the hotspots fill: the fight HUD, or the walkable lobby's.
+    platform::Handle<::BaseHUD> BaseHUD;
     platform::Handle<GameplayHUD> HUDComponent;
+    // The opponent's bar and face, shown in a ranked match.
+    platform::Handle<::OpponentHUD> OpponentHUD;
+    platform::Handle<::LobbyHUD> LobbyHUD;
     platform::Handle<GameplayButton> gameplayButton;
     // The window holding the controls; the arena shows and hides it.
     platform::Handle<platform::GameObject> gameplayWindow;
@@ -51,6 +68,13 @@ public:
     // The two faces of the auxiliary (dash and teleport) button.
     IconData additionalLockedIcon;
     IconData additionalUnlockedIcon;
+    std::vector<SpriteAlternative> spriteAlternative;
+    // The chat panel is shown; the chat button's two faces.
+    bool chatEnabled = true;
+    platform::Sprite chatEnabledIcon;
+    platform::Sprite chatDisabledIcon;
+    // The theme was applied (once an arena).
+    bool initialized = false;
 
     GameplayUI() : Behaviour(kUpdate) {}
 
@@ -62,8 +86,22 @@ public:
     // makes the on-screen joystick (once) when the master configuration asks for one: fixed when
     // the stored option "useFixedJoystick" is set, floating otherwise.
     void Initialize(bool isRankedMatch);
+    // Skins the buttons for the slot's vocation, once an arena, when the master configuration
+    // asks for themes: its default theme, else the first of that vocation (none: no change).
+    void InitializeGameplay(Vocation vocation);
+    // Every button whose tag has an icon in the theme takes its backgrounds and that icon; the
+    // joystick's handle and every technique button take the backgrounds.
+    void ConfigureTheme(const Theme& theme);
     // Shows the stand button when the slot's companion is equipped.
     void InitializeStand();
+    // The transformation button's icon for the kind offered; it cannot be pressed for Default.
+    void ConfigureTransformationButton(Alternative alternative);
+    // The chat button: hides the chat panel, or shows it again.
+    void ShowHideChat();
+    // A new local fighter: full bars and the auxiliary button unlocked.
+    void ResetHUD();
+    // The mission panel's text, made on first use.
+    platform::Text* MissionText();
     // Puts each technique on the button of its slot and empties the others; does nothing in the
     // walkable lobby outside a hunt area.
     void ConfigureTechnique(const std::vector<LocalTechniqueData>& techniques);
@@ -97,10 +135,14 @@ private:
 
     platform::Handle<platform::RectTransform> hudRect_;
     platform::Handle<platform::RectTransform> comboRect_;
+    platform::Handle<platform::RectTransform> opponentRect_;
+    platform::Handle<platform::Text> missionText_;
+    platform::Handle<ButtonConfiguration> chatButton_;
     float reservedTop_ = 0;
     bool additionalUnlocked_ = true;
     int comboCount_ = 0;
     bool faceFollowsMovement_ = false;
+    bool chatMoved_ = false;
     bool fading_ = false;
     float fadeElapsed_ = 0;
     platform::WaitHandle comboWait_;

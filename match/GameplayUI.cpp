@@ -4,7 +4,9 @@
 #include <string>
 
 #include "appearance/FacesetHandler.h"
+#include "core/GameSettings.h"
 #include "core/Orvane.h"
+#include "core/SoundManager.h"
 #include "core/StaticComponents.h"
 #include "core/TranslateHandler.h"
 #include "fighters/ControllerAttributes.h"
@@ -13,8 +15,6 @@
 #include "fighters/Joystick.h"
 #include "fighters/JoystickController.h"
 #include "fighters/PlayerInstance.h"
-#include "core/GameSettings.h"
-#include "core/SoundManager.h"
 #include "match/GameplayButton.h"
 #include "match/GameplayChat.h"
 #include "match/GameplayComponents.h"
@@ -22,8 +22,8 @@
 #include "match/GameplayHUD.h"
 #include "match/GameplayInventory.h"
 #include "match/LobbyHUD.h"
-#include "match/OpponentHUD.h"
 #include "match/NetworkClient.h"
+#include "match/OpponentHUD.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -206,8 +206,7 @@ GameplayUI* GameplayUI::Create(GameplayComponents& registry) {
     RectTransform* opponentRect =
         Place("Opponent HUD", root, {1, 1}, {-kEdge, -kEdge}, {kBarWidth, 16 + kPortrait + 12});
     auto* opponent = opponentRect->gameObject->AddComponent<::OpponentHUD>();
-    RectTransform* opponentBar =
-        Place("Health Bar", opponentRect, {1, 1}, {0, 0}, {kBarWidth, 16});
+    RectTransform* opponentBar = Place("Health Bar", opponentRect, {1, 1}, {0, 0}, {kBarWidth, 16});
     Picture(opponentBar, {0, 0, 0, 0.5f});
     auto* opponentHealth = opponentBar->gameObject->AddComponent<DynamicBar>();
     opponentHealth->damageBar_image = Fill("Damage", opponentBar, {0.9f, 0.2f, 0.15f, 1});
@@ -323,8 +322,7 @@ GameplayUI* GameplayUI::Create(GameplayComponents& registry) {
     };
     ButtonConfiguration* pause = Control("Pause", "pause", window, {0, 0}, {kEdge + kStep, high});
     onClick(pause, &GameplayHUD::Pause);
-    ButtonConfiguration* chat =
-        Control("Chat", "chat", window, {0, 0}, {kEdge + 2 * kStep, high});
+    ButtonConfiguration* chat = Control("Chat", "chat", window, {0, 0}, {kEdge + 2 * kStep, high});
     ui->chatEnabledIcon = platform::Sprite{"hud/chat-on"};
     ui->chatDisabledIcon = platform::Sprite{"hud/chat-off"};
     chat->SetIcon(ui->chatEnabledIcon);

@@ -1,7 +1,7 @@
 #include "world/InteractableManager.h"
 
-#include "match/GameplayComponents.h"
 #include "match/BaseHUD.h"
+#include "match/GameplayComponents.h"
 #include "match/GameplayUI.h"
 #include "platform/engine/GameObject.h"
 #include "world/BaseInteractableHandler.h"

@@ -6,15 +6,23 @@
 #include <string>
 #include <vector>
 
+#include "appearance/FacesetHandler.h"
+#include "core/PHPService.h"
 #include "core/StaticComponents.h"
 #include "fighters/ControllerUpdate.h"
+#include "fighters/InputTechnique.h"
 #include "fighters/PlayerInstance.h"
 #include "match/BackgroundConfiguration.h"
 #include "match/CameraEffects.h"
+#include "match/GameplayChat.h"
 #include "match/GameplayComponents.h"
+#include "match/GameplayHUD.h"
 #include "match/GameplayInventory.h"
 #include "match/GameplayManager.h"
+#include "match/GameplayUI.h"
+#include "match/LobbyHUD.h"
 #include "match/NetworkClient.h"
+#include "match/OpponentHUD.h"
 #include "match/ParallaxBackground.h"
 #include "match/PlayerCamera.h"
 #include "match/Room.h"
@@ -31,11 +39,15 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
+#include "records/FighterEnums.h"
+#include "records/ItemEnums.h"
 #include "records/UserTechnique.h"
 #include "tests/support/GameTest.h"
+#include "tests/support/LoopbackBackend.h"
 #include "tests/support/LoopbackGameServer.h"
 #include "tests/support/UnconnectedSeams.h"
 #include "ui/ButtonConfiguration.h"
+#include "ui/DynamicBar.h"
 #include "ui/FlexibleWindow.h"
 #include "world/MapController.h"
 
@@ -403,6 +415,109 @@ TEST_F(RankedArenaTest, TheNextRoundStillOffersTheItemsTheServerAllowedForTheMat
     EXPECT_TRUE(CanSwitch());
     EXPECT_EQ(GameplayInventory::Instance()->inventory.size(), 3u);
     EXPECT_EQ(GameplayManager::Instance()->ItemInventory().size(), 4u) << "the match's list stays";
+}
+
+std::string Title() {
+    FlexibleWindow* dialog = FlexibleWindow::Instance();
+    if (!dialog || !dialog->IsOpenned || dialog->OnAnimation) return "";
+    GameObject* text = UI::Find(dialog->gameObject, "Window/Background/Tittle/Text");
+    return text ? text->GetComponent<Text>()->PlainText() : "";
+}
+
+ButtonConfiguration* Button(const std::string& name) {
+    GameObject* object = UI::Find("Gameplay UI/Gameplay Window/" + name);
+    return object ? object->GetComponent<ButtonConfiguration>() : nullptr;
+}
+
+TEST_F(ArenaScreenTest, TheHUDsButtonsPauseSwitchTheChatOpenTheBagAndTakeTheVocationsTheme) {
+    GameplayUI* ui = arena->MatchUI.Get();
+    EXPECT_EQ(ui->BaseHUD.Get(), ui->HUDComponent.Get()) << "a fight's hotspots fill its HUD";
+    EXPECT_FALSE(ui->OpponentHUD->gameObject->ActiveInHierarchy()) << "no opponent outside ranked";
+
+    // The chat button hides the chat panel and shows it again, its face following.
+    GameObject* chat = arena->Chat->gameObject;
+    ASSERT_TRUE(UI::Click(Control("Chat")));
+    EXPECT_FALSE(chat->ActiveInHierarchy());
+    EXPECT_EQ(Button("Chat")->icon_image->sprite.name, "hud/chat-off");
+    ASSERT_TRUE(UI::Click(Control("Chat")));
+    EXPECT_TRUE(chat->ActiveInHierarchy());
+    EXPECT_EQ(Button("Chat")->icon_image->sprite.name, "hud/chat-on");
+
+    // No loot since the last count: the bag opens at once.
+    ASSERT_TRUE(UI::Click(Control("Bag")));
+    EXPECT_TRUE(log.Has("not connected: GameplayHUD.openInventory"));
+    EXPECT_EQ(server->CountCalls("SyncScore"), 0u);
+
+    // The transformation button shows what the next form offers; the default cannot be pressed.
+    ui->ConfigureTransformationButton(Alternative::Alternative1);
+    EXPECT_EQ(Button("Transformation")->icon_image->sprite.name, "hud/transformation-1");
+    EXPECT_TRUE(Button("Transformation")->button->interactable);
+    ui->ConfigureTransformationButton(Alternative::Default);
+    EXPECT_EQ(Button("Transformation")->icon_image->sprite.name, "hud/transformation");
+    EXPECT_FALSE(Button("Transformation")->button->interactable);
+
+    // The shipped warrior theme: its jump icon and backgrounds, the backgrounds on the technique
+    // buttons; a later call in the same arena changes nothing.
+    ui->initialized = false;
+    ui->InitializeGameplay(Vocation::Warrior);
+    EXPECT_EQ(Button("Jump")->icon_image->sprite.name, "hud/warrior-jump");
+    EXPECT_EQ(Button("Jump")->background_image->sprite.name, "hud/warrior-button");
+    EXPECT_EQ(Button("Jump")->trave_image->sprite.name, "hud/warrior-frame");
+    EXPECT_NE(Button("Combat")->background_image->sprite.name, "hud/warrior-button")
+        << "the theme has no icon for it";
+    EXPECT_EQ(ui->techniqueButtons[0]->technique_background->sprite.name, "hud/warrior-button");
+    ui->InitializeGameplay(Vocation::Ninja);
+    EXPECT_EQ(Button("Jump")->background_image->sprite.name, "hud/warrior-button");
+
+    // Pause opens the match flow's pause window.
+    ASSERT_TRUE(UI::Click(Control("Pause")));
+    ASSERT_TRUE(engine().RunUntil([] { return Title() == "Pause"; }));
+    EXPECT_TRUE(GameplayManager::Instance()->Paused);
+}
+
+TEST_F(ArenaScreenTest, LootPickedUpIsCountedOnTheServerBeforeTheBagOpens) {
+    // The balances come again from the web backend after the count.
+    testing_support::LoopbackBackend backend;
+    backend.AnswerAll(testing_support::ScriptedReply(200, R"({"data":{"coin":[]}})"));
+    StaticComponents::instance->PHPService->baseURL = backend.BaseURL() + "api/";
+    Room::instance->PlayerCatchLoot = true;
+    ASSERT_TRUE(UI::Click(Control("Bag")));
+    ASSERT_TRUE(engine().RunUntil([&] { return server->CountCalls("SyncScore") == 1; }));
+    EXPECT_FALSE(log.Has("not connected: GameplayHUD.openInventory")) << "it waits for the count";
+    server->SendCall(1, "OnSyncScore", {true});
+    ASSERT_TRUE(
+        engine().RunUntil([&] { return log.Has("not connected: GameplayHUD.openInventory"); }, 10));
+    EXPECT_FALSE(Room::instance->PlayerCatchLoot);
+    EXPECT_EQ(backend.Requests().size(), 1u);
+}
+
+TEST_F(RankedArenaTest, TheOpponentsPanelShowsItsFaceAndFollowsItsHealth) {
+    GameplayUI* ui = arena->MatchUI.Get();
+    OpponentHUD* opponent = ui->OpponentHUD.Get();
+    ASSERT_TRUE(opponent->gameObject->ActiveInHierarchy());
+    NetArgs values = FighterValues();
+    values[0] = std::string("Bea");
+    values[1] = int32_t{8};
+    // Dressed, so that its face has pictures; the player's own fighter has none.
+    values[5] = std::string(R"([{"ItemId":1,"Type":2,"Layer":0,"ColorData":[0],"originType":1},)"
+                            R"({"ItemId":1,"Type":0,"Layer":0,"ColorData":[1],"originType":1},)"
+                            R"({"ItemId":1,"Type":3,"Layer":0,"ColorData":[1],"originType":1}])");
+    server->CreateForAll(3000, LoopbackGameServer::kNoClient, "Player", values,
+                         {kSpawnX + 4, 1, 0});
+    ASSERT_TRUE(engine().RunUntil([&] {
+        NetworkView* v = GameNetwork::Instance().FindView(3000);
+        return v != nullptr;
+    }));
+    engine().RunFor(0.1);
+    EXPECT_FALSE(opponent->facesetHandler->componentData.empty()) << "the copy's face is drawn";
+    EXPECT_TRUE(ui->HUDComponent->facesetHandler->componentData.empty()) << "not on the own HUD";
+    EXPECT_FLOAT_EQ(opponent->healthComponent->CurrentValue(), 1);
+
+    server->SendCall(3000, "OnSyncHealth", {0.4f});
+    ASSERT_TRUE(
+        engine().RunUntil([&] { return opponent->healthComponent->CurrentValue() < 0.5f; }));
+    EXPECT_FLOAT_EQ(opponent->healthComponent->healthBar_image->FillAmount(), 0.4f);
+    EXPECT_FLOAT_EQ(ui->HUDComponent->healthBar->CurrentValue(), 1) << "the own bar stays full";
 }
 
 }  // namespace

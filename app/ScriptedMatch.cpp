@@ -21,6 +21,8 @@
 #include "fighters/ControllerTransform.h"
 #include "fighters/OpponentController.h"
 #include "fighters/PlayerInstance.h"
+#include "match/CameraEffects.h"
+#include "match/GameplayComponents.h"
 #include "match/NetworkClient.h"
 #include "platform/content/ShownText.h"
 #include "platform/engine/Engine.h"
@@ -400,6 +402,11 @@ void ScriptedMatch::Tap(int key) {
 }
 
 bool ScriptedMatch::ChargeTo(PlayerInstance& own, float energy, double now) {
+    if (own.Charging) {
+        GameplayComponents* arena = GameplayComponents::instance.Get();
+        const CameraEffects* effects = arena ? arena->CameraFX.Get() : nullptr;
+        if (effects && effects->cameraMovementEnabled) shookWhileCharging_ = true;
+    }
     if (own.ChargeEnergy >= energy) return true;
     const int charge = static_cast<int>(KeyCode::O);
     if (heldKey_ != charge) {
@@ -562,12 +569,16 @@ void ScriptedMatch::Play() {
         }
         case Step::Cast:
             // A technique costs energy: the fighter charges (holding O) until it has enough.
-            if (fresh) seen_ = false;
+            if (fresh) {
+                seen_ = false;
+                shookWhileCharging_ = false;
+            }
             if (!seen_) {
                 if (!ChargeTo(*own, EnergyFor(*own, kTechniqueId), now)) break;
                 seen_ = true;
                 ReleaseKeys();
-                Pass("charged its energy to " + Shown(own->ChargeEnergy));
+                Pass("charged its energy to " + Shown(own->ChargeEnergy) +
+                     (shookWhileCharging_ ? "; the camera shook while it charged" : ""));
                 nextStrike_ = now;
             }
             if (now >= nextStrike_) {

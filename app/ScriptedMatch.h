@@ -116,6 +116,8 @@ private:
     int tappedKey_ = 0;
     int paceSide_ = 1;
     bool seen_ = false;
+    // The arena's camera shook while the fighter charged.
+    bool shookWhileCharging_ = false;
     // What the opponent's copy and the own fighter have shown so far.
     bool targetMoved_ = false;
     bool targetDashed_ = false;

@@ -73,6 +73,7 @@ TEST(MatchEndToEnd, TheScriptedPlayerWalksJumpsCastsHitsTheBotAndIsHitByItsShotT
              "match: walked toward Bot1: x -2.0 to",
              "match: jumped: up to y",
              "match: charged its energy to",
+             "; the camera shook while it charged",
              "match: cast its first technique",
              "match: struck in melee",
              "match: sees Bot1's fighter move: x ",

@@ -5,6 +5,7 @@
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
 #include "core/UserCoinManager.h"
+#include "match/GameplayChat.h"
 #include "match/GameplayComponents.h"
 #include "match/GameplayManager.h"
 #include "match/GameplayUI.h"
@@ -91,6 +92,11 @@ void ButtonSound() {
 
 void GameplayHUD::Pause() {
     if (GameplayManager* flow = GameplayManager::Instance()) flow->Pause();
+}
+
+void GameplayHUD::OpenChat() {
+    GameplayComponents* arena = GameplayComponents::instance.Get();
+    if (GameplayChat* chat = arena ? arena->Chat.Get() : nullptr) chat->Open();
 }
 
 void GameplayHUD::EnableChat() {

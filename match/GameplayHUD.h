@@ -48,11 +48,13 @@ public:
     void ClearDynamicButtons() override;
 
     // The HUD's buttons. Options: the scene's options. Pause: the match flow's pause window.
+    // Talk: a chat message typed on the touch keyboard.
     // Chat: the chat panel shown or hidden. Bag: the recovery items, after the loot picked up
     // since the last synchronisation is counted and the balances downloaded again. Abilities:
     // the ability menu.
     void OpenOptions();
     void Pause();
+    void OpenChat();
     void EnableChat();
     void OpenInventory();
     void OpenAbility();

@@ -313,7 +313,7 @@ GameplayUI* GameplayUI::Create(GameplayComponents& registry) {
     ui->buttons.push_back(options);
 
     // The HUD's other buttons beside the options: pause, the chat panel's switch, and above
-    // them the bag and the abilities.
+    // them the bag, the abilities and the chat's typing.
     platform::Handle<GameplayHUD> owner(hud);
     auto onClick = [owner](ButtonConfiguration* button, void (GameplayHUD::*handler)()) {
         button->button->onClick.Add([owner, handler] {
@@ -334,7 +334,9 @@ GameplayUI* GameplayUI::Create(GameplayComponents& registry) {
     ButtonConfiguration* ability =
         Control("Ability", "ability", window, {0, 0}, {kEdge + kStep, upper});
     onClick(ability, &GameplayHUD::OpenAbility);
-    for (ButtonConfiguration* b : {pause, chat, bagButton, ability}) ui->buttons.push_back(b);
+    ButtonConfiguration* talk = Control("Talk", "talk", window, {0, 0}, {kEdge + 2 * kStep, upper});
+    onClick(talk, &GameplayHUD::OpenChat);
+    for (ButtonConfiguration* b : {pause, chat, bagButton, ability, talk}) ui->buttons.push_back(b);
 
     // The walkable lobby's HUD: the same action buttons, with the bag and the abilities.
     auto* lobby = hudRect->gameObject->AddComponent<::LobbyHUD>();

@@ -28,6 +28,7 @@
 #include "match/Room.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/input/TouchScreenKeyboard.h"
 #include "platform/net/GameNetwork.h"
 #include "platform/net/NetworkView.h"
 #include "platform/render/Animator.h"
@@ -518,6 +519,35 @@ TEST_F(RankedArenaTest, TheOpponentsPanelShowsItsFaceAndFollowsItsHealth) {
         engine().RunUntil([&] { return opponent->healthComponent->CurrentValue() < 0.5f; }));
     EXPECT_FLOAT_EQ(opponent->healthComponent->healthBar_image->FillAmount(), 0.4f);
     EXPECT_FLOAT_EQ(ui->HUDComponent->healthBar->CurrentValue(), 1) << "the own bar stays full";
+}
+
+TEST_F(ArenaScreenTest, TheTalkButtonSendsWhatIsTypedWithinTheChatsRules) {
+    auto say = [&](const std::string& text) {
+        EXPECT_TRUE(UI::Click(Control("Talk")));
+        EXPECT_TRUE(arena->Chat->IsChatOpened());
+        TouchScreenKeyboard::Current().Type(text);
+        TouchScreenKeyboard::Current().Finish();
+        engine().Tick();
+        EXPECT_FALSE(arena->Chat->IsChatOpened());
+    };
+    auto sent = [&] {
+        std::vector<std::string> texts;
+        for (const auto& call : server->CallsNamed("UpdateChat"))
+            if (call.viewId == kRoomView) texts.push_back(call.args.at(0).String());
+        return texts;
+    };
+    const std::string sixty(60, 'a');
+    say(sixty + "b");
+    say("too soon");
+    engine().RunFor(0.6);
+    say("<b>bold</b>");
+    say("");
+    say("hello");
+    ASSERT_TRUE(engine().RunUntil([&] { return sent().size() == 2; }));
+    engine().RunFor(0.2);
+    EXPECT_EQ(sent(), (std::vector<std::string>{sixty, "hello"}));
+    // Nothing shows until the server relays it.
+    for (const auto& row : arena->Chat->messageChatUIList) EXPECT_EQ(row->text, "");
 }
 
 }  // namespace

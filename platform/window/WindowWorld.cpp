@@ -87,16 +87,31 @@ void WindowSystem::Impl::DrawTiledSprite(const SpriteRenderer& sprite, const Cam
                            Channel(sprite.color.b));
     SDL_SetTextureAlphaMod(texture, Channel(sprite.color.a));
     const float right = left + width, top = bottom + height;
+    const float screenW = static_cast<float>(outWidth), screenH = static_cast<float>(outHeight);
     for (float y = bottom; y < top - 1e-4f; y += tileH) {
-        float h = std::min(tileH, top - y);
-        int sh = std::max(1, static_cast<int>(std::lround(th * h / tileH)));
+        const float h = std::min(tileH, top - y);
         for (float x = left; x < right - 1e-4f; x += tileW) {
-            float w = std::min(tileW, right - x);
-            int sw = std::max(1, static_cast<int>(std::lround(tw * w / tileW)));
-            // A cut tile keeps its bottom-left part.
-            SDL_Rect src{0, th - sh, sw, sh};
+            const float w = std::min(tileW, right - x);
+            // The tile's part that fits, in texture pixels from its top-left corner (a cut tile
+            // keeps its bottom-left part), then only what is on screen of it: the renderer scales
+            // and blends every pixel it is given, seen or not.
             SDL_FPoint at = OnScreen(camera, {x, y + h, 0});
-            SDL_FRect dst{at.x, at.y, w * pixelsPerUnit, h * pixelsPerUnit};
+            const float dw = w * pixelsPerUnit, dh = h * pixelsPerUnit;
+            const float x0 = std::max(at.x, 0.f), x1 = std::min(at.x + dw, screenW);
+            const float y0 = std::max(at.y, 0.f), y1 = std::min(at.y + dh, screenH);
+            if (x1 <= x0 || y1 <= y0) continue;
+            const float perPixelX = tw * (w / tileW) / dw, perPixelY = th * (h / tileH) / dh;
+            const float srcTop = th - th * (h / tileH);
+            SDL_Rect src{static_cast<int>(std::floor((x0 - at.x) * perPixelX)),
+                         static_cast<int>(std::floor(srcTop + (y0 - at.y) * perPixelY)), 0, 0};
+            src.w = std::max(1, static_cast<int>(std::ceil((x1 - at.x) * perPixelX)) - src.x);
+            src.h =
+                std::max(1, static_cast<int>(std::ceil(srcTop + (y1 - at.y) * perPixelY)) - src.y);
+            // The destination matches the whole pixels taken from the texture.
+            SDL_FRect dst{at.x + static_cast<float>(src.x) / perPixelX,
+                          at.y + (static_cast<float>(src.y) - srcTop) / perPixelY,
+                          static_cast<float>(src.w) / perPixelX,
+                          static_cast<float>(src.h) / perPixelY};
             SDL_RenderCopyF(renderer, texture, &src, &dst);
         }
     }

@@ -490,7 +490,10 @@ TEST_F(StandinTest, RoomListsHidePasswordsAndJoinsCheckThem) {
     auto listed = ParseJson(lists[1].args[0].String(), "list");
     ASSERT_TRUE(listed);
     ASSERT_EQ(listed.Value().size(), 1u);
-    EXPECT_EQ(listed.Value()[0]["P"].get<std::string>(), "*") << "the password stays on the server";
+    // The password stays on the server: the list says only that there is one.
+    EXPECT_EQ(listed.Value()[0]["P"].get<std::string>(), "");
+    EXPECT_TRUE(listed.Value()[0]["HP"].get<bool>());
+    EXPECT_EQ(lists[1].args[0].String().find("secret"), std::string::npos);
     EXPECT_EQ(listed.Value()[0]["CP"].get<int>(), 2);
     EXPECT_EQ(lists[2].args[0].String(), "[]") << "map filter";
 

@@ -4,9 +4,11 @@
 
 #include "core/GameContent.h"
 #include "core/LobbyManager.h"
+#include "core/StaticComponents.h"
 #include "match/CreateRoom.h"
 #include "match/MapSelection.h"
 #include "match/MatchContent.h"
+#include "match/NetworkClient.h"
 #include "match/RoomHandler.h"
 #include "match/RoomManager.h"
 #include "match/RoomScreens.h"
@@ -127,6 +129,10 @@ void AddRoomScreens(GameObject& lobbyRoot, const RoomScreens& screens) {
     picker->windowHeight = screens.mapSelection.windowHeight;
     form->_mapSelection = picker;
     browser->_createRoom = form;
+    lobby->isConnected = [] {
+        StaticComponents* hub = StaticComponents::instance.Get();
+        return hub && hub->networkClient && hub->networkClient->IsConnected();
+    };
     Handle<RoomManager> rooms(browser);
     Handle<RoomHandler> rules(handler);
     lobby->openRooms = [rooms, rules] {

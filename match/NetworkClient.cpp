@@ -346,6 +346,9 @@ void NetworkClient::OnConnectedToRoom(const std::string& data, bool isRankedMatc
         problem = room.ErrorMessage();
     } else {
         roomData = std::move(room.Value());
+        // Only whether the room asks for a password is kept, not the text an older server sends.
+        roomData.hasPassword = roomData.HasPassword();
+        roomData.roomPassword.clear();
         roomEntered_ = true;
     }
     if (!problem.empty()) {

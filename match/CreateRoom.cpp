@@ -86,7 +86,9 @@ bool CreateRoom::ValidPassword(const std::string& password) {
 void CreateRoom::Initialize(std::function<void()> onClose_, std::optional<std::vector<int>> maps) {
     const std::vector<GameMode>& modes = Modes();
     if (modes.empty()) {
+        // Nothing to offer: back where the player came from.
         platform::Log::Error("room creation: the game settings offer no game mode");
+        if (onClose_) onClose_();
         return;
     }
     gameModeIndex = 0;
@@ -283,12 +285,16 @@ void CreateRoom::RequestCreateRoom() {
             f->StartWait(kAdvertPause, [self] {
                 CreateRoom* f = self.Get();
                 if (!f) return;
-                f->requestInterstitial([self] {
+                auto next = [self] {
                     if (CreateRoom* f = self.Get())
                         f->StartWait(kAdvertPause, [self] {
                             if (CreateRoom* f = self.Get()) f->SendCreateRoom();
                         });
-                });
+                };
+                // Without adverts there is none to wait for.
+                const bool adverts = static_cast<bool>(f->requestInterstitial);
+                f->requestInterstitial(next);
+                if (!adverts) next();
             });
         });
     });

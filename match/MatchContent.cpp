@@ -24,6 +24,7 @@
 #include "match/GameplayUI.h"
 #include "match/MatchTemplates.h"
 #include "match/PlayerCamera.h"
+#include "match/RoomManager.h"
 #include "match/RoomTemplates.h"
 #include "platform/content/DataCheck.h"
 #include "platform/engine/GameObject.h"
@@ -125,6 +126,10 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
                                     ->AddComponent<GameplayConfiguration>();
         registry->InteractableManager = platform::GameObject::Create("Interactable Manager")
                                             ->AddComponent<InteractableManager>();
+        // The room hotspots' browser.
+        registry->InteractableManager->_roomManager =
+            AddRoomScreens(registry->InteractableManager->gameObject->transform,
+                           content->Get<MatchContent>().roomScreens);
         ConnectNewsRequest(
             *platform::GameObject::Create("Game Options")->AddComponent<GameOptions>());
         GameplayUI::Create(*registry);

@@ -336,12 +336,16 @@ void RoomManager::ConnectToRoom(int placement, const std::string& password) {
         browser->Generic(kAdvertPause, [self, roomId, password] {
             RoomManager* b = self.Get();
             if (!b) return;
-            b->requestInterstitial([self, roomId, password] {
+            auto next = [self, roomId, password] {
                 if (RoomManager* b = self.Get())
                     b->Generic(kAdvertPause, [self, roomId, password] {
                         if (RoomManager* b = self.Get()) b->SendJoin(roomId, password);
                     });
-            });
+            };
+            // Without adverts there is none to wait for.
+            const bool adverts = static_cast<bool>(b->requestInterstitial);
+            b->requestInterstitial(next);
+            if (!adverts) next();
         });
     });
 }

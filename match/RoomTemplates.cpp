@@ -109,26 +109,14 @@ void BuildMapRow(GameObject& root) {
     row->description_text = AddText(description, 9, platform::TextAlignment::Top);
 }
 
-// The room screens of the lobby window, on an object of their own under it.
-void AddRoomScreens(GameObject& lobbyRoot, const RoomScreens& screens) {
+// The lobby window's "Rooms": its room rules, and the room screens on an object under it.
+void ConnectLobbyRooms(GameObject& lobbyRoot, const RoomScreens& screens) {
     auto* lobby = lobbyRoot.GetComponent<LobbyManager>();
     if (!lobby) return;
     auto* handler = lobbyRoot.AddComponent<RoomHandler>();
     handler->ignoreLocalData = screens.lobbyRooms.ignoreLocalData;
     handler->data = screens.lobbyRooms.data;
-    GameObject* object = GameObject::Create("Room Screens", &lobbyRoot.transform);
-    auto* browser = object->AddComponent<RoomManager>();
-    browser->showAdsBeforeJoinRoom = screens.roomManager.showAdsBeforeJoinRoom;
-    browser->targetWidth = screens.roomManager.targetWidth;
-    browser->targetHeight = screens.roomManager.targetHeight;
-    browser->screenOffset = screens.roomManager.screenOffset;
-    browser->blueButtonSprite = screens.roomManager.blueButtonSprite;
-    auto* form = object->AddComponent<CreateRoom>();
-    form->showAdsBeforeCreateRoom = screens.createRoom.showAdsBeforeCreateRoom;
-    auto* picker = object->AddComponent<MapSelection>();
-    picker->windowHeight = screens.mapSelection.windowHeight;
-    form->_mapSelection = picker;
-    browser->_createRoom = form;
+    RoomManager* browser = AddRoomScreens(lobbyRoot.transform, screens);
     lobby->isConnected = [] {
         StaticComponents* hub = StaticComponents::instance.Get();
         return hub && hub->networkClient && hub->networkClient->IsConnected();
@@ -144,6 +132,23 @@ void AddRoomScreens(GameObject& lobbyRoot, const RoomScreens& screens) {
 
 }  // namespace
 
+RoomManager* AddRoomScreens(platform::Transform& parent, const RoomScreens& screens) {
+    GameObject* object = GameObject::Create("Room Screens", &parent);
+    auto* browser = object->AddComponent<RoomManager>();
+    browser->showAdsBeforeJoinRoom = screens.roomManager.showAdsBeforeJoinRoom;
+    browser->targetWidth = screens.roomManager.targetWidth;
+    browser->targetHeight = screens.roomManager.targetHeight;
+    browser->screenOffset = screens.roomManager.screenOffset;
+    browser->blueButtonSprite = screens.roomManager.blueButtonSprite;
+    auto* form = object->AddComponent<CreateRoom>();
+    form->showAdsBeforeCreateRoom = screens.createRoom.showAdsBeforeCreateRoom;
+    auto* picker = object->AddComponent<MapSelection>();
+    picker->windowHeight = screens.mapSelection.windowHeight;
+    form->_mapSelection = picker;
+    browser->_createRoom = form;
+    return browser;
+}
+
 void RegisterRoomTemplates(const std::shared_ptr<const GameContent>& content) {
     platform::Resources::Register(TemplateRoom::kTemplateName, BuildRoomRow);
     platform::Resources::Register(TemplateMap::kTemplateName, BuildMapRow);
@@ -152,7 +157,7 @@ void RegisterRoomTemplates(const std::shared_ptr<const GameContent>& content) {
     platform::Template lobby = *authored;
     platform::Resources::Register(LobbyManager::kTemplateName, [lobby, content](GameObject& root) {
         lobby.Build(root);
-        AddRoomScreens(root, content->Get<MatchContent>().roomScreens);
+        ConnectLobbyRooms(root, content->Get<MatchContent>().roomScreens);
     });
 }
 

@@ -47,9 +47,20 @@ Engine::~Engine() {
         if (!any) break;
     }
     waits_.Clear();
-    while (!systems_.empty()) systems_.pop_back();
+    // A system going may still ask for the others, never for one already gone.
+    while (!systems_.empty()) {
+        systemBySlot_.clear();
+        systems_.pop_back();
+    }
+    systemBySlot_.clear();
     objects_.clear();
     gCurrent = before == this ? previous_ : before;
+}
+
+size_t Engine::NextSystemSlot() {
+    // Numbers types, not engines: every engine keeps its own systems under them.
+    static size_t next = 0;
+    return next++;
 }
 
 Engine* Engine::Current() {

@@ -290,7 +290,9 @@ void Engine::SetBehaviourEnabled(Behaviour* b, bool enabled) {
 }
 
 bool Engine::Receives(const Behaviour* b) {
-    return b && b->started_ && b->enabled_ && b->IsAlive() && b->gameObject->ActiveInHierarchy();
+    // A listed part is alive: its destroy takes it off the lists at once (so its lifetime, kept
+    // apart, need not be read for every part every frame).
+    return b && b->started_ && b->enabled_ && b->gameObject->ActiveInHierarchy();
 }
 
 void Engine::RunList(int list) {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "app/MatchEntry.h"
 #include "platform/engine/Behaviour.h"
 
 class BasePlayerInstance;
-class MatchEntry;
 class WayIn;
 class PlayerInstance;
 
@@ -35,6 +35,9 @@ public:
     std::string nickname = "player1";
     // The player whose fighter to wait for and fight; empty: the players in the room on joining.
     std::string opponentName;
+    // From the play window: the room "Arena", or the ranked queue ("Versus"), where the script
+    // leaves once it has seen its opponent hit.
+    MatchEntry::Road road = MatchEntry::Road::Arena;
     // Seconds of game time a step may take.
     double stepTimeout = 20;
     // Seconds of game time the fighters may trade blows until each hit is seen.
@@ -103,8 +106,6 @@ private:
 
     Step step_ = Step::Entering;
     WayIn* wayIn_ = nullptr;
-    // When the lobby's "Play" was pressed.
-    double playPressed_ = 0;
     MatchEntry* entry_ = nullptr;
     double stepStarted_ = 0;
     // The opponent fought, and where its fighter was first seen.

@@ -22,6 +22,7 @@
 #include "match/GameplayManager.h"
 #include "match/GameplayUI.h"
 #include "match/MatchTemplates.h"
+#include "match/MenuAssembly.h"
 #include "match/PlayerCamera.h"
 #include "platform/content/DataCheck.h"
 #include "platform/engine/GameObject.h"
@@ -135,6 +136,7 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
             };
     });
     MatchTemplates::Register(content);
+    MenuAssembly::Register();
     return {};
 }
 

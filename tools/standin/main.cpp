@@ -96,14 +96,23 @@ What it does:
   defeat, and offers the respawn 3 s later; answers the inventory, score and queue-cancel
   requests at once; drops malformed and unauthorised messages, and ends a session after more
   than 16 of them in 10 s.
+  walkable lobby: "ConnectOnLobby" puts the player into the one lobby room (on map 1, never
+  listed), as the lobby.
+  ranked queue: "RequestRankedMatch" queues the player; the two who have waited longest are put
+  into a ranked room of two together (never listed); a player who has waited 3 s alone is met by
+  a ranked bot ("Bot<N>", a scripted opponent that queues, takes the match and leaves the server
+  when its opponent has left). Once both players have joined the room's group and sent
+  "ReadyToRankedMode", each is told "OnReadyToRankedMode" (round 0) and spawns; a player who
+  leaves leaves the other "OnOpponentLeftRankedMatch". "OnCancelRankedMatch" takes the player out
+  of the queue and is answered.
   A port already in use (by another stand-in, say) is an error: it prints why and exits with 1.
   It keeps its latest 4,096 event lines in memory; all are printed.
 
 What it does NOT do:
   no persistence, no TLS or encrypted game session; on the web side no guilds, no character
   store or character purchases, no daily gifts, no experience or levels (every account stays at
-  level 1) and no match results; no ranked queue, rounds, timers, match results or scores; no
-  walkable lobby, dimensions, mobs, tiles, gadgets or loot; no check of movement (states are
+  level 1) and no match results; no ranked rounds, timers, match results or scores; no
+  dimensions, mobs, tiles, gadgets or loot; no check of movement (states are
   relayed as the owner writes them) or of hits (a hit its victim reports from a live opponent of
   the other team is believed); spent attribute points are not added to a fighter's attribute
   values. The sign-in credential is the platform id the client sends, which the stand-in cannot
@@ -198,22 +207,32 @@ int main(int argc, char** argv) {
                      webPort);
         return 1;
     }
+    std::vector<std::unique_ptr<standin::Bot>> bots;
+    int botsMade = 0;
+    int gamePortBound = 0;
     standin::GameServerOptions options;
     options.sample = sample.Value();
+    // A player alone in the ranked queue meets a bot of its own after a while.
+    options.wantsRankedBot = [&] {
+        auto bot = std::make_unique<standin::Bot>(accounts, log, botsMade++,
+                                                  static_cast<uint32_t>(seed), sample.Value());
+        bot->PlayRanked();
+        if (bot->Start(gamePortBound)) bots.push_back(std::move(bot));
+    };
     standin::GameServer game(accounts, log, options);
     if (!game.Start(static_cast<int>(gamePort))) {
         std::fprintf(stderr, "arena-standin: cannot serve the game on 127.0.0.1:%ld\n", gamePort);
         return 1;
     }
+    gamePortBound = game.Port();
     std::printf("web backend: %s\ngame server: 127.0.0.1:%d\n", web.BaseURL().c_str(), game.Port());
     std::fflush(stdout);
 
     if (botCount > 0)
         log.Write("scripted opponents: " + std::to_string(botCount) + ", seed " +
                   std::to_string(seed));
-    std::vector<std::unique_ptr<standin::Bot>> bots;
     for (long i = 0; i < botCount; ++i) {
-        bots.push_back(std::make_unique<standin::Bot>(accounts, log, static_cast<int>(i),
+        bots.push_back(std::make_unique<standin::Bot>(accounts, log, botsMade++,
                                                       static_cast<uint32_t>(seed), sample.Value()));
         if (!bots.back()->Start(game.Port())) return 1;
     }
@@ -223,7 +242,8 @@ int main(int argc, char** argv) {
     const double epoch = Clock();
     while (!stopRequested) {
         game.Poll(Clock() - epoch);
-        for (auto& bot : bots) bot->Poll(Clock() - epoch);
+        for (size_t i = 0; i < bots.size(); ++i) bots[i]->Poll(Clock() - epoch);
+        std::erase_if(bots, [](const auto& bot) { return bot->Finished(); });
         game.WaitForIO(bots.empty() ? 10 : 5);
     }
     std::printf("stopped\n");

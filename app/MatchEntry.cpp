@@ -244,8 +244,10 @@ void MatchEntry::Update() {
     }
     // The character windows wait for the player.
     if (step_ == Step::Character) return;
-    if (!Spawned() && !Failed() && platform::Time::TimeSinceStart() - stepStarted_ > stepTimeout)
-        Fail("no answer within " + std::to_string(static_cast<int>(stepTimeout)) + " s");
+    // Finding an opponent takes as long as other players take to come.
+    const double limit = step_ == Step::Queue ? queueTimeout : stepTimeout;
+    if (!Spawned() && !Failed() && platform::Time::TimeSinceStart() - stepStarted_ > limit)
+        Fail("no answer within " + std::to_string(static_cast<int>(limit)) + " s");
 }
 
 // ---- sign-in ------------------------------------------------------------------------------------

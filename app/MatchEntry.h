@@ -53,8 +53,9 @@ public:
     std::string playerId;
     // The name the account is registered with on first use, which every player sees.
     std::string nickname = "player1";
-    // Seconds of game time a step may take.
+    // Seconds of game time a step may take; the ranked queue may take longer.
     double stepTimeout = 20;
+    double queueTimeout = 90;
     // The account is signed in already (the lobby's play): the entry starts at the account's
     // downloads.
     bool fromLobby = false;

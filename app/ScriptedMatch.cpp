@@ -608,7 +608,8 @@ void ScriptedMatch::Play() {
                 ReleaseKeys();
                 // The ranked match's rounds are the server's: the versus road leaves once the
                 // fighters have traded blows.
-                if (road == MatchEntry::Road::Versus) return Leave();
+                if (road == MatchEntry::Road::Versus)
+                    return opponentName.empty() ? Leave() : Begin(Step::Linger);
                 Begin(Step::TechniqueDuel);
             }
             break;

@@ -29,7 +29,7 @@ void RequestStop(int) {
 
 constexpr const char* kHelp =
     R"(Usage: arena-standin [--port-web N] [--port-game N] [--bots N] [--seed N] [--data DIR]
-                     [--catalogue FILE]
+                     [--catalogue FILE] [--ranked-bot-wait N]
 
 Stand-in servers for the game client, on 127.0.0.1 only. They keep everything in memory: the
 accounts, what they own and their coin balances are lost when the program ends. They answer what
@@ -40,6 +40,8 @@ the client asks; they are not the real services.
                     (default 5055)
   --bots N          N scripted opponents, 0 to 8 (default 0)
   --seed N          the seed of the opponents' choices (default 1)
+  --ranked-bot-wait N  seconds a player waits alone in the ranked queue before a ranked bot
+                    comes to meet it, 0 for never (default 3)
   --data DIR        the client's authored data, read for the races' attributes, the opponents'
                     outfit and melee steps and the arena's floor (default: the data folder of
                     the source tree it was built from)
@@ -99,7 +101,7 @@ What it does:
   walkable lobby: "ConnectOnLobby" puts the player into the one lobby room (on map 1, never
   listed), as the lobby.
   ranked queue: "RequestRankedMatch" queues the player; the two who have waited longest are put
-  into a ranked room of two together (never listed); a player who has waited 3 s alone is met by
+  into a ranked room of two together (never listed); a player who has waited 3 s alone (--ranked-bot-wait) is met by
   a ranked bot ("Bot<N>", a scripted opponent that queues, takes the match and leaves the server
   when its opponent has left). Once both players have joined the room's group and sent
   "ReadyToRankedMode", each is told "OnReadyToRankedMode" (round 0) and spawns; a player who
@@ -137,7 +139,7 @@ double Clock() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    long webPort = 8080, gamePort = 5055, botCount = 0, seed = 1;
+    long webPort = 8080, gamePort = 5055, botCount = 0, seed = 1, rankedBotWait = 3;
     std::filesystem::path dataDir = standin::DefaultDataDir();
     std::filesystem::path catalogueFile = standin::Catalogue::ShippedFile();
     for (int i = 1; i < argc; ++i) {
@@ -168,10 +170,12 @@ int main(int argc, char** argv) {
             long maximum;
             const char* wanted;
         };
-        const Number numbers[] = {{"--port-web", &webPort, 65535, "a port from 0 to 65535"},
-                                  {"--port-game", &gamePort, 65535, "a port from 0 to 65535"},
-                                  {"--bots", &botCount, 8, "a number from 0 to 8"},
-                                  {"--seed", &seed, 0x7fffffff, "a number from 0 to 2147483647"}};
+        const Number numbers[] = {
+            {"--port-web", &webPort, 65535, "a port from 0 to 65535"},
+            {"--port-game", &gamePort, 65535, "a port from 0 to 65535"},
+            {"--bots", &botCount, 8, "a number from 0 to 8"},
+            {"--seed", &seed, 0x7fffffff, "a number from 0 to 2147483647"},
+            {"--ranked-bot-wait", &rankedBotWait, 3600, "a number of seconds from 0 to 3600"}};
         const Number* number = nullptr;
         for (const Number& n : numbers)
             if (option == n.name) number = &n;
@@ -213,12 +217,14 @@ int main(int argc, char** argv) {
     standin::GameServerOptions options;
     options.sample = sample.Value();
     // A player alone in the ranked queue meets a bot of its own after a while.
-    options.wantsRankedBot = [&] {
-        auto bot = std::make_unique<standin::Bot>(accounts, log, botsMade++,
-                                                  static_cast<uint32_t>(seed), sample.Value());
-        bot->PlayRanked();
-        if (bot->Start(gamePortBound)) bots.push_back(std::move(bot));
-    };
+    options.rankedBotWait = static_cast<double>(rankedBotWait);
+    if (rankedBotWait > 0)
+        options.wantsRankedBot = [&] {
+            auto bot = std::make_unique<standin::Bot>(accounts, log, botsMade++,
+                                                      static_cast<uint32_t>(seed), sample.Value());
+            bot->PlayRanked();
+            if (bot->Start(gamePortBound)) bots.push_back(std::move(bot));
+        };
     standin::GameServer game(accounts, log, options);
     if (!game.Start(static_cast<int>(gamePort))) {
         std::fprintf(stderr, "arena-standin: cannot serve the game on 127.0.0.1:%ld\n", gamePort);

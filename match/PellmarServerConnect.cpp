@@ -36,6 +36,8 @@ void ButtonSound() {
 }  // namespace
 
 void PellmarServerConnect::Request(std::function<void()> /*onConnectSucess*/) {
+    // A second press while one connection is on its way would start another over it.
+    if (connecting_) return;
     StaticComponents* hub = Hub();
     const std::vector<HostObject> none;
     const std::vector<HostObject>& groups = hub && hub->Orvane() ? hub->Orvane()->Host() : none;

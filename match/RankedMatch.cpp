@@ -25,7 +25,7 @@ std::string T(const char* key) {
 
 void RankedMatch::RequestRankedMatch() {
     FlexibleWindow* dialog = FlexibleWindow::Instance();
-    if (!dialog) return;
+    if (!dialog || state_ == State::Waiting || state_ == State::Cancelling) return;
     state_ = State::Waiting;
     Handle<RankedMatch> self(this);
     dialog->RequestNotice(T("connectingTittle"), T("waitingForOpponents"), nullptr, [self] {

@@ -183,6 +183,26 @@ TEST_F(ConnectWindowsTest, TheServerListShowsOneRowAHostAndItsRowConnectsToThePl
     EXPECT_EQ(server->Hellos().size(), 1u);
 }
 
+TEST_F(ConnectWindowsTest, TheLobbysChatAndRoomButtonsFollowTheConnection) {
+    OpenMenuWithTheServer();
+    // Signed in, the menu scene opens on the lobby.
+    StaticComponents::instance->ConnectedToAccount = true;
+    LoadScene("Main");
+    ASSERT_TRUE(RunUntil([&] { return LobbyManager::instance.Get() != nullptr; }));
+    engine().RunFor(1.0);
+    if (Dialog() && Dialog()->IsOpenned) Dialog()->Close(nullptr);
+    engine().RunFor(0.6);
+    LobbyManager* lobby = LobbyManager::instance.Get();
+    EXPECT_FALSE(lobby->buttonRoom->interactable);
+    EXPECT_FALSE(lobby->buttonChat->interactable);
+    OpenPlayWindow();
+    EXPECT_TRUE(lobby->buttonRoom->interactable);
+    EXPECT_TRUE(lobby->buttonChat->interactable);
+    ASSERT_TRUE(UI::Click(GridButton(T("disconnect"))->gameObject));
+    ASSERT_TRUE(RunUntil([&] { return !lobby->buttonRoom->interactable; }));
+    EXPECT_FALSE(lobby->buttonChat->interactable);
+}
+
 TEST_F(ConnectWindowsTest, EveryConnectFailureEndsInANoticeThePlayerCanClose) {
     struct Case {
         const char* name;

@@ -599,6 +599,8 @@ void GameServer::CreateRoom(Session& session, const NetArgs& a) {
 
 void GameServer::JoinRoom(Session& session, Room& room) {
     if (session.roomId == room.id) return;
+    // A player who enters a room of its own choosing waits in the ranked queue no more.
+    CancelRanked(session);
     Leave(session, false);
     session.roomId = room.id;
     room.members.push_back(&session);

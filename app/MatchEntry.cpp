@@ -1,5 +1,6 @@
 #include "app/MatchEntry.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "appearance/SlotManager.h"
@@ -19,10 +20,8 @@
 #include "core/UserTechniqueInventory.h"
 #include "fighters/BasePlayerInstance.h"
 #include "match/ArenaAssembly.h"
-#include "match/CreateRoomData.h"
 #include "match/NetworkClient.h"
 #include "match/Room.h"
-#include "match/RoomProps.h"
 #include "platform/content/Json.h"
 #include "platform/content/ShownText.h"
 #include "platform/engine/Engine.h"
@@ -75,9 +74,7 @@ const char* MatchEntry::Name(Step step) {
         case Step::Queue:
             return "ranked queue";
         case Step::ListRooms:
-            return "room list";
-        case Step::JoinRoom:
-            return "join";
+            return "rooms";
         case Step::JoinGroup:
             return "enter the match";
         case Step::Spawn:
@@ -228,11 +225,22 @@ void MatchEntry::Update() {
     StaticComponents* hub = Hub();
     NetworkClient* network = hub ? hub->networkClient : nullptr;
     if (!network) return Fail("the service hub is gone");
-    if (step_ == Step::Choose) {
-        Choose();
-    } else if (step_ == Step::Queue) {
-        Queue();
-    } else if (step_ == Step::JoinGroup && network->IsPlaying) {
+    const double now = platform::Time::TimeSinceStart();
+    if (step_ == Step::Choose) Choose();
+    if (step_ == Step::Queue) Queue();
+    if (step_ == Step::ListRooms ||
+        (step_ == Step::JoinGroup && pickRoom && !network->IsPlaying && road == Road::Arena)) {
+        rooms_.pick = pickRoom;
+        if (!rooms_.Act(now)) return Fail(rooms_.Failure());
+        if (step_ == Step::ListRooms && rooms_.Chosen()) {
+            expectedOpponents_ = rooms_.chosenPlayers;
+            Begin(Step::JoinGroup);
+        }
+    }
+    if (step_ == Step::JoinGroup && network->IsPlaying) {
+        // A room the player chose: the others in it are those the server counted besides them.
+        if (!pickRoom && road == Road::Arena)
+            expectedOpponents_ = std::max(0, network->roomData.roomCurrentPlayers - 1);
         Pass("in the match of room " + std::to_string(network->roomData.groupID) +
              " (joined its group)");
         Spawn();
@@ -242,11 +250,14 @@ void MatchEntry::Update() {
         if (onSpawned) onSpawned();
         return;
     }
-    // The character windows wait for the player.
+    // The character windows, and the rooms when the player chooses, wait for the player.
     if (step_ == Step::Character) return;
+    if (!pickRoom && (step_ == Step::ListRooms || step_ == Step::JoinGroup) &&
+        platform::SceneManager::GetActiveScene().name != NetworkClient::kArenaScene)
+        return;
     // Finding an opponent takes as long as other players take to come.
     const double limit = step_ == Step::Queue ? queueTimeout : stepTimeout;
-    if (!Spawned() && !Failed() && platform::Time::TimeSinceStart() - stepStarted_ > limit)
+    if (!Spawned() && !Failed() && now - stepStarted_ > limit)
         Fail("no answer within " + std::to_string(static_cast<int>(limit)) + " s");
 }
 
@@ -398,9 +409,7 @@ std::string MatchEntry::AccountSummary() const {
 
 void MatchEntry::Connect() {
     // Connected by the lobby's play window (or back from a match on the same connection).
-    if (Hub()->networkClient->IsConnected()) {
-        return Begin(Step::Choose);
-    }
+    if (Hub()->networkClient->IsConnected()) return Begin(Step::Choose);
     const auto& groups = Hub()->Orvane()->Host();
     if (groups.empty() || groups.front().hostList.empty())
         return Fail("the configuration lists no game server");
@@ -414,7 +423,7 @@ void MatchEntry::Connect() {
             if (!entry || entry->step_ != Step::Connect) return;
             entry->Pass("connected to the game server at " + host.ipToConnect + ":" +
                         std::to_string(host.port));
-            entry->ListRooms();
+            entry->OpenRooms();
         },
         [self] {
             if (MatchEntry* entry = self.Get())
@@ -426,7 +435,7 @@ void MatchEntry::Choose() {
     FlexibleWindow* dialog = FlexibleWindow::instance.Get();
     if (!dialog || !dialog->IsOpenned || dialog->OnAnimation) {
         // Without the play window (closed already, or never opened) the room road goes on.
-        if (road == Road::Arena && (!dialog || !dialog->OnAnimation)) ListRooms();
+        if (road == Road::Arena && (!dialog || !dialog->OnAnimation)) OpenRooms();
         return;
     }
     platform::Button* versus = nullptr;
@@ -440,8 +449,8 @@ void MatchEntry::Choose() {
     if (!versus || !close) return Fail("the play window is not open");
     if (road == Road::Arena) {
         if (!platform::UI::Click(close->gameObject)) return;
-        Pass("closed the play window: the room \"" + std::string(kRoomName) + "\" follows");
-        return ListRooms();
+        Pass("closed the play window: the rooms follow");
+        return OpenRooms();
     }
     if (!platform::UI::Click(versus->gameObject)) return;
     Pass("play window: pressed \"Versus\"");
@@ -467,56 +476,13 @@ void MatchEntry::Queue() {
     }
 }
 
-void MatchEntry::ListRooms() {
+void MatchEntry::OpenRooms() {
     Begin(Step::ListRooms);
-    platform::Handle<MatchEntry> self(this);
-    Hub()->networkClient->GetRoomData(
-        "Open",
-        [self](const std::string& list) {
-            MatchEntry* entry = self.Get();
-            if (entry && entry->step_ == Step::ListRooms) entry->OnRoomList(list);
-        },
-        std::nullopt);
-}
-
-void MatchEntry::OnRoomList(const std::string& list) {
-    NetworkClient* network = Hub()->networkClient;
-    network->onRequestData = nullptr;
-    std::vector<RoomProps> rooms;
-    if (!list.empty()) {
-        auto read = platform::FromJsonText<std::vector<RoomProps>>(list, "the room list");
-        if (!read) return Fail(read.ErrorMessage());
-        rooms = std::move(read.Value());
-    }
-    Pass("room list: " + std::to_string(rooms.size()) + " open room(s)");
-    Begin(Step::JoinRoom);
-    platform::Handle<MatchEntry> self(this);
-    auto refused = [self](const std::string& error) {
-        if (MatchEntry* entry = self.Get())
-            entry->Fail("the server said: " + platform::ShownText(error));
-    };
-    for (const RoomProps& room : rooms) {
-        if (room.roomName == kRoomName && room.roomCurrentPlayers < room.roomMaxPlayers) {
-            Pass("joining room " + std::to_string(room.groupID) + " \"" + kRoomName + "\" (" +
-                 std::to_string(room.roomCurrentPlayers) + "/" +
-                 std::to_string(room.roomMaxPlayers) + ")");
-            expectedOpponents_ = room.roomCurrentPlayers;
-            network->ConnectRoom(room.groupID, "", refused);
-            Begin(Step::JoinGroup);
-            return;
-        }
-    }
-    const MapList& maps = Hub()->Orvane()->Maps();
-    if (maps.mapList.empty() || maps.mapList.front().maps.empty())
-        return Fail("no room to join and no map to open one on");
-    CreateRoomData room;
-    room.map = maps.mapList.front().maps.front();
-    room.name = kRoomName;
-    room.playerCount = 4;
-    Pass(std::string("no room \"") + kRoomName + "\" to join: opening it");
-    network->onConnectRoomFail = refused;
-    network->CreateRoom(room);
-    Begin(Step::JoinGroup);
+    // The lobby's room button follows the connection made here.
+    if (LobbyManager* lobby = LobbyManager::instance.Get()) lobby->TellConnectionState();
+    rooms_ = RoomChoice();
+    rooms_.pick = pickRoom;
+    rooms_.onProgress = [this](const std::string& line) { Pass(line); };
 }
 
 void MatchEntry::Spawn() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/RoomChoice.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Event.h"
 
@@ -16,16 +17,16 @@ struct CustomCharacter;
 // rest of the account (owned characters, skins and items, the catalogues), the character (the slot
 // last played; on the first run the first one is made in the slot creation windows, as the title
 // menu would), the game server (connected by the lobby's play window, else here), then one of two
-// roads. The room road closes the play window, lists the open rooms, joins "Arena" (or opens it),
-// enters its match and spawns the selected character; the versus road presses "Versus" in the play
-// window, waits in the ranked queue until the server puts it into a ranked room and the match
-// spawns its fighter. Each step reports one line; a step that fails or runs out of time ends the
-// entry, naming the step (the character windows wait for the player as long as they take). The
-// scripted match and the window's play both start this way.
+// roads. The room road closes the play window and goes through the room windows (the lobby's
+// "Rooms", the browser, and the room "Arena" joined there, or made through the creation form; or
+// the room the player picks), enters its match and spawns the selected character; the versus road
+// presses "Versus" in the play window, waits in the ranked queue until the server puts it into a
+// ranked room and the match spawns its fighter. Each step reports one line; a step that fails or
+// runs out of time ends the entry, naming the step (the character windows, the ranked queue and a
+// player's own choice of room wait as long as they take). The scripted match and the window's play
+// both start this way.
 class MatchEntry : public platform::Behaviour {
 public:
-    static constexpr const char* kRoomName = "Arena";
-
     enum class Road { Arena, Versus };
     enum class Step {
         SignIn,
@@ -35,7 +36,6 @@ public:
         Choose,
         Queue,
         ListRooms,
-        JoinRoom,
         JoinGroup,
         Spawn,
         Spawned,
@@ -60,6 +60,9 @@ public:
     // downloads.
     bool fromLobby = false;
     Road road = Road::Arena;
+    // The entry picks the room in the browser itself (the scripted player, the window's
+    // click-through); else the player does.
+    bool pickRoom = false;
 
     // After the lobby's play has brought up the play window: a kept entry of this player down
     // `road`. One entry at a time: while one runs or plays, it is the one returned; one that failed
@@ -120,13 +123,14 @@ private:
     // presses "Versus".
     void Choose();
     void Queue();
-    void ListRooms();
-    void OnRoomList(const std::string& list);
+    // The room windows, from the lobby's "Rooms".
+    void OpenRooms();
     void Spawn();
 
     void OnDisconnected(int reason);
 
     Step step_ = Step::SignIn;
+    RoomChoice rooms_;
     platform::EventToken disconnectedToken_;
     bool listening_ = false;
     double stepStarted_ = 0;

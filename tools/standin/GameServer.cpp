@@ -25,6 +25,13 @@ constexpr size_t kBadLimit = 16;
 constexpr double kBadWindow = 10;
 // An outfit holds a piece or two of each of its few dozen item types.
 constexpr size_t kMostOutfitPieces = 64;
+// The room form's rules: a name of 4 to 12 characters, no password or one of 3 to 10, at least
+// two players; Beginners rooms take accounts up to level 25.
+constexpr size_t kRoomNameMin = 4, kRoomNameMax = 12;
+constexpr size_t kRoomPasswordMin = 3, kRoomPasswordMax = 10;
+constexpr int kFewestPlayers = 2;
+constexpr int kBeginnersMode = 1;
+constexpr int kBeginnersLevel = 25;
 
 bool Typed(const NetArgs& args, std::initializer_list<NetType> types) {
     if (args.size() != types.size()) return false;
@@ -78,22 +85,24 @@ const Relay kRelays[] = {
 };
 
 // Room calls the stand-in accepts and has nothing to answer to (tiles, gadgets, healers and the
-// ranked sequence are not simulated).
+// ranked rounds are not simulated).
 const Relay kQuietRoomCalls[] = {
-    {rpc::OnTileCollider, {S}, "", To::Copies},  {rpc::OnMobDamage, {I, B, V2}, "", To::Copies},
-    {rpc::NPCHealing, {I}, "", To::Copies},      {rpc::ReadyToRankedMode, {B}, "", To::Copies},
-    {rpc::OnIntroComplete, {B}, "", To::Copies}, {rpc::OnExitRoundMessage, {B}, "", To::Copies},
-    {rpc::OnUserDestroyed, {B}, "", To::Copies}, {rpc::RequestScoreOnServer, {B}, "", To::Copies},
-    {rpc::CheckForWinner, {B}, "", To::Copies},  {rpc::OnGetGadget, {I, I}, "", To::Copies},
+    {rpc::OnTileCollider, {S}, "", To::Copies},
+    {rpc::OnMobDamage, {I, B, V2}, "", To::Copies},
+    {rpc::NPCHealing, {I}, "", To::Copies},
+    {rpc::OnIntroComplete, {B}, "", To::Copies},
+    {rpc::OnExitRoundMessage, {B}, "", To::Copies},
+    {rpc::OnUserDestroyed, {B}, "", To::Copies},
+    {rpc::RequestScoreOnServer, {B}, "", To::Copies},
+    {rpc::CheckForWinner, {B}, "", To::Copies},
+    {rpc::OnGetGadget, {I, I}, "", To::Copies},
 };
 
-// Connection calls accepted without an answer: the walkable lobby, dimensions, the ranked queue,
-// guild announcements and developer keys are not simulated.
+// Connection calls accepted without an answer: dimensions, guild announcements and developer keys
+// are not simulated.
 const Relay kQuietConnectionCalls[] = {
     {rpc::OnConnectToLobby, {I}, "", To::Copies},
-    {rpc::ConnectOnLobby, {I}, "", To::Copies},
     {rpc::ConnectOnAnotherDimension, {S, I}, "", To::Copies},
-    {rpc::RequestRankedMatch, {I}, "", To::Copies},
     {rpc::OnRequestFailResult, {B}, "", To::Copies},
     {rpc::OnPlayerJoinClan, {S}, "", To::Copies},
     {rpc::OnPlayerLeaveClan, {S}, "", To::Copies},
@@ -308,6 +317,7 @@ void GameServer::HandleHello(Session& session, const net::Hello& hello) {
     // The account's name, not the one the client claims.
     session.nickname = account->nickname;
     session.guild = ValidText(v[6].String(), 0, 32) ? v[6].String() : "";
+    session.level = account->level;
     Send(session, net::Welcome{net::kProtocolVersion, 0, now_, session.playerId});
     SendCall(session, net::kConnectionViewId, rpc::ConectadoComSucesso, {int32_t{1}});
     log_.Write("login: " + session.nickname);
@@ -323,6 +333,7 @@ bool GameServer::HandleConnectionCall(Session& session, const net::Call& call) {
         if (!ReadMapFilter(a[0].String(), maps, anyMap)) return false;
         std::string list = "[";
         for (const auto& [id, room] : rooms_) {
+            if (room.ranked || room.lobby) continue;
             bool wanted = m == rpc::OpenServerList      ? room.password.empty()
                           : m == rpc::PrivateServerList ? !room.password.empty()
                                                         : false;  // no betting rooms
@@ -343,13 +354,8 @@ bool GameServer::HandleConnectionCall(Session& session, const net::Call& call) {
     if (m == rpc::ConnectRoom) {
         if (!Typed(a, {I, S})) return false;
         auto it = rooms_.find(a[0].Int());
-        std::string refusal;
-        if (it == rooms_.end())
-            refusal = "room not found";
-        else if (it->second.password != a[1].String())
-            refusal = "wrong password";
-        else if (static_cast<int>(it->second.members.size()) >= it->second.capacity)
-            refusal = "room is full";
+        std::string refusal =
+            it == rooms_.end() ? "room not found" : JoinRefusal(session, it->second, a[1].String());
         if (!refusal.empty()) {
             log_.Write("join refused: " + session.nickname + ", " + refusal);
             SendCall(session, net::kConnectionViewId, rpc::Error, {refusal});
@@ -361,12 +367,22 @@ bool GameServer::HandleConnectionCall(Session& session, const net::Call& call) {
     if (m == rpc::ConnectFirstRoom) {
         if (!Typed(a, {I})) return false;
         for (auto& [id, room] : rooms_) {
-            if (room.password.empty() && static_cast<int>(room.members.size()) < room.capacity) {
+            if (JoinRefusal(session, room, "").empty()) {
                 JoinRoom(session, room);
                 return true;
             }
         }
         SendCall(session, net::kConnectionViewId, rpc::Error, {"no open room"});
+        return true;
+    }
+    if (m == rpc::ConnectOnLobby) {
+        if (!Typed(a, {I})) return false;
+        ConnectOnLobby(session);
+        return true;
+    }
+    if (m == rpc::RequestRankedMatch) {
+        if (!Typed(a, {I})) return false;
+        QueueRanked(session, a[0].Int());
         return true;
     }
     if (m == rpc::JoinPlayerToGroup) {
@@ -395,6 +411,7 @@ bool GameServer::HandleConnectionCall(Session& session, const net::Call& call) {
         return true;
     }
     if (m == rpc::OnCancelRankedMatch && Typed(a, {B})) {
+        CancelRanked(session);
         SendCall(session, net::kConnectionViewId, rpc::OnCancelRankedMatch, {true});
         return true;
     }
@@ -477,6 +494,11 @@ bool GameServer::HandleRoomCall(Session& session, Room& room, const net::Call& c
                      {session.nickname, session.nickname, "", a[0], int32_t{0}, id, int32_t{0}});
         return true;
     }
+    if (m == rpc::ReadyToRankedMode) {
+        if (!Typed(a, {B})) return false;
+        ReadyToRankedMode(session, room);
+        return true;
+    }
     if (const Relay* quiet = FindRelay(kQuietRoomCalls, m)) return Typed(a, quiet->types);
     return false;
 }
@@ -540,17 +562,27 @@ bool GameServer::HandleState(Session& session, const net::State& state) {
 }
 
 void GameServer::CreateRoom(Session& session, const NetArgs& a) {
+    // Name, password, map id, players, teams, ignore attributes, direct transformation, gadgets,
+    // game mode, map variant.
+    const auto& maps = options_.sample->mapCapacities;
+    auto map = maps.find(a[2].Int());
+    const int variant = a[9].Int();
+    const bool knownVariant =
+        map != maps.end() && variant >= 0 && variant < static_cast<int>(map->second.size());
     std::string refusal;
-    if (!ValidText(a[0].String(), 1, 32))
-        refusal = "a room name is 1 to 32 plain characters";
-    else if (!ValidText(a[1].String(), 0, 32))
-        refusal = "a password is up to 32 plain characters";
-    else if (a[3].Int() < 1 || a[3].Int() > 16)
-        refusal = "a room holds 1 to 16 players";
+    if (!ValidText(a[0].String(), kRoomNameMin, kRoomNameMax))
+        refusal = "a room name is 4 to 12 plain characters";
+    else if (!a[1].String().empty() &&
+             !ValidText(a[1].String(), kRoomPasswordMin, kRoomPasswordMax))
+        refusal = "a room password is 3 to 10 plain characters, or none";
     else if (a[8].Int() < 0 || a[8].Int() > 4)
         refusal = "unknown game mode";
-    else if (a[2].Int() < 0 || a[9].Int() < 0)
+    else if (!knownVariant)
         refusal = "unknown map";
+    else if (a[3].Int() < kFewestPlayers || a[3].Int() > map->second[variant])
+        refusal = "this map holds 2 to " + std::to_string(map->second[variant]) + " players";
+    else if (a[8].Int() == kBeginnersMode && session.level > kBeginnersLevel)
+        refusal = "Beginners rooms are for levels up to 25";
     else if (static_cast<int>(rooms_.size()) >= options_.maxRooms)
         refusal = "too many rooms";
     if (!refusal.empty()) {
@@ -579,14 +611,27 @@ void GameServer::CreateRoom(Session& session, const NetArgs& a) {
 
 void GameServer::JoinRoom(Session& session, Room& room) {
     if (session.roomId == room.id) return;
+    // A player who enters a room of its own choosing waits in the ranked queue no more.
+    CancelRanked(session);
     Leave(session, false);
     session.roomId = room.id;
     room.members.push_back(&session);
     int index = static_cast<int>(room.members.size()) - 1;
     Vector2 spawn{-4.0f + 2.0f * static_cast<float>(index % 5), 1.0f};
     SendCall(session, net::kConnectionViewId, rpc::Vesk_ConnectedToRoom,
-             {RoomRecord(room), false, false, spawn});
+             {RoomRecord(room), room.ranked, room.lobby, spawn});
     log_.Write("joined: " + session.nickname + " entered room " + std::to_string(room.id));
+}
+
+std::string GameServer::JoinRefusal(const Session& session, const Room& room,
+                                    const std::string& password) const {
+    // The walkable lobby and ranked rooms are entered only through their own calls.
+    if (room.ranked || room.lobby) return "room not found";
+    if (room.password != password) return "wrong password";
+    if (static_cast<int>(room.members.size()) >= room.capacity) return "room is full";
+    if (room.gameMode == kBeginnersMode && session.level > kBeginnersLevel)
+        return "Beginners rooms are for levels up to 25";
+    return "";
 }
 
 void GameServer::JoinGroup(Session& session, Room& room) {
@@ -614,6 +659,8 @@ void GameServer::Leave(Session& session, bool answer) {
         if (room->members.empty()) {
             log_.Write("room closed: " + std::to_string(room->id));
             rooms_.erase(room->id);
+        } else if (room->ranked) {
+            OnRankedMemberLeft(*room);
         }
     }
     session.roomId = 0;
@@ -734,6 +781,7 @@ void GameServer::RemoveFighter(Session& session, Room& room) {
 }
 
 void GameServer::RunTimers() {
+    RunRankedQueue();
     std::vector<ENetPeer*> late;
     for (auto& [peer, session] : sessions_) {
         if (!session->welcomed && now_ - session->connectedAt > options_.handshakeTimeout) {
@@ -773,9 +821,10 @@ std::vector<GameServer::Session*> GameServer::GroupOf(Room& room, const Session*
 }
 
 std::string GameServer::RoomRecord(const Room& room) const {
-    // Passwords stay on the server: a protected room shows a mark, never its password.
+    // Passwords stay on the server: a protected room says so with "HP", and "P" stays empty.
     nlohmann::json record = {{"N", room.name},
-                             {"P", room.password.empty() ? "" : "*"},
+                             {"P", ""},
+                             {"HP", !room.password.empty()},
                              {"M", room.mapId},
                              {"ID", room.id},
                              {"MP", room.capacity},

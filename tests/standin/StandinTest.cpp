@@ -698,14 +698,14 @@ TEST_F(StandinTest, LeavingTakesTheFighterAwayFromTheOthers) {
 
 }  // namespace
 
-// Bob's slot chose no levels: the stand-in gives him his race's line (two levels). The server
+// Bob's slot chose no levels: the stand-in gives him his race's line (three levels). The server
 // moves him along them and tells everyone; a change past either end is refused without an
 // answer, and so is a direct transformation in a room without the option.
 TEST_F(StandinTest, TransformationsMoveAlongTheOwnedLevelsAndRefusalsGoUnanswered) {
     bobLevels = "[0]";
     bobRace = 1;
     BothInARoomWithFighters();
-    EXPECT_EQ(bob.Creates()[2].initialValues[7].String(), "[0,1]");
+    EXPECT_EQ(bob.Creates()[2].initialValues[7].String(), "[0,1,2]");
     auto answers = [&] { return bob.CallsNamed("OnRequestTransformation").size(); };
     bob.SendCall(bobFighter, "UpdateTransformation", {false});
     ASSERT_TRUE(RunUntil([&] {
@@ -717,13 +717,15 @@ TEST_F(StandinTest, TransformationsMoveAlongTheOwnedLevelsAndRefusalsGoUnanswere
     EXPECT_EQ(inbox.Named(bobFighter, "OnRequestTransformation")[0].args,
               (NetArgs{int32_t{1}, "[]"}));
     bob.SendCall(bobFighter, "UpdateTransformation", {true});
+    ASSERT_TRUE(RunUntil([&] { return Count(bobFighter, "OnRequestTransformation") == 2; }));
+    bob.SendCall(bobFighter, "UpdateTransformation", {true});
     ASSERT_TRUE(RunUntil([&] {
         return log.Contains("transformation refused: Bob, the fighter is at its last level");
     }));
     bob.SendCall(bobFighter, "UpdateTransformation", {false});
-    ASSERT_TRUE(RunUntil([&] { return Count(bobFighter, "OnRequestTransformation") == 2; }));
-    EXPECT_EQ(inbox.Named(bobFighter, "OnRequestTransformation")[1].args[0].Int(), 0);
-    EXPECT_EQ(answers(), 2u);
+    ASSERT_TRUE(RunUntil([&] { return Count(bobFighter, "OnRequestTransformation") == 3; }));
+    EXPECT_EQ(inbox.Named(bobFighter, "OnRequestTransformation")[2].args[0].Int(), 1);
+    EXPECT_EQ(answers(), 3u);
 
     bob.SendCall(bobFighter, "RequestPropertyTransformation", {int32_t{0}});
     ASSERT_TRUE(RunUntil([&] {
@@ -753,8 +755,7 @@ TEST_F(StandinTest, StandCallsReachTheCopiesOnlyForAKnownCompanionThatIsOut) {
     // A relayed call after them: what was going to arrive has.
     bob.SendCall(bobFighter, "Flip", {int32_t{1}});
     ASSERT_TRUE(RunUntil([&] { return Count(bobFighter, "OnFlipNetwork") == 1; }));
-}));
-EXPECT_EQ(Count(bobFighter, "OnSetStandPos"), 1u) << "only the move while the stand was out";
-EXPECT_EQ(Count(bobFighter, "OnRequestStand"), 1u);
-EXPECT_TRUE(bob.CallsNamed("OnRequestStand").empty()) << "the owner is not sent its own";
+    EXPECT_EQ(Count(bobFighter, "OnSetStandPos"), 1u) << "only the move while the stand was out";
+    EXPECT_EQ(Count(bobFighter, "OnRequestStand"), 1u);
+    EXPECT_TRUE(bob.CallsNamed("OnRequestStand").empty()) << "the owner is not sent its own";
 }

@@ -54,6 +54,7 @@ void ArenaFighterTest::EnterArena(const NetArgs& values) {
     server->OnWelcome([](LoopbackGameServer& s) { s.SendCall(1, "ConectadoComSucesso", {3}); });
     LoadScene("Main");
     ASSERT_TRUE(ConnectHub(server->Port()));
+    if (inTheMenus) inTheMenus();
     server->SendCall(1, "Vesk_ConnectedToRoom", {kFreeRoom, false, false, Vector2{-12, 1}});
     ASSERT_TRUE(engine().RunUntil([] {
         return SceneManager::GetActiveScene().name == "Multiplayer" && MapController::instance;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/net/NetValue.h"
@@ -30,6 +31,9 @@ protected:
     std::string LogText() const;
 
     static PlayerInstance* OwnFighter();
+
+    // What the player set in the menus before the match, run once the service hub is up.
+    std::function<void()> inTheMenus;
 
     LogCapture log;
     LoopbackGameServer* server = nullptr;

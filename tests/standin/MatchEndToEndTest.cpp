@@ -75,6 +75,9 @@ TEST(MatchEndToEnd, TheScriptedPlayerWalksJumpsCastsHitsTheBotAndIsHitByItsShotT
              "match: charged its energy to",
              "match: cast its first technique",
              "match: struck in melee",
+             "match: charged its soul points to 10.0: the transformation is offered",
+             "match: transformed: level 1",
+             "match: called its stand companion: Aster",
              "match: sees Bot1's fighter move: x ",
              "match: sees Bot1's fighter hit: health",
              "match: sees Bot1's technique fly: x ",
@@ -85,6 +88,9 @@ TEST(MatchEndToEnd, TheScriptedPlayerWalksJumpsCastsHitsTheBotAndIsHitByItsShotT
              "match: dashed: x ",
              "match: left the match",
              "match: disconnected; the scripted match is complete"}));
+        // The slot's companion is the stand it calls.
+        EXPECT_TRUE(InOrder(client.Output(), {"match: equipped the companion Aster for its stand",
+                                              "match: spawned: the own fighter is created"}));
         // The bot dashes now and then while someone is there to see it.
         EXPECT_TRUE(InOrder(client.Output(),
                             {"match: sees the opponents' fighters: Bot1",
@@ -106,6 +112,11 @@ TEST(MatchEndToEnd, TheScriptedPlayerWalksJumpsCastsHitsTheBotAndIsHitByItsShotT
     EXPECT_TRUE(InOrder(
         log, {"standin: fighter created: alice01 as 1002", "standin: cast: alice01 technique ",
               "standin: melee: alice01 strikes CO1", "standin: left: alice01 left room 1"}));
+    // The server moves the fighter up its line and tells the bot's client of the stand.
+    EXPECT_TRUE(InOrder(
+        log,
+        {"standin: melee: alice01 strikes CO1", "standin: transformation: alice01 to level 1",
+         "standin: stand: alice01 calls companion 9001", "standin: left: alice01 left room 1"}));
     // The bot reports the first of them that met it (the cast, or else a blow), and the server
     // prices it.
     EXPECT_TRUE(InOrder(log, {"standin: cast: alice01 technique ", "standin: bot Bot1: reports a ",
@@ -202,10 +213,23 @@ TEST(MatchEndToEnd, TwoPlayersEachSeeTheOthersFighterAndShotsCreatedMovingAndHit
          "match: sees alice01's fighter hit: health", "match: sees alice01's technique fly: x ",
          "match: hit by alice01's technique at x ", "match: hit: health", "match: left the match",
          "match: disconnected"}));
-    // Each sees the other's dash on its copy.
+    // Each sees the other's dash, transformation and stand on its copy.
     EXPECT_TRUE(
         InOrder(alice.Output(), {"match: sees bobby01's fighter dash at x ", "match: left"}));
     EXPECT_TRUE(InOrder(bob.Output(), {"match: sees alice01's fighter dash at x ", "match: left"}));
+    for (const auto& [client, other] : {std::pair{&alice, "bobby01"}, std::pair{&bob, "alice01"}}) {
+        SCOPED_TRACE(other);
+        const std::string name = other;
+        EXPECT_TRUE(
+            InOrder(client->Output(), {"match: transformed: level 1",
+                                       "match: called its stand companion: Aster", "match: left"}));
+        EXPECT_TRUE(
+            InOrder(client->Output(),
+                    {"match: sees " + name + "'s fighter transform: level 1", "match: left"}));
+        EXPECT_TRUE(InOrder(
+            client->Output(),
+            {"match: sees " + name + "'s stand companion beside its fighter", "match: left"}));
+    }
     EXPECT_TRUE(OnlyWaitingSeamsUnconnected(alice.Output()));
     EXPECT_TRUE(OnlyWaitingSeamsUnconnected(bob.Output()));
     EXPECT_TRUE(standin.WaitFor("standin: room closed: 1")) << standin.Output();

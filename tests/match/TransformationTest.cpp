@@ -15,6 +15,7 @@
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerCharging.h"
 #include "fighters/ControllerCombat.h"
+#include "fighters/ControllerMovement.h"
 #include "fighters/ControllerTransform.h"
 #include "fighters/ControllerTransformation.h"
 #include "fighters/OpponentController.h"
@@ -308,6 +309,37 @@ TEST_F(TransformationTest, AFighterKilledInTheSequenceKeepsItsLook) {
     EXPECT_FALSE(fighter->OnTransformation);
     EXPECT_FALSE(fighter->ControllerCharging()->AuraEnabled());
     EXPECT_FALSE(AuraCalls().back());
+}
+
+// A direct transformation (a mission's) bypasses the levels: the fighter stops, plays the sequence
+// into the direct look and tells the server; the server's reset plays it back to the level's look.
+// One the game settings lack changes nothing.
+TEST_F(TransformationTest, ADirectTransformationAndItsResetPlayTheSequence) {
+    Enter("[0,1,2]", 1);
+    ASSERT_EQ(HairColour(*fighter), 3);
+    PlayerConfiguration* configuration = fighter->Configuration();
+    configuration->DirectTransformation(9);
+    EXPECT_TRUE(log.Has("TransformationProperty is null: direct transformation 9"));
+    EXPECT_FALSE(fighter->OnTransformation);
+
+    Input::PressKey(KeyCode::D);
+    Frames(5);
+    ASSERT_EQ(fighter->ControllerMovement()->Direction(), 1);
+    configuration->DirectTransformation(0);
+    EXPECT_EQ(fighter->ControllerMovement()->Direction(), 0) << "it stops walking";
+    Input::ReleaseKey(KeyCode::D);
+    EXPECT_TRUE(Stage()->OnOverrideTransformation);
+    EXPECT_TRUE(fighter->OnTransformation);
+    ASSERT_TRUE(engine().RunUntil([&] { return Sent("RequestPropertyTransformation") == 1; }));
+    EXPECT_EQ(server->CallsNamed("RequestPropertyTransformation")[0].args[0].Int(), 0);
+    ASSERT_TRUE(engine().RunUntil([&] { return !fighter->OnTransformation; }, 2));
+    EXPECT_EQ(HairColour(*fighter), 4);
+
+    server->SendCall(kOwnView, "OnResetPropertyTransformation", {"[]"});
+    ASSERT_TRUE(engine().RunUntil([&] { return fighter->OnTransformation; }));
+    ASSERT_TRUE(engine().RunUntil([&] { return !fighter->OnTransformation; }, 2));
+    EXPECT_FALSE(Stage()->OnOverrideTransformation);
+    EXPECT_EQ(HairColour(*fighter), 3);
 }
 
 // A copy shows the owner's new level 0.66 s after the answer (at once while the arena starts

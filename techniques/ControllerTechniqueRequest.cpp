@@ -179,7 +179,8 @@ int ControllerTechnique::GetTechniqueAlternativeColor() {
 }
 
 int ControllerTechnique::CurrentTransformation() const {
-    const ControllerTransformation* stage = _instance ? _instance->TransformationController() : nullptr;
+    const ControllerTransformation* stage =
+        _instance ? _instance->TransformationController() : nullptr;
     return stage ? stage->currentTransformation : 0;
 }
 
@@ -189,7 +190,8 @@ std::vector<int> ControllerTechnique::GetTechniqueColor() {
     // The level's own colours join the candidates at the levels the renderer names.
     std::vector<const std::vector<int>*> candidates{&techniqueObject.colorData};
     const int level = CurrentTransformation();
-    const ControllerTransformation* stage = _instance ? _instance->TransformationController() : nullptr;
+    const ControllerTransformation* stage =
+        _instance ? _instance->TransformationController() : nullptr;
     const auto& levels = renderer.overrideColorTransformationIndex;
     if (level > 0 && stage && stage->TransformationProperty() &&
         std::find(levels.begin(), levels.end(), level) != levels.end())

@@ -435,10 +435,13 @@ TEST_F(StandTest, CalledItFightsTheCompanionsMovesAndDismissedTheOwnReturn) {
     EXPECT_EQ(StandPositions(), (std::vector<Vector2>{ControllerCombat::kStandMeleePosition,
                                                       ControllerCombat::kStandRestPosition}));
 
+    Handle<GameObject> standObject(stand->gameObject);
     ASSERT_TRUE(UI::Click(Control("Stand")));
     EXPECT_FALSE(fighter->Configuration()->standEnabled);
     EXPECT_EQ(Stand(*fighter), nullptr);
     EXPECT_FALSE(piece->ActiveInHierarchy()) << "back in the pool";
+    Frames(1);
+    EXPECT_FALSE(standObject) << "each call makes a new stand; the old one goes";
     EXPECT_EQ(combat->MeleeData.size(), ownSteps);
     EXPECT_FLOAT_EQ(combat->meleeDistance, ControllerCombat::BASE_MELEE_DISTANCE);
     ASSERT_TRUE(engine().RunUntil([&] { return Sent("DisposeStand") == 1; }));

@@ -13,6 +13,7 @@
 #include "core/Orvane.h"
 #include "core/StaticComponents.h"
 #include "core/TranslateHandler.h"
+#include "core/UserData.h"
 #include "economy/HyperSoulInventory.h"
 #include "fighters/BasePlayerInstance.h"
 #include "fighters/ControllerAttributes.h"
@@ -251,11 +252,9 @@ void ScriptedMatch::Listen(MatchEntry* entry) {
 void ScriptedMatch::Update() {
     if (Finished()) return;
     if (step_ == Step::Entering) {
+        // As soon as the slot is chosen, well before the match starts and shows its buttons.
+        if (!companionEquipped_) EquipCompanion();
         if (entry_) {
-            // The slot is chosen by the time the game server is asked for.
-            if (!companionEquipped_ && entry_->CurrentStep() >= MatchEntry::Step::Connect &&
-                entry_->CurrentStep() != MatchEntry::Step::Failed)
-                EquipCompanion();
             if (entry_->CurrentStep() == MatchEntry::Step::Character) DriveCharacterWindows();
             return;
         }
@@ -297,7 +296,8 @@ void ScriptedMatch::Update() {
                 if (!fighters.own || !fighters.target)
                     return Fail(Name(step_), "the fighters went away");
                 targetFirstX_ = X(*fighters.target);
-                Begin(Step::Walk);
+                // Transformed, and with its stand out, before it goes near the opponent.
+                Begin(Step::Transform);
                 Play();
             }
             break;
@@ -442,10 +442,12 @@ bool ScriptedMatch::PressControl(const char* name) {
 }
 
 void ScriptedMatch::EquipCompanion() {
-    companionEquipped_ = true;
     StaticComponents* hub = Hub();
     const Orvane* master = hub ? hub->Orvane() : nullptr;
     HyperSoulInventory* companions = HyperSoulInventory::Instance();
+    const UserData* slots = hub ? hub->UserData() : nullptr;
+    if (!slots || !slots->SelectedSlot()) return;
+    companionEquipped_ = true;
     if (!master || master->HyperSoulDatabase().empty() || !companions) return;
     const HyperSoulCharacter& first = master->HyperSoulDatabase().front();
     companions->Equip(first);
@@ -638,7 +640,7 @@ void ScriptedMatch::Play() {
             if (own->OnCombat) {
                 Pass("struck in melee at x " + Shown(X(*own)) + ", " +
                      platform::ShownText(target_) + " at x " + Shown(X(*target)));
-                Begin(Step::Transform);
+                Begin(Step::SeeOpponentMove);
             }
             break;
         case Step::Transform: {
@@ -680,12 +682,14 @@ void ScriptedMatch::Play() {
                 Pass("called its stand companion" + (stand && stand->Property()
                                                          ? ": " + stand->Property()->characterName
                                                          : std::string()));
-                Begin(Step::SeeOpponentMove);
+                Begin(Step::Walk);
                 break;
             }
             if (now >= nextStrike_) {
                 nextStrike_ = now + kRetryEvery;
-                if (!PressControl("Stand"))
+                // While the controls show, a missing stand button is no companion equipped.
+                platform::GameObject* controls = platform::UI::Find("Gameplay UI/Gameplay Window");
+                if (!PressControl("Stand") && controls && controls->ActiveInHierarchy())
                     return Fail(Name(step_), "the match HUD shows no stand button");
             }
             break;

@@ -17,12 +17,12 @@ class PlayerInstance;
 // on its first run it makes its character in the slot creation windows, typing a name and a
 // description and taking the first race, alignment and vocation offered) and waits to see its
 // opponent's fighter (the fighters that were in the room before it, or the one named by
-// `opponentName`). Then it plays through the same keys a player presses: it walks toward the
-// opponent, jumps, dashes (away from the arena's pit; against the bot only after its respawn),
-// charges and casts its first technique, strikes in melee, charges its soul points full and takes
-// the transformation they offer (the HUD's transformation button), calls its stand companion (the
-// HUD's stand button: the script equips the first companion for its slot, as the companion menu
-// does), watches the opponent move, trades blows
+// `opponentName`). Then it plays through the same keys a player presses: it charges its soul
+// points full and takes the transformation they offer (the HUD's transformation button), calls its
+// stand companion (the HUD's stand button: the script equips the first companion for its slot, as
+// the companion menu does), walks toward the opponent, jumps, dashes (away from the arena's pit;
+// against the bot only after its respawn), charges and casts its first technique, strikes in
+// melee, watches the opponent move, trades blows
 // with it until it sees it hit, then stands its ground facing the opponent until it has seen the
 // opponent's technique fly and been hit by one (against a named opponent it casts back until its
 // own have hit); against the stand-in's bot it then walks into the arena's pit, is defeated, takes

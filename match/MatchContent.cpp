@@ -11,6 +11,7 @@
 #include "core/GameContent.h"
 #include "core/GameOptions.h"
 #include "core/GenericService.h"
+#include "core/Orvane.h"
 #include "core/WebRecords.h"
 #include "fighters/ControllerUpdate.h"
 #include "fighters/FightersContent.h"
@@ -23,6 +24,8 @@
 #include "match/GameplayUI.h"
 #include "match/MatchTemplates.h"
 #include "match/PlayerCamera.h"
+#include "match/RoomManager.h"
+#include "match/RoomTemplates.h"
 #include "platform/content/DataCheck.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
@@ -44,6 +47,7 @@
 namespace {
 
 constexpr const char* kAuraSound = "fx/charge";
+constexpr const char* kRoomsFile = "rooms.json";
 // Among the canvases: the world's floating texts under the match HUD (10).
 constexpr int kFloatingTextOrder = 5;
 
@@ -52,7 +56,16 @@ platform::Result<void> Load(GameContent& content) {
     if (!database) return platform::Error{database.ErrorMessage()};
     auto style = platform::LoadCheckedFile<GameStyle>(content.dataDir / "game_style.json", nullptr);
     if (!style) return platform::Error{style.ErrorMessage()};
-    content.Set(MatchContent{std::move(database.Value()), std::move(style.Value())});
+    auto rooms =
+        platform::LoadCheckedFile<RoomScreens>(content.dataDir / kRoomsFile, content.assets.get());
+    if (!rooms) return platform::Error{rooms.ErrorMessage()};
+    if (auto agreed = CheckRoomData(content.Get<CoreContent>().orvane->Maps(), rooms.Value(),
+                                    (content.dataDir / "orvane.json").string(),
+                                    (content.dataDir / kRoomsFile).string());
+        !agreed)
+        return platform::Error{agreed.ErrorMessage()};
+    content.Set(MatchContent{std::move(database.Value()), std::move(style.Value()),
+                             std::move(rooms.Value())});
     return {};
 }
 
@@ -113,6 +126,10 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
                                     ->AddComponent<GameplayConfiguration>();
         registry->InteractableManager = platform::GameObject::Create("Interactable Manager")
                                             ->AddComponent<InteractableManager>();
+        // The room hotspots' browser.
+        registry->InteractableManager->_roomManager =
+            AddRoomScreens(registry->InteractableManager->gameObject->transform,
+                           content->Get<MatchContent>().roomScreens);
         ConnectNewsRequest(
             *platform::GameObject::Create("Game Options")->AddComponent<GameOptions>());
         GameplayUI::Create(*registry);
@@ -135,6 +152,7 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
             };
     });
     MatchTemplates::Register(content);
+    RegisterRoomTemplates(content);
     return {};
 }
 

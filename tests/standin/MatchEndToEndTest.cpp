@@ -65,6 +65,7 @@ TEST(MatchEndToEnd, TheScriptedPlayerWalksJumpsCastsHitsTheBotAndIsHitByItsShotT
              "match: account: 3 character(s) with 3 skin(s), 0 item(s), 3 coin balance(s); on "
              "offer 4 item(s), 4 skin(s), 5 technique(s)",
              "match: connected to the game server at " + at.game,
+             "match: lobby: pressed \"Rooms\"",
              "match: room list: 1 open room(s)",
              "match: joining room 1 \"Arena\" (1/4)",
              "match: in the match of room 1",
@@ -185,7 +186,10 @@ TEST(MatchEndToEnd, TwoPlayersEachSeeTheOthersFighterAndShotsCreatedMovingAndHit
 
     EXPECT_TRUE(InOrder(
         alice.Output(),
-        {"match: no room \"Arena\" to join: opening it",
+        {"match: lobby: pressed \"Rooms\"", "match: room list: 0 open room(s)",
+         "match: no room \"Arena\" to join: pressed \"Create room\"",
+         "match: map picker: pressed Training Grounds",
+         "match: room form: named the room \"Arena\" for 4 players; pressed \"Create room\"",
          "match: spawned: the own fighter is created",
          "match: sees the opponents' fighters: bobby01", "match: walked toward bobby01",
          "match: dashed: x ", "match: struck in melee",

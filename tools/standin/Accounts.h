@@ -31,6 +31,8 @@ struct Account {
     std::string nickname;
     std::string accessToken;
     int score = 0;
+    // The account's level: the web backend reports it, the game server's rooms check it.
+    int level = 1;
     int kill = 0;
     int death = 0;
     // What the web backend keeps: given its starting holdings on its first web call.

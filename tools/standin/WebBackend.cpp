@@ -121,7 +121,7 @@ json UserRecord(const Account& account) {
             {"kill", account.kill},
             {"death", account.death},
             {"xp", 0},
-            {"level", 1},
+            {"level", account.level},
             {"enable", 1},
             {"patent", {{"id", 1}, {"name", "Rookie"}, {"min", 0}, {"max", 100}}}};
 }

@@ -252,13 +252,8 @@ void ScriptedMatch::Update() {
             return;
         }
         if (!wayIn_ || wayIn_->CurrentStep() != WayIn::Step::Done) return;
-        const double now = platform::Time::TimeSinceStart();
-        if (playPressed_ == 0) playPressed_ = now;
-        if (MatchEntry* entry = MatchEntry::Current()) return Listen(entry);
-        // The lobby's play chain may download first; then the entry keeps its own limits.
-        if (now - playPressed_ > stepTimeout)
-            Fail("play", "the lobby's play did not start the way into the match");
-        return;
+        // The play window is up: the entry goes down the script's road from there.
+        return Listen(MatchEntry::StartFromLobby(nickname, road));
     }
     StaticComponents* hub = Hub();
     NetworkClient* network = hub ? hub->networkClient : nullptr;
@@ -612,6 +607,10 @@ void ScriptedMatch::Play() {
                 Pass("sees " + platform::ShownText(target_) + "'s fighter hit: health " +
                      Shown(targetHealth_));
                 ReleaseKeys();
+                // The ranked match's rounds are the server's: the versus road leaves once the
+                // fighters have traded blows.
+                if (road == MatchEntry::Road::Versus)
+                    return opponentName.empty() ? Leave() : Begin(Step::Linger);
                 Begin(Step::TechniqueDuel);
             }
             break;

@@ -62,9 +62,11 @@ TEST(MatchEndToEnd, TheScriptedPlayerWalksJumpsCastsHitsTheBotAndIsHitByItsShotT
              "match: registered and signed in as alice01",
              "match: title menu: pressed \"Lobby\"",
              "match: lobby: the player card shows, level 1; pressed \"Play\"",
+             "match: connected to the game server at " + at.game +
+                 "; the play window offers Lobby, Versus and Disconnect",
              "match: account: 3 character(s) with 3 skin(s), 0 item(s), 3 coin balance(s); on "
              "offer 4 item(s), 4 skin(s), 5 technique(s)",
-             "match: connected to the game server at " + at.game,
+             "match: closed the play window: the rooms follow",
              "match: lobby: pressed \"Rooms\"",
              "match: room list: 1 open room(s)",
              "match: joining room 1 \"Arena\" (1/4)",
@@ -234,6 +236,84 @@ TEST(MatchEndToEnd, TwoPlayersEachSeeTheOthersFighterAndShotsCreatedMovingAndHit
     EXPECT_EQ(standin.Stop(SIGTERM), 0);
 }
 
+// The versus road: the play window's "Versus", the ranked queue, where the stand-in's ranked bot
+// comes to meet a player waiting alone, and the ranked match in which they trade blows.
+TEST(MatchEndToEnd, TheVersusRoadQueuesMeetsTheRankedBotAndTradesBlowsInTheRankedRoom) {
+    ChildProcess standin(ARENA_STANDIN_PROGRAM, {"--port-web", "0", "--port-game", "0"});
+    Addresses at = StartStandin(standin);
+    ASSERT_FALSE(at.web.empty() || at.game.empty()) << standin.Output();
+    testing_support::TempDir userDir;
+    auto arguments = ClientArguments(at, "alice01", userDir);
+    arguments.insert(arguments.end(), {"--road", "versus"});
+    ChildProcess client(ARENA_CLIENT_PROGRAM, arguments, true);
+    EXPECT_EQ(client.WaitForExit(kRunSeconds), 0) << client.Output();
+    EXPECT_TRUE(InOrder(
+        client.Output(),
+        {"match: lobby: the player card shows, level 1; pressed \"Play\"",
+         "match: connected to the game server at " + at.game,
+         "match: play window: pressed \"Versus\"", "match: ranked queue: waiting for an opponent",
+         "match: matched: entered the ranked room 1",
+         "match: in the match of room 1 (joined its group)",
+         "match: spawned: the own fighter is created", "match: sees the opponents' fighters: Bot1",
+         "match: walked toward Bot1", "match: struck in melee",
+         "match: sees Bot1's fighter hit: health", "match: left the match, back in the menu scene",
+         "match: disconnected; the scripted match is complete"}));
+    EXPECT_TRUE(OnlyWaitingSeamsUnconnected(client.Output()));
+    EXPECT_TRUE(standin.WaitFor("standin: bot Bot1: disconnected")) << standin.Output();
+    EXPECT_TRUE(
+        InOrder(standin.Output(),
+                {"standin: ranked queue: alice01 waits (slot 1)",
+                 "standin: ranked queue: alice01 has waited alone; a bot comes",
+                 "standin: bot Bot1: queues for a ranked match",
+                 "standin: ranked match: room 1 for alice01 and Bot1",
+                 "standin: ranked match: room 1 begins", "standin: fighter created: alice01",
+                 "standin: hit reported: Bot1 by alice01", "standin: left: alice01 left room 1",
+                 "standin: bot Bot1: its opponent left the ranked match; it leaves the server"}));
+    EXPECT_EQ(standin.Stop(SIGTERM), 0);
+}
+
+// Two players queued at once meet each other in one ranked room; no bot comes between them.
+TEST(MatchEndToEnd, TwoPlayersQueuedForVersusMeetInOneRankedRoom) {
+    ChildProcess standin(ARENA_STANDIN_PROGRAM,
+                         {"--port-web", "0", "--port-game", "0", "--ranked-bot-wait", "0"});
+    Addresses at = StartStandin(standin);
+    ASSERT_FALSE(at.web.empty() || at.game.empty()) << standin.Output();
+    testing_support::TempDir aliceDir, bobDir;
+    auto arguments = [&](const std::string& player, const std::string& opponent,
+                         const testing_support::TempDir& dir) {
+        auto list = ClientArguments(at, player, dir);
+        list.insert(list.end(), {"--opponent", opponent, "--road", "versus"});
+        return list;
+    };
+    ChildProcess alice(ARENA_CLIENT_PROGRAM, arguments("alice01", "bobby01", aliceDir), true);
+    // Bob comes once Alice waits in the queue (two clients' account downloads at once would pass
+    // the web backend's share of connections for one address).
+    ASSERT_TRUE(standin.WaitFor("standin: ranked queue: alice01 waits", 60))
+        << standin.Output() << alice.Output();
+    ChildProcess bob(ARENA_CLIENT_PROGRAM, arguments("bobby01", "alice01", bobDir), true);
+    EXPECT_EQ(alice.WaitForExit(kRunSeconds), 0) << alice.Output();
+    EXPECT_EQ(bob.WaitForExit(kRunSeconds), 0) << bob.Output();
+    for (const auto& [output, opponent] :
+         {std::pair{&alice.Output(), "bobby01"}, std::pair{&bob.Output(), "alice01"}}) {
+        SCOPED_TRACE(opponent);
+        EXPECT_TRUE(
+            InOrder(*output, {"match: ranked queue: waiting for an opponent",
+                              "match: matched: entered the ranked room 1",
+                              "match: spawned: the own fighter is created",
+                              std::string("match: sees the opponents' fighters: ") + opponent,
+                              "match: left the match", "match: disconnected"}));
+        EXPECT_TRUE(OnlyWaitingSeamsUnconnected(*output));
+    }
+    EXPECT_TRUE(standin.WaitFor("standin: room closed: 1")) << standin.Output();
+    const std::string& log = standin.Output();
+    EXPECT_TRUE(std::regex_search(
+        log, std::regex("standin: ranked match: room 1 for (alice01 and bobby01|bobby01 and "
+                        "alice01)")))
+        << log;
+    EXPECT_EQ(log.find("standin: bot "), std::string::npos) << "no bot between two players";
+    EXPECT_EQ(standin.Stop(SIGTERM), 0);
+}
+
 // The server goes away mid-match without a word: the client sees its session lost, and the
 // script names that as the reason, not the fighters that went with the session.
 TEST(MatchEndToEnd, ASessionLostMidMatchIsReportedAsTheLostSession) {
@@ -256,10 +336,19 @@ TEST(MatchEndToEnd, ASessionLostMidMatchIsReportedAsTheLostSession) {
 
 TEST(MatchEndToEnd, ServerOptionsAreCheckedBeforeAnythingStarts) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--web", "ftp://127.0.0.1/api/"},   {"--web", "http://"},     {"--game", "127.0.0.1"},
-        {"--game", "127.0.0.1:0"},           {"--game", "host:70000"}, {"--game", "a b:5055"},
-        {"--player-id", "no spaces"},        {"--player-id", ""},      {"--opponent", "two words"},
-        {"--opponent", "seventeen-letters"}, {"--nickname", "ab"},     {"--nickname", "two words"},
+        {"--web", "ftp://127.0.0.1/api/"},
+        {"--web", "http://"},
+        {"--game", "127.0.0.1"},
+        {"--game", "127.0.0.1:0"},
+        {"--game", "host:70000"},
+        {"--game", "a b:5055"},
+        {"--player-id", "no spaces"},
+        {"--player-id", ""},
+        {"--opponent", "two words"},
+        {"--opponent", "seventeen-letters"},
+        {"--nickname", "ab"},
+        {"--nickname", "two words"},
+        {"--road", "sideways"},
     };
     for (const auto& arguments : bad) {
         ChildProcess client(ARENA_CLIENT_PROGRAM, arguments, true);

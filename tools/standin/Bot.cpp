@@ -111,6 +111,7 @@ void Bot::Poll(double now) {
     if (client_.Disconnected()) {
         if (loggedIn_) Say("disconnected");
         loggedIn_ = false;
+        if (ranked_) finished_ = true;
         return;
     }
 
@@ -134,6 +135,12 @@ void Bot::Poll(double now) {
 void Bot::HandleCreate(const net::Create& create) {
     if (create.templateName == "Room") {
         roomView_ = create.viewId;
+        // A ranked match spawns its players once both are ready.
+        if (ranked_) {
+            client_.SendCall(roomView_, rpc::ReadyToRankedMode, {true});
+            Say("is ready for the ranked match");
+            return;
+        }
         RequestSpawn();
         return;
     }
@@ -170,6 +177,11 @@ void Bot::HandleCall(const net::Call& call) {
         if (call.method == rpc::ConectadoComSucesso) {
             loggedIn_ = true;
             Say("logged in");
+            if (ranked_) {
+                client_.SendCall(net::kConnectionViewId, rpc::RequestRankedMatch, {int32_t{1}});
+                Say("queues for a ranked match");
+                return;
+            }
             client_.SendCall(net::kConnectionViewId, rpc::OpenServerList, {""});
         } else if (call.method == rpc::ServerList && a.size() == 1 &&
                    a[0].Type() == NetType::String) {
@@ -199,7 +211,13 @@ void Bot::HandleCall(const net::Call& call) {
         return;
     }
     if (call.viewId == roomView_) {
-        if (call.method == rpc::SetRespawEnabled) {
+        if (call.method == rpc::OnReadyToRankedMode) {
+            Say("the ranked match begins");
+            RequestSpawn();
+        } else if (call.method == rpc::OnOpponentLeftRankedMatch) {
+            Say("its opponent left the ranked match; it leaves the server");
+            client_.Disconnect();
+        } else if (call.method == rpc::SetRespawEnabled) {
             Say("respawn offered");
             respawnAt_ = now_ + kRespawnDelay;
         } else if (call.method == rpc::UpdateLogPVP && a.size() == 7 &&

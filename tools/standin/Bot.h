@@ -16,7 +16,9 @@ class Accounts;
 class EventLog;
 
 // A scripted opponent: one more client session of the game server, with an account of its own.
-// It waits in the open room "Arena" (it joins it, or opens it when there is none), spawns, walks
+// It waits in the open room "Arena" (it joins it, or opens it when there is none), or, as a ranked
+// bot, queues for a ranked match, is ready for it and leaves the server when its opponent has left;
+// it spawns, walks
 // the sample arena's ground, turns, dashes and casts now and then, and reports the hits it suffers
 // as a player's client would. Its choices (where to walk, when to cast and dash) follow from the
 // seed alone.
@@ -30,6 +32,10 @@ public:
 
     // Registers the bot's account and starts connecting to the game server on 127.0.0.1:port.
     bool Start(int gamePort);
+    // Queues for a ranked match in place of waiting in "Arena"; before Start.
+    void PlayRanked() { ranked_ = true; }
+    // A ranked bot whose match is over has left the server.
+    bool Finished() const { return finished_; }
     // `now` is the stand-in's clock in seconds.
     void Poll(double now);
 
@@ -70,6 +76,8 @@ private:
     double now_ = 0;
 
     bool loggedIn_ = false;
+    bool ranked_ = false;
+    bool finished_ = false;
     uint32_t roomView_ = 0;
     uint32_t ownView_ = 0;
     bool alive_ = false;

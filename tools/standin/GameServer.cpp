@@ -85,22 +85,24 @@ const Relay kRelays[] = {
 };
 
 // Room calls the stand-in accepts and has nothing to answer to (tiles, gadgets, healers and the
-// ranked sequence are not simulated).
+// ranked rounds are not simulated).
 const Relay kQuietRoomCalls[] = {
-    {rpc::OnTileCollider, {S}, "", To::Copies},  {rpc::OnMobDamage, {I, B, V2}, "", To::Copies},
-    {rpc::NPCHealing, {I}, "", To::Copies},      {rpc::ReadyToRankedMode, {B}, "", To::Copies},
-    {rpc::OnIntroComplete, {B}, "", To::Copies}, {rpc::OnExitRoundMessage, {B}, "", To::Copies},
-    {rpc::OnUserDestroyed, {B}, "", To::Copies}, {rpc::RequestScoreOnServer, {B}, "", To::Copies},
-    {rpc::CheckForWinner, {B}, "", To::Copies},  {rpc::OnGetGadget, {I, I}, "", To::Copies},
+    {rpc::OnTileCollider, {S}, "", To::Copies},
+    {rpc::OnMobDamage, {I, B, V2}, "", To::Copies},
+    {rpc::NPCHealing, {I}, "", To::Copies},
+    {rpc::OnIntroComplete, {B}, "", To::Copies},
+    {rpc::OnExitRoundMessage, {B}, "", To::Copies},
+    {rpc::OnUserDestroyed, {B}, "", To::Copies},
+    {rpc::RequestScoreOnServer, {B}, "", To::Copies},
+    {rpc::CheckForWinner, {B}, "", To::Copies},
+    {rpc::OnGetGadget, {I, I}, "", To::Copies},
 };
 
-// Connection calls accepted without an answer: the walkable lobby, dimensions, the ranked queue,
-// guild announcements and developer keys are not simulated.
+// Connection calls accepted without an answer: dimensions, guild announcements and developer keys
+// are not simulated.
 const Relay kQuietConnectionCalls[] = {
     {rpc::OnConnectToLobby, {I}, "", To::Copies},
-    {rpc::ConnectOnLobby, {I}, "", To::Copies},
     {rpc::ConnectOnAnotherDimension, {S, I}, "", To::Copies},
-    {rpc::RequestRankedMatch, {I}, "", To::Copies},
     {rpc::OnRequestFailResult, {B}, "", To::Copies},
     {rpc::OnPlayerJoinClan, {S}, "", To::Copies},
     {rpc::OnPlayerLeaveClan, {S}, "", To::Copies},
@@ -331,6 +333,7 @@ bool GameServer::HandleConnectionCall(Session& session, const net::Call& call) {
         if (!ReadMapFilter(a[0].String(), maps, anyMap)) return false;
         std::string list = "[";
         for (const auto& [id, room] : rooms_) {
+            if (room.ranked || room.lobby) continue;
             bool wanted = m == rpc::OpenServerList      ? room.password.empty()
                           : m == rpc::PrivateServerList ? !room.password.empty()
                                                         : false;  // no betting rooms
@@ -372,6 +375,16 @@ bool GameServer::HandleConnectionCall(Session& session, const net::Call& call) {
         SendCall(session, net::kConnectionViewId, rpc::Error, {"no open room"});
         return true;
     }
+    if (m == rpc::ConnectOnLobby) {
+        if (!Typed(a, {I})) return false;
+        ConnectOnLobby(session);
+        return true;
+    }
+    if (m == rpc::RequestRankedMatch) {
+        if (!Typed(a, {I})) return false;
+        QueueRanked(session, a[0].Int());
+        return true;
+    }
     if (m == rpc::JoinPlayerToGroup) {
         if (!Typed(a, {I})) return false;
         Room* room = RoomOf(session);
@@ -398,6 +411,7 @@ bool GameServer::HandleConnectionCall(Session& session, const net::Call& call) {
         return true;
     }
     if (m == rpc::OnCancelRankedMatch && Typed(a, {B})) {
+        CancelRanked(session);
         SendCall(session, net::kConnectionViewId, rpc::OnCancelRankedMatch, {true});
         return true;
     }
@@ -478,6 +492,11 @@ bool GameServer::HandleRoomCall(Session& session, Room& room, const net::Call& c
         for (Session* member : GroupOf(room))
             SendCall(*member, room.viewId, rpc::UpdateChat,
                      {session.nickname, session.nickname, "", a[0], int32_t{0}, id, int32_t{0}});
+        return true;
+    }
+    if (m == rpc::ReadyToRankedMode) {
+        if (!Typed(a, {B})) return false;
+        ReadyToRankedMode(session, room);
         return true;
     }
     if (const Relay* quiet = FindRelay(kQuietRoomCalls, m)) return Typed(a, quiet->types);
@@ -592,18 +611,22 @@ void GameServer::CreateRoom(Session& session, const NetArgs& a) {
 
 void GameServer::JoinRoom(Session& session, Room& room) {
     if (session.roomId == room.id) return;
+    // A player who enters a room of its own choosing waits in the ranked queue no more.
+    CancelRanked(session);
     Leave(session, false);
     session.roomId = room.id;
     room.members.push_back(&session);
     int index = static_cast<int>(room.members.size()) - 1;
     Vector2 spawn{-4.0f + 2.0f * static_cast<float>(index % 5), 1.0f};
     SendCall(session, net::kConnectionViewId, rpc::Vesk_ConnectedToRoom,
-             {RoomRecord(room), false, false, spawn});
+             {RoomRecord(room), room.ranked, room.lobby, spawn});
     log_.Write("joined: " + session.nickname + " entered room " + std::to_string(room.id));
 }
 
 std::string GameServer::JoinRefusal(const Session& session, const Room& room,
                                     const std::string& password) const {
+    // The walkable lobby and ranked rooms are entered only through their own calls.
+    if (room.ranked || room.lobby) return "room not found";
     if (room.password != password) return "wrong password";
     if (static_cast<int>(room.members.size()) >= room.capacity) return "room is full";
     if (room.gameMode == kBeginnersMode && session.level > kBeginnersLevel)
@@ -636,6 +659,8 @@ void GameServer::Leave(Session& session, bool answer) {
         if (room->members.empty()) {
             log_.Write("room closed: " + std::to_string(room->id));
             rooms_.erase(room->id);
+        } else if (room->ranked) {
+            OnRankedMemberLeft(*room);
         }
     }
     session.roomId = 0;
@@ -756,6 +781,7 @@ void GameServer::RemoveFighter(Session& session, Room& room) {
 }
 
 void GameServer::RunTimers() {
+    RunRankedQueue();
     std::vector<ENetPeer*> late;
     for (auto& [peer, session] : sessions_) {
         if (!session->welcomed && now_ - session->connectedAt > options_.handshakeTimeout) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <span>
@@ -33,6 +34,10 @@ struct GameServerOptions {
     float meleeDamage = 0.1f;
     float techniqueDamage[3] = {0.15f, 0.25f, 0.05f};
     float blockedFactor = 0.25f;
+    // Seconds a player waits alone in the ranked queue before the server asks for a bot to meet
+    // it (`wantsRankedBot`, once per wait); without that callback the player waits on.
+    double rankedBotWait = 3;
+    std::function<void()> wantsRankedBot;
     // The races, outfits and arena of the client's data; without it, Start reads the source
     // tree's data.
     std::shared_ptr<const SampleData> sample;
@@ -92,6 +97,13 @@ private:
         bool inGroup = false;
         std::unique_ptr<Fighter> fighter;
         std::deque<double> badTimes;
+        // In the ranked queue since `queuedAt`, with that slot; a bot was asked for it.
+        bool queued = false;
+        double queuedAt = 0;
+        int rankedSlot = 0;
+        bool botAsked = false;
+        // Ready for the ranked match's first round.
+        bool rankedReady = false;
     };
     struct Room {
         int id = 0;
@@ -106,6 +118,9 @@ private:
         bool useGadgets = false;
         int gameMode = 0;
         int mapVariation = 0;
+        // A ranked match of two, or the walkable lobby; neither is listed.
+        bool ranked = false;
+        bool lobby = false;
         std::vector<Session*> members;
     };
     using Args = platform::NetArgs;
@@ -133,6 +148,17 @@ private:
     void Die(Session& victim, Room& room, int killerId);
     void RemoveFighter(Session& session, Room& room);
     void RunTimers();
+
+    // The walkable lobby and the ranked queue (GameServerQueue.cpp).
+    void ConnectOnLobby(Session& session);
+    void QueueRanked(Session& session, int slot);
+    void CancelRanked(Session& session);
+    void RunRankedQueue();
+    void StartRankedMatch(Session& first, Session& second);
+    void ReadyToRankedMode(Session& session, Room& room);
+    // The one left in a ranked match its opponent left is told so.
+    void OnRankedMemberLeft(Room& room);
+    Room& NewRoom(std::string name, int capacity);
 
     Room* RoomOf(const Session& session);
     Session* FighterOwner(Room& room, int networkId);

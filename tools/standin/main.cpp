@@ -29,7 +29,7 @@ void RequestStop(int) {
 
 constexpr const char* kHelp =
     R"(Usage: arena-standin [--port-web N] [--port-game N] [--bots N] [--seed N] [--data DIR]
-                     [--catalogue FILE]
+                     [--catalogue FILE] [--ranked-bot-wait N]
 
 Stand-in servers for the game client, on 127.0.0.1 only. They keep everything in memory: the
 accounts, what they own and their coin balances are lost when the program ends. They answer what
@@ -40,6 +40,8 @@ the client asks; they are not the real services.
                     (default 5055)
   --bots N          N scripted opponents, 0 to 8 (default 0)
   --seed N          the seed of the opponents' choices (default 1)
+  --ranked-bot-wait N  seconds a player waits alone in the ranked queue before a ranked bot
+                    comes to meet it, 0 for never (default 3)
   --data DIR        the client's authored data, read for the races' attributes, the opponents'
                     outfit and melee steps and the arena's floor (default: the data folder of
                     the source tree it was built from)
@@ -96,14 +98,23 @@ What it does:
   defeat, and offers the respawn 3 s later; answers the inventory, score and queue-cancel
   requests at once; drops malformed and unauthorised messages, and ends a session after more
   than 16 of them in 10 s.
+  walkable lobby: "ConnectOnLobby" puts the player into the one lobby room (on map 1, never
+  listed), as the lobby.
+  ranked queue: "RequestRankedMatch" queues the player; the two who have waited longest are put
+  into a ranked room of two together (never listed); a player who has waited 3 s alone (--ranked-bot-wait) is met by
+  a ranked bot ("Bot<N>", a scripted opponent that queues, takes the match and leaves the server
+  when its opponent has left). Once both players have joined the room's group and sent
+  "ReadyToRankedMode", each is told "OnReadyToRankedMode" (round 0) and spawns; a player who
+  leaves leaves the other "OnOpponentLeftRankedMatch". "OnCancelRankedMatch" takes the player out
+  of the queue and is answered.
   A port already in use (by another stand-in, say) is an error: it prints why and exits with 1.
   It keeps its latest 4,096 event lines in memory; all are printed.
 
 What it does NOT do:
   no persistence, no TLS or encrypted game session; on the web side no guilds, no character
   store or character purchases, no daily gifts, no experience or levels (every account stays at
-  level 1) and no match results; no ranked queue, rounds, timers, match results or scores; no
-  walkable lobby, dimensions, mobs, tiles, gadgets or loot; no check of movement (states are
+  level 1) and no match results; no ranked rounds, timers, match results or scores; no
+  dimensions, mobs, tiles, gadgets or loot; no check of movement (states are
   relayed as the owner writes them) or of hits (a hit its victim reports from a live opponent of
   the other team is believed); spent attribute points are not added to a fighter's attribute
   values. The sign-in credential is the platform id the client sends, which the stand-in cannot
@@ -128,7 +139,7 @@ double Clock() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    long webPort = 8080, gamePort = 5055, botCount = 0, seed = 1;
+    long webPort = 8080, gamePort = 5055, botCount = 0, seed = 1, rankedBotWait = 3;
     std::filesystem::path dataDir = standin::DefaultDataDir();
     std::filesystem::path catalogueFile = standin::Catalogue::ShippedFile();
     for (int i = 1; i < argc; ++i) {
@@ -159,10 +170,12 @@ int main(int argc, char** argv) {
             long maximum;
             const char* wanted;
         };
-        const Number numbers[] = {{"--port-web", &webPort, 65535, "a port from 0 to 65535"},
-                                  {"--port-game", &gamePort, 65535, "a port from 0 to 65535"},
-                                  {"--bots", &botCount, 8, "a number from 0 to 8"},
-                                  {"--seed", &seed, 0x7fffffff, "a number from 0 to 2147483647"}};
+        const Number numbers[] = {
+            {"--port-web", &webPort, 65535, "a port from 0 to 65535"},
+            {"--port-game", &gamePort, 65535, "a port from 0 to 65535"},
+            {"--bots", &botCount, 8, "a number from 0 to 8"},
+            {"--seed", &seed, 0x7fffffff, "a number from 0 to 2147483647"},
+            {"--ranked-bot-wait", &rankedBotWait, 3600, "a number of seconds from 0 to 3600"}};
         const Number* number = nullptr;
         for (const Number& n : numbers)
             if (option == n.name) number = &n;
@@ -198,22 +211,34 @@ int main(int argc, char** argv) {
                      webPort);
         return 1;
     }
+    std::vector<std::unique_ptr<standin::Bot>> bots;
+    int botsMade = 0;
+    int gamePortBound = 0;
     standin::GameServerOptions options;
     options.sample = sample.Value();
+    // A player alone in the ranked queue meets a bot of its own after a while.
+    options.rankedBotWait = static_cast<double>(rankedBotWait);
+    if (rankedBotWait > 0)
+        options.wantsRankedBot = [&] {
+            auto bot = std::make_unique<standin::Bot>(accounts, log, botsMade++,
+                                                      static_cast<uint32_t>(seed), sample.Value());
+            bot->PlayRanked();
+            if (bot->Start(gamePortBound)) bots.push_back(std::move(bot));
+        };
     standin::GameServer game(accounts, log, options);
     if (!game.Start(static_cast<int>(gamePort))) {
         std::fprintf(stderr, "arena-standin: cannot serve the game on 127.0.0.1:%ld\n", gamePort);
         return 1;
     }
+    gamePortBound = game.Port();
     std::printf("web backend: %s\ngame server: 127.0.0.1:%d\n", web.BaseURL().c_str(), game.Port());
     std::fflush(stdout);
 
     if (botCount > 0)
         log.Write("scripted opponents: " + std::to_string(botCount) + ", seed " +
                   std::to_string(seed));
-    std::vector<std::unique_ptr<standin::Bot>> bots;
     for (long i = 0; i < botCount; ++i) {
-        bots.push_back(std::make_unique<standin::Bot>(accounts, log, static_cast<int>(i),
+        bots.push_back(std::make_unique<standin::Bot>(accounts, log, botsMade++,
                                                       static_cast<uint32_t>(seed), sample.Value()));
         if (!bots.back()->Start(game.Port())) return 1;
     }
@@ -223,7 +248,8 @@ int main(int argc, char** argv) {
     const double epoch = Clock();
     while (!stopRequested) {
         game.Poll(Clock() - epoch);
-        for (auto& bot : bots) bot->Poll(Clock() - epoch);
+        for (size_t i = 0; i < bots.size(); ++i) bots[i]->Poll(Clock() - epoch);
+        std::erase_if(bots, [](const auto& bot) { return bot->Finished(); });
         game.WaitForIO(bots.empty() ? 10 : 5);
     }
     std::printf("stopped\n");

@@ -9,6 +9,7 @@
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
 #include "core/TranslateHandler.h"
+#include "economy/HyperSoulInventory.h"
 #include "fighters/ControllerAttributes.h"
 #include "fighters/GlobalInput.h"
 #include "fighters/InputTechnique.h"
@@ -241,6 +242,10 @@ GameplayUI* GameplayUI::Create(GameplayComponents& registry) {
     ui->gameplayWindow = window->gameObject;
     auto* buttons = window->gameObject->AddComponent<GameplayButton>();
     buttons->input = window->gameObject->AddComponent<GlobalInput>();
+    buttons->standEquipped = [] {
+        HyperSoulInventory* companions = HyperSoulInventory::Instance();
+        return companions && companions->AlreadyEquipped();
+    };
     const float low = kEdge, high = kEdge + kStep;
     buttons->leftButton = Control("Left", "left", window, {0, 0}, {kEdge, low});
     buttons->rightButton = Control("Right", "right", window, {0, 0}, {kEdge + kStep, low});
@@ -256,10 +261,6 @@ GameplayUI* GameplayUI::Create(GameplayComponents& registry) {
     buttons->auxiliarButton->OverrideIcon(ui->additionalUnlockedIcon);
     buttons->transformationButton =
         Control("Transformation", "transformation", window, {1, 0}, {Column(2), high});
-    ui->spriteAlternative = {{platform::Sprite{"hud/transformation"}, Alternative::Default},
-                             {platform::Sprite{"hud/transformation-1"}, Alternative::Alternative1},
-                             {platform::Sprite{"hud/transformation-2"}, Alternative::Alternative2},
-                             {platform::Sprite{"hud/transformation-3"}, Alternative::Alternative3}};
     buttons->standButton = Control("Stand", "stand", window, {1, 0}, {Column(3), high});
     // The bag of recovery items, above the right-hand controls; hidden while it is empty.
     const float bag = kEdge + 2 * kStep;
@@ -272,6 +273,10 @@ GameplayUI* GameplayUI::Create(GameplayComponents& registry) {
     buttons->executeBeanButton->Enable(false);
     buttons->switchBeanButton->Enable(false);
     GameplayInventory::instance = inventory;
+    ui->transformationUpIcon = {"hud/transformation-up", iconRect};
+    ui->transformationRevertIcon = {"hud/transformation-revert", iconRect};
+    ui->transformationNoneIcon = {"hud/transformation-none", iconRect};
+    ui->ConfigureTransformationButton(Alternative::Default);
     for (auto* b :
          {&buttons->leftButton, &buttons->rightButton, &buttons->combatButton, &buttons->jumpButton,
           &buttons->blockButton, &buttons->chargeButton, &buttons->auxiliarButton,
@@ -466,20 +471,6 @@ void GameplayUI::ConfigureTheme(const Theme& theme) {
         }
 }
 
-void GameplayUI::ConfigureTransformationButton(Alternative alternative) {
-    GameplayButton* controls = gameplayButton.Get();
-    ButtonConfiguration* button = controls ? controls->transformationButton.Get() : nullptr;
-    if (!button) return;
-    platform::Sprite icon;
-    for (const SpriteAlternative& entry : spriteAlternative)
-        if (entry.alternative == alternative) {
-            icon = entry.icon;
-            break;
-        }
-    button->SetIcon(icon);
-    button->SetInteractable(alternative != Alternative::Default);
-}
-
 void GameplayUI::ShowHideChat() {
     StaticComponents* hub = StaticComponents::instance.Get();
     if (hub && hub->soundManager) hub->soundManager->PlayButtonSound();
@@ -579,6 +570,17 @@ void GameplayUI::EnableAdditionalButton(bool unlocked) {
     GameplayButton* controls = gameplayButton.Get();
     if (ButtonConfiguration* button = controls ? controls->auxiliarButton.Get() : nullptr)
         button->OverrideIcon(unlocked ? additionalUnlockedIcon : additionalLockedIcon);
+}
+
+void GameplayUI::ConfigureTransformationButton(Alternative alternative) {
+    transformationButton_ = alternative;
+    GameplayButton* controls = gameplayButton.Get();
+    ButtonConfiguration* button = controls ? controls->transformationButton.Get() : nullptr;
+    if (!button) return;
+    button->OverrideIcon(alternative == Alternative::Alternative1   ? transformationUpIcon
+                         : alternative == Alternative::Alternative2 ? transformationRevertIcon
+                                                                    : transformationNoneIcon);
+    button->SetInteractable(alternative != Alternative::Default);
 }
 
 void GameplayUI::OnMelee() {

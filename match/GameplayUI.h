@@ -23,12 +23,6 @@ class OpponentHUD;
 struct LocalTechniqueData;
 struct Theme;
 
-// An icon of the transformation button, by the kind of transformation it offers.
-struct SpriteAlternative {
-    platform::Sprite icon;
-    Alternative alternative = Alternative::Default;
-};
-
 namespace platform {
 class CanvasScaler;
 class GameObject;
@@ -68,7 +62,10 @@ public:
     // The two faces of the auxiliary (dash and teleport) button.
     IconData additionalLockedIcon;
     IconData additionalUnlockedIcon;
-    std::vector<SpriteAlternative> spriteAlternative;
+    // The transformation button's faces: transform up, revert, and the one no level offers.
+    IconData transformationUpIcon;
+    IconData transformationRevertIcon;
+    IconData transformationNoneIcon;
     // The chat panel is shown; the chat button's two faces.
     bool chatEnabled = true;
     platform::Sprite chatEnabledIcon;
@@ -94,8 +91,6 @@ public:
     void ConfigureTheme(const Theme& theme);
     // Shows the stand button when the slot's companion is equipped.
     void InitializeStand();
-    // The transformation button's icon for the kind offered; it cannot be pressed for Default.
-    void ConfigureTransformationButton(Alternative alternative);
     // The chat button: hides the chat panel, or shows it again.
     void ShowHideChat();
     // A new local fighter: full bars and the auxiliary button unlocked.
@@ -117,6 +112,9 @@ public:
     // teleport locks the input; it stays pressable either way.
     void EnableAdditionalButton(bool unlocked);
     bool AdditionalUnlocked() const { return additionalUnlocked_; }
+    // The transformation button shows what a press does; it is pressable unless it does nothing.
+    void ConfigureTransformationButton(Alternative alternative);
+    Alternative TransformationButton() const { return transformationButton_; }
     bool IsTechniquesConfigured = false;
     // Screen pixels along the top that a layer over the HUD takes (the window's status line):
     // the bars and the combo counter move below them.
@@ -140,6 +138,7 @@ private:
     platform::Handle<ButtonConfiguration> chatButton_;
     float reservedTop_ = 0;
     bool additionalUnlocked_ = true;
+    Alternative transformationButton_ = Alternative::Default;
     int comboCount_ = 0;
     bool faceFollowsMovement_ = false;
     bool chatMoved_ = false;

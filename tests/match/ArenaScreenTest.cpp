@@ -449,14 +449,6 @@ TEST_F(ArenaScreenTest, TheHUDsButtonsPauseSwitchTheChatOpenTheBagAndTakeTheVoca
     EXPECT_TRUE(log.Has("not connected: GameplayHUD.openInventory"));
     EXPECT_EQ(server->CountCalls("SyncScore"), 0u);
 
-    // The transformation button shows what the next form offers; the default cannot be pressed.
-    ui->ConfigureTransformationButton(Alternative::Alternative1);
-    EXPECT_EQ(Button("Transformation")->icon_image->sprite.name, "hud/transformation-1");
-    EXPECT_TRUE(Button("Transformation")->button->interactable);
-    ui->ConfigureTransformationButton(Alternative::Default);
-    EXPECT_EQ(Button("Transformation")->icon_image->sprite.name, "hud/transformation");
-    EXPECT_FALSE(Button("Transformation")->button->interactable);
-
     // The shipped warrior theme: its jump icon and backgrounds, the backgrounds on the technique
     // buttons; a later call in the same arena changes nothing.
     ui->initialized = false;

@@ -615,10 +615,7 @@ void ScriptedMatch::Play() {
         }
         case Step::Cast:
             // A technique costs energy: the fighter charges (holding O) until it has enough.
-            if (fresh) {
-                seen_ = false;
-                shookWhileCharging_ = false;
-            }
+            if (fresh) seen_ = false;
             if (!seen_) {
                 if (!ChargeTo(*own, EnergyFor(*own, kTechniqueId), now)) break;
                 seen_ = true;

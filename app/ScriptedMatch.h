@@ -131,7 +131,7 @@ private:
     int tappedKey_ = 0;
     int paceSide_ = 1;
     bool seen_ = false;
-    // The arena's camera shook while the fighter charged.
+    // The arena's camera shook while the fighter charged (its energy or its soul points).
     bool shookWhileCharging_ = false;
     // What the opponent's copy and the own fighter have shown so far.
     bool targetMoved_ = false;

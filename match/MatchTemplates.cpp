@@ -324,6 +324,11 @@ void BuildOwner(platform::GameObject& root, PlayerInstance& p,
     p.partLinks.UseBean = [] {
         if (GameplayInventory* bag = GameplayInventory::Instance()) bag->Use();
     };
+    // The transformation's flash steps shake the camera as a melee hit does.
+    stage->shakeCamera = [] {
+        GameplayComponents* arena = GameplayComponents::instance.Get();
+        if (CameraEffects* effects = arena ? arena->CameraFX.Get() : nullptr) effects->OnMelee();
+    };
     p.partLinks.EnableCameraMovement = [](bool on) {
         GameplayComponents* arena = GameplayComponents::instance.Get();
         if (CameraEffects* effects = arena ? arena->CameraFX.Get() : nullptr)

@@ -192,6 +192,7 @@ TEST_F(TransformationTest, TheOfferFollowsTheOwnedLevelsAndTheSoulPoints) {
 // brings the own look back.
 TEST_F(TransformationTest, TheServersAnswerPlaysTheSequenceAndChangesTheLook) {
     Enter("[0,1,2]", 0);
+    ASSERT_TRUE(Stage()->shakeCamera) << "the arena's camera effects answer the shake";
     int shakes = 0;
     Stage()->shakeCamera = [&] { ++shakes; };
     FullSoul();

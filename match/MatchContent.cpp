@@ -23,6 +23,7 @@
 #include "match/GameplayUI.h"
 #include "match/MatchTemplates.h"
 #include "match/PlayerCamera.h"
+#include "match/RoundsAssembly.h"
 #include "platform/content/DataCheck.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
@@ -53,7 +54,7 @@ platform::Result<void> Load(GameContent& content) {
     auto style = platform::LoadCheckedFile<GameStyle>(content.dataDir / "game_style.json", nullptr);
     if (!style) return platform::Error{style.ErrorMessage()};
     content.Set(MatchContent{std::move(database.Value()), std::move(style.Value())});
-    return {};
+    return RoundsAssembly::Load(content);
 }
 
 platform::Result<void> Register(const std::shared_ptr<const GameContent>& content) {
@@ -133,7 +134,9 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
                 if (GameplayManager* m = flow.Get())
                     m->Initialize(onLobby, isRankedMatch, std::move(onCloseAnimation));
             };
+        RoundsAssembly::BuildArena(*registry, *manager, *content);
     });
+    RoundsAssembly::RegisterTemplates();
     MatchTemplates::Register(content);
     return {};
 }

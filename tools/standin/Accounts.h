@@ -33,6 +33,10 @@ struct Account {
     int score = 0;
     int kill = 0;
     int death = 0;
+    // Experience from matches; every `kExperiencePerLevel` of it is a level above the first.
+    int experience = 0;
+    static constexpr int kExperiencePerLevel = 100;
+    int Level() const { return 1 + experience / kExperiencePerLevel; }
     // What the web backend keeps: given its starting holdings on its first web call.
     bool stocked = false;
     std::map<int, int> coins;
@@ -68,6 +72,14 @@ public:
     auto WithToken(const std::string& accessToken, F&& use) {
         std::lock_guard lock(mutex_);
         return Use(FindToken(accessToken), use);
+    }
+    template <class F>
+    auto WithUserId(int userId, F&& use) {
+        std::lock_guard lock(mutex_);
+        Account* found = nullptr;
+        for (auto& [key, account] : bySocialKey_)
+            if (account.userId == userId) found = &account;
+        return Use(found, use);
     }
     template <class F>
     auto WithSocialKey(const std::string& socialKey, F&& use) {

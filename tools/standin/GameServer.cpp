@@ -90,7 +90,6 @@ const Relay kQuietRoomCalls[] = {
 // Connection calls accepted without an answer: the walkable lobby, dimensions, the ranked queue,
 // guild announcements and developer keys are not simulated.
 const Relay kQuietConnectionCalls[] = {
-    {rpc::OnConnectToLobby, {I}, "", To::Copies},
     {rpc::ConnectOnLobby, {I}, "", To::Copies},
     {rpc::ConnectOnAnotherDimension, {S, I}, "", To::Copies},
     {rpc::RequestRankedMatch, {I}, "", To::Copies},
@@ -129,7 +128,7 @@ bool ReadMapFilter(const std::string& text, std::vector<int>& maps, bool& any) {
 
 }  // namespace
 
-GameServer::GameServer(const Accounts& accounts, EventLog& log, GameServerOptions options)
+GameServer::GameServer(Accounts& accounts, EventLog& log, GameServerOptions options)
     : accounts_(accounts), log_(log), options_(options) {}
 
 GameServer::~GameServer() {
@@ -376,6 +375,12 @@ bool GameServer::HandleConnectionCall(Session& session, const net::Call& call) {
         JoinGroup(session, *room);
         return true;
     }
+    // Back in the menu: a room the player did not leave (a finished ranked match) is left now.
+    if (m == rpc::OnConnectToLobby) {
+        if (!Typed(a, {I})) return false;
+        if (RoomOf(session)) Leave(session, false);
+        return true;
+    }
     if (m == rpc::AbandonarPartida) {
         if (!Typed(a, {I})) return false;
         Leave(session, true);
@@ -477,6 +482,7 @@ bool GameServer::HandleRoomCall(Session& session, Room& room, const net::Call& c
                      {session.nickname, session.nickname, "", a[0], int32_t{0}, id, int32_t{0}});
         return true;
     }
+    if (room.ranked && HandleRankedCall(session, room, call)) return true;
     if (const Relay* quiet = FindRelay(kQuietRoomCalls, m)) return Typed(a, quiet->types);
     return false;
 }
@@ -571,6 +577,10 @@ void GameServer::CreateRoom(Session& session, const NetArgs& a) {
     room.useGadgets = a[7].Bool();
     room.gameMode = a[8].Int();
     room.mapVariation = a[9].Int();
+    if (room.name == options_.rankedRoomName) {
+        room.ranked = std::make_unique<Ranked>();
+        room.capacity = 2;
+    }
     Room& created = rooms_[room.id] = std::move(room);
     log_.Write("room created: " + std::to_string(created.id) + " \"" + created.name + "\" by " +
                session.nickname + (created.password.empty() ? "" : " (with a password)"));
@@ -585,7 +595,7 @@ void GameServer::JoinRoom(Session& session, Room& room) {
     int index = static_cast<int>(room.members.size()) - 1;
     Vector2 spawn{-4.0f + 2.0f * static_cast<float>(index % 5), 1.0f};
     SendCall(session, net::kConnectionViewId, rpc::Vesk_ConnectedToRoom,
-             {RoomRecord(room), false, false, spawn});
+             {RoomRecord(room), room.ranked != nullptr, false, spawn});
     log_.Write("joined: " + session.nickname + " entered room " + std::to_string(room.id));
 }
 
@@ -608,6 +618,7 @@ void GameServer::JoinGroup(Session& session, Room& room) {
 void GameServer::Leave(Session& session, bool answer) {
     Room* room = RoomOf(session);
     if (room) {
+        if (room->ranked && session.inGroup) RankedLeft(*room, session);
         RemoveFighter(session, *room);
         std::erase(room->members, &session);
         log_.Write("left: " + session.nickname + " left room " + std::to_string(room->id));
@@ -724,6 +735,7 @@ void GameServer::Die(Session& victim, Room& room, int killerId) {
     }
     log_.Write("death: " + victim.nickname +
                (killer ? " defeated by " + killer->nickname : std::string(" defeated")));
+    if (room.ranked) RankedDeath(room, victim, killer);
 }
 
 void GameServer::RemoveFighter(Session& session, Room& room) {
@@ -742,12 +754,14 @@ void GameServer::RunTimers() {
         }
         Fighter* fighter = session->fighter.get();
         Room* room = RoomOf(*session);
-        if (fighter && room && !fighter->alive && now_ >= fighter->respawnAt) {
+        // A ranked round has no respawn: the next round makes new fighters.
+        if (fighter && room && !room->ranked && !fighter->alive && now_ >= fighter->respawnAt) {
             RemoveFighter(*session, *room);
             SendCall(*session, room->viewId, rpc::SetRespawEnabled, {"[]"});
             log_.Write("respawn offered: " + session->nickname);
         }
     }
+    RunRankedTimers();
     for (ENetPeer* peer : late) {
         enet_peer_disconnect(peer, net::kDisconnectHandshakeTimeout);
         sessions_.erase(peer);

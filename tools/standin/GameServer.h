@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,6 +34,19 @@ struct GameServerOptions {
     float meleeDamage = 0.1f;
     float techniqueDamage[3] = {0.15f, 0.25f, 0.05f};
     float blockedFactor = 0.25f;
+    // Ranked matches: rooms created under this name are ranked rooms of two players. Rounds
+    // last `roundSeconds`; the first to win `roundsToWin` rounds wins the match, and after
+    // `mostRounds` rounds the one with more round wins does.
+    std::string rankedRoomName = "Ranked";
+    float roundSeconds = 60;
+    int roundsToWin = 2;
+    int mostRounds = 5;
+    // What a ranked match gives its winner and its loser: coins of `rewardCoin`, experience and
+    // score, credited to the account on the web backend.
+    int rewardCoin = 1;
+    int winnerCoins = 100, loserCoins = 30;
+    int winnerExperience = 120, loserExperience = 40;
+    int winnerScore = 10, loserScore = 2;
     // The races, outfits and arena of the client's data; without it, Start reads the source
     // tree's data.
     std::shared_ptr<const SampleData> sample;
@@ -45,7 +59,7 @@ struct GameServerOptions {
 // bots.
 class GameServer {
 public:
-    GameServer(const Accounts& accounts, EventLog& log, GameServerOptions options = {});
+    GameServer(Accounts& accounts, EventLog& log, GameServerOptions options = {});
     ~GameServer();
     GameServer(const GameServer&) = delete;
     GameServer& operator=(const GameServer&) = delete;
@@ -89,6 +103,21 @@ private:
         std::unique_ptr<Fighter> fighter;
         std::deque<double> badTimes;
     };
+    // A ranked match's progress in its room.
+    struct Ranked {
+        enum class Phase { Waiting, Spawning, Fight, RoundEnd, BetweenRounds, Over };
+        Phase phase = Phase::Waiting;
+        int round = 0;  // from 0; the clients' round number is capped at 3 ("next round")
+        bool started = false;
+        std::set<int> ready, introDone, exitDone, scored;  // by player id
+        std::map<int, int> wins, kills, deaths;            // by player id
+        std::map<int, int> accountOf;                      // player id to account id
+        std::map<int, std::string> names;                  // player id to nickname
+        double roundEndsAt = 0;
+        // The round's winner (player id; 0 for a tie) and the match's.
+        int roundWinner = 0;
+        int matchWinner = 0;
+    };
     struct Room {
         int id = 0;
         uint32_t viewId = 0;
@@ -103,6 +132,7 @@ private:
         int gameMode = 0;
         int mapVariation = 0;
         std::vector<Session*> members;
+        std::unique_ptr<Ranked> ranked;
     };
     using Args = platform::NetArgs;
 
@@ -127,6 +157,19 @@ private:
     void RemoveFighter(Session& session, Room& room);
     void RunTimers();
 
+    // Ranked rounds (RankedRounds.cpp).
+    bool HandleRankedCall(Session& session, Room& room, const platform::net::Call& call);
+    void RankedReady(Room& room, Session& session);
+    void RankedSpawned(Room& room);
+    void RankedDeath(Room& room, Session& victim, Session* killer);
+    void RankedTimeout(Room& room);
+    void RankedRoundEnd(Room& room, Session* loser, bool timeout);
+    void RankedExitMessages(Room& room, Session& session);
+    void RankedLeft(Room& room, Session& leaving);
+    void RankedCheckWinner(Room& room, Session& asking);
+    void RankedScore(Room& room, Session& session, bool doubleReward);
+    int RankedMatchWinner(const Room& room) const;
+    void RunRankedTimers();
     Room* RoomOf(const Session& session);
     Session* FighterOwner(Room& room, int networkId);
     std::string RoomRecord(const Room& room) const;
@@ -137,7 +180,7 @@ private:
                   double timestamp = -1);
     void CreateFor(Session& session, const Fighter& fighter, platform::net::Ownership ownership);
 
-    const Accounts& accounts_;
+    Accounts& accounts_;
     EventLog& log_;
     GameServerOptions options_;
     ENetHost* host_ = nullptr;

@@ -120,8 +120,8 @@ json UserRecord(const Account& account) {
             {"score", account.score},
             {"kill", account.kill},
             {"death", account.death},
-            {"xp", 0},
-            {"level", 1},
+            {"xp", account.experience},
+            {"level", account.Level()},
             {"enable", 1},
             {"patent", {{"id", 1}, {"name", "Rookie"}, {"min", 0}, {"max", 100}}}};
 }

@@ -21,6 +21,11 @@ void Timer::OnDestroy() {
 void Timer::Show(float value) {
     platform::Text* text = _ui.timer_text.Get();
     if (!text) return;
+    // A match whose rounds have no timer shows none.
+    if (totalSeconds <= 0) {
+        text->text.clear();
+        return;
+    }
     // The shortest form: whole numbers for whole values.
     char digits[32];
     auto [end, ec] =

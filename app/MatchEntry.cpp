@@ -27,6 +27,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/net/GameNetwork.h"
 #include "platform/services/PlatformSignIn.h"
 #include "records/BaseCharacter.h"
@@ -220,9 +221,10 @@ void MatchEntry::Update() {
         // The arena asks for a spawn in its dialog (which leaves the room when it times out); this
         // player has spawned already, so while the fighter is in the fight the dialog has nothing
         // to ask (after a defeat it asks again).
+        // A ranked match has no spawn window: its windows are the rounds' own.
         BasePlayerInstance* own = OwnFighter();
         FlexibleWindow* dialog = FlexibleWindow::Instance();
-        if (own && !own->Dead && dialog && dialog->IsOpenned && !dialog->OnAnimation)
+        if (!ranked && own && !own->Dead && dialog && dialog->IsOpenned && !dialog->OnAnimation)
             dialog->Close(nullptr);
         return;
     }
@@ -232,7 +234,13 @@ void MatchEntry::Update() {
     if (step_ == Step::JoinGroup && network->IsPlaying) {
         Pass("in the match of room " + std::to_string(network->roomData.groupID) +
              " (joined its group)");
-        Spawn();
+        if (ranked) {
+            // The match flow asks for the fighter when the opponent is ready too.
+            Pass("waiting for the opponent to get ready");
+            Begin(Step::Spawn);
+        } else {
+            Spawn();
+        }
     } else if (step_ == Step::Spawn && OwnFighter()) {
         Pass("spawned: the own fighter is created");
         step_ = Step::Spawned;
@@ -241,8 +249,10 @@ void MatchEntry::Update() {
     }
     // The character windows wait for the player.
     if (step_ == Step::Character) return;
-    if (!Spawned() && !Failed() && platform::Time::TimeSinceStart() - stepStarted_ > stepTimeout)
-        Fail("no answer within " + std::to_string(static_cast<int>(stepTimeout)) + " s");
+    // A ranked opponent may take its time to come.
+    const double limit = ranked && step_ == Step::Spawn ? 3 * stepTimeout : stepTimeout;
+    if (!Spawned() && !Failed() && platform::Time::TimeSinceStart() - stepStarted_ > limit)
+        Fail("no answer within " + std::to_string(static_cast<int>(limit)) + " s");
 }
 
 // ---- sign-in ------------------------------------------------------------------------------------
@@ -438,14 +448,22 @@ void MatchEntry::OnRoomList(const std::string& list) {
     }
     Pass("room list: " + std::to_string(rooms.size()) + " open room(s)");
     Begin(Step::JoinRoom);
+    const char* name = ranked ? kRankedRoomName : kRoomName;
+    if (ranked) {
+        // What the ranked queue's window does once the server has paired the players: the
+        // arena loads.
+        network->onFindRankedMatch = [] {
+            platform::SceneManager::LoadScene(NetworkClient::kArenaScene);
+        };
+    }
     platform::Handle<MatchEntry> self(this);
     auto refused = [self](const std::string& error) {
         if (MatchEntry* entry = self.Get())
             entry->Fail("the server said: " + platform::ShownText(error));
     };
     for (const RoomProps& room : rooms) {
-        if (room.roomName == kRoomName && room.roomCurrentPlayers < room.roomMaxPlayers) {
-            Pass("joining room " + std::to_string(room.groupID) + " \"" + kRoomName + "\" (" +
+        if (room.roomName == name && room.roomCurrentPlayers < room.roomMaxPlayers) {
+            Pass("joining room " + std::to_string(room.groupID) + " \"" + name + "\" (" +
                  std::to_string(room.roomCurrentPlayers) + "/" +
                  std::to_string(room.roomMaxPlayers) + ")");
             expectedOpponents_ = room.roomCurrentPlayers;
@@ -459,9 +477,9 @@ void MatchEntry::OnRoomList(const std::string& list) {
         return Fail("no room to join and no map to open one on");
     CreateRoomData room;
     room.map = maps.mapList.front().maps.front();
-    room.name = kRoomName;
-    room.playerCount = 4;
-    Pass(std::string("no room \"") + kRoomName + "\" to join: opening it");
+    room.name = name;
+    room.playerCount = ranked ? 2 : 4;
+    Pass(std::string("no room \"") + name + "\" to join: opening it");
     network->onConnectRoomFail = refused;
     network->CreateRoom(room);
     Begin(Step::JoinGroup);

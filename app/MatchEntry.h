@@ -22,6 +22,8 @@ struct CustomCharacter;
 class MatchEntry : public platform::Behaviour {
 public:
     static constexpr const char* kRoomName = "Arena";
+    // The ranked room of two players, until the lobby's "Versus" queue pairs players itself.
+    static constexpr const char* kRankedRoomName = "Ranked";
 
     enum class Step {
         SignIn,
@@ -52,6 +54,9 @@ public:
     // The account is signed in already (the lobby's play): the entry starts at the account's
     // downloads.
     bool fromLobby = false;
+    // A ranked match: the room "Ranked", entered as the ranked queue's pairing enters it; the
+    // entry ends when the first round's fighter is created.
+    bool ranked = false;
 
     // The lobby's play, until the slots and the room browser give it its whole chain: a kept
     // entry of this player into the room "Arena". The lobby template is assembled with it, and

@@ -35,6 +35,10 @@ public:
     std::string nickname = "player1";
     // The player whose fighter to wait for and fight; empty: the players in the room on joining.
     std::string opponentName;
+    // A ranked match in the room "Ranked": its rounds (by turns each player walks into the pit
+    // and loses one: the player with the higher number the first and third, the other the
+    // second), the match result, the game-over window and the level-up window, then the menu.
+    bool ranked = false;
     // Seconds of game time a step may take.
     double stepTimeout = 20;
     // Seconds of game time the fighters may trade blows until each hit is seen.
@@ -63,6 +67,7 @@ private:
         Fall,
         Respawn,
         Linger,
+        Ranked,
         Leave,
         Disconnect,
         Done,
@@ -86,6 +91,10 @@ private:
 
     // The fighting steps, one frame at a time.
     void Play();
+    // The ranked match, one frame at a time: its rounds and its windows.
+    void PlayRanked();
+    // Answers the window the dialog shows now, once.
+    void AnswerRankedWindow();
     // Walks toward the opponent's fighter until within `reach`; true once there.
     bool Approach(float reach);
     // Walks to and fro where the opponent's blows land.
@@ -145,4 +154,12 @@ private:
     bool entered_ = false;
     double nextStrike_ = 0;
     double nextWindowAction_ = 0;
+    // The ranked match: rounds begun, the fighter of the round, whether it is this round's loser,
+    // the last window answered and whether the result windows came.
+    int roundsBegun_ = 0;
+    int roundsEnded_ = 0;
+    uint32_t roundFighter_ = 0;
+    bool losesRound_ = false;
+    std::string answeredWindow_;
+    bool gameOverSeen_ = false;
 };

@@ -43,6 +43,7 @@ struct Options {
     std::string nickname = "player1";
     std::filesystem::path screenshot;
     std::string opponent;
+    bool ranked = false;
     bool developerKeys = false;
     bool clickThrough = false;
     bool checkOnly = false;
@@ -61,8 +62,8 @@ void PrintUsage(std::FILE* to) {
         to,
         "usage: arena-client [--headless] [--frames N] [--user-dir DIR] [--data DIR]\n"
         "                    [--web URL] [--game HOST:PORT] [--nickname NAME] [--player-id ID]\n"
-        "                    [--opponent NAME] [--screenshot FILE] [--developer-keys]\n"
-        "                    [--click-through]\n"
+        "                    [--opponent NAME] [--ranked] [--screenshot FILE]\n"
+        "                    [--developer-keys] [--click-through]\n"
         "  --headless        run without a window (also when there is no display); plays the\n"
         "                    scripted match unless --frames is given\n"
         "  --frames N        stop after N frames (default: run until interrupted)\n"
@@ -78,6 +79,9 @@ void PrintUsage(std::FILE* to) {
         "  --opponent NAME   the scripted match waits for this player's fighter and fights it\n"
         "                    until each has hit the other (default: the first player already in\n"
         "                    the room, until it is seen hit)\n"
+        "  --ranked          the scripted match plays a ranked match of rounds in the room\n"
+        "                    \"Ranked\" against the player who joins it, to its result, the\n"
+        "                    game-over window and, with a level gained, the level-up window\n"
         "  --screenshot FILE with a window, keep its last frame as a PNG image\n"
         "  --click-through   in a window, the program presses the way in's buttons itself (the\n"
         "                    start-up window's Play, the title menu's Login and the\n"
@@ -174,6 +178,8 @@ int Parse(int argc, char** argv, Options& options) {
                 return 2;
             }
             options.opponent = v;
+        } else if (arg == "--ranked") {
+            options.ranked = true;
         } else if (arg == "--check-options") {
             options.checkOnly = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -275,6 +281,7 @@ int main(int argc, char** argv) {
         if (scripted) {
             match = start.operator()<ScriptedMatch>("Scripted Match");
             match->opponentName = options.opponent;
+            match->ranked = options.ranked;
         } else if (window) {
             play = start.operator()<WindowPlay>("Play");
             play->clickThrough = options.clickThrough;

@@ -193,6 +193,10 @@ void NetworkClient::ShowRoomRefusal() {
 
 void NetworkClient::OnSceneLoaded(const platform::Scene& scene) {
     if (scene.buildIndex == kMenuSceneIndex) {
+        // Back in the menu, however the arena was left (a ranked match ends through its result
+        // windows, not the abandon), the player plays no more.
+        IsPlaying = false;
+        roomEntered_ = false;
         if (IsConnected()) Send(rpc::OnConnectToLobby, {0});
         ShowRoomRefusal();
     } else if (scene.buildIndex == kArenaSceneIndex) {

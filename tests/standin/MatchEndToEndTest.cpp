@@ -230,6 +230,62 @@ TEST(MatchEndToEnd, TwoPlayersEachSeeTheOthersFighterAndShotsCreatedMovingAndHit
     EXPECT_EQ(standin.Stop(SIGTERM), 0);
 }
 
+// Two players and the server as three processes playing a ranked match of rounds to its result:
+// both see the same round winners and the same match winner, then the result windows, and the
+// winner's level-up window.
+TEST(MatchEndToEnd, TwoPlayersPlayARankedMatchToItsResultAndEachSeesTheSameWinner) {
+    ChildProcess standin(ARENA_STANDIN_PROGRAM, {"--port-web", "0", "--port-game", "0"});
+    Addresses at = StartStandin(standin);
+    ASSERT_FALSE(at.web.empty() || at.game.empty()) << standin.Output();
+    testing_support::TempDir aliceDir, bobDir;
+    auto arguments = [&](const std::string& player, const testing_support::TempDir& dir) {
+        auto list = ClientArguments(at, player, dir);
+        list.push_back("--ranked");
+        return list;
+    };
+    ChildProcess alice(ARENA_CLIENT_PROGRAM, arguments("alice01", aliceDir), true);
+    ASSERT_TRUE(standin.WaitFor("standin: room created: 1 \"Ranked\" by alice01", 60))
+        << standin.Output() << alice.Output();
+    ChildProcess bob(ARENA_CLIENT_PROGRAM, arguments("bobby01", bobDir), true);
+    EXPECT_EQ(alice.WaitForExit(kRunSeconds), 0) << alice.Output();
+    EXPECT_EQ(bob.WaitForExit(kRunSeconds), 0) << bob.Output();
+
+    // Alice, the first player, loses the second round; Bob the first and the third.
+    EXPECT_TRUE(
+        InOrder(alice.Output(),
+                {"match: no room \"Ranked\" to join: opening it",
+                 "match: waiting for the opponent to get ready", "match: spawned: the own fighter",
+                 "match: round 1 fights bobby01: holds its ground",
+                 "match: round 1 won: alice01 wins the round!",
+                 "match: round 2 fights bobby01: walks into the pit",
+                 "match: round 2 lost: bobby01 wins the round!",
+                 "match: round 3 won: alice01 wins the round!",
+                 "match: match result: alice01 wins the match!",
+                 "match: game over window: Statistics; Rewards; Kill 0, Death 1, Score 10, 0%; "
+                 "Icons/Generics/[Icon][1] Trophy x10; coins/gold x100",
+                 "match: level-up window: You reached a new level!; Reward; coins/gold x100",
+                 "match: back in the menu scene after the ranked match", "match: disconnected"}));
+    EXPECT_TRUE(InOrder(
+        bob.Output(),
+        {"match: joining room 1 \"Ranked\" (1/2)", "match: round 1 lost: alice01 wins the round!",
+         "match: round 2 won: bobby01 wins the round!",
+         "match: round 3 lost: alice01 wins the round!",
+         "match: match result: alice01 wins the match!",
+         "match: game over window: Statistics; Rewards; Kill 0, Death 2, Score 2, 0%; "
+         "Icons/Generics/[Icon][1] Trophy x2; coins/gold x30",
+         "match: back in the menu scene after the ranked match", "match: disconnected"}));
+    EXPECT_EQ(bob.Output().find("level-up window"), std::string::npos)
+        << "the loser's experience stays within its level";
+    EXPECT_TRUE(OnlyWaitingSeamsUnconnected(alice.Output()));
+    EXPECT_TRUE(OnlyWaitingSeamsUnconnected(bob.Output()));
+    EXPECT_TRUE(standin.WaitFor("standin: room closed: 1")) << standin.Output();
+    EXPECT_TRUE(InOrder(standin.Output(),
+                        {"standin: ranked: round 1 in room 1", "standin: ranked: KO, alice01 wins",
+                         "standin: ranked: alice01 wins the match in room 1",
+                         "standin: ranked: scored ", "standin: room closed: 1"}));
+    EXPECT_EQ(standin.Stop(SIGTERM), 0);
+}
+
 // The server goes away mid-match without a word: the client sees its session lost, and the
 // script names that as the reason, not the fighters that went with the session.
 TEST(MatchEndToEnd, ASessionLostMidMatchIsReportedAsTheLostSession) {

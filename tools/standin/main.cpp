@@ -96,13 +96,19 @@ What it does:
   defeat, and offers the respawn 3 s later; answers the inventory, score and queue-cancel
   requests at once; drops malformed and unauthorised messages, and ends a session after more
   than 16 of them in 10 s.
+  ranked rounds, in a room created under the name "Ranked" (two players): both get ready, each
+  round has its intro and a 60 s timer and ends by a defeat or by time (more health wins; equal
+  health is a tie), the first to win two rounds wins the match (a player who leaves gives it to
+  the other), and the score request answers the match result and credits the account: the
+  winner 100 gold, 120 experience and 10 points, the loser 30 gold, 40 experience and 2 points
+  (a level every 100 experience, which the web backend's account record shows).
   A port already in use (by another stand-in, say) is an error: it prints why and exits with 1.
   It keeps its latest 4,096 event lines in memory; all are printed.
 
 What it does NOT do:
   no persistence, no TLS or encrypted game session; on the web side no guilds, no character
-  store or character purchases, no daily gifts, no experience or levels (every account stays at
-  level 1) and no match results; no ranked queue, rounds, timers, match results or scores; no
+  store or character purchases, no daily gifts; no ranked queue (a ranked match is played in a
+  room created under the name "Ranked", of two players); no
   walkable lobby, dimensions, mobs, tiles, gadgets or loot; no check of movement (states are
   relayed as the owner writes them) or of hits (a hit its victim reports from a live opponent of
   the other team is believed); spent attribute points are not added to a fighter's attribute

@@ -5,7 +5,7 @@
 // interface (canvases in their order, images, texts, scroll-view masks). It turns keyboard, mouse
 // and text events into the calls tests make (platform::Input, UI::PointerDown/Move/Up,
 // UI::ScrollAt, the focused text field). Without it the same state is kept headless. SDL stays
-// inside Window.cpp.
+// inside the window's own sources (WindowImpl.h).
 
 #include <cstdint>
 #include <filesystem>

@@ -7,12 +7,12 @@
 #include "core/StaticComponents.h"
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerRenderer.h"
+#include "fighters/ControllerRigidbody.h"
 #include "fighters/ControllerTransform.h"
 #include "fighters/PlayerInstance.h"
 #include "fighters/StandAnimationController.h"
 #include "match/GameplayDatabase.h"
 #include "match/NetworkClient.h"
-#include "match/RPCS.h"
 #include "platform/engine/Engine.h"
 #include "platform/net/NetworkView.h"
 #include "platform/render/Animator.h"
@@ -22,6 +22,7 @@
 #include "techniques/EffectPooling.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/LoopbackGameServer.h"
+#include "tests/support/ShippedFighter.h"
 
 using platform::Animator;
 using platform::GameObject;
@@ -48,13 +49,12 @@ protected:
             {AnimationType::run, "R", {{1, "R1"}, {2, ""}}},
         };
 
-        GameObject* object = GameObject::Create("fighter");
-        fighter = object->AddComponent<PlayerInstance>();
-        fighter->_networkPlayer = object->AddComponent<RPCS>();
-        view = object->AddComponent<platform::NetworkView>();
-        animation = object->AddComponent<ControllerAnimation>();
-        animation->_instance = fighter;
-        fighter->_animation = animation;
+        fighter = testing_support::MakeOwnFighter("fighter");
+        // It stands where it is made: no fall plays its own animations.
+        fighter->ControllerRigidbody()->ForceKinemactic();
+        GameObject* object = fighter->gameObject;
+        view = object->GetComponent<platform::NetworkView>();
+        animation = fighter->_animation;
         for (int i = 0; i < 3; ++i) {
             GameObject* piece = GameObject::Create("piece", &object->transform);
             piece->AddComponent<platform::SpriteRenderer>();
@@ -186,14 +186,11 @@ protected:
                        {"effects/explosion-small", "animators/explosion-small"}};
         pool->effectDatabase = {{EffectType::Emblem, {emblem}}};
 
-        GameObject* object = GameObject::Create("fighter");
-        object->transform.SetPosition({3, 1, 0});
-        fighter = object->AddComponent<PlayerInstance>();
-        body = object->AddComponent<ControllerTransform>();
-        body->animationObject = &GameObject::Create("visual root", &object->transform)->transform;
-        fighter->_controllerTransform = body;
-        renderer = object->AddComponent<ControllerRenderer>();
-        renderer->_instance = fighter;
+        fighter = testing_support::MakeOwnFighter("fighter");
+        fighter->ControllerRigidbody()->ForceKinemactic();
+        fighter->transform->SetPosition({3, 1, 0});
+        body = fighter->_controllerTransform;
+        renderer = fighter->_renderer;
     }
 
     EffectPooling* pool = nullptr;
@@ -206,17 +203,21 @@ TEST_F(DefeatEmblemTest, TheEmblemFacesAndFollowsTheFighter) {
     for (int direction : {-1, 1}) {
         SCOPED_TRACE(direction);
         body->direction = direction;
+        // The emblem stands at its offset from the body's middle.
+        const platform::Vector3 middle = body->Pos();
         renderer->RequestDefeatEmblem(5);  // past the last variant: the last
         EffectConfiguration* emblem = renderer->effectComponent.Get();
         ASSERT_NE(emblem, nullptr);
         EXPECT_EQ(emblem->transform->LossyScale().x, static_cast<float>(direction));
-        EXPECT_EQ(emblem->transform->Position(),
-                  (platform::Vector3{3 + 0.5f * static_cast<float>(direction), 2, 0}));
+        EXPECT_EQ(
+            emblem->transform->Position(),
+            (platform::Vector3{middle.x + 0.5f * static_cast<float>(direction), middle.y + 1, 0}));
         EXPECT_EQ(emblem->spriteRenderer->sprite.name, "effects/explosion-small");
         EXPECT_EQ(emblem->animator->Controller().name, "animators/explosion-small");
         EXPECT_EQ(emblem->transform->Parent(), body->transform);
         fighter->transform->Translate({1, 0, 0});
-        EXPECT_FLOAT_EQ(emblem->transform->Position().x, 4 + 0.5f * static_cast<float>(direction));
+        EXPECT_FLOAT_EQ(emblem->transform->Position().x,
+                        middle.x + 1 + 0.5f * static_cast<float>(direction));
         renderer->Dispose();
         EXPECT_FALSE(renderer->effectComponent);
         EXPECT_FALSE(emblem->gameObject->ActiveSelf());

@@ -14,17 +14,17 @@
 #include "match/GameplayHUD.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "tests/fighters/LocalFighter.h"
-#include "tests/support/TestEngine.h"
+#include "tests/support/GameTest.h"
 #include "ui/BaseHUDBar.h"
 
-using testing_support::EngineTest;
+using testing_support::GameTest;
 using testing_support::LocalFighter;
 
 namespace {
 
 constexpr double kFrame = 0.05;
 
-class ControllerChargingTest : public EngineTest {
+class ControllerChargingTest : public GameTest {
 protected:
     // `seconds` of frames of 50 ms.
     void Run(double seconds) {

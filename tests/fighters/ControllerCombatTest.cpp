@@ -8,23 +8,16 @@
 #include "core/WebRecords.h"
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerAttributes.h"
-#include "fighters/ControllerBlock.h"
 #include "fighters/ControllerCharging.h"
 #include "fighters/ControllerCombat.h"
-#include "fighters/ControllerFly.h"
-#include "fighters/ControllerJump.h"
 #include "fighters/ControllerMovement.h"
 #include "fighters/ControllerRigidbody.h"
-#include "fighters/ControllerST.h"
-#include "fighters/ControllerStamina.h"
 #include "fighters/ControllerTransform.h"
 #include "fighters/ControllerUpdate.h"
-#include "fighters/FighterMovement.h"
 #include "fighters/FightersContent.h"
 #include "fighters/PlayerInstance.h"
 #include "match/GameplayComponents.h"
 #include "match/NetworkClient.h"
-#include "match/RPCS.h"
 #include "platform/engine/Engine.h"
 #include "platform/net/NetworkView.h"
 #include "platform/physics/Collider2D.h"
@@ -39,6 +32,7 @@
 #include "techniques/TechniquesContent.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/LoopbackGameServer.h"
+#include "tests/support/ShippedFighter.h"
 #include "world/MapController.h"
 #include "world/MobController.h"
 #include "world/SpawnPoint.h"
@@ -75,82 +69,33 @@ protected:
         pool = GameObject::Create("effects")->AddComponent<EffectPooling>();
         pool->effectDatabase = content->Get<TechniquesContent>().effects.effectDatabase;
 
-        // The sample fighter, its feet at y 0: a round foot under a box.
-        root = GameObject::Create("fighter");
-        root->SetLayer(LayerNumber(Layer::Fighter));
+        // The shipped fighter, its feet at y 0.
+        fighter = testing_support::MakeOwnFighter("fighter");
+        root = fighter->gameObject;
         root->transform.SetPosition({0, 0.05f, 0});
-        fighter = root->AddComponent<PlayerInstance>();
-        fighter->isNetworkClient = true;
-        fighter->combatLayer = 1u << kCopyLayer;
-        view = root->AddComponent<platform::NetworkView>();
-        fighter->_networkPlayer = root->AddComponent<RPCS>();
-        fighter->_networkPlayer->_instance = fighter;
-        fighter->_networkPlayer->_playerInstance = fighter;
-        fighter->_controllerUpgrade = root->AddComponent<ControllerUpdate>();
-        body = root->AddComponent<Rigidbody2D>();
-        body->SetFreezeRotation(true);
-        body->SetGravityScale(2);
-        body->SetMass(1);
-        auto* foot = root->AddComponent<platform::CircleCollider2D>();
-        foot->SetRadius(0.25f);
-        foot->SetOffset({0, 0.25f});
-        auto* box = root->AddComponent<BoxCollider2D>();
-        box->SetSize({0.5f, 0.75f});
-        box->SetOffset({0, 0.625f});
-        auto* physics = root->AddComponent<ControllerRigidbody>();
-        physics->_instance = fighter;
-        physics->rb = body;
-        fighter->_controllerRigidbody = physics;
-        auto* facing = root->AddComponent<ControllerTransform>();
-        facing->_instance = fighter;
-        facing->animationObject = &GameObject::Create("animation", &root->transform)->transform;
-        facing->rendererObject =
-            &GameObject::Create("renderer", facing->animationObject)->transform;
-        fighter->_controllerTransform = facing;
-        animation = root->AddComponent<ControllerAnimation>();
-        animation->_instance = fighter;
+        view = root->GetComponent<platform::NetworkView>();
+        body = fighter->ControllerRigidbody()->RB();
+        animation = fighter->_animation;
         animation->idleAnimation = "I";
         animation->runAnimation = "R";
-        fighter->_animation = animation;
-        GameObject* piece = GameObject::Create("piece", facing->animationObject);
+        // A drawn piece whose animator shows the states the fighter plays.
+        GameObject* piece =
+            GameObject::Create("piece", fighter->ControllerTransform()->animationObject);
         piece->AddComponent<platform::SpriteRenderer>();
         auto* animator = piece->AddComponent<platform::Animator>();
         animator->SetController(platform::AnimatorController("animators/fighter-body"));
         animation->Register(animator);
 
-        fighter->attributes = root->AddComponent<ControllerAttributes>();
-        fighter->attributes->_intance = fighter;
         const AttributeData& data =
             content->Get<FightersContent>().fighterMovement.characters.at("HumanAttributes");
         fighter->attributes->ConfigureAttribute(data);
         fighter->attributes->OverrideAttribute(data.attributeData);
         fighter->attributes->ResetSpeed();
-        fighter->_controllerJump = root->AddComponent<ControllerJump>();
-        fighter->_controllerJump->_instance = fighter;
-        fighter->_controllerMovement = root->AddComponent<ControllerMovement>();
-        fighter->_controllerMovement->_instance = fighter;
-        fighter->_controllerFly = root->AddComponent<ControllerFly>();
-        fighter->_controllerFly->_instance = fighter;
-        fighter->_controllerCharging = root->AddComponent<ControllerCharging>();
-        fighter->_controllerCharging->_instance = fighter;
-        fighter->_controllerBlock = root->AddComponent<ControllerBlock>();
-        fighter->_controllerBlock->_instance = fighter;
-        fighter->_stamina = root->AddComponent<ControllerStamina>();
-        fighter->_stamina->_instance = fighter;
-        fighter->_ST = root->AddComponent<ControllerST>();
-        fighter->_ST->_instance = fighter;
-        ApplyMovementTemplate(*fighter,
-                              content->Get<FightersContent>().fighterMovement.localTemplate);
-
-        combat = root->AddComponent<ControllerCombat>();
-        combat->_instance = fighter;
-        combat->raycastObject = &GameObject::Create("melee probe", &root->transform)->transform;
-        combat->raycastObject->SetLocalPosition({0, 0.65f, 0});
+        combat = fighter->_controllerCombat;
         const auto& steps =
             content->Get<FightersContent>().comboDatabases.at("SampleCombos")->database;
         combat->MeleeData = steps;
         combat->currentMeleeProperty = steps.front();
-        fighter->_controllerCombat = combat;
         combat->Init(false);
 
         dummy = GameObject::Create("dummy");

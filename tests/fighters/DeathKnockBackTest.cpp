@@ -179,11 +179,17 @@ TEST_F(DeathKnockBackTest, AKnockBackStopsWalkingAndChargingAndPushesUnlessPress
         SCOPED_TRACE(pressed ? "pressed against a box" : "free");
         MakeFighter();
         GameObject* box = nullptr;
+        GameObject* floor = nullptr;
         if (pressed) {
+            // The fighter stands on a floor under a box that its head probe reaches, clear of its
+            // body: the box's bottom at the probe's centre, which sits over the head.
+            floor = GameObject::Create("floor");
+            floor->transform.SetPosition({0, -0.5f, 0});
+            floor->AddComponent<platform::BoxCollider2D>()->SetSize({8, 1});
+            const platform::Vector3 probe = f->jump->jumpSettings.raycastObject->Position();
             box = GameObject::Create("box");
+            box->transform.SetPosition({probe.x, probe.y + 0.2f, 0});
             box->AddComponent<platform::BoxCollider2D>()->SetSize({0.4f, 0.4f});
-            // The shipped probe's radius: a probe of radius 0 finds nothing.
-            f->jump->jumpSettings.raycastRadius = 0.1f;
         }
         f->charging->Charge();
         f->fighter->RightButtonPressed = true;
@@ -205,13 +211,14 @@ TEST_F(DeathKnockBackTest, AKnockBackStopsWalkingAndChargingAndPushesUnlessPress
             // Facing right: pushed left and up, (-1, 1) x 5 at once, less a step of gravity.
             EXPECT_FALSE(Body().IsKinematic());
             EXPECT_NEAR(Body().Velocity().x, -5, 1e-4);
-            EXPECT_NEAR(Body().Velocity().y, 5 - 9.81 * kFrame, 1e-3);
+            EXPECT_NEAR(Body().Velocity().y, 5 - 9.81 * Body().GravityScale() * kFrame, 1e-3);
         } else {
             EXPECT_NEAR(Body().Velocity().x, 0, 1e-4);
             Run(0.5);
             EXPECT_FALSE(f->fighter->OnDamage());
             EXPECT_EQ(f->Walking(), 1) << "walks on with the held input";
             GameObject::Destroy(box);
+            GameObject::Destroy(floor);
         }
         EXPECT_FLOAT_EQ(f->fighter->ChargeEnergy, energy);
     }

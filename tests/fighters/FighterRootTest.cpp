@@ -46,74 +46,30 @@
 #include "records/PhysicsLayer.h"
 #include "techniques/ControllerTechnique.h"
 #include "techniques/TechniqueInputCallback.h"
-#include "tests/support/TestEngine.h"
+#include "tests/support/GameTest.h"
+#include "tests/support/ShippedFighter.h"
 #include "ui/BaseHUDBar.h"
 
 using platform::GameObject;
-using testing_support::EngineTest;
+using testing_support::GameTest;
 
 namespace {
 
-void AddSharedParts(GameObject& object, BasePlayerInstance& root) {
-    root._userBar = object.AddComponent<BaseHUDBar>();
-    root._characterOutfit = object.AddComponent<CharacterOutfit>();
-    root.configuration = object.AddComponent<PlayerConfiguration>();
-    root.attributes = object.AddComponent<ControllerAttributes>();
-    root._transformationController = object.AddComponent<ControllerTransformation>();
-    root._networkPlayer = object.AddComponent<RPCS>();
-    root._animation = object.AddComponent<ControllerAnimation>();
-    root._renderer = object.AddComponent<ControllerRenderer>();
-    root._networkSync = object.AddComponent<NetworkSync>();
-    root._controllerTransform = object.AddComponent<ControllerTransform>();
-    root._health = object.AddComponent<ControllerHealth>();
-    root._controllerRigidbody = object.AddComponent<ControllerRigidbody>();
-    root._networkPlayer->_instance = &root;
-    object.AddComponent<ControllerObjects>()->_instance = &root;
-}
-
-// The owner's fighter with every part of its template.
+// The owner's fighter, from its shipped template.
 PlayerInstance* MakeLocalFighter(const char* name, int networkId) {
-    GameObject* object = GameObject::Create(name);
-    auto* root = object->AddComponent<PlayerInstance>();
-    AddSharedParts(*object, *root);
-    root->isNetworkClient = true;
+    PlayerInstance* root = testing_support::MakeOwnFighter(name);
     root->networkId = networkId;
-    root->_networkPlayer->_playerInstance = root;
-    root->_controller = object->AddComponent<PlayerCommand>();
-    root->_configuration = root->configuration;
-    root->_controllerJump = object->AddComponent<ControllerJump>();
-    root->_controllerMovement = object->AddComponent<ControllerMovement>();
-    root->_controllerFly = object->AddComponent<ControllerFly>();
-    root->_controllerCharging = object->AddComponent<ControllerCharging>();
-    root->_controllerBlock = object->AddComponent<ControllerBlock>();
-    root->_controllerCombat = object->AddComponent<ControllerCombat>();
-    root->_controllerTechniques = object->AddComponent<ControllerTechnique>();
-    root->_controllerDeath = object->AddComponent<ControllerDeath>();
-    root->_controllerUpgrade = object->AddComponent<ControllerUpdate>();
-    root->_controllerDamage = object->AddComponent<ControllerDamage>();
-    root->_controllerDash = object->AddComponent<ControllerDash>();
-    root->_controllerTeleport = object->AddComponent<ControllerTeleport>();
-    root->_collider = object->AddComponent<ControllerCollider>();
-    root->_stamina = object->AddComponent<ControllerStamina>();
-    root->_ST = object->AddComponent<ControllerST>();
-    object->AddComponent<PlayerItem>();
-    object->AddComponent<AuraController>();
     return root;
 }
 
-// Another player's copy.
+// Another player's copy, from its shipped template.
 OpponentInstance* MakeCopy(const char* name, int networkId) {
-    GameObject* object = GameObject::Create(name);
-    auto* root = object->AddComponent<OpponentInstance>();
-    AddSharedParts(*object, *root);
+    OpponentInstance* root = testing_support::MakeCopyFighter(name);
     root->networkId = networkId;
-    root->_controller = object->AddComponent<OpponentController>();
-    root->_networkPlayer->_opponentController = root->_controller;
-    object->AddComponent<ProxyAnimatorConfig>();
     return root;
 }
 
-class FighterRoot : public EngineTest {
+class FighterRoot : public GameTest {
 protected:
     PlayerManager* manager = GameObject::Create("PlayerManager")->AddComponent<PlayerManager>();
 };
@@ -272,11 +228,14 @@ TEST_F(FighterRoot, DirectionIsPressedByAButtonOrTheJoystick) {
 
 TEST_F(FighterRoot, CombatLayersAccumulateModulo32) {
     PlayerInstance* fighter = MakeLocalFighter("local", 1);
+    // What the template's fighter meets before any team is set: the copies.
+    const uint32_t shipped = fighter->CombatLayer();
     fighter->ConfigureCombat(12);
     fighter->ConfigureCombat(13);
-    EXPECT_EQ(fighter->CombatLayer(), LayerBit(Layer::T1) | LayerBit(Layer::T2));
+    EXPECT_EQ(fighter->CombatLayer(), shipped | LayerBit(Layer::T1) | LayerBit(Layer::T2));
     fighter->ConfigureCombat(44);   // 12 again
     fighter->ConfigureCombat(-20);  // 12 again
     fighter->ConfigureCombat(31);
-    EXPECT_EQ(fighter->CombatLayer(), LayerBit(Layer::T1) | LayerBit(Layer::T2) | (1u << 31));
+    EXPECT_EQ(fighter->CombatLayer(),
+              shipped | LayerBit(Layer::T1) | LayerBit(Layer::T2) | (1u << 31));
 }

@@ -22,15 +22,11 @@
 #include "fighters/ControllerHealth.h"
 #include "fighters/ControllerRigidbody.h"
 #include "fighters/ControllerTransform.h"
-#include "fighters/ControllerUpdate.h"
-#include "fighters/OpponentAttributes.h"
-#include "fighters/OpponentCollider.h"
 #include "fighters/OpponentController.h"
 #include "fighters/OpponentInstance.h"
 #include "fighters/PlayerInstance.h"
 #include "match/NetworkClient.h"
 #include "match/NetworkSync.h"
-#include "match/RPCS.h"
 #include "match/Room.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -38,14 +34,15 @@
 #include "platform/net/NetworkView.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "records/ColorObject.h"
 #include "records/PhysicsLayer.h"
 #include "records/TechniqueSettings.h"
 #include "records/UserTechnique.h"
-#include "techniques/ControllerTechnique.h"
 #include "techniques/TechniqueComponent.h"
 #include "techniques/TechniqueConfiguration.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/LoopbackGameServer.h"
+#include "tests/support/ShippedFighter.h"
 #include "ui/AlphaObject.h"
 #include "world/BaseInteractableHandler.h"
 #include "world/Gadget.h"
@@ -128,51 +125,22 @@ public:
     }
 
     void MakeFighter(uint32_t viewId) {
-        GameObject* root = GameObject::Create("fighter");
-        root->SetLayer(LayerNumber(Layer::Fighter));
+        fighter = testing_support::MakeOwnFighter("fighter");
+        GameObject* root = fighter->gameObject;
         root->transform.SetPosition(kAt);
-        fighter = root->AddComponent<PlayerInstance>();
-        fighter->isNetworkClient = true;
         fighter->Grounded = true;
-        body = root->AddComponent<Rigidbody2D>();
-        body->SetFreezeRotation(true);
+        body = fighter->ControllerRigidbody()->RB();
         body->SetIsKinematic(true);
-        root->AddComponent<BoxCollider2D>()->SetSize({0.5f, 1});
-        view = root->AddComponent<platform::NetworkView>();
+        view = root->GetComponent<platform::NetworkView>();
         view->SetStaticViewId(viewId);
-        fighter->_networkPlayer = root->AddComponent<RPCS>();
-        fighter->_networkPlayer->_instance = fighter;
-        fighter->_networkPlayer->_playerInstance = fighter;
-        fighter->_networkSync = root->AddComponent<NetworkSync>();
-
-        auto* facing = root->AddComponent<ControllerTransform>();
-        facing->_instance = fighter;
-        facing->animationObject = &GameObject::Create("animation", &root->transform)->transform;
-        fighter->_controllerTransform = facing;
-        auto* physics = root->AddComponent<ControllerRigidbody>();
-        physics->_instance = fighter;
-        physics->rb = body;
-        fighter->_controllerRigidbody = physics;
-        fighter->_animation = root->AddComponent<ControllerAnimation>();
-        fighter->_animation->_instance = fighter;
         fighter->_animation->idleAnimation = "I1";
-
-        health = root->AddComponent<ControllerHealth>();
-        health->_instance = fighter;
-        fighter->_health = health;
-        death = root->AddComponent<ControllerDeath>();
-        death->_instance = fighter;
-        fighter->_controllerDeath = death;
-        damage = root->AddComponent<ControllerDamage>();
-        damage->_instance = fighter;
-        fighter->_controllerDamage = damage;
-        collider = root->AddComponent<ControllerCollider>();
-        collider->_instance = fighter;
+        health = fighter->_health;
+        death = fighter->_controllerDeath;
+        damage = fighter->_controllerDamage;
+        collider = fighter->_collider;
         collider->damageProperty.AnimationHash = "DM2";
         collider->damageProperty.DamageSettings.cooldown = 0.3f;
-        fighter->_collider = collider;
-        block = root->AddComponent<ControllerBlock>();
-        fighter->_controllerBlock = block;
+        block = fighter->_controllerBlock;
     }
 
     // A trigger box of a map or a copy, centred on the fighter unless told otherwise.
@@ -186,25 +154,24 @@ public:
         return object;
     }
 
-    // A copy of player `id` whose melee hit box replays step "CO1", facing left at the fighter.
+    // A copy of player `id` from its shipped template, replaying step "CO1" facing left at the
+    // fighter, its melee hit box switched on; gives the hit box.
     GameObject* MeleeHitBox(int id) {
-        GameObject* copyObject = Made("copy");
-        auto* copy = copyObject->AddComponent<OpponentInstance>();
+        OpponentInstance* copy = testing_support::MakeCopyFighter("copy");
+        made.emplace_back(copy->gameObject);
         copy->networkId = id;
-        auto* copyFacing = copyObject->AddComponent<ControllerTransform>();
-        copyFacing->direction = -1;
-        copy->_controllerTransform = copyFacing;
-        auto* attributes = copyObject->AddComponent<ControllerAttributes>();
-        attributes->raceObject = &race;
-        auto* opponentAttributes = copyObject->AddComponent<OpponentAttributes>();
-        opponentAttributes->_attributes = attributes;
-        auto* controller = copyObject->AddComponent<OpponentController>();
-        controller->_instance = copy;
-        controller->_attributes = opponentAttributes;
+        copy->transform->SetPosition({kAt.x + 1, kAt.y, 0});
+        copy->ControllerTransform()->Flip(-1);
+        copy->attributes->raceObject = &race;
+        OpponentController* controller = copy->_controller;
         controller->Animation = "CO1";
-        GameObject* hitBox = Trigger("hit box", "OpponentCollider");
-        hitBox->AddComponent<OpponentCollider>()->_controller = controller;
-        return hitBox;
+        BoxCollider2D* box = controller->damageCollider.Get();
+        // The box over the fighter's body middle; the copy's facing mirrors its offset.
+        const Vector2 offset = box->Offset();
+        const platform::Vector3 middle = fighter->ControllerTransform()->Pos();
+        box->transform->SetPosition({middle.x + offset.x, middle.y - offset.y, 0});
+        box->SetEnabled(true);
+        return box->gameObject;
     }
 
     // A shot of player `id` flying left, with a knock-back and an explosion for the others.
@@ -430,14 +397,8 @@ TEST_F(HitHealthTest, MeleeClashAndDeadFightersAndOwnCastsTakeNoReaction) {
 
 // A knock-back by a melee step or a shot ends the fighter's charge and its cast at once.
 TEST_F(HitHealthTest, AKnockBackHitEndsTheChargeAndTheCast) {
-    fighter->_controllerUpgrade = fighter->gameObject->AddComponent<ControllerUpdate>();
-    auto* charging = fighter->gameObject->AddComponent<ControllerCharging>();
-    charging->_instance = fighter;
-    fighter->_controllerCharging = charging;
+    ControllerCharging* charging = fighter->ControllerCharging();
     charging->Initialize();
-    auto* casting = fighter->gameObject->AddComponent<ControllerTechnique>();
-    casting->_instance = fighter;
-    fighter->_controllerTechniques = casting;
     for (bool melee : {true, false}) {
         SCOPED_TRACE(melee ? "melee" : "shot");
         // Back where the hits land.

@@ -9,25 +9,18 @@
 #include "core/WebRecords.h"
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerAttributes.h"
-#include "fighters/ControllerBlock.h"
 #include "fighters/ControllerCharging.h"
 #include "fighters/ControllerCombat.h"
-#include "fighters/ControllerDamage.h"
-#include "fighters/ControllerDeath.h"
-#include "fighters/ControllerFly.h"
-#include "fighters/ControllerHealth.h"
 #include "fighters/ControllerJump.h"
 #include "fighters/ControllerMovement.h"
-#include "fighters/ControllerRigidbody.h"
 #include "fighters/ControllerStamina.h"
 #include "fighters/ControllerTransform.h"
 #include "fighters/ControllerUpdate.h"
 #include "fighters/PlayerCommand.h"
 #include "match/GameplayHUD.h"
-#include "match/RPCS.h"
 #include "platform/engine/GameObject.h"
-#include "platform/physics/Rigidbody2D.h"
 #include "techniques/ControllerTechnique.h"
+#include "tests/support/ShippedFighter.h"
 #include "ui/BaseHUDBar.h"
 #include "world/DelegateHandler.h"
 
@@ -46,28 +39,16 @@ std::string Entry(const char* name, Args... args) {
 }  // namespace
 
 LocalFighter::LocalFighter() {
-    platform::GameObject* object = platform::GameObject::Create("local fighter");
-    fighter = object->AddComponent<PlayerInstance>();
-    fighter->isNetworkClient = true;
-    command = object->AddComponent<PlayerCommand>();
-    command->_instance = fighter;
-    fighter->_controller = command;
-    charging = object->AddComponent<ControllerCharging>();
-    charging->_instance = fighter;
-    fighter->_controllerCharging = charging;
-    attributes = object->AddComponent<ControllerAttributes>();
-    fighter->attributes = attributes;
-    transform = object->AddComponent<ControllerTransform>();
-    fighter->_controllerTransform = transform;
-    animation = object->AddComponent<ControllerAnimation>();
-    animation->_instance = fighter;
+    fighter = MakeOwnFighter("local fighter");
+    platform::GameObject* object = fighter->gameObject;
+    command = fighter->_controller;
+    charging = fighter->_controllerCharging;
+    attributes = fighter->attributes;
+    transform = fighter->_controllerTransform;
+    animation = fighter->_animation;
     animation->idleAnimation = "I";
     animation->energyAnimation = "E";
-    fighter->_animation = animation;
-    fighter->_controllerUpgrade = object->AddComponent<ControllerUpdate>();
-    auto* outfit = object->AddComponent<CharacterOutfit>();
-    outfit->_instance = fighter;
-    fighter->_characterOutfit = outfit;
+    auto* outfit = fighter->_characterOutfit;
     aura =
         platform::GameObject::Create("aura", &object->transform)->AddComponent<OutfitComponent>();
     auraFloor = platform::GameObject::Create("aura floor", &object->transform)
@@ -76,45 +57,21 @@ LocalFighter::LocalFighter() {
     auraFloor->Active(false);
     outfit->auraComponent = aura;
     outfit->auraFloorComponent = auraFloor;
-    bar = object->AddComponent<BaseHUDBar>();
-    fighter->_userBar = bar;
-    fighter->_networkPlayer = object->AddComponent<RPCS>();
-    fighter->_networkPlayer->_instance = fighter;
-    fighter->_networkPlayer->_playerInstance = fighter;
-    auto* body = object->AddComponent<platform::Rigidbody2D>();
-    fighter->_controllerRigidbody = object->AddComponent<ControllerRigidbody>();
-    fighter->_controllerRigidbody->_instance = fighter;
-    fighter->_controllerRigidbody->rb = body;
-    transform->_instance = fighter;
-    attributes->_intance = fighter;
+    bar = fighter->_userBar;
     attributes->JumpSpeed = {6, 6};
-    movement = object->AddComponent<ControllerMovement>();
-    movement->_instance = fighter;
-    fighter->_controllerMovement = movement;
-    jump = object->AddComponent<ControllerJump>();
-    jump->_instance = fighter;
+    movement = fighter->_controllerMovement;
+    jump = fighter->_controllerJump;
     jump->Enable(false);
-    fighter->_controllerJump = jump;
-    fighter->_controllerFly = object->AddComponent<ControllerFly>();
-    fighter->_controllerFly->_instance = fighter;
-    fighter->_controllerBlock = object->AddComponent<ControllerBlock>();
-    fighter->_controllerBlock->_instance = fighter;
-    stamina = object->AddComponent<ControllerStamina>();
-    stamina->_instance = fighter;
-    fighter->_stamina = stamina;
-    combat = object->AddComponent<ControllerCombat>();
-    combat->_instance = fighter;
+    stamina = fighter->_stamina;
+    combat = fighter->_controllerCombat;
     ComboProperty step;
     step.animationHash = "CO1";
     step.clientVariables.totalTime = 0.3f;
     step.clientVariables.hitAtTime = 0.15f;
     combat->MeleeData = {step};
     combat->currentMeleeProperty = step;
-    fighter->_controllerCombat = combat;
-    casting = object->AddComponent<ControllerTechnique>();
-    casting->_instance = fighter;
+    casting = fighter->_controllerTechniques;
     casting->techniqueObject.techniqueId = -1;
-    fighter->_controllerTechniques = casting;
     for (int id : {0, 1, 2, 7}) {
         attributes->techniqueData.emplace_back(std::vector<Technique>{}, 0, id,
                                                std::vector<ColorObject>{}, std::vector<int>{}, id,
@@ -155,16 +112,9 @@ LocalFighter::LocalFighter() {
 }
 
 void LocalFighter::AddFightParts(const std::vector<ComboProperty>& steps) {
-    platform::GameObject* object = fighter->gameObject;
-    death = object->AddComponent<ControllerDeath>();
-    death->_instance = fighter;
-    fighter->_controllerDeath = death;
-    damage = object->AddComponent<ControllerDamage>();
-    damage->_instance = fighter;
-    fighter->_controllerDamage = damage;
-    health = object->AddComponent<ControllerHealth>();
-    health->_instance = fighter;
-    fighter->_health = health;
+    death = fighter->_controllerDeath;
+    damage = fighter->_controllerDamage;
+    health = fighter->_health;
     combat->MeleeData = steps;
     if (!steps.empty()) combat->currentMeleeProperty = steps.front();
     combat->Init(false);

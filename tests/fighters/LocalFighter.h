@@ -27,13 +27,12 @@ class PlayerCommand;
 
 namespace testing_support {
 
-// The local fighter with the parts that its commands and charging reach: the command layer,
-// charging, attributes, facing, animation, an outfit with its aura pieces, walking, jumps (their
-// probes switched off: the fighter stands where the test says), flight, stamina, guard, melee
-// (one step, no probe origin: it reaches nobody), casting (techniques 0, 1, 2 and 7 equipped,
-// each without steps, so a request ends at once), a body (in the air, no ground) and its own
-// scheduler, and the match HUD. Every call into a part that is not in the build is recorded in
-// `calls`, as "Name" or "Name arg".
+// The local fighter from its shipped template, outside a match, set for the tests of its commands
+// and charging: jumps switched off (the fighter stands where the test says), melee of one step,
+// casting with techniques 0, 1, 2 and 7 equipped (each without steps, so a request ends at once),
+// its aura pieces to look at, and the match HUD. The links to the dash, the teleport, the
+// transformation and the arena's services record each call in `calls`, as "Name" or "Name arg",
+// so a test sees what the command layer asked for.
 struct LocalFighter {
     LocalFighter();
     // The fighter goes with it: its recorders point here.
@@ -66,13 +65,13 @@ struct LocalFighter {
     // The name bar over the fighter, without bar objects: it keeps what it was given.
     BaseHUDBar* bar = nullptr;
 
-    // Added by AddFightParts.
+    // Set by AddFightParts.
     ControllerDeath* death = nullptr;
     ControllerDamage* damage = nullptr;
     ControllerHealth* health = nullptr;
 
-    // The parts that death and a hit reach besides the above: the death, the hurt reaction and
-    // health; melee gets `steps` (casting's shots need the arena's pool and scheduler).
+    // Ready for death and hits: the death, hurt reaction and health parts looked up, melee given
+    // `steps` (casting's shots need the arena's pool and scheduler).
     void AddFightParts(const std::vector<ComboProperty>& steps);
 
     // The recorded calls since the last look, which empties them.

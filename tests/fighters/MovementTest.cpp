@@ -10,13 +10,12 @@
 #include "core/WebRecords.h"
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerAttributes.h"
-#include "fighters/ControllerBlock.h"
 #include "fighters/ControllerCharging.h"
+#include "fighters/ControllerDamage.h"
 #include "fighters/ControllerFly.h"
 #include "fighters/ControllerJump.h"
 #include "fighters/ControllerMovement.h"
 #include "fighters/ControllerRigidbody.h"
-#include "fighters/ControllerST.h"
 #include "fighters/ControllerStamina.h"
 #include "fighters/ControllerTransform.h"
 #include "fighters/ControllerUpdate.h"
@@ -25,7 +24,6 @@
 #include "fighters/PlayerInstance.h"
 #include "fighters/RaycastHandler.h"
 #include "match/NetworkClient.h"
-#include "match/RPCS.h"
 #include "platform/engine/Engine.h"
 #include "platform/net/NetworkView.h"
 #include "platform/physics/Collider2D.h"
@@ -35,6 +33,7 @@
 #include "records/UserTechnique.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/LoopbackGameServer.h"
+#include "tests/support/ShippedFighter.h"
 
 using platform::GameObject;
 using platform::Vector2;
@@ -67,64 +66,16 @@ protected:
     }
 
     PlayerInstance* MakeFighter(const std::string& character, Vector2 at) {
-        GameObject* object = GameObject::Create("fighter");
-        object->transform.SetPosition(at);
-        auto* p = object->AddComponent<PlayerInstance>();
-        p->isNetworkClient = true;
-        p->_networkPlayer = object->AddComponent<RPCS>();
-        p->_networkPlayer->_instance = p;
-        p->_networkPlayer->_playerInstance = p;
-        p->_controllerUpgrade = object->AddComponent<ControllerUpdate>();
-
-        auto* body = object->AddComponent<platform::Rigidbody2D>();
-        body->SetFreezeRotation(true);
-        body->SetGravityScale(2);
-        // A round foot under a box, so the fighter rolls off a ledge as it walks.
-        auto* foot = object->AddComponent<platform::CircleCollider2D>();
-        foot->SetRadius(0.25f);
-        foot->SetOffset({0, 0.25f});
-        auto* box = object->AddComponent<platform::BoxCollider2D>();
-        box->SetSize({0.5f, 0.75f});
-        box->SetOffset({0, 0.625f});
-        p->_controllerRigidbody = object->AddComponent<ControllerRigidbody>();
-        p->_controllerRigidbody->_instance = p;
-        p->_controllerRigidbody->rb = body;
-
-        GameObject* visual = GameObject::Create("visual", &object->transform);
-        GameObject* drawn = GameObject::Create("drawn", &visual->transform);
-        p->_controllerTransform = object->AddComponent<ControllerTransform>();
-        p->_controllerTransform->_instance = p;
-        p->_controllerTransform->animationObject = &visual->transform;
-        p->_controllerTransform->rendererObject = &drawn->transform;
-        p->_animation = object->AddComponent<ControllerAnimation>();
-        p->_animation->_instance = p;
+        PlayerInstance* p = testing_support::MakeOwnFighter("fighter");
+        p->transform->SetPosition(at);
         p->_animation->idleAnimation = "I";
         p->_animation->runAnimation = "R";
         p->_animation->energyAnimation = "E";
-
-        p->attributes = object->AddComponent<ControllerAttributes>();
-        p->attributes->_intance = p;
         const AttributeData& data =
             content->Get<FightersContent>().fighterMovement.characters.at(character);
         p->attributes->ConfigureAttribute(data);
         p->attributes->OverrideAttribute(data.attributeData);
         p->attributes->ResetSpeed();
-
-        p->_controllerJump = object->AddComponent<ControllerJump>();
-        p->_controllerJump->_instance = p;
-        p->_controllerMovement = object->AddComponent<ControllerMovement>();
-        p->_controllerMovement->_instance = p;
-        p->_controllerFly = object->AddComponent<ControllerFly>();
-        p->_controllerFly->_instance = p;
-        p->_controllerCharging = object->AddComponent<ControllerCharging>();
-        p->_controllerCharging->_instance = p;
-        p->_controllerBlock = object->AddComponent<ControllerBlock>();
-        p->_controllerBlock->_instance = p;
-        p->_stamina = object->AddComponent<ControllerStamina>();
-        p->_stamina->_instance = p;
-        p->_ST = object->AddComponent<ControllerST>();
-        p->_ST->_instance = p;
-        ApplyMovementTemplate(*p, content->Get<FightersContent>().fighterMovement.localTemplate);
         return p;
     }
 
@@ -395,6 +346,9 @@ TEST_F(FighterOnGround, LandingTakesTheFirstBranchThatHolds) {
         EXPECT_FALSE(Jump().JumpAfterStackedWall());
         EXPECT_EQ(p.Charging, p.ChargeButtonPressed);
         if (p.Charging) p.ControllerCharging()->ExternalStopCharge();
+        // A knock-back's landing leaves the hurt reaction to end on the floor a moment later:
+        // it ends here, not in the next case's landing.
+        p.ControllerDamage()->Dispose();
         p.onDamageEffect = p.onDash = p.onTeleport = p.Dead = p.OnTechnique = p.onDamage = false;
         p.OnTransformation = p.OnBlock = p.ChargeButtonPressed = false;
         p.RightButtonPressed = p.LeftButtonPressed = false;
@@ -610,7 +564,7 @@ class ConnectedFighter : public FighterOnGround {
 protected:
     ConnectedFighter() {
         server = AddGameServer();
-        view = fighter->gameObject->AddComponent<platform::NetworkView>();
+        view = fighter->gameObject->GetComponent<platform::NetworkView>();
         EXPECT_TRUE(ConnectHub(server->Port(), kStep));
         EXPECT_TRUE(view->SetStaticViewId(41));
     }

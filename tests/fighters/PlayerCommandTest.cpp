@@ -33,10 +33,10 @@
 #include "techniques/ControllerTechnique.h"
 #include "techniques/TechniqueInputCallback.h"
 #include "tests/fighters/LocalFighter.h"
-#include "tests/support/TestEngine.h"
+#include "tests/support/GameTest.h"
 
 using platform::GameObject;
-using testing_support::EngineTest;
+using testing_support::GameTest;
 using testing_support::LocalFighter;
 
 namespace {
@@ -103,7 +103,7 @@ std::function<bool(LocalFighter&)> Asked(int techniqueId) {
     return [techniqueId](LocalFighter& f) { return f.AskedTechnique() == techniqueId; };
 }
 
-class PlayerCommandTest : public EngineTest {
+class PlayerCommandTest : public GameTest {
 protected:
     PlayerCommandTest() {
         arena = GameObject::Create("arena")->AddComponent<GameplayComponents>();

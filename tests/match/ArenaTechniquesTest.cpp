@@ -22,60 +22,30 @@
 #include "techniques/TechniqueConfiguration.h"
 #include "techniques/TechniqueMovement.h"
 #include "techniques/TechniquePooling.h"
-#include "tests/support/GameTest.h"
+#include "tests/support/ArenaFighter.h"
 #include "tests/support/LoopbackGameServer.h"
 
 using namespace platform;
-using testing_support::GameTest;
+using testing_support::ArenaFighterTest;
 using testing_support::LoopbackGameServer;
 
 namespace {
 
-constexpr uint32_t kRoomView = 1000;
-constexpr int kFighterId = 7;
 constexpr float kFrame = 1.0f / 60;
 // The sample arena's floor is at y 0; its walls' inner faces are at x -19 and 19.
 constexpr float kLeftWall = -19;
 constexpr float kRightWall = 19;
 
-constexpr const char* kRoom =
-    R"({"N":"Arena","P":"","M":1,"ID":42,"MP":10,"CP":1,"IA":false,"R":false,"TM":false,"GM":0,"UG":true,"MV":0})";
-
 // The sample human with the five sample techniques on slots 0 to 4.
-NetArgs Values() {
+NetArgs WithFiveTechniques() {
     std::string techniques = "[";
     for (int id = 1; id <= 5; ++id)
         techniques += std::string(id > 1 ? "," : "") + R"({"slotIndex":)" + std::to_string(id - 1) +
                       R"(,"Id":)" + std::to_string(id) + R"(,"colorData":[1,2],"helperId":-1})";
     techniques += "]";
-    return {"Ann",
-            kFighterId,
-            "",
-            "[]",
-            3,
-            "[]",
-            techniques,
-            "[]",
-            1,
-            1,
-            1,
-            0,
-            0,
-            "",
-            R"({"jumpData":[8,6],"canClimb":true,"canDash":true,"canTeleport":true,"canFly":true,)"
-            R"("canExtraJump":false})",
-            R"([{"Type":1,"value":10},{"Type":2,"value":8},{"Type":3,"value":1.5},)"
-            R"({"Type":4,"value":2},{"Type":5,"value":3.2},{"Type":6,"value":1},)"
-            R"({"Type":7,"value":4},{"Type":8,"value":2}])",
-            0,
-            1,
-            1,
-            1,
-            "Ann slot",
-            0,
-            0,
-            "",
-            0};
+    testing_support::FighterValues values;
+    values.techniques = techniques;
+    return values.Args();
 }
 
 // One shot's life as the arena's technique pool shows it, frame by frame.
@@ -95,38 +65,16 @@ struct Flight {
 // The local fighter in the sample arena, entered the normal way: the room record loads the
 // arena scene with its map, the server creates the room and the fighter from the shipped
 // templates.
-class ArenaTechniquesTest : public GameTest {
+class ArenaTechniquesTest : public ArenaFighterTest {
 protected:
-    ArenaTechniquesTest() {
-        server = AddGameServer();
-        LoadScene("Main");
-        EXPECT_TRUE(ConnectHub(server->Port()));
-        server->SendCall(1, "Vesk_ConnectedToRoom", {kRoom, false, false, Vector2{14, 1}});
-        EXPECT_TRUE(engine().RunUntil(
-            [] { return SceneManager::GetActiveScene().name == "Multiplayer"; }, 5));
-        server->CreateForAll(kRoomView, LoopbackGameServer::kNoClient, "Room", {42});
-        EXPECT_TRUE(engine().RunUntil([] { return Room::instance.Get() != nullptr; }, 5));
-        server->SendCall(1, "Vesk_PlayerJoinedGroup", {0, 0, "[]"});
-        EXPECT_TRUE(engine().RunUntil(
-            [] { return StaticComponents::instance->networkClient->IsPlaying; }, 5));
-    }
+    ArenaTechniquesTest() { EnterRoom({14, 1}); }
 
     // A new fighter standing at `x`, facing `facing`, with full energy.
     PlayerInstance* Spawn(float x, int facing) {
         if (view) server->SendDestroy(view);
         view = nextView++;
-        server->CreateForAll(view, 0, "Player", Values(), {x, 0.05f, 0});
-        PlayerInstance* fighter = nullptr;
-        EXPECT_TRUE(engine().RunUntil(
-            [&] {
-                NetworkView* v = GameNetwork::Instance().FindView(view);
-                fighter = v ? v->GetComponent<PlayerInstance>() : nullptr;
-                return fighter && fighter->Grounded;
-            },
-            5));
+        PlayerInstance* fighter = SpawnOwn(WithFiveTechniques(), {x, 0.05f, 0}, view);
         if (!fighter) return nullptr;
-        server->SendCall(view, "OnSpawnComplete", {true});
-        EXPECT_TRUE(engine().RunUntil([&] { return !fighter->IgnoreDamage(); }, 5));
         fighter->ControllerTransform()->Flip(facing);
         fighter->ChargeEnergy = 10;
         return fighter;
@@ -185,7 +133,6 @@ protected:
         return flights;
     }
 
-    LoopbackGameServer* server = nullptr;
     uint32_t view = 0;
     uint32_t nextView = 2000;
 };

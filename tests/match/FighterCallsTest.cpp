@@ -19,6 +19,7 @@
 #include "fighters/ControllerDeath.h"
 #include "fighters/ControllerHealth.h"
 #include "fighters/ControllerRenderer.h"
+#include "fighters/ControllerRigidbody.h"
 #include "fighters/ControllerTransform.h"
 #include "fighters/OpponentController.h"
 #include "fighters/OpponentInstance.h"
@@ -35,6 +36,7 @@
 #include "records/UserTechnique.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/LoopbackGameServer.h"
+#include "tests/support/ShippedFighter.h"
 
 using namespace platform;
 using testing_support::GameTest;
@@ -104,28 +106,18 @@ public:
     }
 
     void MakeFighter(Fighter& f, bool mine, uint32_t viewId) {
-        f.object = GameObject::Create(mine ? "owner" : "copy");
-        f.object->AddComponent<NetworkView>()->SetStaticViewId(viewId);
         BasePlayerInstance* root;
         if (mine)
-            root = f.object->AddComponent<PlayerInstance>();
+            root = testing_support::MakeOwnFighter("owner");
         else
-            root = f.object->AddComponent<OpponentInstance>();
+            root = testing_support::MakeCopyFighter("copy");
+        f.object = root->gameObject;
         f.root = root;
-        root->isNetworkClient = mine;
-        root->_characterOutfit = f.object->AddComponent<CharacterOutfit>();
-        root->configuration = f.object->AddComponent<PlayerConfiguration>();
-        root->configuration->_instance = root;
-        root->attributes = f.object->AddComponent<ControllerAttributes>();
-        root->_renderer = f.object->AddComponent<ControllerRenderer>();
-        root->_renderer->_instance = root;
-        root->_networkSync = f.object->AddComponent<NetworkSync>();
-        root->_health = f.object->AddComponent<ControllerHealth>();
-        root->_health->_instance = root;
-        root->_controllerTransform = f.object->AddComponent<ControllerTransform>();
-        root->_controllerTransform->_instance = root;
-        f.animationObject = &GameObject::Create("animation", &f.object->transform)->transform;
-        f.rendererObject = &GameObject::Create("renderer", &f.object->transform)->transform;
+        // Where the server's calls find it.
+        f.object->GetComponent<NetworkView>()->SetStaticViewId(viewId);
+        f.animationObject = root->_controllerTransform->animationObject;
+        f.rendererObject = root->_controllerTransform->rendererObject;
+        // The outfit's aura pieces, which a spawn's outfit would bring.
         auto piece = [&f](const char* name) {
             GameObject* object = GameObject::Create(name, &f.object->transform);
             object->SetActive(false);
@@ -138,34 +130,14 @@ public:
         root->_characterOutfit->auraFloorComponent = Handle<OutfitComponent>(f.floor);
         root->_characterOutfit->auraDashComponent = Handle<OutfitComponent>(f.dash);
         root->attributes->raceObject = &race;
-        root->_animation = f.object->AddComponent<ControllerAnimation>();
-        root->_animation->_instance = root;
-        root->_controllerTransform->animationObject = f.animationObject;
-        root->_controllerTransform->rendererObject = f.rendererObject;
-        f.rpcs = f.object->AddComponent<RPCS>();
-        root->_networkPlayer = f.rpcs;
-        f.rpcs->_instance = root;
+        f.rpcs = root->_networkPlayer;
         if (mine) {
-            auto* player = static_cast<PlayerInstance*>(root);
-            player->_configuration = root->configuration;
-            root->configuration->_playerInstance = Handle<PlayerInstance>(player);
-            f.rpcs->_playerInstance = player;
-            player->_controllerDeath = f.object->AddComponent<ControllerDeath>();
-            player->_controllerDeath->_instance = player;
-            player->_controllerCharging = f.object->AddComponent<ControllerCharging>();
-            player->_controllerCharging->_instance = player;
-            f.player = player;
+            f.player = static_cast<PlayerInstance*>(root);
+            // It stands where the calls put it: no fall moves it between them.
+            f.player->ControllerRigidbody()->ForceKinemactic();
         } else {
-            auto* controller = f.object->AddComponent<OpponentController>();
-            static_cast<OpponentInstance*>(root)->_controller = controller;
-            controller->_instance = static_cast<OpponentInstance*>(root);
-            f.controller = controller;
-            f.hitBox =
-                GameObject::Create("hit box", &f.object->transform)->AddComponent<BoxCollider2D>();
-            f.hitBox->SetEnabled(false);
-            controller->damageCollider = Handle<BoxCollider2D>(f.hitBox);
-            root->configuration->_opponentInstance = Handle<OpponentController>(controller);
-            f.rpcs->_opponentController = controller;
+            f.controller = static_cast<OpponentInstance*>(root)->_controller;
+            f.hitBox = f.controller->damageCollider.Get();
         }
         root->ignoreDamage = true;
         RecordEverything(f);

@@ -41,7 +41,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
 #include "techniques/EffectPooling.h"
-#include "tests/support/GameTest.h"
+#include "tests/support/ArenaFighter.h"
 #include "tests/support/LoopbackGameServer.h"
 #include "tests/support/UnconnectedSeams.h"
 #include "ui/FlexibleWindow.h"
@@ -53,57 +53,32 @@ using testing_support::LoopbackGameServer;
 
 namespace {
 
-constexpr uint32_t kRoomView = 1000;
-constexpr uint32_t kOwnView = 2000;
-constexpr int kOwnId = 7;
-constexpr float kSpawnX = -12;
-constexpr const char* kFreeRoom =
-    R"({"N":"Arena","P":"","M":1,"ID":42,"MP":10,"CP":1,"IA":false,"R":false,"TM":false,"GM":0,"UG":true,"MV":0})";
-
 // The sample human (vocation 1: the dash with its aura on the ground and in the air and its
 // reverse, the teleport with both effects and animations), with every movement ability.
-NetArgs FighterValues() {
-    const char* abilities =
+testing_support::FighterValues Ann() {
+    testing_support::FighterValues values;
+    values.abilities =
         R"({"jumpData":[8,6],"canClimb":false,"canDash":true,"canTeleport":true,"canFly":false,)"
         R"("canExtraJump":false})";
-    const char* points =
-        R"([{"Type":1,"value":10},{"Type":2,"value":8},{"Type":3,"value":1.5},{"Type":4,"value":2},)"
-        R"({"Type":5,"value":3.2},{"Type":6,"value":1},{"Type":7,"value":4},{"Type":8,"value":2}])";
-    return {"Ann", kOwnId,    "",     "[]", 3, "[]", "[]", "[]",       1, 1, 1,  0, 0,
-            "",    abilities, points, 0,    1, 1,    1,    "Ann slot", 0, 0, "", 0};
+    return values;
+}
+NetArgs FighterValues() {
+    return Ann().Args();
 }
 
 // Another player's fighter.
 NetArgs CopyValues() {
-    NetArgs values = FighterValues();
-    values[0] = "Bob";
-    values[1] = 8;
-    return values;
+    testing_support::FighterValues values = Ann();
+    values.name = "Bob";
+    values.id = 8;
+    return values.Args();
 }
 
-class FighterMovesTest : public testing_support::GameTest {
+class FighterMovesTest : public testing_support::ArenaFighterTest {
 public:
     void SetUp() override {
-        server = engine().AddSystem<LoopbackGameServer>();
-        server->WelcomeWithPlayerId(kOwnId);
-        server->OnWelcome([](LoopbackGameServer& s) { s.SendCall(1, "ConectadoComSucesso", {3}); });
-        LoadScene("Main");
-        ASSERT_TRUE(ConnectHub(server->Port()));
-        server->SendCall(1, "Vesk_ConnectedToRoom", {kFreeRoom, false, false, Vector2{kSpawnX, 1}});
-        ASSERT_TRUE(engine().RunUntil([] {
-            return SceneManager::GetActiveScene().name == "Multiplayer" && MapController::instance;
-        }));
-        server->CreateForAll(kRoomView, LoopbackGameServer::kNoClient, "Room", {42});
-        ASSERT_TRUE(engine().RunUntil([] { return Room::instance.Get() != nullptr; }));
-        server->SendCall(1, "Vesk_PlayerJoinedGroup", {0, 0, "[]"});
-        ASSERT_TRUE(engine().RunUntil([] { return SpawnButton() != nullptr; }));
-        ASSERT_TRUE(UI::Click(SpawnButton()));
-        ASSERT_TRUE(engine().RunUntil([&] { return server->CountCalls("RespawPlayer") > 0; }));
-        server->CreateForAll(kOwnView, 0, "Player", FighterValues(), {kSpawnX, 0.05f, 0});
-        ASSERT_TRUE(engine().RunUntil([&] { return Fighter() && Fighter()->Grounded; }));
-        server->SendCall(ownView, "OnSpawnComplete", {true});
-        ASSERT_TRUE(engine().RunUntil([&] { return !Fighter()->IgnoreDamage(); }));
-        fighter = Fighter();
+        EnterArena(FighterValues());
+        if (HasFatalFailure()) return;
         ui = GameplayComponents::instance->MatchUI.Get();
         dash = fighter->ControllerDash();
         teleport = fighter->ControllerTeleport();
@@ -112,29 +87,10 @@ public:
 
     // Every empty seam the play reached waits for a part on the list.
     void TearDown() override {
-        std::string output;
-        for (const std::string& line : log.lines) output += line + "\n";
-        EXPECT_TRUE(testing_support::OnlyWaitingSeamsUnconnected(output));
+        EXPECT_TRUE(testing_support::OnlyWaitingSeamsUnconnected(LogText()));
     }
 
-    static GameObject* SpawnButton() {
-        FlexibleWindow* dialog = FlexibleWindow::Instance();
-        if (!dialog || !dialog->IsOpenned || dialog->OnAnimation) return nullptr;
-        GameObject* row =
-            UI::Find(dialog->gameObject, "Window/Background/Buttons/Viewport/Content");
-        for (int i = 0; row && i < row->transform.ChildCount(); ++i) {
-            GameObject* child = row->transform.GetChild(i)->gameObject;
-            GameObject* text = UI::Find(child, "Text");
-            if (child->ActiveInHierarchy() && text &&
-                text->GetComponent<Text>()->PlainText() == "Spawn")
-                return child;
-        }
-        return nullptr;
-    }
-    PlayerInstance* Fighter() const {
-        NetworkView* view = GameNetwork::Instance().FindView(ownView);
-        return view ? view->GetComponent<PlayerInstance>() : nullptr;
-    }
+    PlayerInstance* Fighter() const { return OwnFighter(ownView); }
     static GameObject* Control(const std::string& name) {
         return UI::Find("Gameplay UI/Gameplay Window/" + name);
     }
@@ -211,10 +167,7 @@ public:
         return count;
     }
 
-    testing_support::LogCapture log;
     uint32_t ownView = kOwnView;
-    LoopbackGameServer* server = nullptr;
-    PlayerInstance* fighter = nullptr;
     GameplayUI* ui = nullptr;
     ControllerDash* dash = nullptr;
     ControllerTeleport* teleport = nullptr;
@@ -568,14 +521,8 @@ TEST_F(FighterMovesTest, AFighterGoneInAPipeEndsItsEffect) {
 constexpr uint32_t kCopyView = 3000;
 
 TEST_F(FighterMovesTest, EveryCallACopyReceivesShowsOnItAndTheCopySendsNothing) {
-    server->CreateForAll(kCopyView, LoopbackGameServer::kNoClient, "Player", CopyValues(),
-                         {0, 0.05f, 0});
-    OpponentInstance* copy = nullptr;
-    ASSERT_TRUE(engine().RunUntil([&] {
-        NetworkView* view = GameNetwork::Instance().FindView(kCopyView);
-        copy = view ? view->GetComponent<OpponentInstance>() : nullptr;
-        return copy != nullptr;
-    }));
+    OpponentInstance* copy = SpawnCopy(CopyValues(), {0, 0.05f, 0}, kCopyView);
+    ASSERT_NE(copy, nullptr);
     OpponentController* controller = copy->GetComponent<OpponentController>();
     BoxCollider2D* hitBox = controller->damageCollider.Get();
     ASSERT_TRUE(controller && hitBox);
@@ -636,14 +583,10 @@ TEST_F(FighterMovesTest, EveryCallACopyReceivesShowsOnItAndTheCopySendsNothing) 
 
 // Two moves 0.05 s apart: the second's hit box stays on for its own 0.1 s.
 TEST_F(FighterMovesTest, ACopysSecondQuickMoveKeepsItsHitBoxForItsOwnTime) {
-    server->CreateForAll(kCopyView, LoopbackGameServer::kNoClient, "Player", CopyValues(),
-                         {0, 0.05f, 0});
-    OpponentController* controller = nullptr;
-    ASSERT_TRUE(engine().RunUntil([&] {
-        NetworkView* view = GameNetwork::Instance().FindView(kCopyView);
-        controller = view ? view->GetComponent<OpponentController>() : nullptr;
-        return controller != nullptr;
-    }));
+    OpponentInstance* copy = SpawnCopy(CopyValues(), {0, 0.05f, 0}, kCopyView);
+    ASSERT_NE(copy, nullptr);
+    OpponentController* controller = copy->GetComponent<OpponentController>();
+    ASSERT_NE(controller, nullptr);
     BoxCollider2D* hitBox = controller->damageCollider.Get();
     server->SendCall(kCopyView, "OnEnableCollider", {"CO1"});
     ASSERT_TRUE(engine().RunUntil([&] { return hitBox->Enabled(); }, 1));

@@ -25,7 +25,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
 #include "records/UserTechnique.h"
-#include "tests/support/GameTest.h"
+#include "tests/support/ArenaFighter.h"
 #include "tests/support/LoopbackGameServer.h"
 #include "tests/support/UnconnectedSeams.h"
 #include "ui/BaseHUDBar.h"
@@ -39,48 +39,14 @@ using testing_support::LoopbackGameServer;
 
 namespace {
 
-constexpr uint32_t kRoomView = 1000;
-constexpr uint32_t kOwnView = 2000;
-constexpr int kOwnId = 7;
-constexpr float kSpawnX = -12;
 // The sample map's hazard covers x -16.5 to -15.5 on the floor.
 constexpr float kHazardX = -16;
-constexpr const char* kFreeRoom =
-    R"({"N":"Arena","P":"","M":1,"ID":42,"MP":10,"CP":1,"IA":false,"R":false,"TM":false,"GM":0,"UG":true,"MV":0})";
 
 // The sample human with the "Ki Ball" (id 1) on slot 0, energy 1.5 a second.
 NetArgs FighterValues() {
-    const char* abilities =
-        R"({"jumpData":[8,6],"canClimb":true,"canDash":true,"canTeleport":true,"canFly":true,)"
-        R"("canExtraJump":false})";
-    const char* points =
-        R"([{"Type":1,"value":10},{"Type":2,"value":8},{"Type":3,"value":1.5},{"Type":4,"value":2},)"
-        R"({"Type":5,"value":3.2},{"Type":6,"value":1},{"Type":7,"value":4},{"Type":8,"value":2}])";
-    return {"Ann",
-            kOwnId,
-            "",
-            "[]",
-            3,
-            "[]",
-            R"([{"slotIndex":0,"Id":1,"colorData":[1,2],"helperId":-1}])",
-            "[]",
-            1,
-            1,
-            1,
-            0,
-            0,
-            "",
-            abilities,
-            points,
-            0,
-            1,
-            1,
-            1,
-            "Ann slot",
-            0,
-            0,
-            "",
-            0};
+    testing_support::FighterValues values;
+    values.techniques = R"([{"slotIndex":0,"Id":1,"colorData":[1,2],"helperId":-1}])";
+    return values.Args();
 }
 
 // A map object whose own action the hotspot dispatcher runs.
@@ -97,57 +63,20 @@ public:
 // The player enters the arena the way the game does: the server seats it in the room of the
 // sample map, the arena scene builds itself with the shipped data and templates, the server
 // creates the room and the player's fighter, and the player plays through the HUD.
-class ShippedArenaTest : public testing_support::GameTest {
+class ShippedArenaTest : public testing_support::ArenaFighterTest {
 protected:
     void SetUp() override {
-        server = AddGameServer();
-        server->WelcomeWithPlayerId(kOwnId);
-        LoadScene("Main");
-        ASSERT_TRUE(ConnectHub(server->Port()));
-        server->SendCall(1, "Vesk_ConnectedToRoom", {kFreeRoom, false, false, Vector2{kSpawnX, 1}});
-        ASSERT_TRUE(engine().RunUntil([] {
-            return SceneManager::GetActiveScene().name == "Multiplayer" && MapController::instance;
-        }));
-        server->CreateForAll(kRoomView, LoopbackGameServer::kNoClient, "Room", {42});
-        ASSERT_TRUE(engine().RunUntil([] { return Room::instance.Get() != nullptr; }));
-        server->SendCall(1, "Vesk_PlayerJoinedGroup", {0, 0, "[]"});
-        ASSERT_TRUE(engine().RunUntil([] { return SpawnButton() != nullptr; }));
-        ASSERT_TRUE(UI::Click(SpawnButton()));
-        ASSERT_TRUE(engine().RunUntil([&] { return server->CountCalls("RespawPlayer") > 0; }));
-        server->CreateForAll(kOwnView, 0, "Player", FighterValues(), {kSpawnX, 0.05f, 0});
-        ASSERT_TRUE(engine().RunUntil([&] { return Fighter() && Fighter()->Grounded; }));
-        server->SendCall(kOwnView, "OnSpawnComplete", {true});
-        ASSERT_TRUE(engine().RunUntil([&] { return !Fighter()->IgnoreDamage(); }));
-        fighter = Fighter();
+        EnterArena(FighterValues());
+        if (HasFatalFailure()) return;
         ui = GameplayComponents::instance->MatchUI.Get();
         ASSERT_NE(ui, nullptr);
     }
 
     // Every empty seam the play reached waits for a part on the list.
     void TearDown() override {
-        std::string output;
-        for (const std::string& line : log.lines) output += line + "\n";
-        EXPECT_TRUE(testing_support::OnlyWaitingSeamsUnconnected(output));
+        EXPECT_TRUE(testing_support::OnlyWaitingSeamsUnconnected(LogText()));
     }
 
-    static GameObject* SpawnButton() {
-        FlexibleWindow* dialog = FlexibleWindow::Instance();
-        if (!dialog || !dialog->IsOpenned || dialog->OnAnimation) return nullptr;
-        GameObject* row =
-            UI::Find(dialog->gameObject, "Window/Background/Buttons/Viewport/Content");
-        for (int i = 0; row && i < row->transform.ChildCount(); ++i) {
-            GameObject* child = row->transform.GetChild(i)->gameObject;
-            GameObject* text = UI::Find(child, "Text");
-            if (child->ActiveInHierarchy() && text &&
-                text->GetComponent<Text>()->PlainText() == "Spawn")
-                return child;
-        }
-        return nullptr;
-    }
-    static PlayerInstance* Fighter() {
-        NetworkView* view = GameNetwork::Instance().FindView(kOwnView);
-        return view ? view->GetComponent<PlayerInstance>() : nullptr;
-    }
     static GameObject* Control(const std::string& name) {
         return UI::Find("Gameplay UI/Gameplay Window/" + name);
     }
@@ -181,9 +110,6 @@ protected:
         return texts;
     }
 
-    testing_support::LogCapture log;
-    LoopbackGameServer* server = nullptr;
-    PlayerInstance* fighter = nullptr;
     GameplayUI* ui = nullptr;
 };
 

@@ -35,54 +35,26 @@
 #include "techniques/TechniqueConfiguration.h"
 #include "techniques/TechniqueMovement.h"
 #include "techniques/TechniquePooling.h"
-#include "tests/support/GameTest.h"
+#include "tests/support/ArenaFighter.h"
 #include "tests/support/LoopbackGameServer.h"
 
 using namespace platform;
-using testing_support::GameTest;
+using testing_support::ArenaFighterTest;
 using testing_support::LoopbackGameServer;
 
 namespace {
 
-constexpr uint32_t kRoomView = 1000;
-constexpr uint32_t kOwnView = 2000;
 constexpr uint32_t kCopyView = 2001;
-constexpr int kOwnId = 7;
 constexpr int kCopyId = 8;
 constexpr int kRemoteShotLayer = LayerNumber(Layer::RemoteShot);
 
-constexpr const char* kRoom =
-    R"({"N":"Arena","P":"","M":1,"ID":42,"MP":10,"CP":1,"IA":false,"R":false,"TM":false,"GM":0,"UG":true,"MV":0})";
-
-NetArgs Values(const char* name, int id) {
-    return {name,
-            id,
-            "",
-            "[]",
-            3,
-            "[]",
-            R"([{"slotIndex":0,"Id":1,"colorData":[1,2],"helperId":0}])",
-            "[]",
-            1,
-            1,
-            1,
-            0,
-            0,
-            "",
-            R"({"jumpData":[8,6],"canClimb":true,"canDash":true,"canTeleport":true,"canFly":true,)"
-            R"("canExtraJump":false})",
-            R"([{"Type":1,"value":10},{"Type":2,"value":8},{"Type":3,"value":1.5},)"
-            R"({"Type":4,"value":2},{"Type":5,"value":3.2},{"Type":6,"value":1},)"
-            R"({"Type":7,"value":4},{"Type":8,"value":2}])",
-            0,
-            1,
-            1,
-            1,
-            "slot",
-            0,
-            0,
-            "",
-            0};
+NetArgs PlayerValues(const char* name, int id) {
+    testing_support::FighterValues values;
+    values.name = name;
+    values.id = id;
+    values.techniques = R"([{"slotIndex":0,"Id":1,"colorData":[1,2],"helperId":0}])";
+    values.slotName = "slot";
+    return values.Args();
 }
 
 // A launch of settings `id` with launch counter `counter` from `at`, facing `facing`.
@@ -93,53 +65,20 @@ NetArgs Launch(int id, int counter, Vector2 at, int facing, const char* colors =
 }
 
 // The player's fighter (Ann) and another player's copy (Bob) in the sample arena.
-class TechniqueReplayTest : public GameTest {
+class TechniqueReplayTest : public ArenaFighterTest {
 protected:
-    TechniqueReplayTest() {
-        server = AddGameServer();
-        server->WelcomeWithPlayerId(kOwnId);
-        LoadScene("Main");
-        EXPECT_TRUE(ConnectHub(server->Port()));
-        server->SendCall(1, "Vesk_ConnectedToRoom", {kRoom, false, false, Vector2{0, 1}});
-        EXPECT_TRUE(engine().RunUntil(
-            [] { return SceneManager::GetActiveScene().name == "Multiplayer"; }, 5));
-        server->CreateForAll(kRoomView, LoopbackGameServer::kNoClient, "Room", {42});
-        EXPECT_TRUE(engine().RunUntil([] { return Room::instance.Get() != nullptr; }, 5));
-        server->SendCall(1, "Vesk_PlayerJoinedGroup", {0, 0, "[]"});
-        EXPECT_TRUE(engine().RunUntil(
-            [] { return StaticComponents::instance->networkClient->IsPlaying; }, 5));
-    }
+    TechniqueReplayTest() { EnterRoom({0, 1}); }
 
     // Ann standing at `x`, facing `facing`, hurt from now on.
     PlayerInstance* Ann(float x, int facing) {
-        server->CreateForAll(kOwnView, 0, "Player", Values("Ann", kOwnId), {x, 0.05f, 0});
-        PlayerInstance* ann = nullptr;
-        EXPECT_TRUE(engine().RunUntil(
-            [&] {
-                NetworkView* v = GameNetwork::Instance().FindView(kOwnView);
-                ann = v ? v->GetComponent<PlayerInstance>() : nullptr;
-                return ann && ann->Grounded;
-            },
-            5));
-        if (!ann) return nullptr;
-        server->SendCall(kOwnView, "OnSpawnComplete", {true});
-        EXPECT_TRUE(engine().RunUntil([&] { return !ann->IgnoreDamage(); }, 5));
-        ann->ControllerTransform()->Flip(facing);
+        PlayerInstance* ann = SpawnOwn(PlayerValues("Ann", kOwnId), {x, 0.05f, 0});
+        if (ann) ann->ControllerTransform()->Flip(facing);
         return ann;
     }
 
     // Bob's copy at `x`, facing `facing`.
     OpponentInstance* Bob(float x, int facing) {
-        server->CreateForAll(kCopyView, LoopbackGameServer::kNoClient, "Player",
-                             Values("Bob", kCopyId), {x, 0, 0});
-        OpponentInstance* bob = nullptr;
-        EXPECT_TRUE(engine().RunUntil(
-            [&] {
-                NetworkView* v = GameNetwork::Instance().FindView(kCopyView);
-                bob = v ? v->GetComponent<OpponentInstance>() : nullptr;
-                return bob != nullptr;
-            },
-            5));
+        OpponentInstance* bob = SpawnCopy(PlayerValues("Bob", kCopyId), {x, 0, 0}, kCopyView);
         if (!bob) return nullptr;
         server->SendCall(kCopyView, "OnFlipNetwork", {facing});
         EXPECT_TRUE(
@@ -168,7 +107,6 @@ protected:
         return nullptr;
     }
 
-    LoopbackGameServer* server = nullptr;
     OpponentTechnique* replay = nullptr;
 };
 
@@ -360,12 +298,7 @@ TEST_F(TechniqueReplayTest, AKeptShotEndedAtAFighterIsNotTurnedOrTakenFromItsNex
     ASSERT_TRUE(ann && bob);
     constexpr uint32_t kCalView = 2002;
     constexpr int kCalId = 9;
-    server->CreateForAll(kCalView, LoopbackGameServer::kNoClient, "Player", Values("Cal", kCalId),
-                         {6, 0, 0});
-    ASSERT_TRUE(engine().RunUntil([&] {
-        NetworkView* v = GameNetwork::Instance().FindView(kCalView);
-        return v && v->GetComponent<OpponentInstance>();
-    }));
+    ASSERT_NE(SpawnCopy(PlayerValues("Cal", kCalId), {6, 0, 0}, kCalView), nullptr);
     const struct {
         const char* name;
         const char* method;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/StaticComponents.h"
+#include "fighters/OpponentInstance.h"
 #include "fighters/PlayerInstance.h"
+#include "match/NetworkClient.h"
 #include "match/Room.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
@@ -18,7 +21,6 @@ using namespace platform;
 namespace testing_support {
 namespace {
 
-constexpr uint32_t kRoomView = 1000;
 constexpr const char* kFreeRoom =
     R"({"N":"Arena","P":"","M":1,"ID":42,"MP":10,"CP":1,"IA":false,"R":false,"TM":false,"GM":0,"UG":true,"MV":0})";
 
@@ -36,39 +38,83 @@ GameObject* SpawnButton() {
     return nullptr;
 }
 
+template <class T>
+T* OnView(uint32_t view) {
+    NetworkView* found = GameNetwork::Instance().FindView(view);
+    return found ? found->GetComponent<T>() : nullptr;
+}
+
 }  // namespace
 
+NetArgs FighterValues::Args() const {
+    return {name, id,        "",     upgrades, 3, outfit, techniques, "[]",     1, 1, 1,  0, 0,
+            "",   abilities, points, 0,        1, 1,      1,          slotName, 0, 0, "", 0};
+}
+
 NetArgs ArenaFighterTest::Values(const std::string& outfit, const std::string& upgrades) {
-    return {"Ann", kOwnId, "",   upgrades, 3, outfit, "[]", "[]",       1, 1, 1,  0, 0,
-            "",    "{}",   "[]", 0,        1, 1,      1,    "Ann slot", 0, 0, "", 0};
+    FighterValues values;
+    values.outfit = outfit;
+    values.upgrades = upgrades;
+    values.abilities = "{}";
+    values.points = "[]";
+    return values.Args();
 }
 
-PlayerInstance* ArenaFighterTest::OwnFighter() {
-    NetworkView* view = GameNetwork::Instance().FindView(kOwnView);
-    return view ? view->GetComponent<PlayerInstance>() : nullptr;
+PlayerInstance* ArenaFighterTest::OwnFighter(uint32_t view) {
+    return OnView<PlayerInstance>(view);
 }
 
-void ArenaFighterTest::EnterArena(const NetArgs& values) {
-    server = engine().AddSystem<LoopbackGameServer>();
+void ArenaFighterTest::EnterRoom(Vector2 spawn) {
+    server = AddGameServer();
     server->WelcomeWithPlayerId(kOwnId);
-    server->OnWelcome([](LoopbackGameServer& s) { s.SendCall(1, "ConectadoComSucesso", {3}); });
     LoadScene("Main");
     ASSERT_TRUE(ConnectHub(server->Port()));
-    server->SendCall(1, "Vesk_ConnectedToRoom", {kFreeRoom, false, false, Vector2{-12, 1}});
+    server->SendCall(1, "Vesk_ConnectedToRoom", {kFreeRoom, false, false, spawn});
     ASSERT_TRUE(engine().RunUntil([] {
         return SceneManager::GetActiveScene().name == "Multiplayer" && MapController::instance;
     }));
     server->CreateForAll(kRoomView, LoopbackGameServer::kNoClient, "Room", {42});
     ASSERT_TRUE(engine().RunUntil([] { return Room::instance.Get() != nullptr; }));
     server->SendCall(1, "Vesk_PlayerJoinedGroup", {0, 0, "[]"});
+    ASSERT_TRUE(
+        engine().RunUntil([] { return StaticComponents::instance->networkClient->IsPlaying; }));
+}
+
+void ArenaFighterTest::PressSpawn() {
     ASSERT_TRUE(engine().RunUntil([] { return SpawnButton() != nullptr; }));
     ASSERT_TRUE(UI::Click(SpawnButton()));
     ASSERT_TRUE(engine().RunUntil([&] { return server->CountCalls("RespawPlayer") > 0; }));
-    server->CreateForAll(kOwnView, 0, "Player", values, {-12, 0.05f, 0});
-    ASSERT_TRUE(engine().RunUntil([] { return OwnFighter() && OwnFighter()->Grounded; }));
-    server->SendCall(kOwnView, "OnSpawnComplete", {true});
-    ASSERT_TRUE(engine().RunUntil([] { return !OwnFighter()->IgnoreDamage(); }));
-    fighter = OwnFighter();
+}
+
+PlayerInstance* ArenaFighterTest::SpawnOwn(const NetArgs& values, Vector3 at, uint32_t view) {
+    server->CreateForAll(view, 0, "Player", values, at);
+    if (!engine().RunUntil([&] { return OwnFighter(view) && OwnFighter(view)->Grounded; })) {
+        ADD_FAILURE() << "the fighter on view " << view << " did not come down on the floor";
+        return nullptr;
+    }
+    PlayerInstance* own = OwnFighter(view);
+    server->SendCall(view, "OnSpawnComplete", {true});
+    EXPECT_TRUE(engine().RunUntil([&] { return !own->IgnoreDamage(); }))
+        << "the spawn of view " << view << " did not complete";
+    return own;
+}
+
+OpponentInstance* ArenaFighterTest::SpawnCopy(const NetArgs& values, Vector3 at, uint32_t view) {
+    server->CreateForAll(view, LoopbackGameServer::kNoClient, "Player", values, at);
+    if (!engine().RunUntil([&] { return OnView<OpponentInstance>(view) != nullptr; })) {
+        ADD_FAILURE() << "the copy on view " << view << " did not come";
+        return nullptr;
+    }
+    return OnView<OpponentInstance>(view);
+}
+
+void ArenaFighterTest::EnterArena(const NetArgs& values) {
+    EnterRoom();
+    if (HasFatalFailure()) return;
+    PressSpawn();
+    if (HasFatalFailure()) return;
+    fighter = SpawnOwn(values, {kSpawnX, 0.05f, 0});
+    ASSERT_NE(fighter, nullptr);
 }
 
 std::string ArenaFighterTest::LogText() const {

@@ -13,6 +13,7 @@
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerAttributes.h"
 #include "fighters/ControllerCharging.h"
+#include "fighters/ControllerRigidbody.h"
 #include "fighters/ControllerTransform.h"
 #include "fighters/ControllerUpdate.h"
 #include "fighters/PlayerInstance.h"
@@ -37,6 +38,7 @@
 #include "techniques/TechniquesContent.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/LoopbackGameServer.h"
+#include "tests/support/ShippedFighter.h"
 
 // What the technique tests share.
 namespace technique_tests {
@@ -71,8 +73,9 @@ inline std::ostream& operator<<(std::ostream& out, const Sent& sent) {
     return out << sent.method << "(" << sent.args.size() << " args)";
 }
 
-// The local fighter in the arena, connected to a loopback game server, with the sample
-// techniques equipped and the arena's scheduler and technique pool in place.
+// The local fighter from its shipped template, connected to a loopback game server, with the
+// sample techniques equipped and the arena's scheduler and technique pool in place. It stands
+// still with its body's middle at the origin.
 class CastTest : public GameTest {
 protected:
     CastTest() {
@@ -91,34 +94,18 @@ protected:
         pool = GameObject::Create("techniques")->AddComponent<TechniquePooling>();
         pool->specialObjectData = TechniquePooling::DefaultTemplates();
 
-        GameObject* object = GameObject::Create("fighter");
-        object->SetLayer(LayerNumber(Layer::Fighter));
-        fighter = object->AddComponent<PlayerInstance>();
-        fighter->isNetworkClient = true;
+        fighter = testing_support::MakeOwnFighter("fighter");
         fighter->networkId = 7;
-        auto* rpcs = object->AddComponent<RPCS>();
-        rpcs->_instance = fighter;
-        fighter->_networkPlayer = rpcs;
-        view = object->AddComponent<platform::NetworkView>();
-        body = object->AddComponent<ControllerTransform>();
-        body->_instance = fighter;
-        GameObject* visual = GameObject::Create("visual", &object->transform);
-        body->animationObject = &visual->transform;
-        body->rendererObject = &GameObject::Create("renderer", &visual->transform)->transform;
-        fighter->_controllerTransform = body;
-        auto* animation = object->AddComponent<ControllerAnimation>();
-        animation->_instance = fighter;
-        fighter->_animation = animation;
-        attributes = object->AddComponent<ControllerAttributes>();
-        fighter->attributes = attributes;
-        fighter->_controllerUpgrade = object->AddComponent<ControllerUpdate>();
-        charging = object->AddComponent<ControllerCharging>();
-        charging->_instance = fighter;
-        fighter->_controllerCharging = charging;
-        casting = object->AddComponent<ControllerTechnique>();
-        casting->_instance = fighter;
-        casting->chargeBar = &GameObject::Create("bar", &object->transform)->transform;
-        fighter->_controllerTechniques = casting;
+        // It stands where the test puts it: no gravity takes it off its launch point.
+        fighter->ControllerRigidbody()->ForceKinemactic();
+        view = fighter->GetComponent<platform::NetworkView>();
+        body = fighter->_controllerTransform;
+        attributes = fighter->attributes;
+        charging = fighter->_controllerCharging;
+        casting = fighter->_controllerTechniques;
+        // The middle of its body, where launch offsets are measured from, at the origin.
+        const platform::Vector3 centre = body->animationObject->Position();
+        fighter->transform->SetPosition({-centre.x, -centre.y, 0});
         fighter->ChargeEnergy = 10;
 
         for (int id : {1, 2, 3, 4, 5}) Equip(id);

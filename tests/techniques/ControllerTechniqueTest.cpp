@@ -97,7 +97,27 @@ TEST_F(CastTest, AWaveTurnsTheFighterForEachMirroredFrameAndSendsNoLaunchCall) {
 TEST_F(CastTest, ABeamDrainsTheEnergyThenPlaysItsEndAndCastsItsSecondStep) {
     casting->RequestTechnique(4);
     EXPECT_FLOAT_EQ(fighter->ChargeEnergy, 6);
+    // The beam flies its caster while it fires: the second step starts from where the body's
+    // middle is in the frame that launches it (launches come before that frame's physics step).
+    Vector2 before, secondFrom;
+    ASSERT_TRUE(engine().RunUntil(
+        [&] {
+            for (TechniqueComponent* shot : TakenShots())
+                if (shot->NetworkTechniqueId() == 3) {
+                    secondFrom = before;
+                    return true;
+                }
+            before = body->animationObject->Position().XY();
+            return false;
+        },
+        8));
+    EXPECT_NE(secondFrom, Vector2{}) << "the beam's flight moved the fighter";
     auto calls = CallsAfter(7);
+    ASSERT_EQ(calls.size(), 7u);
+    const Vector2 point = calls[5].args.at(2).Vec2();
+    EXPECT_NEAR(point.x, secondFrom.x + 0.6f, 1e-4);
+    EXPECT_NEAR(point.y, secondFrom.y + 0.15f, 1e-4);
+    calls[5].args[2] = Vector2{0.6f, 0.15f};
     std::vector<Sent> expected = {
         {"SyncAnimation", {"beam_charge", 1, true, kColors, -1}},
         {"SyncAnimation", {"beam_fire", -1, false, kColors, -1}},

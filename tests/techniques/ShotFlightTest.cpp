@@ -534,12 +534,14 @@ TEST_F(ShotTest, TheBeamStepReportsTheHeadAndTheOwnerEachFrame) {
     shot->shot->OnUserMovement = [&](Vector2 at) { owners.push_back(at); };
     shot->shot->movement->RegisterEvent([&](Vector2 at) { heads.push_back(at); }, true);
     body->transform->SetPosition({-3, 1, 0});
+    // The owner's place is its body's middle.
+    const Vector2 middle = body->Pos().XY();
     engine().Tick(0.1);
     engine().Tick(0.1);
     ASSERT_EQ(heads.size(), 2u);
     EXPECT_NEAR(heads[1].x, 1, 1e-4);
     ASSERT_EQ(owners.size(), 2u);
-    EXPECT_EQ(owners[0], (Vector2{-3, 1}));
+    EXPECT_EQ(owners[0], middle);
 
     // Put where the beam's art says, it stops there.
     shot->shot->movement->OverridePosition({7, 7});

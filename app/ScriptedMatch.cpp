@@ -903,7 +903,7 @@ void ScriptedMatch::PlayRanked() {
         roundFighter_ = ViewOf(*own);
         const int round = roundsBegun_++;
         const bool lower = own->NetworkID() < fighters.target->NetworkID();
-        losesRound_ = round % 2 == 0 ? !lower : lower;
+        losesRound_ = round % 2 == 0 ? lower : !lower;
         stepStarted_ = platform::Time::TimeSinceStart();
         Pass("round " + std::to_string(round + 1) + " fights " +
              platform::ShownText(names.front()) + ": " +

@@ -36,7 +36,7 @@ public:
     // The player whose fighter to wait for and fight; empty: the players in the room on joining.
     std::string opponentName;
     // A ranked match in the room "Ranked": its rounds (by turns each player walks into the pit
-    // and loses one: the player with the higher number the first and third, the other the
+    // and loses one: the player with the lower number the first and third, the other the
     // second), the match result, the game-over window and the level-up window, then the menu.
     bool ranked = false;
     // Seconds of game time a step may take.

@@ -250,39 +250,80 @@ TEST(MatchEndToEnd, TwoPlayersPlayARankedMatchToItsResultAndEachSeesTheSameWinne
     EXPECT_EQ(alice.WaitForExit(kRunSeconds), 0) << alice.Output();
     EXPECT_EQ(bob.WaitForExit(kRunSeconds), 0) << bob.Output();
 
-    // Alice, the first player, loses the second round; Bob the first and the third.
+    // Alice, the first player, loses the first and the third round; Bob the second.
     EXPECT_TRUE(
         InOrder(alice.Output(),
                 {"match: no room \"Ranked\" to join: opening it",
                  "match: waiting for the opponent to get ready", "match: spawned: the own fighter",
-                 "match: round 1 fights bobby01: holds its ground",
-                 "match: round 1 won: alice01 wins the round!",
-                 "match: round 2 fights bobby01: walks into the pit",
-                 "match: round 2 lost: bobby01 wins the round!",
-                 "match: round 3 won: alice01 wins the round!",
-                 "match: match result: alice01 wins the match!",
-                 "match: game over window: Statistics; Rewards; Kill 0, Death 1, Score 10, 0%; "
-                 "Icons/Generics/[Icon][1] Trophy x10; coins/gold x100",
-                 "match: level-up window: You reached a new level!; Reward; coins/gold x100",
+                 "match: round 1 fights bobby01: walks into the pit",
+                 "match: round 1 lost: bobby01 wins the round!",
+                 "match: round 2 fights bobby01: holds its ground",
+                 "match: round 2 won: alice01 wins the round!",
+                 "match: round 3 lost: bobby01 wins the round!",
+                 "match: match result: bobby01 wins the match!",
+                 "match: game over window: Statistics; Rewards; Kill 0, Death 2, Score 2, 0%; "
+                 "Icons/Generics/[Icon][1] Trophy x2; coins/gold x30",
                  "match: back in the menu scene after the ranked match", "match: disconnected"}));
     EXPECT_TRUE(InOrder(
         bob.Output(),
-        {"match: joining room 1 \"Ranked\" (1/2)", "match: round 1 lost: alice01 wins the round!",
-         "match: round 2 won: bobby01 wins the round!",
-         "match: round 3 lost: alice01 wins the round!",
-         "match: match result: alice01 wins the match!",
-         "match: game over window: Statistics; Rewards; Kill 0, Death 2, Score 2, 0%; "
-         "Icons/Generics/[Icon][1] Trophy x2; coins/gold x30",
+        {"match: joining room 1 \"Ranked\" (1/2)", "match: round 1 won: bobby01 wins the round!",
+         "match: round 2 lost: alice01 wins the round!",
+         "match: round 3 won: bobby01 wins the round!",
+         "match: match result: bobby01 wins the match!",
+         "match: game over window: Statistics; Rewards; Kill 0, Death 1, Score 10, 0%; "
+         "Icons/Generics/[Icon][1] Trophy x10; coins/gold x100",
+         "match: level-up window: You reached a new level!; Reward; coins/gold x100",
          "match: back in the menu scene after the ranked match", "match: disconnected"}));
-    EXPECT_EQ(bob.Output().find("level-up window"), std::string::npos)
+    EXPECT_EQ(alice.Output().find("level-up window"), std::string::npos)
         << "the loser's experience stays within its level";
     EXPECT_TRUE(OnlyWaitingSeamsUnconnected(alice.Output()));
     EXPECT_TRUE(OnlyWaitingSeamsUnconnected(bob.Output()));
     EXPECT_TRUE(standin.WaitFor("standin: room closed: 1")) << standin.Output();
     EXPECT_TRUE(InOrder(standin.Output(),
-                        {"standin: ranked: round 1 in room 1", "standin: ranked: KO, alice01 wins",
-                         "standin: ranked: alice01 wins the match in room 1",
+                        {"standin: ranked: round 1 in room 1", "standin: ranked: KO, bobby01 wins",
+                         "standin: ranked: bobby01 wins the match in room 1",
                          "standin: ranked: scored ", "standin: room closed: 1"}));
+    EXPECT_EQ(standin.Stop(SIGTERM), 0);
+}
+
+// The headless scripted match against the stand-in's ranked opponent, as scripts/run starts
+// them: rounds won and lost, the match won, the result windows and the level-up window, then the
+// menu; the opponent waits in a new ranked room for the next player.
+TEST(MatchEndToEnd, TheScriptedPlayerWinsARankedMatchAgainstTheRankedBotAndLevelsUp) {
+    ChildProcess standin(ARENA_STANDIN_PROGRAM,
+                         {"--port-web", "0", "--port-game", "0", "--ranked-bots", "1"});
+    Addresses at = StartStandin(standin);
+    ASSERT_FALSE(at.web.empty() || at.game.empty()) << standin.Output();
+    ASSERT_TRUE(standin.WaitFor("standin: bot RankedBot1: ready for the ranked match"))
+        << standin.Output();
+    testing_support::TempDir userDir;
+    auto arguments = ClientArguments(at, "alice01", userDir);
+    arguments.push_back("--ranked");
+    ChildProcess client(ARENA_CLIENT_PROGRAM, arguments, true);
+    EXPECT_EQ(client.WaitForExit(kRunSeconds), 0) << client.Output();
+    EXPECT_TRUE(InOrder(
+        client.Output(),
+        {"match: joining room 1 \"Ranked\" (1/2)", "match: spawned: the own fighter is created",
+         "match: round 1 fights RankedBot1: holds its ground",
+         "match: round 1 won: alice01 wins the round!",
+         "match: round 2 fights RankedBot1: walks into the pit",
+         "match: round 2 lost: RankedBot1 wins the round!",
+         "match: round 3 won: alice01 wins the round!",
+         "match: match result: alice01 wins the match!",
+         "match: game over window: Statistics; Rewards; Kill 0, Death 1, Score 10, 0%; "
+         "Icons/Generics/[Icon][1] Trophy x10; coins/gold x100",
+         "match: level-up window: You reached a new level!; Reward; coins/gold x100",
+         "match: back in the menu scene after the ranked match", "match: disconnected"}));
+    EXPECT_TRUE(OnlyWaitingSeamsUnconnected(client.Output()));
+    // The finished match's room takes nobody new: the bot opens another.
+    EXPECT_TRUE(standin.WaitFor("standin: room created: 2 \"Ranked\" by RankedBot1", 30))
+        << standin.Output();
+    EXPECT_TRUE(
+        InOrder(standin.Output(), {"standin: bot RankedBot1: falls: the round goes to its opponent",
+                                   "standin: ranked: alice01 wins the match in room 1",
+                                   "standin: ranked: scored alice01 (winner)"}));
+    EXPECT_TRUE(InOrder(standin.Output(), {"standin: bot RankedBot1: got its match result; leaves",
+                                           "standin: room created: 2 \"Ranked\" by RankedBot1"}));
     EXPECT_EQ(standin.Stop(SIGTERM), 0);
 }
 

@@ -37,6 +37,12 @@ constexpr float kStrikeReach = 1.0f;
 // A dash: a second at 1.8 times the walking speed.
 constexpr int kDashSteps = 10;
 constexpr float kDashFactor = 1.8f;
+// A ranked round: the intro and the round-end messages each take a player's client two messages
+// of 0.9 s; the next round is asked for 1 s after the round's result; a fall comes 3 s into its
+// round.
+constexpr double kMessages = 1.8;
+constexpr double kNextRound = 1.0;
+constexpr double kFallAfter = 3.0;
 
 std::string Shown(float x) {
     char text[32];
@@ -47,13 +53,17 @@ std::string Shown(float x) {
 }  // namespace
 
 Bot::Bot(Accounts& accounts, EventLog& log, int index, uint32_t seed,
-         std::shared_ptr<const SampleData> sample)
+         std::shared_ptr<const SampleData> sample, bool ranked)
     : accounts_(accounts),
       log_(log),
       sample_(std::move(sample)),
       nickname_("Bot" + std::to_string(index + 1)),
       random_(seed * 7919u + static_cast<uint32_t>(index)),
-      dashRandom_(seed * 104729u + static_cast<uint32_t>(index)) {}
+      dashRandom_(seed * 104729u + static_cast<uint32_t>(index)),
+      ranked_(ranked),
+      roomName_(ranked ? kRankedRoomName : kRoomName) {
+    if (ranked) nickname_ = "Ranked" + nickname_;
+}
 
 bool Bot::Start(int gamePort) {
     if (!sample_) {
@@ -118,6 +128,24 @@ void Bot::Poll(double now) {
         deathReportAt_ = -1;
         if (roomView_) client_.SendCall(roomView_, rpc::Death, {int32_t{killer_}});
     }
+    for (size_t i = 0; i < later_.size();) {
+        if (now_ < later_[i].at) {
+            ++i;
+            continue;
+        }
+        const char* method = later_[i].method;
+        later_.erase(later_.begin() + static_cast<long>(i));
+        if (roomView_) client_.SendCall(roomView_, method, {true});
+    }
+    if (fallAt_ >= 0 && now_ >= fallAt_) {
+        fallAt_ = -1;
+        if (ownView_ && alive_) {
+            alive_ = false;
+            client_.SendCall(ownView_, rpc::OnDead, {int32_t{0}});
+            client_.SendCall(roomView_, rpc::Death, {int32_t{0}});
+            Say("falls: the round goes to its opponent");
+        }
+    }
     if (respawnAt_ >= 0 && now_ >= respawnAt_) {
         respawnAt_ = -1;
         RequestSpawn();
@@ -134,6 +162,12 @@ void Bot::Poll(double now) {
 void Bot::HandleCreate(const net::Create& create) {
     if (create.templateName == "Room") {
         roomView_ = create.viewId;
+        if (ranked_) {
+            // A ranked round spawns when both players are ready.
+            client_.SendCall(roomView_, rpc::ReadyToRankedMode, {true});
+            Say("ready for the ranked match");
+            return;
+        }
         RequestSpawn();
         return;
     }
@@ -153,7 +187,10 @@ void Bot::HandleCreate(const net::Create& create) {
         dashSteps_ = 0;
         dashNext_ = false;
         windUpSteps_ = 0;
+        if (create.initialValues.size() > 1 && create.initialValues[1].Type() == NetType::Int)
+            playerId_ = create.initialValues[1].Int();
         Say("fighter created as " + std::to_string(ownView_));
+        if (ranked_) SendLater(kMessages, rpc::OnIntroComplete);
         return;
     }
     int networkId =
@@ -176,28 +213,43 @@ void Bot::HandleCall(const net::Call& call) {
             auto rooms = nlohmann::json::parse(a[0].String(), nullptr, false);
             if (rooms.is_array()) {
                 for (const auto& room : rooms) {
-                    if (room.value("N", "") == kRoomName &&
+                    if (room.value("N", "") == roomName_ &&
                         room.value("CP", 0) < room.value("MP", 0)) {
                         Say("joins room " + std::to_string(room.value("ID", 0)) + " \"" +
-                            kRoomName + "\"");
+                            roomName_ + "\"");
                         client_.SendCall(net::kConnectionViewId, rpc::ConnectRoom,
                                          {int32_t{room.value("ID", 0)}, ""});
                         return;
                     }
                 }
             }
-            Say(std::string("opens the room \"") + kRoomName + "\"");
-            // Map 1 (the sample arena), four players, free for all, no gadgets.
+            Say(std::string("opens the room \"") + roomName_ + "\"");
+            // Map 1 (the sample arena), four players (two in a ranked room), free for all, no
+            // gadgets.
             client_.SendCall(net::kConnectionViewId, rpc::CreateRoom,
-                             {kRoomName, "", int32_t{1}, int32_t{4}, false, false, false, false,
-                              int32_t{0}, int32_t{0}});
+                             {roomName_, "", int32_t{1}, int32_t{ranked_ ? 2 : 4}, false, false,
+                              false, false, int32_t{0}, int32_t{0}});
         } else if (call.method == rpc::Vesk_ConnectedToRoom) {
             client_.SendCall(net::kConnectionViewId, rpc::JoinPlayerToGroup, {int32_t{0}});
         } else if (call.method == rpc::Error && a.size() == 1 && a[0].Type() == NetType::String) {
             Say("refused: " + a[0].String());
+        } else if (ranked_ && call.method == rpc::OnRoomResult) {
+            // The match is over: the bot leaves and waits for the next player.
+            Say("got its match result; leaves");
+            client_.SendCall(net::kConnectionViewId, rpc::AbandonarPartida, {int32_t{0}});
+        } else if (ranked_ && call.method == rpc::AbandonarPartidaCallback) {
+            roomView_ = 0;
+            ownView_ = 0;
+            alive_ = false;
+            opponents_.clear();
+            later_.clear();
+            fallAt_ = -1;
+            roundsBegun_ = 0;
+            client_.SendCall(net::kConnectionViewId, rpc::OpenServerList, {""});
         }
         return;
     }
+    if (ranked_ && call.viewId == roomView_) return HandleRankedCall(call);
     if (call.viewId == roomView_) {
         if (call.method == rpc::SetRespawEnabled) {
             Say("respawn offered");
@@ -266,6 +318,39 @@ void Bot::ReportHit(const Opponent& attacker, bool melee) {
         client_.SendCall(roomView_, rpc::NetworkTechniqueDamage,
                          {int32_t{attackerId}, false, at, int32_t{0}});
     Say("reports a " + std::string(melee ? "melee" : "technique") + " hit by " + attacker.name);
+}
+
+void Bot::SendLater(double delay, const char* method) {
+    later_.push_back({now_ + delay, method});
+}
+
+void Bot::HandleRankedCall(const net::Call& call) {
+    const NetArgs& a = call.args;
+    const std::string& m = call.method;
+    if (m == rpc::OnReadyToRankedMode) {
+        Say("round " + std::to_string(roundsBegun_ + 1) + " begins");
+        RequestSpawn();
+    } else if (m == rpc::OnInitializeRound) {
+        const int round = roundsBegun_++;
+        int opponent = 0;
+        for (const auto& [view, o] : opponents_) opponent = o.networkId;
+        const bool lower = playerId_ < opponent;
+        if (round % 2 == 0 ? lower : !lower) fallAt_ = now_ + kFallAfter;
+    } else if (m == rpc::OnKO || m == rpc::OnTie) {
+        fallAt_ = -1;
+        if (m == rpc::OnKO && a.size() == 3 && a[1].Type() == NetType::Bool)
+            Say(a[1].Bool() ? "wins the round" : "loses the round");
+        SendLater(kMessages, rpc::OnExitRoundMessage);
+    } else if (m == rpc::OnUserWinRound) {
+        SendLater(kNextRound, rpc::ReadyToRankedMode);
+    } else if (m == rpc::OnUserWinMatch && a.size() == 1 && a[0].Type() == NetType::String) {
+        Say("sees " + a[0].String() + " win the match");
+        client_.SendCall(roomView_, rpc::RequestScoreOnServer, {false});
+    } else if (m == rpc::OnOpponentLeftRankedMatch) {
+        client_.SendCall(roomView_, rpc::CheckForWinner, {true});
+    } else if (m == rpc::OnCancelMatch) {
+        client_.SendCall(net::kConnectionViewId, rpc::AbandonarPartida, {int32_t{0}});
+    }
 }
 
 void Bot::RequestSpawn() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Math.h"
 #include "tools/standin/SampleData.h"
@@ -23,10 +24,14 @@ class EventLog;
 class Bot {
 public:
     static constexpr const char* kRoomName = "Arena";
+    static constexpr const char* kRankedRoomName = "Ranked";
 
-    // Without `sample`, Start reads the source tree's data.
+    // Without `sample`, Start reads the source tree's data. A ranked bot waits in a room
+    // "Ranked" for a player, plays the rounds (taking a fall by turns, as the scripted player
+    // does: in the first and third round when its player number is the lower one, in the second
+    // when it is the higher), asks for its score and then waits in a new ranked room.
     Bot(Accounts& accounts, EventLog& log, int index, uint32_t seed,
-        std::shared_ptr<const SampleData> sample = nullptr);
+        std::shared_ptr<const SampleData> sample = nullptr, bool ranked = false);
 
     // Registers the bot's account and starts connecting to the game server on 127.0.0.1:port.
     bool Start(int gamePort);
@@ -59,6 +64,10 @@ private:
     void Strike();
     void ReportHit(const Opponent& attacker, bool melee);
     void Say(const std::string& event);
+    void HandleRankedCall(const platform::net::Call& call);
+    // A ranked call to the room after `delay` seconds, as a player's client answers once its
+    // screens have played.
+    void SendLater(double delay, const char* method);
 
     Accounts& accounts_;
     EventLog& log_;
@@ -100,6 +109,17 @@ private:
     bool dashNext_ = false;
     // Steps left of the running dash.
     int dashSteps_ = 0;
+
+    bool ranked_ = false;
+    const char* roomName_ = kRoomName;
+    int32_t playerId_ = 0;
+    int roundsBegun_ = 0;
+    double fallAt_ = -1;
+    struct Later {
+        double at;
+        const char* method;
+    };
+    std::vector<Later> later_;
 };
 
 }  // namespace standin

@@ -327,6 +327,8 @@ bool GameServer::HandleConnectionCall(Session& session, const net::Call& call) {
                                                         : false;  // no betting rooms
             if (!anyMap && std::find(maps.begin(), maps.end(), room.mapId) == maps.end())
                 wanted = false;
+            // A ranked match that has begun takes nobody new.
+            if (room.ranked && room.ranked->started) wanted = false;
             if (!wanted) continue;
             if (list.size() > 1) list += ",";
             list += RoomRecord(room);
@@ -349,6 +351,8 @@ bool GameServer::HandleConnectionCall(Session& session, const net::Call& call) {
             refusal = "wrong password";
         else if (static_cast<int>(it->second.members.size()) >= it->second.capacity)
             refusal = "room is full";
+        else if (it->second.ranked && it->second.ranked->started)
+            refusal = "the ranked match has begun";
         if (!refusal.empty()) {
             log_.Write("join refused: " + session.nickname + ", " + refusal);
             SendCall(session, net::kConnectionViewId, rpc::Error, {refusal});

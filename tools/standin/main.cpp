@@ -28,8 +28,8 @@ void RequestStop(int) {
 }
 
 constexpr const char* kHelp =
-    R"(Usage: arena-standin [--port-web N] [--port-game N] [--bots N] [--seed N] [--data DIR]
-                     [--catalogue FILE]
+    R"(Usage: arena-standin [--port-web N] [--port-game N] [--bots N] [--ranked-bots N] [--seed N]
+                     [--data DIR] [--catalogue FILE]
 
 Stand-in servers for the game client, on 127.0.0.1 only. They keep everything in memory: the
 accounts, what they own and their coin balances are lost when the program ends. They answer what
@@ -39,6 +39,11 @@ the client asks; they are not the real services.
   --port-game N     port of the game server (ENet, docs/protocol.md), 0 picks a free one
                     (default 5055)
   --bots N          N scripted opponents, 0 to 8 (default 0)
+  --ranked-bots N   N scripted opponents for ranked matches, 0 to 4 (default 0): each waits in a
+                    room "Ranked" of its own for a player, plays the rounds (it falls in the
+                    first and third round when its player number is the lower, in the second
+                    when it is the higher, so a scripted player and the bot take turns), asks
+                    for its score and waits in a new ranked room
   --seed N          the seed of the opponents' choices (default 1)
   --data DIR        the client's authored data, read for the races' attributes, the opponents'
                     outfit and melee steps and the arena's floor (default: the data folder of
@@ -134,7 +139,7 @@ double Clock() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    long webPort = 8080, gamePort = 5055, botCount = 0, seed = 1;
+    long webPort = 8080, gamePort = 5055, botCount = 0, rankedBotCount = 0, seed = 1;
     std::filesystem::path dataDir = standin::DefaultDataDir();
     std::filesystem::path catalogueFile = standin::Catalogue::ShippedFile();
     for (int i = 1; i < argc; ++i) {
@@ -168,6 +173,7 @@ int main(int argc, char** argv) {
         const Number numbers[] = {{"--port-web", &webPort, 65535, "a port from 0 to 65535"},
                                   {"--port-game", &gamePort, 65535, "a port from 0 to 65535"},
                                   {"--bots", &botCount, 8, "a number from 0 to 8"},
+                                  {"--ranked-bots", &rankedBotCount, 4, "a number from 0 to 4"},
                                   {"--seed", &seed, 0x7fffffff, "a number from 0 to 2147483647"}};
         const Number* number = nullptr;
         for (const Number& n : numbers)
@@ -221,6 +227,11 @@ int main(int argc, char** argv) {
     for (long i = 0; i < botCount; ++i) {
         bots.push_back(std::make_unique<standin::Bot>(accounts, log, static_cast<int>(i),
                                                       static_cast<uint32_t>(seed), sample.Value()));
+        if (!bots.back()->Start(game.Port())) return 1;
+    }
+    for (long i = 0; i < rankedBotCount; ++i) {
+        bots.push_back(std::make_unique<standin::Bot>(
+            accounts, log, static_cast<int>(i), static_cast<uint32_t>(seed), sample.Value(), true));
         if (!bots.back()->Start(game.Port())) return 1;
     }
 

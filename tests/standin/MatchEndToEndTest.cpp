@@ -318,6 +318,8 @@ TEST(MatchEndToEnd, TheScriptedPlayerWinsARankedMatchAgainstTheRankedBotAndLevel
     // The finished match's room takes nobody new: the bot opens another.
     EXPECT_TRUE(standin.WaitFor("standin: room created: 2 \"Ranked\" by RankedBot1", 30))
         << standin.Output();
+    EXPECT_TRUE(standin.WaitFor("standin: ranked: scored alice01 (winner)", 30))
+        << standin.Output();
     EXPECT_TRUE(
         InOrder(standin.Output(), {"standin: bot RankedBot1: falls: the round goes to its opponent",
                                    "standin: ranked: alice01 wins the match in room 1",

@@ -1,5 +1,6 @@
 #include "app/MatchEntry.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "appearance/SlotManager.h"
@@ -18,10 +19,8 @@
 #include "core/UserTechniqueInventory.h"
 #include "fighters/BasePlayerInstance.h"
 #include "match/ArenaAssembly.h"
-#include "match/CreateRoomData.h"
 #include "match/NetworkClient.h"
 #include "match/Room.h"
-#include "match/RoomProps.h"
 #include "platform/content/Json.h"
 #include "platform/content/ShownText.h"
 #include "platform/engine/Engine.h"
@@ -64,9 +63,7 @@ const char* MatchEntry::Name(Step step) {
         case Step::Connect:
             return "connect";
         case Step::ListRooms:
-            return "room list";
-        case Step::JoinRoom:
-            return "join";
+            return "rooms";
         case Step::JoinGroup:
             return "enter the match";
         case Step::Spawn:
@@ -231,7 +228,18 @@ void MatchEntry::Update() {
     StaticComponents* hub = Hub();
     NetworkClient* network = hub ? hub->networkClient : nullptr;
     if (!network) return Fail("the service hub is gone");
+    const double now = platform::Time::TimeSinceStart();
+    if (step_ == Step::ListRooms || (step_ == Step::JoinGroup && pickRoom && !network->IsPlaying)) {
+        rooms_.pick = pickRoom;
+        if (!rooms_.Act(now)) return Fail(rooms_.Failure());
+        if (step_ == Step::ListRooms && rooms_.Chosen()) {
+            expectedOpponents_ = rooms_.chosenPlayers;
+            Begin(Step::JoinGroup);
+        }
+    }
     if (step_ == Step::JoinGroup && network->IsPlaying) {
+        // A room the player chose: the others in it are those the server counted besides them.
+        if (!pickRoom) expectedOpponents_ = std::max(0, network->roomData.roomCurrentPlayers - 1);
         Pass("in the match of room " + std::to_string(network->roomData.groupID) +
              " (joined its group)");
         if (ranked) {
@@ -247,11 +255,14 @@ void MatchEntry::Update() {
         if (onSpawned) onSpawned();
         return;
     }
-    // The character windows wait for the player.
+    // The character windows, and the rooms when the player chooses, wait for the player.
     if (step_ == Step::Character) return;
+    if (!pickRoom && (step_ == Step::ListRooms || step_ == Step::JoinGroup) &&
+        platform::SceneManager::GetActiveScene().name != NetworkClient::kArenaScene)
+        return;
     // A ranked opponent may take its time to come.
     const double limit = ranked && step_ == Step::Spawn ? 3 * stepTimeout : stepTimeout;
-    if (!Spawned() && !Failed() && platform::Time::TimeSinceStart() - stepStarted_ > limit)
+    if (!Spawned() && !Failed() && now - stepStarted_ > limit)
         Fail("no answer within " + std::to_string(static_cast<int>(limit)) + " s");
 }
 
@@ -403,7 +414,7 @@ std::string MatchEntry::AccountSummary() const {
 
 void MatchEntry::Connect() {
     // Back from a match on the same connection: straight to the rooms.
-    if (Hub()->networkClient->IsConnected()) return ListRooms();
+    if (Hub()->networkClient->IsConnected()) return OpenRooms();
     const auto& groups = Hub()->Orvane()->Host();
     if (groups.empty() || groups.front().hostList.empty())
         return Fail("the configuration lists no game server");
@@ -417,7 +428,7 @@ void MatchEntry::Connect() {
             if (!entry || entry->step_ != Step::Connect) return;
             entry->Pass("connected to the game server at " + host.ipToConnect + ":" +
                         std::to_string(host.port));
-            entry->ListRooms();
+            entry->OpenRooms();
         },
         [self] {
             if (MatchEntry* entry = self.Get())
@@ -425,64 +436,22 @@ void MatchEntry::Connect() {
         });
 }
 
-void MatchEntry::ListRooms() {
+void MatchEntry::OpenRooms() {
     Begin(Step::ListRooms);
-    platform::Handle<MatchEntry> self(this);
-    Hub()->networkClient->GetRoomData(
-        "Open",
-        [self](const std::string& list) {
-            MatchEntry* entry = self.Get();
-            if (entry && entry->step_ == Step::ListRooms) entry->OnRoomList(list);
-        },
-        std::nullopt);
-}
-
-void MatchEntry::OnRoomList(const std::string& list) {
-    NetworkClient* network = Hub()->networkClient;
-    network->onRequestData = nullptr;
-    std::vector<RoomProps> rooms;
-    if (!list.empty()) {
-        auto read = platform::FromJsonText<std::vector<RoomProps>>(list, "the room list");
-        if (!read) return Fail(read.ErrorMessage());
-        rooms = std::move(read.Value());
-    }
-    Pass("room list: " + std::to_string(rooms.size()) + " open room(s)");
-    Begin(Step::JoinRoom);
-    const char* name = ranked ? kRankedRoomName : kRoomName;
+    // The lobby's room button follows the connection made here.
+    if (LobbyManager* lobby = LobbyManager::instance.Get()) lobby->TellConnectionState();
+    rooms_ = RoomChoice();
+    rooms_.pick = pickRoom;
     if (ranked) {
+        rooms_.roomName = kRankedRoomName;
+        rooms_.players = 2;
         // What the ranked queue's window does once the server has paired the players: the
         // arena loads.
-        network->onFindRankedMatch = [] {
+        Hub()->networkClient->onFindRankedMatch = [] {
             platform::SceneManager::LoadScene(NetworkClient::kArenaScene);
         };
     }
-    platform::Handle<MatchEntry> self(this);
-    auto refused = [self](const std::string& error) {
-        if (MatchEntry* entry = self.Get())
-            entry->Fail("the server said: " + platform::ShownText(error));
-    };
-    for (const RoomProps& room : rooms) {
-        if (room.roomName == name && room.roomCurrentPlayers < room.roomMaxPlayers) {
-            Pass("joining room " + std::to_string(room.groupID) + " \"" + name + "\" (" +
-                 std::to_string(room.roomCurrentPlayers) + "/" +
-                 std::to_string(room.roomMaxPlayers) + ")");
-            expectedOpponents_ = room.roomCurrentPlayers;
-            network->ConnectRoom(room.groupID, "", refused);
-            Begin(Step::JoinGroup);
-            return;
-        }
-    }
-    const MapList& maps = Hub()->Orvane()->Maps();
-    if (maps.mapList.empty() || maps.mapList.front().maps.empty())
-        return Fail("no room to join and no map to open one on");
-    CreateRoomData room;
-    room.map = maps.mapList.front().maps.front();
-    room.name = name;
-    room.playerCount = ranked ? 2 : 4;
-    Pass(std::string("no room \"") + name + "\" to join: opening it");
-    network->onConnectRoomFail = refused;
-    network->CreateRoom(room);
-    Begin(Step::JoinGroup);
+    rooms_.onProgress = [this](const std::string& line) { Pass(line); };
 }
 
 void MatchEntry::Spawn() {

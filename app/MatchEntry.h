@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/RoomChoice.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Event.h"
 
@@ -15,13 +16,14 @@ struct CustomCharacter;
 // player's screens use: sign-in over the web backend (login, else registration) and the download
 // of the rest of the account (owned characters, skins and items, the catalogues), the character
 // (the slot last played; on the first run the first one is made in the slot creation windows, as
-// the title menu would), the game server, the list of open rooms, joining "Arena" (or opening it),
+// the title menu would), the game server, the room windows (the lobby's "Rooms", the browser, and
+// the room "Arena" joined there, or made through the creation form; or the room the player picks),
 // entering its match and spawning the selected character. Each step reports one line; a step that
-// fails or runs out of time ends the entry, naming the step (the character windows wait for the
-// player as long as they take). The scripted match and the window's play both start this way.
+// fails or runs out of time ends the entry, naming the step (the character windows and a player's
+// own choice of room wait as long as they take). The scripted match and the window's play both
+// start this way.
 class MatchEntry : public platform::Behaviour {
 public:
-    static constexpr const char* kRoomName = "Arena";
     // The ranked room of two players, until the lobby's "Versus" queue pairs players itself.
     static constexpr const char* kRankedRoomName = "Ranked";
 
@@ -31,7 +33,6 @@ public:
         Character,
         Connect,
         ListRooms,
-        JoinRoom,
         JoinGroup,
         Spawn,
         Spawned,
@@ -54,6 +55,9 @@ public:
     // The account is signed in already (the lobby's play): the entry starts at the account's
     // downloads.
     bool fromLobby = false;
+    // The entry picks the room in the browser itself (the scripted player, the window's
+    // click-through); else the player does.
+    bool pickRoom = false;
     // A ranked match: the room "Ranked", entered as the ranked queue's pairing enters it; the
     // entry ends when the first round's fighter is created.
     bool ranked = false;
@@ -113,13 +117,14 @@ private:
     void OnAccountPart();
     std::string AccountSummary() const;
     void Connect();
-    void ListRooms();
-    void OnRoomList(const std::string& list);
+    // The room windows, from the lobby's "Rooms".
+    void OpenRooms();
     void Spawn();
 
     void OnDisconnected(int reason);
 
     Step step_ = Step::SignIn;
+    RoomChoice rooms_;
     platform::EventToken disconnectedToken_;
     bool listening_ = false;
     double stepStarted_ = 0;

@@ -228,6 +228,7 @@ void ScriptedMatch::Start() {
 void ScriptedMatch::Listen(MatchEntry* entry) {
     entry_ = entry;
     entry_->stepTimeout = stepTimeout;
+    entry_->pickRoom = true;
     entry_->onProgress = [this](const std::string& line) { Pass(line); };
     entry_->onFailed = [this](MatchEntry::Step step, const std::string& reason) {
         Fail(MatchEntry::Name(step), reason);

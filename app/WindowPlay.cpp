@@ -52,6 +52,8 @@ void WindowPlay::Start() {
 
 void WindowPlay::Listen(MatchEntry* entry) {
     entry_ = entry;
+    // Told to click by itself, it picks the room too; else the player does in the browser.
+    entry_->pickRoom = clickThrough;
     line_ = platform::GameObject::Create("Play Status")->AddComponent<StatusLine>();
     entry_->onProgress = [this](const std::string& step) {
         Print(step);

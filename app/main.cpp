@@ -240,13 +240,6 @@ int main(int argc, char** argv) {
     }
     const bool scripted = options.headless && options.frames == 0;
     platform::Engine& engine = *owned;
-    // Sound from SDL2_mixer: on the device in a window, into nothing (in time) without one. A
-    // device that does not open leaves the game silent, never stopped.
-    platform::AudioOptions audioOptions;
-    audioOptions.clipDir = options.dataDir / "sounds";
-    if (options.headless) audioOptions.driver = "dummy";
-    if (auto mixer = platform::AudioSystem::OpenMixer(engine, audioOptions); !mixer)
-        platform::Log::Warning("no sound: ", mixer.ErrorMessage(), "; the game plays silently");
     const platform::SettingsStore& store =
         engine.GetOrAddSystem<platform::SettingsSystem>()->Store();
     platform::Log::Info("settings store: ", store.File().string(),
@@ -303,6 +296,17 @@ int main(int argc, char** argv) {
         int fps = engine.TargetFrameRate() > 0 ? engine.TargetFrameRate() : 60;
         double dt = 1.0 / fps;
         engine.Tick(dt);
+        // Sound from SDL2_mixer: on the device in a window, into nothing (in time) without one.
+        // Opened once the first frame is drawn, which needs no sound (finding no device can take
+        // long). A device that does not open leaves the game silent, never stopped.
+        if (frame == 0) {
+            platform::AudioOptions audioOptions;
+            audioOptions.clipDir = options.dataDir / "sounds";
+            if (options.headless) audioOptions.driver = "dummy";
+            if (auto mixer = platform::AudioSystem::OpenMixer(engine, audioOptions); !mixer)
+                platform::Log::Warning("no sound: ", mixer.ErrorMessage(),
+                                       "; the game plays silently");
+        }
         next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(dt));
         auto now = Clock::now();
         if (next > now) {

@@ -16,15 +16,22 @@
 // then every goal beside its figure.
 
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/AllocationCounter.h"
@@ -431,10 +438,13 @@ void RunArena(benchmark::State& state, const ArenaConfig& config) {
     size_t made = arena.ShotsMade();
     long layouts = arena.Layouts();
     uint64_t allocations = 0;
+    std::vector<double> frameMs;
+    frameMs.reserve(static_cast<size_t>(state.max_iterations));
     for (auto _ : state) {
         arena.Frame();
         state.SetIterationTime(arena.LastSeconds());
         allocations += arena.LastAllocations();
+        frameMs.push_back(arena.LastSeconds() * 1000);
     }
     Arena::Counts after = arena.Totals();
     double frames = static_cast<double>(after.frames - before.frames);
@@ -446,6 +456,11 @@ void RunArena(benchmark::State& state, const ArenaConfig& config) {
     state.counters["copies"] = arena.CopiesSeen();
     state.counters["layouts/frame"] = static_cast<double>(arena.Layouts() - layouts) / frames;
     state.counters["pool_grew"] = static_cast<double>(arena.ShotsMade() - made);
+    // The median frame: on a loaded machine the mean carries the frames that lost their core.
+    if (!frameMs.empty()) {
+        std::nth_element(frameMs.begin(), frameMs.begin() + frameMs.size() / 2, frameMs.end());
+        state.counters["median_ms"] = frameMs[frameMs.size() / 2];
+    }
     if (platform::WindowSystem* window = arena.Window()) {
         state.counters["draw_ms"] = window->Stats().MeanMilliseconds();
         state.SetLabel("renderer " + window->RendererName());
@@ -490,53 +505,147 @@ void BM_ArenaWindowFrame(benchmark::State& state) {
 BENCHMARK(BM_ArenaWindowFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
 
 // The program's start as main() makes it, up to its first drawn frame: the data loaded and
-// checked, the engine, the window with its renderer, the settings store, the templates and
-// scenes registered, the first scene loaded and drawn. Without a display it is not measured.
+// checked, the engine, the window with its renderer, the settings store, the templates and scenes
+// registered, the first scene loaded and drawn; the sound opens after that frame, as the program
+// opens it, and is timed apart. Each start runs in a fresh process (this program, run again with
+// kStartupOnce), so the libraries the window loads are loaded anew each time, as when the game
+// starts. Prints the phases' milliseconds, the total first.
+constexpr const char* kStartupOnce = "--startup-once";
+constexpr int kStartupPhases = 8;
+constexpr const char* kStartupPhaseNames[kStartupPhases] = {
+    "total", "content", "engine", "window", "settings", "register", "first_frame", "sound_after"};
+
+int StartupOnce() {
+    platform::Log::SetLevel(platform::LogLevel::Error);
+    using Clock = std::chrono::steady_clock;
+    const std::filesystem::path data = testing_support::SourceDataDir();
+    testing_support::TempDir userDir;
+    double phase[kStartupPhases] = {};
+    auto t0 = Clock::now();
+    auto last = t0;
+    auto mark = [&](int i) {
+        auto now = Clock::now();
+        phase[i] = std::chrono::duration<double, std::milli>(now - last).count();
+        last = now;
+    };
+    auto content = LoadGameContent(data);
+    if (!content) {
+        std::fprintf(stderr, "start-up: %s\n", content.ErrorMessage().c_str());
+        return 1;
+    }
+    mark(1);
+    platform::EngineOptions options;
+    options.headless = false;
+    options.userDir = userDir.Path();
+    options.dataDir = data;
+    auto engine = std::make_unique<Engine>(options);
+    mark(2);
+    platform::WindowOptions windowOptions;
+    windowOptions.spriteDir = data / "sprites";
+    auto window = platform::WindowSystem::Open(*engine, windowOptions);
+    if (!window) {
+        std::fprintf(stderr, "start-up: %s\n", window.ErrorMessage().c_str());
+        return 1;
+    }
+    mark(3);
+    engine->GetOrAddSystem<platform::SettingsSystem>();
+    mark(4);
+    if (auto registered = RegisterGameContent(content.Value()); !registered) {
+        std::fprintf(stderr, "start-up: %s\n", registered.ErrorMessage().c_str());
+        return 1;
+    }
+    mark(5);
+    platform::SceneManager::LoadScene(0);
+    while (window.Value()->Stats().frames == 0) engine->Tick(kFrame);
+    mark(6);
+    phase[0] = std::chrono::duration<double, std::milli>(last - t0).count();
+    platform::AudioOptions audioOptions;
+    audioOptions.clipDir = data / "sounds";
+    (void)platform::AudioSystem::OpenMixer(*engine, audioOptions);
+    mark(7);
+    for (double ms : phase) std::printf("%.3f ", ms);
+    std::printf("%s\n", window.Value()->RendererName().c_str());
+    return 0;
+}
+
+// One start in a fresh process: its phases and its renderer, or false.
+bool RunStartupOnce(double (&phase)[kStartupPhases], std::string& renderer, std::string& error) {
+    int out[2];
+    if (pipe(out) != 0) {
+        error = "no pipe";
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    char self[] = "/proc/self/exe";
+    char flag[] = "--startup-once";
+    char* argv[] = {self, flag, nullptr};
+    pid_t pid = 0;
+    int spawned = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; spawned == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
+    close(out[0]);
+    if (spawned != 0) {
+        error = "cannot start the start-up run";
+        return false;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        error = "the start-up run failed";
+        return false;
+    }
+    const char* p = text.c_str();
+    for (double& ms : phase) {
+        char* end = nullptr;
+        ms = std::strtod(p, &end);
+        if (end == p) {
+            error = "the start-up run printed no times";
+            return false;
+        }
+        p = end;
+    }
+    while (*p == ' ') ++p;
+    renderer.assign(p, std::strcspn(p, "\n"));
+    return true;
+}
+
 void BM_StartupToFirstFrame(benchmark::State& state) {
     if (!platform::WindowSystem::DisplayAvailable()) {
         state.SkipWithError("no display");
         return;
     }
-    platform::Log::SetLevel(platform::LogLevel::Warning);
-    const std::filesystem::path data = testing_support::SourceDataDir();
-    double first = -1;
-    std::string renderer;
+    std::vector<std::array<double, kStartupPhases>> runs;
+    std::string renderer, error;
     for (auto _ : state) {
-        testing_support::TempDir userDir;
-        auto t0 = std::chrono::steady_clock::now();
-        auto content = LoadGameContent(data);
-        if (!content) {
-            state.SkipWithError(content.ErrorMessage().c_str());
+        double phase[kStartupPhases] = {};
+        if (!RunStartupOnce(phase, renderer, error)) {
+            state.SkipWithError(error.c_str());
             return;
         }
-        platform::EngineOptions options;
-        options.headless = false;
-        options.userDir = userDir.Path();
-        options.dataDir = data;
-        auto engine = std::make_unique<Engine>(options);
-        platform::WindowOptions windowOptions;
-        windowOptions.spriteDir = data / "sprites";
-        auto window = platform::WindowSystem::Open(*engine, windowOptions);
-        if (!window) {
-            state.SkipWithError(window.ErrorMessage().c_str());
-            return;
-        }
-        engine->GetOrAddSystem<platform::SettingsSystem>();
-        if (auto registered = RegisterGameContent(content.Value()); !registered) {
-            state.SkipWithError(registered.ErrorMessage().c_str());
-            return;
-        }
-        platform::SceneManager::LoadScene(0);
-        while (window.Value()->Stats().frames == 0) engine->Tick(kFrame);
-        auto t1 = std::chrono::steady_clock::now();
-        double seconds = std::chrono::duration<double>(t1 - t0).count();
-        state.SetIterationTime(seconds);
-        if (first < 0) first = seconds * 1000;
-        engine.reset();
+        state.SetIterationTime(phase[0] / 1000);
+        runs.emplace_back();
+        std::copy(std::begin(phase), std::end(phase), runs.back().begin());
     }
-    state.counters["first_ms"] = first;
+    // The best start says what the program costs; the median what a loaded machine makes of it.
+    std::sort(runs.begin(), runs.end());
+    state.counters["best_ms"] = runs.front()[0];
+    state.counters["median_ms"] = runs[runs.size() / 2][0];
+    for (int i = 1; i < kStartupPhases; ++i) {
+        std::vector<double> column;
+        for (const auto& run : runs) column.push_back(run[static_cast<size_t>(i)]);
+        std::sort(column.begin(), column.end());
+        state.counters[std::string(kStartupPhaseNames[i]) + "_ms"] = column[column.size() / 2];
+    }
+    state.SetLabel("renderer " + renderer);
 }
-BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 
 BENCHMARK(bench::BM_GameOverRawRatio)->Name("BM_GameOverRawRatio")->Unit(benchmark::kMillisecond);
 BENCHMARK(bench::BM_DecodeMix)->Name("BM_DecodeMix");
@@ -544,6 +653,7 @@ BENCHMARK(bench::BM_DecodeMix)->Name("BM_DecodeMix");
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == kStartupOnce) return StartupOnce();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     // Colours only on a terminal.

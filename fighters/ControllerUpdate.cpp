@@ -1,46 +1,67 @@
 #include "fighters/ControllerUpdate.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "fighters/CooldownConfig.h"
 #include "fighters/IEasyUpdate.h"
 #include "fighters/IFixedUpdate.h"
 #include "fighters/ILateUpdate.h"
 
-namespace {
+static_assert(std::is_trivially_copyable_v<UpdateEntry<IEasyUpdate>>);
 
 template <class T>
-UpdateEntry<T> MakeEntry(T* target) {
-    UpdateEntry<T> entry{target, nullptr};
+UpdateEntry<T> ControllerUpdate::MakeEntry(T* target, const platform::Object* owner) {
+    UpdateEntry<T> entry{target};
     if constexpr (std::is_polymorphic_v<T>) {
-        if (const auto* object = dynamic_cast<const platform::Object*>(target))
-            entry.lifetime = object->LifetimeToken();
+        if (!owner) owner = dynamic_cast<const platform::Object*>(target);
+    }
+    if (!owner) return entry;
+    if (freeSlots_.empty()) {
+        entry.lifetime = static_cast<uint32_t>(lifetimes_.size());
+        lifetimes_.push_back(owner->LifetimeToken());
+    } else {
+        entry.lifetime = freeSlots_.back();
+        freeSlots_.pop_back();
+        lifetimes_[entry.lifetime] = owner->LifetimeToken();
     }
     return entry;
 }
 
-template <class T>
-void RemoveFirst(std::vector<UpdateEntry<T>>& list, const T* target) {
-    auto it = std::find_if(list.begin(), list.end(), [&](const UpdateEntry<T>& e) {
-        return e.target == target && e.Alive();
-    });
-    if (it != list.end()) list.erase(it);
+void ControllerUpdate::Release(uint32_t slot) {
+    if (slot == UpdateEntry<IEasyUpdate>::kNoLifetime) return;
+    lifetimes_[slot].reset();
+    freeSlots_.push_back(slot);
 }
 
 template <class T>
-void EraseDestroyed(std::vector<UpdateEntry<T>>& list) {
-    std::erase_if(list, [](const UpdateEntry<T>& e) { return !e.Alive(); });
+void ControllerUpdate::RemoveFirst(std::vector<UpdateEntry<T>>& list, const T* target) {
+    auto it = std::find_if(list.begin(), list.end(),
+                           [&](const UpdateEntry<T>& e) { return e.target == target && Alive(e); });
+    if (it == list.end()) return;
+    Release(it->lifetime);
+    list.erase(it);
+}
+
+template <class T>
+void ControllerUpdate::EraseDestroyed(std::vector<UpdateEntry<T>>& list) {
+    std::erase_if(list, [this](const UpdateEntry<T>& e) {
+        if (Alive(e)) return false;
+        Release(e.lifetime);
+        return true;
+    });
 }
 
 // The index walk over the live list, re-reading its size at every step; no copy is made. An entry
 // whose object is gone is taken out where it stands, so the entry after it still runs. Returns
 // whether any was taken out.
 template <class T, class Call>
-bool Walk(std::vector<UpdateEntry<T>>& list, Call call) {
+bool ControllerUpdate::Walk(std::vector<UpdateEntry<T>>& list, Call call) {
     bool dropped = false;
     size_t i = 0;
     while (i < list.size()) {
-        if (!list[i].Alive()) {
+        if (!Alive(list[i])) {
+            Release(list[i].lifetime);
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
             dropped = true;
             continue;
@@ -52,13 +73,11 @@ bool Walk(std::vector<UpdateEntry<T>>& list, Call call) {
     return dropped;
 }
 
-}  // namespace
-
 void ControllerUpdate::InsertUpdate(IEasyUpdate* entry) {
     if (!entry) return;
     DropDestroyed();
     SetEnabled(true);
-    updateData.push_back(MakeEntry(entry));
+    updateData.push_back(MakeEntry(entry, nullptr));
     NoteIfEnded(updateData.back());
 }
 
@@ -66,7 +85,7 @@ void ControllerUpdate::InsertFixedUpdate(IFixedUpdate* entry) {
     if (!entry) return;
     DropDestroyed();
     SetEnabled(true);
-    fixedData.push_back(MakeEntry(entry));
+    fixedData.push_back(MakeEntry(entry, nullptr));
     NoteIfEnded(fixedData.back());
 }
 
@@ -74,14 +93,14 @@ void ControllerUpdate::InsertLateUpdate(ILateUpdate* entry) {
     if (!entry) return;
     DropDestroyed();
     SetEnabled(true);
-    lateData.push_back(MakeEntry(entry));
+    lateData.push_back(MakeEntry(entry, nullptr));
     NoteIfEnded(lateData.back());
 }
 
 void ControllerUpdate::AddCooldown(CooldownConfig* timer, const platform::Object& owner) {
     if (!timer) return;
     DropDestroyed();
-    cooldownList.push_back({timer, owner.LifetimeToken()});
+    cooldownList.push_back(MakeEntry(timer, &owner));
     NoteIfEnded(cooldownList.back());
 }
 

@@ -14,13 +14,14 @@ struct CooldownConfig;
 
 // One registration in a scheduler list. A registered engine object (a part, a CustomEasyUpdate)
 // brings its lifetime, and a timer that of the part it is a field of, so that one destroyed while
-// still registered is dropped instead of called.
+// still registered is dropped instead of called. The lifetime is kept by the scheduler, in
+// `lifetime`'s slot, so that an entry is plain data: taking one out of a long list moves the rest
+// as bytes.
 template <class T>
 struct UpdateEntry {
+    static constexpr uint32_t kNoLifetime = UINT32_MAX;
     T* target = nullptr;
-    std::shared_ptr<const platform::Lifetime> lifetime;
-
-    bool Alive() const { return !lifetime || lifetime->alive; }
+    uint32_t lifetime = kNoLifetime;
 };
 
 // The update scheduler of a fighter (and of the arena). Parts register while they have work and
@@ -59,13 +60,31 @@ protected:
     void LateUpdate() override;
 
 private:
+    template <class T>
+    UpdateEntry<T> MakeEntry(T* target, const platform::Object* owner);
+    template <class T>
+    bool Alive(const UpdateEntry<T>& entry) const {
+        return entry.lifetime == UpdateEntry<T>::kNoLifetime || lifetimes_[entry.lifetime]->alive;
+    }
+    template <class T>
+    void RemoveFirst(std::vector<UpdateEntry<T>>& list, const T* target);
+    template <class T>
+    void EraseDestroyed(std::vector<UpdateEntry<T>>& list);
+    template <class T, class Call>
+    bool Walk(std::vector<UpdateEntry<T>>& list, Call call);
+    // Lets go of an entry's lifetime slot as the entry leaves its list.
+    void Release(uint32_t slot);
     void DropDestroyed();
     // An entry whose object is already gone makes the next look go through the lists.
     template <class T>
     void NoteIfEnded(const UpdateEntry<T>& entry) {
-        if (!entry.Alive()) endedSeen_ = platform::Object::LifetimesEnded() - 1;
+        if (!Alive(entry)) endedSeen_ = platform::Object::LifetimesEnded() - 1;
     }
     void SwitchOffTest();
+
+    // The lifetimes of the entries that brought one, by slot; freed slots are reused.
+    std::vector<std::shared_ptr<const platform::Lifetime>> lifetimes_;
+    std::vector<uint32_t> freeSlots_;
 
     int walking_ = 0;
     // Lifetimes ended when the lists were last cleared of ended entries.

@@ -11,6 +11,7 @@
 #include "core/GameContent.h"
 #include "core/GameOptions.h"
 #include "core/GenericService.h"
+#include "core/Orvane.h"
 #include "core/WebRecords.h"
 #include "fighters/ControllerUpdate.h"
 #include "fighters/FightersContent.h"
@@ -23,6 +24,8 @@
 #include "match/GameplayUI.h"
 #include "match/MatchTemplates.h"
 #include "match/PlayerCamera.h"
+#include "match/RoomManager.h"
+#include "match/RoomTemplates.h"
 #include "match/RoundsAssembly.h"
 #include "platform/content/DataCheck.h"
 #include "platform/engine/GameObject.h"
@@ -45,6 +48,7 @@
 namespace {
 
 constexpr const char* kAuraSound = "fx/charge";
+constexpr const char* kRoomsFile = "rooms.json";
 // Among the canvases: the world's floating texts under the match HUD (10).
 constexpr int kFloatingTextOrder = 5;
 
@@ -53,7 +57,16 @@ platform::Result<void> Load(GameContent& content) {
     if (!database) return platform::Error{database.ErrorMessage()};
     auto style = platform::LoadCheckedFile<GameStyle>(content.dataDir / "game_style.json", nullptr);
     if (!style) return platform::Error{style.ErrorMessage()};
-    content.Set(MatchContent{std::move(database.Value()), std::move(style.Value())});
+    auto rooms =
+        platform::LoadCheckedFile<RoomScreens>(content.dataDir / kRoomsFile, content.assets.get());
+    if (!rooms) return platform::Error{rooms.ErrorMessage()};
+    if (auto agreed = CheckRoomData(content.Get<CoreContent>().orvane->Maps(), rooms.Value(),
+                                    (content.dataDir / "orvane.json").string(),
+                                    (content.dataDir / kRoomsFile).string());
+        !agreed)
+        return platform::Error{agreed.ErrorMessage()};
+    content.Set(MatchContent{std::move(database.Value()), std::move(style.Value()),
+                             std::move(rooms.Value())});
     return RoundsAssembly::Load(content);
 }
 
@@ -114,6 +127,10 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
                                     ->AddComponent<GameplayConfiguration>();
         registry->InteractableManager = platform::GameObject::Create("Interactable Manager")
                                             ->AddComponent<InteractableManager>();
+        // The room hotspots' browser.
+        registry->InteractableManager->_roomManager =
+            AddRoomScreens(registry->InteractableManager->gameObject->transform,
+                           content->Get<MatchContent>().roomScreens);
         ConnectNewsRequest(
             *platform::GameObject::Create("Game Options")->AddComponent<GameOptions>());
         GameplayUI::Create(*registry);
@@ -138,6 +155,7 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
     });
     RoundsAssembly::RegisterTemplates();
     MatchTemplates::Register(content);
+    RegisterRoomTemplates(content);
     return {};
 }
 

@@ -134,6 +134,12 @@ void NetworkClient::OnLibraryDisconnected(int reason) {
     Log::Info("disconnected from the game server (reason ", reason, ")");
     isConnected = false;
     ClearPendingRequests();
+    // A join or a creation waiting for its answer gets none now.
+    if (onConnectRoomFail) {
+        TextCallback callback = std::move(onConnectRoomFail);
+        onConnectRoomFail = nullptr;
+        callback("#01");
+    }
     if (platform::SceneManager::GetActiveScene().name != kArenaScene) {
         if (BaseServerConnect* serverConnect = BaseServerConnect::Instance())
             serverConnect->OnConnectToServer(false);
@@ -236,7 +242,12 @@ void NetworkClient::GetRoomData(const std::string& searchType, TextCallback onRe
     Send(call, {payload});
 }
 
-void NetworkClient::CreateRoom(const CreateRoomData& data) {
+void NetworkClient::CreateRoom(const CreateRoomData& data, TextCallback onFail) {
+    if (!IsConnected()) {
+        if (onFail) onFail("#01");
+        return;
+    }
+    if (onFail) onConnectRoomFail = std::move(onFail);
     Send(rpc::CreateRoom, {data.name, data.password, data.map.id, data.playerCount, data.teamMode,
                            data.ignoreAttribute, data.reverseTransformation, data.useGadgets,
                            static_cast<int>(data.gameMode), data.mapVariation});
@@ -347,6 +358,9 @@ void NetworkClient::OnConnectedToRoom(const std::string& data, bool isRankedMatc
         problem = room.ErrorMessage();
     } else {
         roomData = std::move(room.Value());
+        // Only whether the room asks for a password is kept, not the text an older server sends.
+        roomData.hasPassword = roomData.HasPassword();
+        roomData.roomPassword.clear();
         roomEntered_ = true;
     }
     if (!problem.empty()) {

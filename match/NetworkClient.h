@@ -42,7 +42,8 @@ public:
     Callback onConnectFail;
     // The pending room-list request.
     TextCallback onRequestData;
-    // The pending room join; run with the server's error text.
+    // The pending room join or creation; run with the server's error text (with "#01" when the
+    // connection ends first).
     TextCallback onConnectRoomFail;
     // The four queues below hold the callers of requests that the server answers once each, in
     // order; each answer runs the oldest (docs/protocol.md, "Answers go to their own requests").
@@ -86,7 +87,9 @@ public:
     // rooms, or "" at once without a connection.
     void GetRoomData(const std::string& searchType, TextCallback onRequestData,
                      std::optional<std::vector<int>> mapData);
-    void CreateRoom(const CreateRoomData& data);
+    // The server puts the player into the new room, or refuses it with "Error", whose text goes
+    // to `onCreateRoomFail`; without a connection nothing goes out and it runs at once with "#01".
+    void CreateRoom(const CreateRoomData& data, TextCallback onCreateRoomFail = nullptr);
     // Without a connection `onConnectRoomFail` runs at once with "#01".
     void ConnectRoom(int roomID, const std::string& password, TextCallback onConnectRoomFail);
     void PlayDirect();

@@ -4,10 +4,13 @@
 #include "records/MatchEnums.h"
 
 // A room as the game server describes it (room lists and the room entered), with its JSON keys.
-// The password is only tested for emptiness; it is never shown, compared or logged.
+// A server says that a room asks for a password with the flag "HP" and an empty "P"; an older one
+// sends the text itself in "P". Either way the text is only tested for emptiness: it is never
+// shown, compared, kept past the list or logged.
 struct RoomProps {
     std::string roomName;
     std::string roomPassword;
+    bool hasPassword = false;
     int roomMap = 0;
     int groupID = 0;
     int roomMaxPlayers = 0;
@@ -33,5 +36,8 @@ struct RoomProps {
         v("GM", gameMode);
         v("UG", useGadgets);
         v("MV", mapVariation);
+        v("HP", hasPassword);
     }
+
+    bool HasPassword() const { return hasPassword || !roomPassword.empty(); }
 };

@@ -3,13 +3,26 @@
 #include "match/GameplayComponents.h"
 #include "match/GameplayHUD.h"
 #include "match/GameplayUI.h"
+#include "match/RoomHandler.h"
+#include "match/RoomManager.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "world/BaseInteractableHandler.h"
 
 platform::EngineHandle<InteractableManager> InteractableManager::instance;
 
 void InteractableManager::OnTrigger(BaseInteractableHandler* handler, PlayerInstance* fighter) {
     if (!handler || !fighter) return;
+    if (handler->hash == "room") {
+        auto* rules = handler->gameObject->GetComponent<RoomHandler>();
+        if (!rules) {
+            platform::Log::Error("Error: roomHandler cant be null");
+            return;
+        }
+        if (RoomManager* browser = _roomManager.Get())
+            browser->GetRoomData("Open", rules->MapData());
+        return;
+    }
     if (auto* object = handler->gameObject->GetComponent<BaseInteractableObject>())
         object->Interact(fighter);
 }

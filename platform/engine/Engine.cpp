@@ -47,9 +47,20 @@ Engine::~Engine() {
         if (!any) break;
     }
     waits_.Clear();
-    while (!systems_.empty()) systems_.pop_back();
+    // A system going may still ask for the others, never for one already gone.
+    while (!systems_.empty()) {
+        systemBySlot_.clear();
+        systems_.pop_back();
+    }
+    systemBySlot_.clear();
     objects_.clear();
     gCurrent = before == this ? previous_ : before;
+}
+
+size_t Engine::NextSystemSlot() {
+    // Numbers types, not engines: every engine keeps its own systems under them.
+    static size_t next = 0;
+    return next++;
 }
 
 Engine* Engine::Current() {
@@ -279,7 +290,9 @@ void Engine::SetBehaviourEnabled(Behaviour* b, bool enabled) {
 }
 
 bool Engine::Receives(const Behaviour* b) {
-    return b && b->started_ && b->enabled_ && b->IsAlive() && b->gameObject->ActiveInHierarchy();
+    // A listed part is alive: its destroy takes it off the lists at once (so its lifetime, kept
+    // apart, need not be read for every part every frame).
+    return b && b->started_ && b->enabled_ && b->gameObject->ActiveInHierarchy();
 }
 
 void Engine::RunList(int list) {

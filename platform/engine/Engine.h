@@ -112,8 +112,17 @@ public:
     }
     template <class T>
     T* GetSystem() const {
+        // Asked for many times a frame (every query asks for the physics): found once by type,
+        // then kept by the type's number.
+        const size_t slot = SystemSlot<T>();
+        if (slot < systemBySlot_.size() && systemBySlot_[slot])
+            return static_cast<T*>(systemBySlot_[slot]);
         for (auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+            if (auto* t = dynamic_cast<T*>(s.get())) {
+                if (slot >= systemBySlot_.size()) systemBySlot_.resize(slot + 1);
+                systemBySlot_[slot] = t;
+                return t;
+            }
         return nullptr;
     }
 
@@ -211,6 +220,14 @@ private:
     RandomSource rng_;
     TemplateRegistry templates_;
     std::vector<std::unique_ptr<System>> systems_;
+    // The systems found so far, by their type's number (none: not looked for, or not there).
+    mutable std::vector<System*> systemBySlot_;
+    static size_t NextSystemSlot();
+    template <class T>
+    static size_t SystemSlot() {
+        static const size_t slot = NextSystemSlot();
+        return slot;
+    }
 };
 
 // Clock of the running engine.

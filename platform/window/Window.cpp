@@ -172,6 +172,9 @@ Result<WindowSystem*> WindowSystem::Open(Engine& engine, const WindowOptions& op
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // In software the frame goes to the window as it is, not through a graphics driver.
     if (options.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The drawing needs no shader program of the renderer's own (they serve video textures):
+    // without them the graphics context is made without compiling any.
+    SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return Error{std::string("cannot start the video system: ") + SDL_GetError()};
     // When no display server answers, SDL falls back to a driver without a screen: a window

@@ -125,6 +125,15 @@ TEST_F(BrokenDataTest, ErrorsNameTheFileAndThePath) {
         {"static_components.json", "{\"Type\": 2, \"AnimationIndex\": 0}",
          "{\"Type\": 1, \"AnimationIndex\": 0}",
          "static_components.json: $.UserAnimationInventory.defaultAnimations[2].Type: duplicate"},
+        // The maps rooms are made on, and the lobby's room rules.
+        {"orvane.json", "\"playerQuantity\": 10", "\"playerQuantity\": 1",
+         "orvane.json: $.maps.mapList[0].maps[0].playerQuantity: a room holds at least 2 players"},
+        {"rooms.json", "\"mapId\": 1", "\"mapId\": 4",
+         "rooms.json: $.lobbyRooms.data[0].mapId: no map 4 in the map catalogue"},
+        {"rooms.json", "\"requiredCurrentDimension\": -1", "\"requiredCurrentDimension\": 1",
+         "rooms.json: $.lobbyRooms.data[0].requiredCurrentDimension: the lobby shows no map"},
+        {"rooms.json", "\"targetWidth\": 300", "\"targetWidht\": 300",
+         "rooms.json: $.roomManager.targetWidht: unknown key"},
         {"races.json", "\"techniqueColor\": [3]", "\"techniqueColor\": [9]",
          "races.json: $[0].transformationDatabase[0].data[1].techniqueColor[0]: 9 is not a "
          "position"},

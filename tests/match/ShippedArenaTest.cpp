@@ -16,6 +16,8 @@
 #include "match/NetworkClient.h"
 #include "match/PlayerCamera.h"
 #include "match/Room.h"
+#include "match/RoomHandler.h"
+#include "match/TemplateRoom.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/net/GameNetwork.h"
@@ -30,6 +32,7 @@
 #include "tests/support/UnconnectedSeams.h"
 #include "ui/BaseHUDBar.h"
 #include "ui/DynamicButton.h"
+#include "ui/DynamicScrollWindow.h"
 #include "ui/FlexibleWindow.h"
 #include "world/BaseInteractableHandler.h"
 #include "world/MapController.h"
@@ -194,6 +197,36 @@ TEST_F(ShippedArenaTest, TheInteractButtonRunsTheActionOfTheHotspotTheFighterSta
     EXPECT_FALSE(action->gameObject->ActiveSelf());
     UI::Click(Control("Interact"));
     EXPECT_EQ(sign->reads, 2) << "away from the hotspot the button does nothing";
+}
+
+TEST_F(ShippedArenaTest, ARoomHotspotOpensTheRoomBrowserWithItsOwnRules) {
+    GameObject* door = Place("Room Door", "Interactable", kSpawnX + 2);
+    door->AddComponent<BaseInteractableHandler>()->hash = "room";
+    // Rooms of map 1, joined from map 1 itself: the arena shows it, so the item is not asked for.
+    door->AddComponent<RoomHandler>()->data = {{false, 77, 1, true, 0, 1}};
+    server->OnCall("OpenServerList", [](LoopbackGameServer& s, const auto&) {
+        s.SendCall(1, "ServerList",
+                   {R"([{"N":"Hall","P":"","M":1,"ID":5,"MP":4,"CP":1,"IA":false,"R":true,)"
+                    R"("TM":false,"GM":4,"UG":true,"MV":0}])"});
+    });
+    WalkUntil("Right", [&] { return X() > kSpawnX + 1.8f; });
+    ASSERT_TRUE(UI::Click(Control("Interact")));
+    ASSERT_TRUE(engine().RunUntil([&] { return server->CountCalls("OpenServerList") == 1; }));
+    EXPECT_EQ(server->CallsNamed("OpenServerList")[0].args, (NetArgs{"[1]"}));
+    auto rows = [] {
+        DynamicScrollWindow* popup = DynamicScrollWindow::instance.Get();
+        FlexibleWindow* dialog = FlexibleWindow::instance.Get();
+        auto* list =
+            popup && popup->Oppened && !(dialog && (dialog->IsOpenned || dialog->OnAnimation))
+                ? dynamic_cast<TemplateRoomManager*>(popup->componentInterface.Get())
+                : nullptr;
+        return list && list->ActiveElementCount() == 1 ? list : nullptr;
+    };
+    ASSERT_TRUE(engine().RunUntil([&] { return rows() != nullptr; }));
+    engine().RunFor(0.6);
+    ASSERT_TRUE(UI::Click(rows()->ActiveElements()[0]->gameObject));
+    ASSERT_TRUE(engine().RunUntil([&] { return server->CountCalls("ConnectRoom") == 1; }));
+    EXPECT_EQ(server->CallsNamed("ConnectRoom")[0].args, (NetArgs{5, ""}));
 }
 
 TEST_F(ShippedArenaTest, ZonesSwitchTheTechniqueAndMeleeButtons) {

@@ -65,6 +65,7 @@ TEST(MatchEndToEnd, TheScriptedPlayerWalksJumpsCastsHitsTheBotAndIsHitByItsShotT
              "match: account: 3 character(s) with 3 skin(s), 0 item(s), 3 coin balance(s); on "
              "offer 4 item(s), 4 skin(s), 5 technique(s)",
              "match: connected to the game server at " + at.game,
+             "match: lobby: pressed \"Rooms\"",
              "match: room list: 1 open room(s)",
              "match: joining room 1 \"Arena\" (1/4)",
              "match: in the match of room 1",
@@ -185,7 +186,10 @@ TEST(MatchEndToEnd, TwoPlayersEachSeeTheOthersFighterAndShotsCreatedMovingAndHit
 
     EXPECT_TRUE(InOrder(
         alice.Output(),
-        {"match: no room \"Arena\" to join: opening it",
+        {"match: lobby: pressed \"Rooms\"", "match: room list: 0 open room(s)",
+         "match: no room \"Arena\" to join: pressed \"Create room\"",
+         "match: map picker: pressed Training Grounds",
+         "match: room form: named the room \"Arena\" for 4 players; pressed \"Create room\"",
          "match: spawned: the own fighter is created",
          "match: sees the opponents' fighters: bobby01", "match: walked toward bobby01",
          "match: dashed: x ", "match: struck in melee",
@@ -253,7 +257,7 @@ TEST(MatchEndToEnd, TwoPlayersPlayARankedMatchToItsResultAndEachSeesTheSameWinne
     // Alice, the first player, loses the first and the third round; Bob the second.
     EXPECT_TRUE(
         InOrder(alice.Output(),
-                {"match: no room \"Ranked\" to join: opening it",
+                {"match: no room \"Ranked\" to join: pressed \"Create room\"",
                  "match: waiting for the opponent to get ready", "match: spawned: the own fighter",
                  "match: round 1 fights bobby01: walks into the pit",
                  "match: round 1 lost: bobby01 wins the round!",

@@ -202,11 +202,11 @@ TEST_F(RankedRoundsTest, RoundsByDefeatTimeAndTieToAMatchWinnerAndItsCreditedRes
     EXPECT_EQ(bobResult["coin"][0]["amount"], 30);
     accounts.WithUserId(annAccount, [](standin::Account& account) {
         EXPECT_EQ(account.experience, 120);
-        EXPECT_EQ(account.Level(), 2) << "a win crosses the first level";
+        EXPECT_EQ(account.level, 2) << "a win crosses the first level";
         EXPECT_EQ(account.score, 10);
     });
     accounts.WithUserId(bobAccount, [](standin::Account& account) {
-        EXPECT_EQ(account.Level(), 1);
+        EXPECT_EQ(account.level, 1);
         EXPECT_EQ(account.death, 2);
     });
     // A second request is not credited twice.

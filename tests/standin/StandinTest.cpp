@@ -490,7 +490,10 @@ TEST_F(StandinTest, RoomListsHidePasswordsAndJoinsCheckThem) {
     auto listed = ParseJson(lists[1].args[0].String(), "list");
     ASSERT_TRUE(listed);
     ASSERT_EQ(listed.Value().size(), 1u);
-    EXPECT_EQ(listed.Value()[0]["P"].get<std::string>(), "*") << "the password stays on the server";
+    // The password stays on the server: the list says only that there is one.
+    EXPECT_EQ(listed.Value()[0]["P"].get<std::string>(), "");
+    EXPECT_TRUE(listed.Value()[0]["HP"].get<bool>());
+    EXPECT_EQ(lists[1].args[0].String().find("secret"), std::string::npos);
     EXPECT_EQ(listed.Value()[0]["CP"].get<int>(), 2);
     EXPECT_EQ(lists[2].args[0].String(), "[]") << "map filter";
 
@@ -505,6 +508,88 @@ TEST_F(StandinTest, RoomListsHidePasswordsAndJoinsCheckThem) {
     EXPECT_EQ(cat.CallsNamed("Error")[1].args[0].String(), "room not found");
     EXPECT_TRUE(cat.CallsNamed("Vesk_ConnectedToRoom").empty());
     loop->clients.pop_back();
+}
+
+TEST_F(StandinTest, RoomsAreMadeAndJoinedOnlyWithinTheirRules) {
+    // Cat is past the Beginners' levels.
+    std::string catToken = Register("g-cat", "Cat");
+    accounts.WithSocialKey("g-cat", [](standin::Account& a) { a.level = 26; });
+    WireClient cat;
+    loop->clients.push_back(&cat);
+    bob.Connect(server->Port(), Login("Bob", bobToken));
+    cat.Connect(server->Port(), Login("Cat", catToken));
+    ASSERT_TRUE(RunUntil([&] { return bob.Welcomed() && cat.Welcomed(); }));
+    struct Case {
+        NetArgs args;
+        const char* refusal;  // none: the room is made
+    };
+    auto room = [](std::string name, std::string password, int map, int players, int mode,
+                   int variant) {
+        return NetArgs{std::move(name),
+                       std::move(password),
+                       int32_t{map},
+                       int32_t{players},
+                       false,
+                       false,
+                       true,
+                       true,
+                       int32_t{mode},
+                       int32_t{variant}};
+    };
+    const std::vector<Case> cases = {
+        {room("Abc", "", 1, 4, 4, 0), "a room name is 4 to 12 plain characters"},
+        {room("Abcdefghijklm", "", 1, 4, 4, 0), "a room name is 4 to 12 plain characters"},
+        {room("Arena", "ab", 1, 4, 4, 0), "a room password is 3 to 10 plain characters, or none"},
+        {room("Arena", "abcdefghijk", 1, 4, 4, 0),
+         "a room password is 3 to 10 plain characters, or none"},
+        {room("Arena", "", 9, 4, 4, 0), "unknown map"},
+        {room("Arena", "", 1, 4, 4, 1), "unknown map"},
+        {room("Arena", "", 1, 1, 4, 0), "this map holds 2 to 10 players"},
+        {room("Arena", "", 1, 11, 4, 0), "this map holds 2 to 10 players"},
+        {room("Arena", "", 1, 4, 5, 0), "unknown game mode"},
+        {room("Starter", "abc", 1, 2, 1, 0), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0].String() + " / " + c.args[1].String());
+        const size_t errors = bob.CallsNamed("Error").size();
+        const size_t entered = bob.CallsNamed("Vesk_ConnectedToRoom").size();
+        bob.SendCall(1, "CreateRoom", c.args);
+        ASSERT_TRUE(RunUntil([&] {
+            return bob.CallsNamed("Error").size() > errors ||
+                   bob.CallsNamed("Vesk_ConnectedToRoom").size() > entered;
+        }));
+        if (c.refusal)
+            EXPECT_EQ(bob.CallsNamed("Error").back().args[0].String(), c.refusal);
+        else
+            EXPECT_EQ(bob.CallsNamed("Vesk_ConnectedToRoom").size(), entered + 1);
+    }
+    // A Beginners room is not made by, nor joined by, an account past its levels.
+    cat.SendCall(1, "CreateRoom", room("Starter", "", 1, 4, 1, 0));
+    cat.SendCall(1, "ConnectRoom", {int32_t{1}, "abc"});
+    ASSERT_TRUE(RunUntil([&] { return cat.CallsNamed("Error").size() == 2; }));
+    EXPECT_EQ(cat.CallsNamed("Error")[0].args[0].String(),
+              "Beginners rooms are for levels up to 25");
+    EXPECT_EQ(cat.CallsNamed("Error")[1].args[0].String(),
+              "Beginners rooms are for levels up to 25");
+    // A room of two with one place: the next one in fills it, and then it is full.
+    WireClient dan, eve;
+    loop->clients.push_back(&dan);
+    loop->clients.push_back(&eve);
+    dan.Connect(server->Port(), Login("Dan", Register("g-dan", "Dan")));
+    eve.Connect(server->Port(), Login("Eve", Register("g-eve", "Eve")));
+    ASSERT_TRUE(RunUntil([&] { return dan.Welcomed() && eve.Welcomed(); }));
+    dan.SendCall(1, "ConnectRoom", {int32_t{1}, "abc"});
+    ASSERT_TRUE(RunUntil([&] { return dan.CallsNamed("Vesk_ConnectedToRoom").size() == 1; }));
+    eve.SendCall(1, "ConnectRoom", {int32_t{1}, "abc"});
+    ASSERT_TRUE(RunUntil([&] { return eve.CallsNamed("Error").size() == 1; }));
+    EXPECT_EQ(eve.CallsNamed("Error")[0].args[0].String(), "room is full");
+    // Whoever asks, the list says only that it asks for a password.
+    eve.SendCall(1, "PrivateServerList", {""});
+    ASSERT_TRUE(RunUntil([&] { return eve.CallsNamed("ServerList").size() == 1; }));
+    const std::string list = eve.CallsNamed("ServerList")[0].args[0].String();
+    EXPECT_NE(list.find("\"HP\":true"), std::string::npos) << list;
+    EXPECT_EQ(list.find("abc"), std::string::npos) << list;
+    loop->clients.resize(1);
 }
 
 TEST_F(StandinTest, CallsAndStatesGoFromTheOwnerToTheCopiesOnly) {

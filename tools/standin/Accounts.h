@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -31,12 +32,18 @@ struct Account {
     std::string nickname;
     std::string accessToken;
     int score = 0;
+    // The account's level: the web backend reports it, the game server's rooms check it.
+    int level = 1;
     int kill = 0;
     int death = 0;
-    // Experience from matches; every `kExperiencePerLevel` of it is a level above the first.
+    // Experience from matches; every `kExperiencePerLevel` of it is a level above the first, and
+    // crediting it raises `level` to match (never lowers it).
     int experience = 0;
     static constexpr int kExperiencePerLevel = 100;
-    int Level() const { return 1 + experience / kExperiencePerLevel; }
+    void GainExperience(int amount) {
+        experience += amount;
+        level = std::max(level, 1 + experience / kExperiencePerLevel);
+    }
     // What the web backend keeps: given its starting holdings on its first web call.
     bool stocked = false;
     std::map<int, int> coins;

@@ -25,6 +25,13 @@ constexpr size_t kBadLimit = 16;
 constexpr double kBadWindow = 10;
 // An outfit holds a piece or two of each of its few dozen item types.
 constexpr size_t kMostOutfitPieces = 64;
+// The room form's rules: a name of 4 to 12 characters, no password or one of 3 to 10, at least
+// two players; Beginners rooms take accounts up to level 25.
+constexpr size_t kRoomNameMin = 4, kRoomNameMax = 12;
+constexpr size_t kRoomPasswordMin = 3, kRoomPasswordMax = 10;
+constexpr int kFewestPlayers = 2;
+constexpr int kBeginnersMode = 1;
+constexpr int kBeginnersLevel = 25;
 
 bool Typed(const NetArgs& args, std::initializer_list<NetType> types) {
     if (args.size() != types.size()) return false;
@@ -307,6 +314,7 @@ void GameServer::HandleHello(Session& session, const net::Hello& hello) {
     // The account's name, not the one the client claims.
     session.nickname = account->nickname;
     session.guild = ValidText(v[6].String(), 0, 32) ? v[6].String() : "";
+    session.level = account->level;
     Send(session, net::Welcome{net::kProtocolVersion, 0, now_, session.playerId});
     SendCall(session, net::kConnectionViewId, rpc::ConectadoComSucesso, {int32_t{1}});
     log_.Write("login: " + session.nickname);
@@ -344,15 +352,8 @@ bool GameServer::HandleConnectionCall(Session& session, const net::Call& call) {
     if (m == rpc::ConnectRoom) {
         if (!Typed(a, {I, S})) return false;
         auto it = rooms_.find(a[0].Int());
-        std::string refusal;
-        if (it == rooms_.end())
-            refusal = "room not found";
-        else if (it->second.password != a[1].String())
-            refusal = "wrong password";
-        else if (static_cast<int>(it->second.members.size()) >= it->second.capacity)
-            refusal = "room is full";
-        else if (it->second.ranked && it->second.ranked->started)
-            refusal = "the ranked match has begun";
+        std::string refusal =
+            it == rooms_.end() ? "room not found" : JoinRefusal(session, it->second, a[1].String());
         if (!refusal.empty()) {
             log_.Write("join refused: " + session.nickname + ", " + refusal);
             SendCall(session, net::kConnectionViewId, rpc::Error, {refusal});
@@ -364,7 +365,7 @@ bool GameServer::HandleConnectionCall(Session& session, const net::Call& call) {
     if (m == rpc::ConnectFirstRoom) {
         if (!Typed(a, {I})) return false;
         for (auto& [id, room] : rooms_) {
-            if (room.password.empty() && static_cast<int>(room.members.size()) < room.capacity) {
+            if (JoinRefusal(session, room, "").empty()) {
                 JoinRoom(session, room);
                 return true;
             }
@@ -550,17 +551,27 @@ bool GameServer::HandleState(Session& session, const net::State& state) {
 }
 
 void GameServer::CreateRoom(Session& session, const NetArgs& a) {
+    // Name, password, map id, players, teams, ignore attributes, direct transformation, gadgets,
+    // game mode, map variant.
+    const auto& maps = options_.sample->mapCapacities;
+    auto map = maps.find(a[2].Int());
+    const int variant = a[9].Int();
+    const bool knownVariant =
+        map != maps.end() && variant >= 0 && variant < static_cast<int>(map->second.size());
     std::string refusal;
-    if (!ValidText(a[0].String(), 1, 32))
-        refusal = "a room name is 1 to 32 plain characters";
-    else if (!ValidText(a[1].String(), 0, 32))
-        refusal = "a password is up to 32 plain characters";
-    else if (a[3].Int() < 1 || a[3].Int() > 16)
-        refusal = "a room holds 1 to 16 players";
+    if (!ValidText(a[0].String(), kRoomNameMin, kRoomNameMax))
+        refusal = "a room name is 4 to 12 plain characters";
+    else if (!a[1].String().empty() &&
+             !ValidText(a[1].String(), kRoomPasswordMin, kRoomPasswordMax))
+        refusal = "a room password is 3 to 10 plain characters, or none";
     else if (a[8].Int() < 0 || a[8].Int() > 4)
         refusal = "unknown game mode";
-    else if (a[2].Int() < 0 || a[9].Int() < 0)
+    else if (!knownVariant)
         refusal = "unknown map";
+    else if (a[3].Int() < kFewestPlayers || a[3].Int() > map->second[variant])
+        refusal = "this map holds 2 to " + std::to_string(map->second[variant]) + " players";
+    else if (a[8].Int() == kBeginnersMode && session.level > kBeginnersLevel)
+        refusal = "Beginners rooms are for levels up to 25";
     else if (static_cast<int>(rooms_.size()) >= options_.maxRooms)
         refusal = "too many rooms";
     if (!refusal.empty()) {
@@ -601,6 +612,16 @@ void GameServer::JoinRoom(Session& session, Room& room) {
     SendCall(session, net::kConnectionViewId, rpc::Vesk_ConnectedToRoom,
              {RoomRecord(room), room.ranked != nullptr, false, spawn});
     log_.Write("joined: " + session.nickname + " entered room " + std::to_string(room.id));
+}
+
+std::string GameServer::JoinRefusal(const Session& session, const Room& room,
+                                    const std::string& password) const {
+    if (room.password != password) return "wrong password";
+    if (static_cast<int>(room.members.size()) >= room.capacity) return "room is full";
+    if (room.ranked && room.ranked->started) return "the ranked match has begun";
+    if (room.gameMode == kBeginnersMode && session.level > kBeginnersLevel)
+        return "Beginners rooms are for levels up to 25";
+    return "";
 }
 
 void GameServer::JoinGroup(Session& session, Room& room) {
@@ -791,9 +812,10 @@ std::vector<GameServer::Session*> GameServer::GroupOf(Room& room, const Session*
 }
 
 std::string GameServer::RoomRecord(const Room& room) const {
-    // Passwords stay on the server: a protected room shows a mark, never its password.
+    // Passwords stay on the server: a protected room says so with "HP", and "P" stays empty.
     nlohmann::json record = {{"N", room.name},
-                             {"P", room.password.empty() ? "" : "*"},
+                             {"P", ""},
+                             {"HP", !room.password.empty()},
                              {"M", room.mapId},
                              {"ID", room.id},
                              {"MP", room.capacity},

@@ -54,7 +54,9 @@ struct GameServerOptions {
 
 // The game server of docs/protocol.md with an in-memory lobby. It trusts a client with nothing
 // but its own fighter: calls and states go only to the sender's own fighter's view, hits are
-// reported by their victim and priced here, room passwords are checked here and never listed.
+// reported by their victim and priced here, room passwords are checked here and never listed (a
+// room list says only whether a room asks for one), and so are a room's rules on creation and on
+// each join.
 // A scripted opponent is one more client session on the loopback port, so the world knows no
 // bots.
 class GameServer {
@@ -98,6 +100,8 @@ private:
         int32_t playerId = -1;
         std::string nickname;
         std::string guild;
+        // The account's level when it logged in.
+        int level = 1;
         int roomId = 0;  // 0: in the lobby
         bool inGroup = false;
         std::unique_ptr<Fighter> fighter;
@@ -148,6 +152,9 @@ private:
 
     void CreateRoom(Session& session, const Args& a);
     void JoinRoom(Session& session, Room& room);
+    // Why the player may not enter the room with that password, or "".
+    std::string JoinRefusal(const Session& session, const Room& room,
+                            const std::string& password) const;
     void JoinGroup(Session& session, Room& room);
     void Leave(Session& session, bool answer);
     void Spawn(Session& session, Room& room, const Args& respawn);

@@ -223,13 +223,16 @@ void GameServer::RankedScore(Room& room, Session& session, bool doubleReward) {
     const int experience = won ? options_.winnerExperience : options_.loserExperience;
     const int score = won ? options_.winnerScore : options_.loserScore;
     const int kills = r.kills[session.playerId], deaths = r.deaths[session.playerId];
+    int level = session.level;
     accounts_.WithUserId(session.accountId, [&](Account& account) {
         account.coins[options_.rewardCoin] += coins;
-        account.experience += experience;
+        account.GainExperience(experience);
         account.score += score;
         account.kill += kills;
         account.death += deaths;
+        level = account.level;
     });
+    session.level = level;
     nlohmann::json result = {
         {"coin", {{{"coin_id", options_.rewardCoin}, {"amount", coins}}}},
         {"characters", {{{"character_id", session.playerId}, {"kill", kills}, {"death", deaths}}}},

@@ -191,6 +191,28 @@ void ReadArena(const std::filesystem::path& dir, SampleData& data) {
     data.maxX = static_cast<float>(right + 1) * cellX;
 }
 
+// Every map of the catalogue with the capacity of each of its variants (the client's record
+// holds 10 players when the file says nothing).
+void ReadMaps(const std::filesystem::path& dir, SampleData& data) {
+    const auto orvaneFile = dir / "orvane.json";
+    const json orvane = ReadFile(orvaneFile);
+    const json& lists = At(orvaneFile, At(orvaneFile, orvane, "$", "maps", json::value_t::object),
+                           "$.maps", "mapList", json::value_t::array);
+    for (size_t i = 0; i < lists.size(); ++i) {
+        const std::string path = "$.maps.mapList[" + std::to_string(i) + "]";
+        const int id =
+            At(orvaneFile, lists[i], path, "id", json::value_t::number_integer).get<int>();
+        const json& variants = At(orvaneFile, lists[i], path, "maps", json::value_t::array);
+        std::vector<int> capacities;
+        for (const json& variant : variants)
+            capacities.push_back(variant.is_object() && variant.contains("playerQuantity") &&
+                                         variant["playerQuantity"].is_number_integer()
+                                     ? variant["playerQuantity"].get<int>()
+                                     : 10);
+        data.mapCapacities.emplace(id, std::move(capacities));
+    }
+}
+
 }  // namespace
 
 const std::string& SampleData::BaseAttributes(int race) const {
@@ -208,6 +230,7 @@ platform::Result<std::shared_ptr<const SampleData>> LoadSampleData(
     try {
         ReadRaces(dataDir, *data);
         ReadOutfit(dataDir, *data);
+        ReadMaps(dataDir, *data);
         ReadArena(dataDir, *data);
     } catch (const Failure& failure) {
         return platform::Error{failure.message};

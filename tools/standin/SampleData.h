@@ -12,7 +12,8 @@ namespace standin {
 
 // What the stand-in takes from the client's authored data, so that its fighters and opponents are
 // the ones the clients configure: the races' base attribute records, the preset outfit the
-// opponents wear, the first race's melee steps and the sample arena's open floor.
+// opponents wear, the first race's melee steps, the maps rooms are made on and the sample arena's
+// open floor.
 struct SampleData {
     // By race id: the base attribute record (an `AttributeData` object) as JSON text.
     std::map<int, std::string> baseAttributes;
@@ -21,6 +22,8 @@ struct SampleData {
     std::string opponentOutfit;
     // The first race's melee steps, in order.
     std::vector<std::string> comboSteps;
+    // The map catalogue: by map id, the capacity of each variant (rooms are made on these).
+    std::map<int, std::vector<int>> mapCapacities;
     // The floor around the sample arena's middle: its top, and the stretch a fighter walks there
     // without meeting a wall, an obstacle or a hole.
     float groundY = 0;

@@ -121,7 +121,7 @@ json UserRecord(const Account& account) {
             {"kill", account.kill},
             {"death", account.death},
             {"xp", account.experience},
-            {"level", account.Level()},
+            {"level", account.level},
             {"enable", 1},
             {"patent", {{"id", 1}, {"name", "Rookie"}, {"min", 0}, {"max", 100}}}};
 }

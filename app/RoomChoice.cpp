@@ -191,8 +191,7 @@ bool RoomChoice::Act(double now) {
             FlexibleWindow* dialog = StillDialog();
             if (!dialog) return true;
             platform::GameObject* button = Footer(dialog->horizontalButtonData, create);
-            if (!button)
-                return Fail("the room form does not take the name " + roomName);
+            if (!button) return Fail("the room form does not take the name " + roomName);
             if (!platform::UI::Click(button)) return true;
             Pass("room form: named the room \"" + roomName + "\" for " + std::to_string(players) +
                  " players; pressed \"" + create + "\"");

@@ -479,6 +479,8 @@ TEST_F(MatchFlowTest, ARankedMatchRunsItsRoundsToTheScoreRequestAndLeavesThrough
     In(a, [] { GameplayManager::Instance()->RequestLoadMainScene(); });
     ASSERT_TRUE(RunUntil([&] { return Scene(a) == "Main"; }));
     EXPECT_EQ(adverts, 1);
+    // Back in the menu the player plays no more, though the match ended without an abandon.
+    EXPECT_FALSE(a.networkClient->IsPlaying);
 }
 
 // A winner's name is a player's: the round and match windows show its markup as written.

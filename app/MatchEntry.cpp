@@ -13,6 +13,7 @@
 #include "core/PHPService.h"
 #include "core/PHPServiceForm.h"
 #include "core/StaticComponents.h"
+#include "core/TranslateHandler.h"
 #include "core/UserData.h"
 #include "core/UserInventory.h"
 #include "core/UserProfile.h"
@@ -29,11 +30,17 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/net/GameNetwork.h"
 #include "platform/services/PlatformSignIn.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UI.h"
 #include "records/BaseCharacter.h"
 #include "records/InventoryElement.h"
 #include "records/LocalTechniqueData.h"
 #include "records/UserTechnique.h"
+#include "ui/FlexibleGrid.h"
+#include "ui/FlexibleText.h"
 #include "ui/FlexibleWindow.h"
+#include "ui/FlexibleWindowUI.h"
 
 namespace {
 
@@ -62,6 +69,10 @@ const char* MatchEntry::Name(Step step) {
             return "account";
         case Step::Connect:
             return "connect";
+        case Step::Choose:
+            return "play window";
+        case Step::Queue:
+            return "ranked queue";
         case Step::ListRooms:
             return "rooms";
         case Step::JoinGroup:
@@ -133,36 +144,23 @@ std::string MatchEntry::SessionEnded(int reason) {
     }
 }
 
-void MatchEntry::ConnectLobbyPlay() {
-    const platform::Template* authored = platform::Resources::Load(LobbyManager::kTemplateName);
-    if (!authored) return;
-    platform::Template lobby = *authored;
-    platform::Resources::Register(LobbyManager::kTemplateName, [lobby](platform::GameObject& root) {
-        lobby.Build(root);
-        auto* window = root.GetComponent<LobbyManager>();
-        if (!window) return;
-        window->isConnected = [] {
-            StaticComponents* hub = Hub();
-            return hub && hub->networkClient && hub->networkClient->IsConnected();
-        };
-        window->playOrConnect = [] {
-            // One entry at a time: a press while one runs or plays does nothing; one that failed or
-            // whose match is over gives way to the new one.
-            StaticComponents* hub = Hub();
-            if (MatchEntry* running = Current()) {
-                const bool over =
-                    running->Failed() || (running->Spawned() && hub && hub->networkClient &&
-                                          !hub->networkClient->IsPlaying);
-                if (!over) return;
-                platform::GameObject::Destroy(running->gameObject);
-            }
-            auto* object = platform::GameObject::Create("Match Entry");
-            platform::GameObject::DontDestroyOnLoad(object);
-            auto* entry = object->AddComponent<MatchEntry>();
-            entry->fromLobby = true;
-            if (hub && hub->userProfile) entry->nickname = hub->userProfile->userNickname;
-        };
-    });
+MatchEntry* MatchEntry::StartFromLobby(const std::string& nickname, Road road) {
+    StaticComponents* hub = Hub();
+    if (MatchEntry* running = Current()) {
+        const bool over = running->Failed() || (running->Spawned() && hub && hub->networkClient &&
+                                                !hub->networkClient->IsPlaying);
+        if (!over) return running;
+        platform::GameObject::Destroy(running->gameObject);
+    }
+    auto* object = platform::GameObject::Create("Match Entry");
+    platform::GameObject::DontDestroyOnLoad(object);
+    auto* entry = object->AddComponent<MatchEntry>();
+    entry->fromLobby = true;
+    entry->road = road;
+    entry->nickname = nickname;
+    if (hub && hub->userProfile && !hub->userProfile->userNickname.empty())
+        entry->nickname = hub->userProfile->userNickname;
+    return entry;
 }
 
 MatchEntry* MatchEntry::Current() {
@@ -218,10 +216,11 @@ void MatchEntry::Update() {
         // The arena asks for a spawn in its dialog (which leaves the room when it times out); this
         // player has spawned already, so while the fighter is in the fight the dialog has nothing
         // to ask (after a defeat it asks again).
-        // A ranked match has no spawn window: its windows are the rounds' own.
         BasePlayerInstance* own = OwnFighter();
         FlexibleWindow* dialog = FlexibleWindow::Instance();
-        if (!ranked && own && !own->Dead && dialog && dialog->IsOpenned && !dialog->OnAnimation)
+        // A ranked match has no spawn window: its windows are the rounds' own.
+        if (road == Road::Arena && own && !own->Dead && dialog && dialog->IsOpenned &&
+            !dialog->OnAnimation)
             dialog->Close(nullptr);
         return;
     }
@@ -229,7 +228,10 @@ void MatchEntry::Update() {
     NetworkClient* network = hub ? hub->networkClient : nullptr;
     if (!network) return Fail("the service hub is gone");
     const double now = platform::Time::TimeSinceStart();
-    if (step_ == Step::ListRooms || (step_ == Step::JoinGroup && pickRoom && !network->IsPlaying)) {
+    if (step_ == Step::Choose) Choose();
+    if (step_ == Step::Queue) Queue();
+    if (step_ == Step::ListRooms ||
+        (step_ == Step::JoinGroup && pickRoom && !network->IsPlaying && road == Road::Arena)) {
         rooms_.pick = pickRoom;
         if (!rooms_.Act(now)) return Fail(rooms_.Failure());
         if (step_ == Step::ListRooms && rooms_.Chosen()) {
@@ -239,17 +241,12 @@ void MatchEntry::Update() {
     }
     if (step_ == Step::JoinGroup && network->IsPlaying) {
         // A room the player chose: the others in it are those the server counted besides them.
-        if (!pickRoom) expectedOpponents_ = std::max(0, network->roomData.roomCurrentPlayers - 1);
+        if (!pickRoom && road == Road::Arena)
+            expectedOpponents_ = std::max(0, network->roomData.roomCurrentPlayers - 1);
         Pass("in the match of room " + std::to_string(network->roomData.groupID) +
              " (joined its group)");
-        if (ranked) {
-            // The match flow asks for the fighter when the opponent is ready too.
-            Pass("waiting for the opponent to get ready");
-            Begin(Step::Spawn);
-        } else {
-            Spawn();
-        }
-    } else if (step_ == Step::Spawn && OwnFighter()) {
+        Spawn();
+    } else if (step_ == Step::Spawn && OwnFighter() && !OwnFighter()->Dead) {
         Pass("spawned: the own fighter is created");
         step_ = Step::Spawned;
         if (onSpawned) onSpawned();
@@ -260,8 +257,8 @@ void MatchEntry::Update() {
     if (!pickRoom && (step_ == Step::ListRooms || step_ == Step::JoinGroup) &&
         platform::SceneManager::GetActiveScene().name != NetworkClient::kArenaScene)
         return;
-    // A ranked opponent may take its time to come.
-    const double limit = ranked && step_ == Step::Spawn ? 3 * stepTimeout : stepTimeout;
+    // Finding an opponent takes as long as other players take to come.
+    const double limit = step_ == Step::Queue ? queueTimeout : stepTimeout;
     if (!Spawned() && !Failed() && now - stepStarted_ > limit)
         Fail("no answer within " + std::to_string(static_cast<int>(limit)) + " s");
 }
@@ -413,8 +410,8 @@ std::string MatchEntry::AccountSummary() const {
 // ---- the game server ----------------------------------------------------------------------------
 
 void MatchEntry::Connect() {
-    // Back from a match on the same connection: straight to the rooms.
-    if (Hub()->networkClient->IsConnected()) return OpenRooms();
+    // Connected by the lobby's play window (or back from a match on the same connection).
+    if (Hub()->networkClient->IsConnected()) return Begin(Step::Choose);
     const auto& groups = Hub()->Orvane()->Host();
     if (groups.empty() || groups.front().hostList.empty())
         return Fail("the configuration lists no game server");
@@ -436,26 +433,64 @@ void MatchEntry::Connect() {
         });
 }
 
+void MatchEntry::Choose() {
+    FlexibleWindow* dialog = FlexibleWindow::instance.Get();
+    if (!dialog || !dialog->IsOpenned || dialog->OnAnimation) {
+        // Without the play window (closed already, or never opened) the room road goes on.
+        if (road == Road::Arena && (!dialog || !dialog->OnAnimation)) OpenRooms();
+        return;
+    }
+    platform::Button* versus = nullptr;
+    for (FlexibleGridButton* button :
+         dialog->gameObject->GetComponentsInChildren<FlexibleGridButton>())
+        if (button->tittle_text && button->tittle_text->text == "Versus" &&
+            button->gameObject->ActiveInHierarchy())
+            versus = button->button_component.Get();
+    FlexibleWindowUI* ui = dialog->_ui.Get();
+    platform::Button* close = ui ? ui->CloseButton() : nullptr;
+    if (!versus || !close) return Fail("the play window is not open");
+    if (road == Road::Arena) {
+        if (!platform::UI::Click(close->gameObject)) return;
+        Pass("closed the play window: the rooms follow");
+        return OpenRooms();
+    }
+    if (!platform::UI::Click(versus->gameObject)) return;
+    Pass("play window: pressed \"Versus\"");
+    queueSeen_ = false;
+    Begin(Step::Queue);
+}
+
+void MatchEntry::Queue() {
+    NetworkClient* network = Hub()->networkClient;
+    FlexibleWindow* dialog = FlexibleWindow::instance.Get();
+    if (!queueSeen_ && dialog && dialog->IsOpenned && !dialog->OnAnimation &&
+        dialog->textComponent && dialog->textComponent->text &&
+        dialog->textComponent->text->text == TranslateHandler::GetMessage("waitingForOpponents")) {
+        queueSeen_ = true;
+        Pass("ranked queue: waiting for an opponent");
+    }
+    if (network->IsRankedMatch &&
+        platform::SceneManager::GetActiveScene().name == NetworkClient::kArenaScene) {
+        Pass("matched: entered the ranked room " + std::to_string(network->roomData.groupID));
+        // One opponent, whose fighter the ranked match creates with this player's.
+        expectedOpponents_ = 1;
+        Begin(Step::JoinGroup);
+    }
+}
+
 void MatchEntry::OpenRooms() {
     Begin(Step::ListRooms);
     // The lobby's room button follows the connection made here.
     if (LobbyManager* lobby = LobbyManager::instance.Get()) lobby->TellConnectionState();
     rooms_ = RoomChoice();
     rooms_.pick = pickRoom;
-    if (ranked) {
-        rooms_.roomName = kRankedRoomName;
-        rooms_.players = 2;
-        // What the ranked queue's window does once the server has paired the players: the
-        // arena loads.
-        Hub()->networkClient->onFindRankedMatch = [] {
-            platform::SceneManager::LoadScene(NetworkClient::kArenaScene);
-        };
-    }
     rooms_.onProgress = [this](const std::string& line) { Pass(line); };
 }
 
 void MatchEntry::Spawn() {
     Begin(Step::Spawn);
+    // A ranked match spawns the fighters itself once both players are ready.
+    if (road == Road::Versus) return;
     Room* room = Room::instance.Get();
     if (!room) return Fail("the match room was not created");
     room->Respaw(ArenaAssembly::SelectedCharacter());

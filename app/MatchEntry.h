@@ -12,26 +12,29 @@
 class BasePlayerInstance;
 struct CustomCharacter;
 
-// What takes a player from the title to a fighter in the room "Arena", through the services a
-// player's screens use: sign-in over the web backend (login, else registration) and the download
-// of the rest of the account (owned characters, skins and items, the catalogues), the character
-// (the slot last played; on the first run the first one is made in the slot creation windows, as
-// the title menu would), the game server, the room windows (the lobby's "Rooms", the browser, and
-// the room "Arena" joined there, or made through the creation form; or the room the player picks),
-// entering its match and spawning the selected character. Each step reports one line; a step that
-// fails or runs out of time ends the entry, naming the step (the character windows and a player's
-// own choice of room wait as long as they take). The scripted match and the window's play both
-// start this way.
+// What takes a player from the title to a fighter in a match, through the services a player's
+// screens use: sign-in over the web backend (login, else registration) and the download of the
+// rest of the account (owned characters, skins and items, the catalogues), the character (the slot
+// last played; on the first run the first one is made in the slot creation windows, as the title
+// menu would), the game server (connected by the lobby's play window, else here), then one of two
+// roads. The room road closes the play window and goes through the room windows (the lobby's
+// "Rooms", the browser, and the room "Arena" joined there, or made through the creation form; or
+// the room the player picks), enters its match and spawns the selected character; the versus road
+// presses "Versus" in the play window, waits in the ranked queue until the server puts it into a
+// ranked room and the match spawns its fighter. Each step reports one line; a step that fails or
+// runs out of time ends the entry, naming the step (the character windows, the ranked queue and a
+// player's own choice of room wait as long as they take). The scripted match and the window's play
+// both start this way.
 class MatchEntry : public platform::Behaviour {
 public:
-    // The ranked room of two players, until the lobby's "Versus" queue pairs players itself.
-    static constexpr const char* kRankedRoomName = "Ranked";
-
+    enum class Road { Arena, Versus };
     enum class Step {
         SignIn,
         LoadAccount,
         Character,
         Connect,
+        Choose,
+        Queue,
         ListRooms,
         JoinGroup,
         Spawn,
@@ -50,22 +53,21 @@ public:
     std::string playerId;
     // The name the account is registered with on first use, which every player sees.
     std::string nickname = "player1";
-    // Seconds of game time a step may take.
+    // Seconds of game time a step may take; the ranked queue may take longer.
     double stepTimeout = 20;
+    double queueTimeout = 90;
     // The account is signed in already (the lobby's play): the entry starts at the account's
     // downloads.
     bool fromLobby = false;
+    Road road = Road::Arena;
     // The entry picks the room in the browser itself (the scripted player, the window's
     // click-through); else the player does.
     bool pickRoom = false;
-    // A ranked match: the room "Ranked", entered as the ranked queue's pairing enters it; the
-    // entry ends when the first round's fighter is created.
-    bool ranked = false;
 
-    // The lobby's play, until the slots and the room browser give it its whole chain: a kept
-    // entry of this player into the room "Arena". The lobby template is assembled with it, and
-    // with the game-server connection's state.
-    static void ConnectLobbyPlay();
+    // After the lobby's play has brought up the play window: a kept entry of this player down
+    // `road`. One entry at a time: while one runs or plays, it is the one returned; one that failed
+    // or whose match is over gives way to the new one.
+    static MatchEntry* StartFromLobby(const std::string& nickname, Road road);
     // The entry the lobby's play made (or a test's), or none.
     static MatchEntry* Current();
     // For a listener that comes after the entry began: the lines it missed, and the failure if
@@ -117,6 +119,10 @@ private:
     void OnAccountPart();
     std::string AccountSummary() const;
     void Connect();
+    // Acts on the play window once it stands still: the room road closes it, the versus road
+    // presses "Versus".
+    void Choose();
+    void Queue();
     // The room windows, from the lobby's "Rooms".
     void OpenRooms();
     void Spawn();
@@ -129,6 +135,8 @@ private:
     bool listening_ = false;
     double stepStarted_ = 0;
     int expectedOpponents_ = 0;
+    // The ranked queue's notice was seen.
+    bool queueSeen_ = false;
     // Account downloads still running.
     int accountParts_ = 0;
     // Lines told while nobody listened.

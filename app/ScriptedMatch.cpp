@@ -233,8 +233,9 @@ void ScriptedMatch::Listen(MatchEntry* entry) {
     entry_->onFailed = [this](MatchEntry::Step step, const std::string& reason) {
         Fail(MatchEntry::Name(step), reason);
     };
-    entry_->ranked = ranked;
-    entry_->onSpawned = [this] { Begin(ranked ? Step::Ranked : Step::SeeOpponents); };
+    entry_->onSpawned = [this] {
+        Begin(road == MatchEntry::Road::Versus ? Step::Ranked : Step::SeeOpponents);
+    };
     // Only the script's own disconnect ends the session as planned.
     entry_->onSessionEnded = [this](const std::string& reason) {
         if (step_ != Step::Disconnect) {
@@ -259,13 +260,8 @@ void ScriptedMatch::Update() {
             return;
         }
         if (!wayIn_ || wayIn_->CurrentStep() != WayIn::Step::Done) return;
-        const double now = platform::Time::TimeSinceStart();
-        if (playPressed_ == 0) playPressed_ = now;
-        if (MatchEntry* entry = MatchEntry::Current()) return Listen(entry);
-        // The lobby's play chain may download first; then the entry keeps its own limits.
-        if (now - playPressed_ > stepTimeout)
-            Fail("play", "the lobby's play did not start the way into the match");
-        return;
+        // The play window is up: the entry goes down the script's road from there.
+        return Listen(MatchEntry::StartFromLobby(nickname, road));
     }
     StaticComponents* hub = Hub();
     NetworkClient* network = hub ? hub->networkClient : nullptr;
@@ -904,7 +900,7 @@ void ScriptedMatch::PlayRanked() {
         roundFighter_ = ViewOf(*own);
         const int round = roundsBegun_++;
         const bool lower = own->NetworkID() < fighters.target->NetworkID();
-        losesRound_ = round % 2 == 0 ? lower : !lower;
+        losesRound_ = round % 2 == 0 ? !lower : lower;
         stepStarted_ = platform::Time::TimeSinceStart();
         Pass("round " + std::to_string(round + 1) + " fights " +
              platform::ShownText(names.front()) + ": " +

@@ -4,16 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "app/MatchEntry.h"
 #include "platform/engine/Behaviour.h"
 
 class BasePlayerInstance;
-class MatchEntry;
 class WayIn;
 class PlayerInstance;
 
 // The program's job without a window: a scripted player that clicks through the windows as every
 // player does (WayIn: the start-up window, the title menu's sign-in or registration, the lobby's
-// play), enters the room "Arena" (MatchEntry: the character, game server, room list, join, spawn;
+// play, the server choice up to the play window), enters the room "Arena" (MatchEntry: the
+// character, the play window closed, room list, join, spawn; on the versus road it presses
+// "Versus" instead and plays the ranked match the queue finds to its end (see `road`); from its
+// opponent hit;
 // on its first run it makes its character in the slot creation windows, typing a name and a
 // description and taking the first race, alignment and vocation offered) and waits to see its
 // opponent's fighter (the fighters that were in the room before it, or the one named by
@@ -35,10 +38,11 @@ public:
     std::string nickname = "player1";
     // The player whose fighter to wait for and fight; empty: the players in the room on joining.
     std::string opponentName;
-    // A ranked match in the room "Ranked": its rounds (by turns each player walks into the pit
-    // and loses one: the player with the lower number the first and third, the other the
-    // second), the match result, the game-over window and the level-up window, then the menu.
-    bool ranked = false;
+    // From the play window: the room "Arena", or the ranked queue ("Versus"), where the script
+    // plays the ranked match's rounds (by turns each player walks into the pit and loses one: the
+    // player with the higher number the first and third, the other the second), the match result,
+    // the game-over window and the level-up window, then the menu.
+    MatchEntry::Road road = MatchEntry::Road::Arena;
     // Seconds of game time a step may take.
     double stepTimeout = 20;
     // Seconds of game time the fighters may trade blows until each hit is seen.
@@ -112,8 +116,6 @@ private:
 
     Step step_ = Step::Entering;
     WayIn* wayIn_ = nullptr;
-    // When the lobby's "Play" was pressed.
-    double playPressed_ = 0;
     MatchEntry* entry_ = nullptr;
     double stepStarted_ = 0;
     // The opponent fought, and where its fighter was first seen.

@@ -7,16 +7,22 @@
 #include "core/LobbyUser.h"
 #include "core/Login.h"
 #include "core/MenuManager.h"
+#include "core/Orvane.h"
 #include "core/PatcherManager.h"
 #include "core/StaticComponents.h"
+#include "core/TranslateHandler.h"
 #include "core/UserData.h"
 #include "core/UserProfile.h"
+#include "match/NetworkClient.h"
+#include "match/TemplateHost.h"
 #include "platform/content/ShownText.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
+#include "ui/DynamicScrollWindow.h"
+#include "ui/FlexibleGrid.h"
 #include "ui/FlexibleInput.h"
 #include "ui/FlexibleLayoutButton.h"
 #include "ui/FlexibleText.h"
@@ -74,8 +80,8 @@ const char* WayIn::Name(Step step) {
             return "registration";
         case Step::Lobby:
             return "lobby";
-        case Step::Play:
-            return "play";
+        case Step::Connect:
+            return "server choice";
         case Step::Done:
             return "done";
         case Step::Failed:
@@ -120,6 +126,9 @@ void WayIn::Update() {
             break;
         case Step::Lobby:
             Lobby();
+            break;
+        case Step::Connect:
+            Connect();
             break;
         default:
             return;
@@ -237,6 +246,49 @@ void WayIn::Lobby() {
     if (LobbyUser* user = lobby->LobbyUser())
         if (platform::Text* level = user->level_text.Get()) card = ", level " + level->text;
     Pass("lobby: the player card shows" + card + "; pressed \"Play\"");
+    Begin(Step::Connect);
+}
+
+void WayIn::Connect() {
+    StaticComponents* hub = StaticComponents::instance.Get();
+    NetworkClient* network = hub ? hub->networkClient : nullptr;
+    // Several host groups: the server list, whose first row is chosen.
+    DynamicScrollWindow* popup = DynamicScrollWindow::instance.Get();
+    if (popup && popup->Oppened &&
+        !(FlexibleWindow::instance && FlexibleWindow::instance->OnAnimation)) {
+        auto* list = dynamic_cast<TemplateHostManager*>(popup->componentInterface.Get());
+        if (!list) return;
+        if (serverChosen_) return;
+        if (list->ActiveElements().empty()) return Fail("the server list is empty");
+        TemplateHost* first = list->ActiveElements().front().Get();
+        if (!first || !first->button || !platform::UI::Click(first->button->gameObject)) return;
+        serverChosen_ = true;
+        Pass("server list: " + std::to_string(list->ElementDataCount()) + " server(s); chose " +
+             first->data.Tittle + " at " + first->data.IP + ":" + std::to_string(first->data.Port));
+        return;
+    }
+    FlexibleWindow* dialog = StillDialog();
+    if (!dialog) return;
+    const std::string text = BoxText(*dialog);
+    FlexibleWindowUI* ui = dialog->_ui.Get();
+    platform::Button* close = ui ? ui->CloseButton() : nullptr;
+    if (text == TranslateHandler::GetMessage("onConnectingToServerFail") && Usable(close))
+        return Fail("the server choice says: " + text);
+    bool playWindow = false;
+    for (FlexibleGridButton* button :
+         dialog->gameObject->GetComponentsInChildren<FlexibleGridButton>())
+        if (button->tittle_text && button->tittle_text->text == "Versus" &&
+            button->gameObject->ActiveInHierarchy())
+            playWindow = true;
+    if (!playWindow || !network || !network->IsConnected()) return;
+    std::string where;
+    if (const Orvane* config = hub->Orvane();
+        config && config->Host().size() == 1 && !config->Host().front().hostList.empty()) {
+        const Host& host = config->Host().front().hostList.front();
+        where = " at " + host.ipToConnect + ":" + std::to_string(host.port);
+    }
+    Pass("connected to the game server" + where + "; the play window offers Lobby, Versus and " +
+         TranslateHandler::GetMessage("disconnect"));
     Begin(Step::Done);
     if (onPlay) onPlay();
 }

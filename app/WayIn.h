@@ -7,12 +7,14 @@
 
 // The way a player clicks from the start-up window into a match: "Play" once the start-up data
 // is in, the title menu's "Login" (the registration form the first time, with the nickname), its
-// "Lobby", and the lobby's "Play", each pressed through the toolkit as a person would. One line
-// is reported a step; a step that fails or runs out of time ends it, naming the step. The
-// headless scripted match goes this way, and so does the window when told to click by itself.
+// "Lobby", the lobby's "Play", and the server choice (a row of the server list when the
+// configuration has several host groups) until the play window is up, each pressed through the
+// toolkit as a person would. One line is reported a step; a step that fails or runs out of time
+// ends it, naming the step. The headless scripted match goes this way, and so does the window
+// when told to click by itself.
 class WayIn : public platform::Behaviour {
 public:
-    enum class Step { StartUp, Title, SignIn, Register, Lobby, Play, Done, Failed };
+    enum class Step { StartUp, Title, SignIn, Register, Lobby, Connect, Done, Failed };
     static const char* Name(Step step);
 
     WayIn() : Behaviour(kUpdate) {}
@@ -23,7 +25,7 @@ public:
     double stepTimeout = 20;
 
     std::function<void(const std::string& line)> onProgress;
-    // The lobby's "Play" is pressed: the match's entry takes over.
+    // The play window is up: the match's entry takes over.
     std::function<void()> onPlay;
     std::function<void(Step step, const std::string& reason)> onFailed;
 
@@ -44,6 +46,7 @@ private:
     void SignIn();
     void FillRegistration();
     void Lobby();
+    void Connect();
 
     Step step_ = Step::StartUp;
     double stepStarted_ = 0;
@@ -52,4 +55,6 @@ private:
     bool typed_ = false;
     // The account had no character when the title menu's "Lobby" was pressed.
     bool makesFirstCharacter_ = false;
+    // A row of the server list was pressed.
+    bool serverChosen_ = false;
 };

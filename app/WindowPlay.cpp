@@ -41,7 +41,7 @@ std::string WindowPlay::PlayingLine(const std::string& nickname,
 
 void WindowPlay::Start() {
     if (!clickThrough) return;
-    auto* wayIn = gameObject->AddComponent<WayIn>();
+    auto* wayIn = wayIn_ = gameObject->AddComponent<WayIn>();
     wayIn->nickname = nickname;
     wayIn->onProgress = [this](const std::string& step) { Print(step); };
     wayIn->onFailed = [this](WayIn::Step step, const std::string& reason) {
@@ -76,8 +76,15 @@ void WindowPlay::Listen(MatchEntry* entry) {
 
 void WindowPlay::Update() {
     if (!entry_) {
-        if (MatchEntry* entry = MatchEntry::Current()) Listen(entry);
-        return;
+        // Clicking by itself, the window goes down its road once the play window is up; a
+        // player's own clicks take the play window's choices, and the line follows the fighter.
+        if (MatchEntry* entry = MatchEntry::Current())
+            Listen(entry);
+        else if (wayIn_ && wayIn_->CurrentStep() == WayIn::Step::Done)
+            Listen(MatchEntry::StartFromLobby(nickname, road));
+        else if (!wayIn_ && !spawned_ && MatchEntry::OwnFighter())
+            PlayerArrived();
+        if (!spawned_) return;
     }
     if (!spawned_ || failed_) return;
     // The camera follows the own fighter, also a new one after a respawn.
@@ -102,6 +109,12 @@ void WindowPlay::Update() {
         Print("disconnected from the game server");
         Show("Disconnected from the game server. Close the window to quit.", kTrouble);
     }
+}
+
+void WindowPlay::PlayerArrived() {
+    line_ = platform::GameObject::Create("Play Status")->AddComponent<StatusLine>();
+    spawned_ = true;
+    ShowPlaying();
 }
 
 void WindowPlay::ShowPlaying() {

@@ -3,12 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "app/MatchEntry.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 
-class MatchEntry;
 class StatusLine;
+class WayIn;
 
 // The program's job with a window: the player clicks from the start-up window through the title
 // menu's sign-in into the lobby, whose "Play" enters the room "Arena" (MatchEntry: game server,
@@ -29,8 +30,9 @@ public:
 
     // The nickname a new account is registered with when the window clicks by itself.
     std::string nickname = "player1";
-    // The window presses the way in's buttons itself.
+    // The window presses the way in's buttons itself, and takes this road from the play window.
     bool clickThrough = false;
+    MatchEntry::Road road = MatchEntry::Road::Arena;
 
     bool Failed() const { return failed_; }
     bool Spawned() const { return spawned_; }
@@ -45,9 +47,12 @@ private:
     void Show(const std::string& line, platform::Color color);
     void Print(const std::string& line);
     void ShowPlaying();
+    // The own fighter appeared in a match the player entered by its own clicks.
+    void PlayerArrived();
     void Listen(MatchEntry* entry);
 
     MatchEntry* entry_ = nullptr;
+    WayIn* wayIn_ = nullptr;
     platform::Handle<StatusLine> line_;
     std::string status_;
     std::vector<std::string> opponents_;

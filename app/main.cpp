@@ -43,7 +43,7 @@ struct Options {
     std::string nickname = "player1";
     std::filesystem::path screenshot;
     std::string opponent;
-    bool ranked = false;
+    MatchEntry::Road road = MatchEntry::Road::Arena;
     bool developerKeys = false;
     bool clickThrough = false;
     bool checkOnly = false;
@@ -62,8 +62,8 @@ void PrintUsage(std::FILE* to) {
         to,
         "usage: arena-client [--headless] [--frames N] [--user-dir DIR] [--data DIR]\n"
         "                    [--web URL] [--game HOST:PORT] [--nickname NAME] [--player-id ID]\n"
-        "                    [--opponent NAME] [--ranked] [--screenshot FILE]\n"
-        "                    [--developer-keys] [--click-through]\n"
+        "                    [--opponent NAME] [--screenshot FILE] [--developer-keys]\n"
+        "                    [--click-through] [--road arena|versus]\n"
         "  --headless        run without a window (also when there is no display); plays the\n"
         "                    scripted match unless --frames is given\n"
         "  --frames N        stop after N frames (default: run until interrupted)\n"
@@ -79,9 +79,10 @@ void PrintUsage(std::FILE* to) {
         "  --opponent NAME   the scripted match waits for this player's fighter and fights it\n"
         "                    until each has hit the other (default: the first player already in\n"
         "                    the room, until it is seen hit)\n"
-        "  --ranked          the scripted match plays a ranked match of rounds in the room\n"
-        "                    \"Ranked\" against the player who joins it, to its result, the\n"
-        "                    game-over window and, with a level gained, the level-up window\n"
+        "  --road arena      the scripted match (or --click-through) closes the play window and\n"
+        "                    joins the room \"Arena\" (the default)\n"
+        "  --road versus     it presses \"Versus\" in the play window and fights the ranked\n"
+        "                    match the queue finds (a player, or the stand-in's bot after a wait)\n"
         "  --screenshot FILE with a window, keep its last frame as a PNG image\n"
         "  --click-through   in a window, the program presses the way in's buttons itself (the\n"
         "                    start-up window's Play, the title menu's Login and the\n"
@@ -178,8 +179,17 @@ int Parse(int argc, char** argv, Options& options) {
                 return 2;
             }
             options.opponent = v;
-        } else if (arg == "--ranked") {
-            options.ranked = true;
+        } else if (arg == "--road") {
+            const char* v = value("--road");
+            if (!v) return 2;
+            if (std::string_view(v) == "arena") {
+                options.road = MatchEntry::Road::Arena;
+            } else if (std::string_view(v) == "versus") {
+                options.road = MatchEntry::Road::Versus;
+            } else {
+                std::fprintf(stderr, "arena-client: --road wants arena or versus, not '%s'\n", v);
+                return 2;
+            }
         } else if (arg == "--check-options") {
             options.checkOnly = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -249,8 +259,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "arena-client: cannot start: %s\n", registered.ErrorMessage().c_str());
         return 1;
     }
-    // The lobby's play goes the direct way into the room "Arena" until its whole chain is built.
-    MatchEntry::ConnectLobbyPlay();
     // The platform sign-in signs in as the given player, else as this install's own.
     platform::PlatformSignIn::Instance().UsePlayerId(options.playerId);
     platform::Handle<ScriptedMatch> match;
@@ -274,10 +282,11 @@ int main(int argc, char** argv) {
         if (scripted) {
             match = start.operator()<ScriptedMatch>("Scripted Match");
             match->opponentName = options.opponent;
-            match->ranked = options.ranked;
+            match->road = options.road;
         } else if (window) {
             play = start.operator()<WindowPlay>("Play");
             play->clickThrough = options.clickThrough;
+            play->road = options.road;
         }
     });
     platform::SceneManager::LoadScene(0);

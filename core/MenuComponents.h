@@ -6,6 +6,8 @@
 
 class CodeHandler;
 class Login;
+class PlayOrConnect;
+class RankedMatch;
 class Register;
 
 // The menu scene's registry of shared widgets that screens reach without holding them.
@@ -14,6 +16,9 @@ public:
     platform::Handle<::Login> _login;
     platform::Handle<::Register> _register;
     platform::Handle<::CodeHandler> _codeHandler;
+    // The play window and the ranked queue, set where the match's menu parts are assembled.
+    platform::Handle<::PlayOrConnect> playOrConnect;
+    platform::Handle<::RankedMatch> rankedMatch;
 
     // The cached registry (never searches); Instance() finds the scene's on first use.
     static platform::EngineHandle<MenuComponents> instance;

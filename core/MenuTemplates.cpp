@@ -36,7 +36,7 @@ using template_parts::Root;
 
 namespace {
 
-constexpr const char* kShellTemplate = "Menu Shell";
+constexpr const char* kShellTemplate = kMenuShellTemplate;
 constexpr const char* kInitializeTemplate = "Initialize Window";
 constexpr const char* kPatcherTemplate = PatcherManager::kTemplateName;
 constexpr const char* kLobbyTemplate = LobbyManager::kTemplateName;

@@ -24,6 +24,8 @@ struct MenuSettings {
     }
 };
 
+inline constexpr const char* kMenuShellTemplate = "Menu Shell";
+
 // The menu's templates: "Menu Shell" (the menu scene's canvas, window manager, shared widgets and
 // window animation), "Initialize Window" (the start-up window), "Patcher Window" (the title menu)
 // and "Lobby Window".

@@ -33,4 +33,9 @@ public:
 
     // One row per host of every group, in group order then host order.
     std::vector<ServerObject> GetServerObject(const std::vector<HostObject>& hostDatabase) const;
+
+protected:
+    // Runs `action` once the dialog is not in the middle of an open or close animation: a notice
+    // changed while it still opens would be built over.
+    void WhenStill(std::function<void()> action);
 };

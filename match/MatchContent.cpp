@@ -23,6 +23,7 @@
 #include "match/GameplayManager.h"
 #include "match/GameplayUI.h"
 #include "match/MatchTemplates.h"
+#include "match/MenuAssembly.h"
 #include "match/PlayerCamera.h"
 #include "match/RoomManager.h"
 #include "match/RoomTemplates.h"
@@ -156,6 +157,7 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
     RoundsAssembly::RegisterTemplates();
     MatchTemplates::Register(content);
     RegisterRoomTemplates(content);
+    MenuAssembly::Register();
     return {};
 }
 

@@ -76,6 +76,8 @@ const char* const kFiles[] = {
     "gameplay_fx.json",
     "animations.json",
     "faceset.json",
+    // Through the whole load, as the hub's file.
+    "rooms.json",
 };
 constexpr size_t kFileCount = sizeof(kFiles) / sizeof(kFiles[0]);
 // Paths are built from keys cut to a readable length, so a refusal stays well under this.

@@ -66,6 +66,10 @@ public:
         profile->userData.data.userData.userNickname = "RecordNick";
         profile->userData.data.userData.score = 1234;
         profile->authorizationKey = "Bearer access-token-xyz";
+        // The connection's calls into the scene's server choice, recorded in place of the menu's.
+        if (BaseServerConnect* shipped = BaseServerConnect::Instance())
+            GameObject::Destroy(shipped->gameObject);
+        engine().Tick();
         serverConnect = GameObject::Create("server choice")->AddComponent<RecordingServerConnect>();
     }
 

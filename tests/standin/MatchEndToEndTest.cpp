@@ -62,9 +62,11 @@ TEST(MatchEndToEnd, TheScriptedPlayerWalksJumpsCastsHitsTheBotAndIsHitByItsShotT
              "match: registered and signed in as alice01",
              "match: title menu: pressed \"Lobby\"",
              "match: lobby: the player card shows, level 1; pressed \"Play\"",
+             "match: connected to the game server at " + at.game +
+                 "; the play window offers Lobby, Versus and Disconnect",
              "match: account: 3 character(s) with 3 skin(s), 0 item(s), 3 coin balance(s); on "
              "offer 4 item(s), 4 skin(s), 5 technique(s)",
-             "match: connected to the game server at " + at.game,
+             "match: closed the play window: the rooms follow",
              "match: lobby: pressed \"Rooms\"",
              "match: room list: 1 open room(s)",
              "match: joining room 1 \"Arena\" (1/4)",
@@ -234,102 +236,82 @@ TEST(MatchEndToEnd, TwoPlayersEachSeeTheOthersFighterAndShotsCreatedMovingAndHit
     EXPECT_EQ(standin.Stop(SIGTERM), 0);
 }
 
-// Two players and the server as three processes playing a ranked match of rounds to its result:
-// both see the same round winners and the same match winner, then the result windows, and the
-// winner's level-up window.
-TEST(MatchEndToEnd, TwoPlayersPlayARankedMatchToItsResultAndEachSeesTheSameWinner) {
+// The versus road: the play window's "Versus", the ranked queue, where the stand-in's ranked bot
+// meets the player, and the ranked match's rounds to their end: rounds won and lost, the match
+// won, the result windows and the level-up window, then the menu.
+TEST(MatchEndToEnd, TheVersusRoadPlaysARankedMatchAgainstTheRankedBotToItsResultAndLevelsUp) {
     ChildProcess standin(ARENA_STANDIN_PROGRAM, {"--port-web", "0", "--port-game", "0"});
     Addresses at = StartStandin(standin);
     ASSERT_FALSE(at.web.empty() || at.game.empty()) << standin.Output();
-    testing_support::TempDir aliceDir, bobDir;
-    auto arguments = [&](const std::string& player, const testing_support::TempDir& dir) {
-        auto list = ClientArguments(at, player, dir);
-        list.push_back("--ranked");
-        return list;
-    };
-    ChildProcess alice(ARENA_CLIENT_PROGRAM, arguments("alice01", aliceDir), true);
-    ASSERT_TRUE(standin.WaitFor("standin: room created: 1 \"Ranked\" by alice01", 60))
-        << standin.Output() << alice.Output();
-    ChildProcess bob(ARENA_CLIENT_PROGRAM, arguments("bobby01", bobDir), true);
-    EXPECT_EQ(alice.WaitForExit(kRunSeconds), 0) << alice.Output();
-    EXPECT_EQ(bob.WaitForExit(kRunSeconds), 0) << bob.Output();
-
-    // Alice, the first player, loses the first and the third round; Bob the second.
-    EXPECT_TRUE(
-        InOrder(alice.Output(),
-                {"match: no room \"Ranked\" to join: pressed \"Create room\"",
-                 "match: waiting for the opponent to get ready", "match: spawned: the own fighter",
-                 "match: round 1 fights bobby01: walks into the pit",
-                 "match: round 1 lost: bobby01 wins the round!",
-                 "match: round 2 fights bobby01: holds its ground",
-                 "match: round 2 won: alice01 wins the round!",
-                 "match: round 3 lost: bobby01 wins the round!",
-                 "match: match result: bobby01 wins the match!",
-                 "match: game over window: Statistics; Rewards; Kill 0, Death 2, Score 2, 0%; "
-                 "Icons/Generics/[Icon][1] Trophy x2; coins/gold x30",
-                 "match: back in the menu scene after the ranked match", "match: disconnected"}));
-    EXPECT_TRUE(InOrder(
-        bob.Output(),
-        {"match: joining room 1 \"Ranked\" (1/2)", "match: round 1 won: bobby01 wins the round!",
-         "match: round 2 lost: alice01 wins the round!",
-         "match: round 3 won: bobby01 wins the round!",
-         "match: match result: bobby01 wins the match!",
-         "match: game over window: Statistics; Rewards; Kill 0, Death 1, Score 10, 0%; "
-         "Icons/Generics/[Icon][1] Trophy x10; coins/gold x100",
-         "match: level-up window: You reached a new level!; Reward; coins/gold x100",
-         "match: back in the menu scene after the ranked match", "match: disconnected"}));
-    EXPECT_EQ(alice.Output().find("level-up window"), std::string::npos)
-        << "the loser's experience stays within its level";
-    EXPECT_TRUE(OnlyWaitingSeamsUnconnected(alice.Output()));
-    EXPECT_TRUE(OnlyWaitingSeamsUnconnected(bob.Output()));
-    EXPECT_TRUE(standin.WaitFor("standin: room closed: 1")) << standin.Output();
-    EXPECT_TRUE(InOrder(standin.Output(),
-                        {"standin: ranked: round 1 in room 1", "standin: ranked: KO, bobby01 wins",
-                         "standin: ranked: bobby01 wins the match in room 1",
-                         "standin: ranked: scored ", "standin: room closed: 1"}));
-    EXPECT_EQ(standin.Stop(SIGTERM), 0);
-}
-
-// The headless scripted match against the stand-in's ranked opponent, as scripts/run starts
-// them: rounds won and lost, the match won, the result windows and the level-up window, then the
-// menu; the opponent waits in a new ranked room for the next player.
-TEST(MatchEndToEnd, TheScriptedPlayerWinsARankedMatchAgainstTheRankedBotAndLevelsUp) {
-    ChildProcess standin(ARENA_STANDIN_PROGRAM,
-                         {"--port-web", "0", "--port-game", "0", "--ranked-bots", "1"});
-    Addresses at = StartStandin(standin);
-    ASSERT_FALSE(at.web.empty() || at.game.empty()) << standin.Output();
-    ASSERT_TRUE(standin.WaitFor("standin: bot RankedBot1: ready for the ranked match"))
-        << standin.Output();
     testing_support::TempDir userDir;
     auto arguments = ClientArguments(at, "alice01", userDir);
-    arguments.push_back("--ranked");
+    arguments.insert(arguments.end(), {"--road", "versus"});
     ChildProcess client(ARENA_CLIENT_PROGRAM, arguments, true);
     EXPECT_EQ(client.WaitForExit(kRunSeconds), 0) << client.Output();
     EXPECT_TRUE(InOrder(
         client.Output(),
-        {"match: joining room 1 \"Ranked\" (1/2)", "match: spawned: the own fighter is created",
-         "match: round 1 fights RankedBot1: holds its ground",
-         "match: round 1 won: alice01 wins the round!",
-         "match: round 2 fights RankedBot1: walks into the pit",
-         "match: round 2 lost: RankedBot1 wins the round!",
-         "match: round 3 won: alice01 wins the round!",
+        {"match: play window: pressed \"Versus\"", "match: spawned: the own fighter is created",
+         "match: round 1 fights ", ": holds its ground", "match: round 1 won: alice01 wins",
+         ": walks into the pit", "match: round 2 lost: ", "match: round 3 won: alice01 wins",
          "match: match result: alice01 wins the match!",
          "match: game over window: Statistics; Rewards; Kill 0, Death 1, Score 10, 0%; "
          "Icons/Generics/[Icon][1] Trophy x10; coins/gold x100",
          "match: level-up window: You reached a new level!; Reward; coins/gold x100",
          "match: back in the menu scene after the ranked match", "match: disconnected"}));
     EXPECT_TRUE(OnlyWaitingSeamsUnconnected(client.Output()));
-    // The finished match's room takes nobody new: the bot opens another.
-    EXPECT_TRUE(standin.WaitFor("standin: room created: 2 \"Ranked\" by RankedBot1", 30))
-        << standin.Output();
     EXPECT_TRUE(standin.WaitFor("standin: ranked: scored alice01 (winner)", 30))
         << standin.Output();
+    EXPECT_TRUE(InOrder(standin.Output(), {"falls: the round goes to its opponent",
+                                           "standin: ranked: alice01 wins the match in room ",
+                                           "standin: ranked: scored alice01 (winner)"}));
+    EXPECT_EQ(standin.Stop(SIGTERM), 0);
+}
+
+// Two players and the server as three processes, queued for versus, play a ranked match of
+// rounds to its result: both see the same round winners and the same match winner, then the
+// result windows, and the winner's level-up window.
+TEST(MatchEndToEnd, TwoPlayersQueuedForVersusPlayTheRankedMatchAndEachSeesTheSameWinner) {
+    ChildProcess standin(ARENA_STANDIN_PROGRAM,
+                         {"--port-web", "0", "--port-game", "0", "--ranked-bot-wait", "0"});
+    Addresses at = StartStandin(standin);
+    ASSERT_FALSE(at.web.empty() || at.game.empty()) << standin.Output();
+    testing_support::TempDir aliceDir, bobDir;
+    auto arguments = [&](const std::string& player, const testing_support::TempDir& dir) {
+        auto list = ClientArguments(at, player, dir);
+        list.insert(list.end(), {"--road", "versus"});
+        return list;
+    };
+    ChildProcess alice(ARENA_CLIENT_PROGRAM, arguments("alice01", aliceDir), true);
+    ASSERT_TRUE(standin.WaitFor("standin: ranked queue: alice01 waits", 60))
+        << standin.Output() << alice.Output();
+    ChildProcess bob(ARENA_CLIENT_PROGRAM, arguments("bobby01", bobDir), true);
+    EXPECT_EQ(alice.WaitForExit(kRunSeconds), 0) << alice.Output();
+    EXPECT_EQ(bob.WaitForExit(kRunSeconds), 0) << bob.Output();
+    // Bob, the second player, loses the first and the third round; Alice the second.
     EXPECT_TRUE(
-        InOrder(standin.Output(), {"standin: bot RankedBot1: falls: the round goes to its opponent",
-                                   "standin: ranked: alice01 wins the match in room 1",
-                                   "standin: ranked: scored alice01 (winner)"}));
-    EXPECT_TRUE(InOrder(standin.Output(), {"standin: bot RankedBot1: got its match result; leaves",
-                                           "standin: room created: 2 \"Ranked\" by RankedBot1"}));
+        InOrder(alice.Output(),
+                {"match: round 1 fights bobby01: holds its ground",
+                 "match: round 1 won: alice01 wins the round!",
+                 "match: round 2 fights bobby01: walks into the pit",
+                 "match: round 2 lost: bobby01 wins the round!",
+                 "match: round 3 won: alice01 wins the round!",
+                 "match: match result: alice01 wins the match!",
+                 "match: level-up window: You reached a new level!; Reward; coins/gold x100",
+                 "match: back in the menu scene after the ranked match", "match: disconnected"}));
+    EXPECT_TRUE(
+        InOrder(bob.Output(),
+                {"match: round 1 lost: alice01 wins the round!",
+                 "match: round 2 won: bobby01 wins the round!",
+                 "match: round 3 lost: alice01 wins the round!",
+                 "match: match result: alice01 wins the match!",
+                 "match: game over window: Statistics; Rewards; Kill 0, Death 2, Score 2, "
+                 "0%; Icons/Generics/[Icon][1] Trophy x2; coins/gold x30",
+                 "match: back in the menu scene after the ranked match", "match: disconnected"}));
+    EXPECT_EQ(bob.Output().find("level-up window"), std::string::npos)
+        << "the loser's experience stays within its level";
+    EXPECT_TRUE(OnlyWaitingSeamsUnconnected(alice.Output()));
+    EXPECT_TRUE(OnlyWaitingSeamsUnconnected(bob.Output()));
+    EXPECT_EQ(standin.Output().find("standin: bot "), std::string::npos) << "no bot came";
     EXPECT_EQ(standin.Stop(SIGTERM), 0);
 }
 
@@ -355,10 +337,19 @@ TEST(MatchEndToEnd, ASessionLostMidMatchIsReportedAsTheLostSession) {
 
 TEST(MatchEndToEnd, ServerOptionsAreCheckedBeforeAnythingStarts) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--web", "ftp://127.0.0.1/api/"},   {"--web", "http://"},     {"--game", "127.0.0.1"},
-        {"--game", "127.0.0.1:0"},           {"--game", "host:70000"}, {"--game", "a b:5055"},
-        {"--player-id", "no spaces"},        {"--player-id", ""},      {"--opponent", "two words"},
-        {"--opponent", "seventeen-letters"}, {"--nickname", "ab"},     {"--nickname", "two words"},
+        {"--web", "ftp://127.0.0.1/api/"},
+        {"--web", "http://"},
+        {"--game", "127.0.0.1"},
+        {"--game", "127.0.0.1:0"},
+        {"--game", "host:70000"},
+        {"--game", "a b:5055"},
+        {"--player-id", "no spaces"},
+        {"--player-id", ""},
+        {"--opponent", "two words"},
+        {"--opponent", "seventeen-letters"},
+        {"--nickname", "ab"},
+        {"--nickname", "two words"},
+        {"--road", "sideways"},
     };
     for (const auto& arguments : bad) {
         ChildProcess client(ARENA_CLIENT_PROGRAM, arguments, true);

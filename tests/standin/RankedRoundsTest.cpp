@@ -74,7 +74,8 @@ public:
         return 0;
     }
 
-    // Both sign in, Ann opens the ranked room, Bob joins it, both enter its match.
+    // Both sign in and queue for a ranked match; the server pairs them in a ranked room of two,
+    // and both enter its match.
     void BothInTheRankedRoom() {
         standin::Account a, b;
         ASSERT_EQ(accounts.Register("g-ann", "Ann", &a),
@@ -90,19 +91,22 @@ public:
         ASSERT_TRUE(RunUntil([&] {
             return Count(ann, "ConectadoComSucesso") && Count(bob, "ConectadoComSucesso");
         }));
-        ann.SendCall(1, "CreateRoom",
-                     {"Ranked", "", int32_t{1}, int32_t{4}, false, false, false, false, int32_t{0},
-                      int32_t{0}});
-        ASSERT_TRUE(RunUntil([&] { return Count(ann, "Vesk_ConnectedToRoom") == 1; }));
+        EnterTogether(1);
+    }
+    // Both queue; the server puts them into one ranked room, whose match both enter.
+    void EnterTogether(size_t entries) {
+        for (WireClient* c : {&ann, &bob}) c->SendCall(1, "RequestRankedMatch", {int32_t{1}});
+        ASSERT_TRUE(RunUntil([&] {
+            return Count(ann, "Vesk_ConnectedToRoom") == entries &&
+                   Count(bob, "Vesk_ConnectedToRoom") == entries;
+        }));
         const NetArgs entered = Last(ann, "Vesk_ConnectedToRoom");
         EXPECT_TRUE(entered[1].Bool()) << "a ranked room";
-        auto record = Parse(entered[0].String());
-        EXPECT_EQ(record["MP"], 2) << "of two players";
-        bob.SendCall(1, "ConnectRoom", {int32_t{record["ID"].get<int>()}, ""});
-        ASSERT_TRUE(RunUntil([&] { return Count(bob, "Vesk_ConnectedToRoom") == 1; }));
+        EXPECT_EQ(Parse(entered[0].String())["MP"], 2) << "of two players";
+        const size_t creates = ann.Creates().size();
         for (WireClient* c : {&ann, &bob}) c->SendCall(1, "JoinPlayerToGroup", {int32_t{0}});
-        ASSERT_TRUE(RunUntil([&] { return !ann.Creates().empty() && !bob.Creates().empty(); }));
-        roomView = ann.Creates()[0].viewId;
+        ASSERT_TRUE(RunUntil([&] { return ann.Creates().size() > creates; }));
+        roomView = ann.Creates().back().viewId;
     }
     void Both(const char* method, NetArgs args) {
         for (WireClient* c : {&ann, &bob}) c->SendCall(roomView, method, args);
@@ -231,20 +235,11 @@ TEST_F(RankedRoundsTest, AnOpponentWhoLeavesGivesTheMatchToTheOtherOrCancelsItBe
     EXPECT_EQ(Last(ann, "OnUserWinMatch"), (NetArgs{"Ann"}));
     EXPECT_EQ(Count(ann, "OnCancelMatch"), 0u);
 
-    // A new ranked room whose second player leaves before the first round: cancelled.
+    // A new ranked match whose second player leaves before the first round: cancelled.
     ann.SendCall(1, "AbandonarPartida", {int32_t{0}});
     ASSERT_TRUE(RunUntil([&] { return server->RoomCount() == 0; }));
-    ann.SendCall(
-        1, "CreateRoom",
-        {"Ranked", "", int32_t{1}, int32_t{2}, false, false, false, false, int32_t{0}, int32_t{0}});
-    ASSERT_TRUE(RunUntil([&] { return Count(ann, "Vesk_ConnectedToRoom") == 2; }));
-    auto record = Parse(Last(ann, "Vesk_ConnectedToRoom")[0].String());
-    bob.SendCall(1, "ConnectRoom", {int32_t{record["ID"].get<int>()}, ""});
-    ASSERT_TRUE(RunUntil([&] { return Count(bob, "Vesk_ConnectedToRoom") == 2; }));
-    const size_t creates = ann.Creates().size();
-    for (WireClient* c : {&ann, &bob}) c->SendCall(1, "JoinPlayerToGroup", {int32_t{0}});
-    ASSERT_TRUE(RunUntil([&] { return ann.Creates().size() > creates; }));
-    roomView = ann.Creates().back().viewId;
+    EnterTogether(2);
+    if (HasFatalFailure()) return;
     bob.SendCall(1, "AbandonarPartida", {int32_t{0}});
     ASSERT_TRUE(RunUntil([&] { return Count(ann, "OnCancelMatch") == 1; }));
 }

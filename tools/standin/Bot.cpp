@@ -53,17 +53,13 @@ std::string Shown(float x) {
 }  // namespace
 
 Bot::Bot(Accounts& accounts, EventLog& log, int index, uint32_t seed,
-         std::shared_ptr<const SampleData> sample, bool ranked)
+         std::shared_ptr<const SampleData> sample)
     : accounts_(accounts),
       log_(log),
       sample_(std::move(sample)),
       nickname_("Bot" + std::to_string(index + 1)),
       random_(seed * 7919u + static_cast<uint32_t>(index)),
-      dashRandom_(seed * 104729u + static_cast<uint32_t>(index)),
-      ranked_(ranked),
-      roomName_(ranked ? kRankedRoomName : kRoomName) {
-    if (ranked) nickname_ = "Ranked" + nickname_;
-}
+      dashRandom_(seed * 104729u + static_cast<uint32_t>(index)) {}
 
 bool Bot::Start(int gamePort) {
     if (!sample_) {
@@ -121,13 +117,10 @@ void Bot::Poll(double now) {
     if (client_.Disconnected()) {
         if (loggedIn_) Say("disconnected");
         loggedIn_ = false;
+        if (ranked_) finished_ = true;
         return;
     }
 
-    if (deathReportAt_ >= 0 && now_ >= deathReportAt_) {
-        deathReportAt_ = -1;
-        if (roomView_) client_.SendCall(roomView_, rpc::Death, {int32_t{killer_}});
-    }
     for (size_t i = 0; i < later_.size();) {
         if (now_ < later_[i].at) {
             ++i;
@@ -146,6 +139,10 @@ void Bot::Poll(double now) {
             Say("falls: the round goes to its opponent");
         }
     }
+    if (deathReportAt_ >= 0 && now_ >= deathReportAt_) {
+        deathReportAt_ = -1;
+        if (roomView_) client_.SendCall(roomView_, rpc::Death, {int32_t{killer_}});
+    }
     if (respawnAt_ >= 0 && now_ >= respawnAt_) {
         respawnAt_ = -1;
         RequestSpawn();
@@ -162,10 +159,10 @@ void Bot::Poll(double now) {
 void Bot::HandleCreate(const net::Create& create) {
     if (create.templateName == "Room") {
         roomView_ = create.viewId;
+        // A ranked match spawns its players once both are ready.
         if (ranked_) {
-            // A ranked round spawns when both players are ready.
             client_.SendCall(roomView_, rpc::ReadyToRankedMode, {true});
-            Say("ready for the ranked match");
+            Say("is ready for the ranked match");
             return;
         }
         RequestSpawn();
@@ -207,51 +204,49 @@ void Bot::HandleCall(const net::Call& call) {
         if (call.method == rpc::ConectadoComSucesso) {
             loggedIn_ = true;
             Say("logged in");
+            if (ranked_) {
+                client_.SendCall(net::kConnectionViewId, rpc::RequestRankedMatch, {int32_t{1}});
+                Say("queues for a ranked match");
+                return;
+            }
             client_.SendCall(net::kConnectionViewId, rpc::OpenServerList, {""});
         } else if (call.method == rpc::ServerList && a.size() == 1 &&
                    a[0].Type() == NetType::String) {
             auto rooms = nlohmann::json::parse(a[0].String(), nullptr, false);
             if (rooms.is_array()) {
                 for (const auto& room : rooms) {
-                    if (room.value("N", "") == roomName_ &&
+                    if (room.value("N", "") == kRoomName &&
                         room.value("CP", 0) < room.value("MP", 0)) {
                         Say("joins room " + std::to_string(room.value("ID", 0)) + " \"" +
-                            roomName_ + "\"");
+                            kRoomName + "\"");
                         client_.SendCall(net::kConnectionViewId, rpc::ConnectRoom,
                                          {int32_t{room.value("ID", 0)}, ""});
                         return;
                     }
                 }
             }
-            Say(std::string("opens the room \"") + roomName_ + "\"");
-            // Map 1 (the sample arena), four players (two in a ranked room), free for all, no
-            // gadgets.
+            Say(std::string("opens the room \"") + kRoomName + "\"");
+            // Map 1 (the sample arena), four players, free for all, no gadgets.
             client_.SendCall(net::kConnectionViewId, rpc::CreateRoom,
-                             {roomName_, "", int32_t{1}, int32_t{ranked_ ? 2 : 4}, false, false,
-                              false, false, int32_t{0}, int32_t{0}});
+                             {kRoomName, "", int32_t{1}, int32_t{4}, false, false, false, false,
+                              int32_t{0}, int32_t{0}});
         } else if (call.method == rpc::Vesk_ConnectedToRoom) {
             client_.SendCall(net::kConnectionViewId, rpc::JoinPlayerToGroup, {int32_t{0}});
         } else if (call.method == rpc::Error && a.size() == 1 && a[0].Type() == NetType::String) {
             Say("refused: " + a[0].String());
         } else if (ranked_ && call.method == rpc::OnRoomResult) {
-            // The match is over: the bot leaves and waits for the next player.
-            Say("got its match result; leaves");
-            client_.SendCall(net::kConnectionViewId, rpc::AbandonarPartida, {int32_t{0}});
-        } else if (ranked_ && call.method == rpc::AbandonarPartidaCallback) {
-            roomView_ = 0;
-            ownView_ = 0;
-            alive_ = false;
-            opponents_.clear();
-            later_.clear();
-            fallAt_ = -1;
-            roundsBegun_ = 0;
-            client_.SendCall(net::kConnectionViewId, rpc::OpenServerList, {""});
+            Say("got its match result; it leaves the server");
+            client_.Disconnect();
         }
         return;
     }
-    if (ranked_ && call.viewId == roomView_) return HandleRankedCall(call);
     if (call.viewId == roomView_) {
-        if (call.method == rpc::SetRespawEnabled) {
+        if (ranked_ && call.method != rpc::OnOpponentLeftRankedMatch) {
+            HandleRankedCall(call);
+        } else if (call.method == rpc::OnOpponentLeftRankedMatch) {
+            Say("its opponent left the ranked match; it leaves the server");
+            client_.Disconnect();
+        } else if (call.method == rpc::SetRespawEnabled) {
             Say("respawn offered");
             respawnAt_ = now_ + kRespawnDelay;
         } else if (call.method == rpc::UpdateLogPVP && a.size() == 7 &&
@@ -328,14 +323,14 @@ void Bot::HandleRankedCall(const net::Call& call) {
     const NetArgs& a = call.args;
     const std::string& m = call.method;
     if (m == rpc::OnReadyToRankedMode) {
-        Say("round " + std::to_string(roundsBegun_ + 1) + " begins");
+        Say("round " + std::to_string(roundsBegun_ + 1) + " of the ranked match begins");
         RequestSpawn();
     } else if (m == rpc::OnInitializeRound) {
         const int round = roundsBegun_++;
         int opponent = 0;
         for (const auto& [view, o] : opponents_) opponent = o.networkId;
         const bool lower = playerId_ < opponent;
-        if (round % 2 == 0 ? lower : !lower) fallAt_ = now_ + kFallAfter;
+        if (round % 2 == 0 ? !lower : lower) fallAt_ = now_ + kFallAfter;
     } else if (m == rpc::OnKO || m == rpc::OnTie) {
         fallAt_ = -1;
         if (m == rpc::OnKO && a.size() == 3 && a[1].Type() == NetType::Bool)
@@ -346,10 +341,9 @@ void Bot::HandleRankedCall(const net::Call& call) {
     } else if (m == rpc::OnUserWinMatch && a.size() == 1 && a[0].Type() == NetType::String) {
         Say("sees " + a[0].String() + " win the match");
         client_.SendCall(roomView_, rpc::RequestScoreOnServer, {false});
-    } else if (m == rpc::OnOpponentLeftRankedMatch) {
-        client_.SendCall(roomView_, rpc::CheckForWinner, {true});
     } else if (m == rpc::OnCancelMatch) {
-        client_.SendCall(net::kConnectionViewId, rpc::AbandonarPartida, {int32_t{0}});
+        Say("the ranked match was cancelled; it leaves the server");
+        client_.Disconnect();
     }
 }
 

@@ -17,24 +17,26 @@ class Accounts;
 class EventLog;
 
 // A scripted opponent: one more client session of the game server, with an account of its own.
-// It waits in the open room "Arena" (it joins it, or opens it when there is none), spawns, walks
+// It waits in the open room "Arena" (it joins it, or opens it when there is none), or, as a ranked
+// bot, queues for a ranked match, is ready for it and leaves the server when its opponent has left;
+// it spawns, walks
 // the sample arena's ground, turns, dashes and casts now and then, and reports the hits it suffers
 // as a player's client would. Its choices (where to walk, when to cast and dash) follow from the
 // seed alone.
 class Bot {
 public:
     static constexpr const char* kRoomName = "Arena";
-    static constexpr const char* kRankedRoomName = "Ranked";
 
-    // Without `sample`, Start reads the source tree's data. A ranked bot waits in a room
-    // "Ranked" for a player, plays the rounds (taking a fall by turns, as the scripted player
-    // does: in the first and third round when its player number is the lower one, in the second
-    // when it is the higher), asks for its score and then waits in a new ranked room.
+    // Without `sample`, Start reads the source tree's data.
     Bot(Accounts& accounts, EventLog& log, int index, uint32_t seed,
-        std::shared_ptr<const SampleData> sample = nullptr, bool ranked = false);
+        std::shared_ptr<const SampleData> sample = nullptr);
 
     // Registers the bot's account and starts connecting to the game server on 127.0.0.1:port.
     bool Start(int gamePort);
+    // Queues for a ranked match in place of waiting in "Arena"; before Start.
+    void PlayRanked() { ranked_ = true; }
+    // A ranked bot whose match is over has left the server.
+    bool Finished() const { return finished_; }
     // `now` is the stand-in's clock in seconds.
     void Poll(double now);
 
@@ -64,9 +66,10 @@ private:
     void Strike();
     void ReportHit(const Opponent& attacker, bool melee);
     void Say(const std::string& event);
+    // The rounds of a ranked match: the bot takes a fall by turns, as the scripted player does
+    // (in the first and third round when its player number is the higher one, in the second
+    // when it is the lower), and asks for its score at the match's end.
     void HandleRankedCall(const platform::net::Call& call);
-    // A ranked call to the room after `delay` seconds, as a player's client answers once its
-    // screens have played.
     void SendLater(double delay, const char* method);
 
     Accounts& accounts_;
@@ -79,6 +82,18 @@ private:
     double now_ = 0;
 
     bool loggedIn_ = false;
+    bool ranked_ = false;
+    // The ranked rounds: the bot's player number, the rounds begun, when it takes its fall, and
+    // the room calls it sends once a player's screens would have played.
+    int32_t playerId_ = 0;
+    int roundsBegun_ = 0;
+    double fallAt_ = -1;
+    struct Later {
+        double at;
+        const char* method;
+    };
+    std::vector<Later> later_;
+    bool finished_ = false;
     uint32_t roomView_ = 0;
     uint32_t ownView_ = 0;
     bool alive_ = false;
@@ -109,17 +124,6 @@ private:
     bool dashNext_ = false;
     // Steps left of the running dash.
     int dashSteps_ = 0;
-
-    bool ranked_ = false;
-    const char* roomName_ = kRoomName;
-    int32_t playerId_ = 0;
-    int roundsBegun_ = 0;
-    double fallAt_ = -1;
-    struct Later {
-        double at;
-        const char* method;
-    };
-    std::vector<Later> later_;
 };
 
 }  // namespace standin

@@ -85,21 +85,23 @@ const Relay kRelays[] = {
 };
 
 // Room calls the stand-in accepts and has nothing to answer to (tiles, gadgets, healers and the
-// ranked sequence are not simulated).
+// ranked rounds are not simulated).
 const Relay kQuietRoomCalls[] = {
-    {rpc::OnTileCollider, {S}, "", To::Copies},  {rpc::OnMobDamage, {I, B, V2}, "", To::Copies},
-    {rpc::NPCHealing, {I}, "", To::Copies},      {rpc::ReadyToRankedMode, {B}, "", To::Copies},
-    {rpc::OnIntroComplete, {B}, "", To::Copies}, {rpc::OnExitRoundMessage, {B}, "", To::Copies},
-    {rpc::OnUserDestroyed, {B}, "", To::Copies}, {rpc::RequestScoreOnServer, {B}, "", To::Copies},
-    {rpc::CheckForWinner, {B}, "", To::Copies},  {rpc::OnGetGadget, {I, I}, "", To::Copies},
+    {rpc::OnTileCollider, {S}, "", To::Copies},
+    {rpc::OnMobDamage, {I, B, V2}, "", To::Copies},
+    {rpc::NPCHealing, {I}, "", To::Copies},
+    {rpc::OnIntroComplete, {B}, "", To::Copies},
+    {rpc::OnExitRoundMessage, {B}, "", To::Copies},
+    {rpc::OnUserDestroyed, {B}, "", To::Copies},
+    {rpc::RequestScoreOnServer, {B}, "", To::Copies},
+    {rpc::CheckForWinner, {B}, "", To::Copies},
+    {rpc::OnGetGadget, {I, I}, "", To::Copies},
 };
 
-// Connection calls accepted without an answer: the walkable lobby, dimensions, the ranked queue,
-// guild announcements and developer keys are not simulated.
+// Connection calls accepted without an answer: dimensions, guild announcements and developer keys
+// are not simulated.
 const Relay kQuietConnectionCalls[] = {
-    {rpc::ConnectOnLobby, {I}, "", To::Copies},
     {rpc::ConnectOnAnotherDimension, {S, I}, "", To::Copies},
-    {rpc::RequestRankedMatch, {I}, "", To::Copies},
     {rpc::OnRequestFailResult, {B}, "", To::Copies},
     {rpc::OnPlayerJoinClan, {S}, "", To::Copies},
     {rpc::OnPlayerLeaveClan, {S}, "", To::Copies},
@@ -330,13 +332,14 @@ bool GameServer::HandleConnectionCall(Session& session, const net::Call& call) {
         if (!ReadMapFilter(a[0].String(), maps, anyMap)) return false;
         std::string list = "[";
         for (const auto& [id, room] : rooms_) {
+            if (room.ranked || room.lobby) continue;
             bool wanted = m == rpc::OpenServerList      ? room.password.empty()
                           : m == rpc::PrivateServerList ? !room.password.empty()
                                                         : false;  // no betting rooms
             if (!anyMap && std::find(maps.begin(), maps.end(), room.mapId) == maps.end())
                 wanted = false;
             // A ranked match that has begun takes nobody new.
-            if (room.ranked && room.ranked->started) wanted = false;
+            if (room.rounds && room.rounds->started) wanted = false;
             if (!wanted) continue;
             if (list.size() > 1) list += ",";
             list += RoomRecord(room);
@@ -373,6 +376,16 @@ bool GameServer::HandleConnectionCall(Session& session, const net::Call& call) {
         SendCall(session, net::kConnectionViewId, rpc::Error, {"no open room"});
         return true;
     }
+    if (m == rpc::ConnectOnLobby) {
+        if (!Typed(a, {I})) return false;
+        ConnectOnLobby(session);
+        return true;
+    }
+    if (m == rpc::RequestRankedMatch) {
+        if (!Typed(a, {I})) return false;
+        QueueRanked(session, a[0].Int());
+        return true;
+    }
     if (m == rpc::JoinPlayerToGroup) {
         if (!Typed(a, {I})) return false;
         Room* room = RoomOf(session);
@@ -405,6 +418,7 @@ bool GameServer::HandleConnectionCall(Session& session, const net::Call& call) {
         return true;
     }
     if (m == rpc::OnCancelRankedMatch && Typed(a, {B})) {
+        CancelRanked(session);
         SendCall(session, net::kConnectionViewId, rpc::OnCancelRankedMatch, {true});
         return true;
     }
@@ -487,7 +501,12 @@ bool GameServer::HandleRoomCall(Session& session, Room& room, const net::Call& c
                      {session.nickname, session.nickname, "", a[0], int32_t{0}, id, int32_t{0}});
         return true;
     }
-    if (room.ranked && HandleRankedCall(session, room, call)) return true;
+    if (room.rounds && HandleRankedCall(session, room, call)) return true;
+    if (m == rpc::ReadyToRankedMode) {
+        if (!Typed(a, {B})) return false;
+        ReadyToRankedMode(session, room);
+        return true;
+    }
     if (const Relay* quiet = FindRelay(kQuietRoomCalls, m)) return Typed(a, quiet->types);
     return false;
 }
@@ -592,10 +611,6 @@ void GameServer::CreateRoom(Session& session, const NetArgs& a) {
     room.useGadgets = a[7].Bool();
     room.gameMode = a[8].Int();
     room.mapVariation = a[9].Int();
-    if (room.name == options_.rankedRoomName) {
-        room.ranked = std::make_unique<Ranked>();
-        room.capacity = 2;
-    }
     Room& created = rooms_[room.id] = std::move(room);
     log_.Write("room created: " + std::to_string(created.id) + " \"" + created.name + "\" by " +
                session.nickname + (created.password.empty() ? "" : " (with a password)"));
@@ -604,21 +619,24 @@ void GameServer::CreateRoom(Session& session, const NetArgs& a) {
 
 void GameServer::JoinRoom(Session& session, Room& room) {
     if (session.roomId == room.id) return;
+    // A player who enters a room of its own choosing waits in the ranked queue no more.
+    CancelRanked(session);
     Leave(session, false);
     session.roomId = room.id;
     room.members.push_back(&session);
     int index = static_cast<int>(room.members.size()) - 1;
     Vector2 spawn{-4.0f + 2.0f * static_cast<float>(index % 5), 1.0f};
     SendCall(session, net::kConnectionViewId, rpc::Vesk_ConnectedToRoom,
-             {RoomRecord(room), room.ranked != nullptr, false, spawn});
+             {RoomRecord(room), room.ranked, room.lobby, spawn});
     log_.Write("joined: " + session.nickname + " entered room " + std::to_string(room.id));
 }
 
 std::string GameServer::JoinRefusal(const Session& session, const Room& room,
                                     const std::string& password) const {
+    // The walkable lobby and ranked rooms are entered only through their own calls.
+    if (room.ranked || room.lobby) return "room not found";
     if (room.password != password) return "wrong password";
     if (static_cast<int>(room.members.size()) >= room.capacity) return "room is full";
-    if (room.ranked && room.ranked->started) return "the ranked match has begun";
     if (room.gameMode == kBeginnersMode && session.level > kBeginnersLevel)
         return "Beginners rooms are for levels up to 25";
     return "";
@@ -643,13 +661,15 @@ void GameServer::JoinGroup(Session& session, Room& room) {
 void GameServer::Leave(Session& session, bool answer) {
     Room* room = RoomOf(session);
     if (room) {
-        if (room->ranked && session.inGroup) RankedLeft(*room, session);
+        if (room->rounds && session.inGroup) RankedLeft(*room, session);
         RemoveFighter(session, *room);
         std::erase(room->members, &session);
         log_.Write("left: " + session.nickname + " left room " + std::to_string(room->id));
         if (room->members.empty()) {
             log_.Write("room closed: " + std::to_string(room->id));
             rooms_.erase(room->id);
+        } else if (room->ranked && !room->rounds) {
+            OnRankedMemberLeft(*room);
         }
     }
     session.roomId = 0;
@@ -760,7 +780,7 @@ void GameServer::Die(Session& victim, Room& room, int killerId) {
     }
     log_.Write("death: " + victim.nickname +
                (killer ? " defeated by " + killer->nickname : std::string(" defeated")));
-    if (room.ranked) RankedDeath(room, victim, killer);
+    if (room.rounds) RankedDeath(room, victim, killer);
 }
 
 void GameServer::RemoveFighter(Session& session, Room& room) {
@@ -771,6 +791,7 @@ void GameServer::RemoveFighter(Session& session, Room& room) {
 }
 
 void GameServer::RunTimers() {
+    RunRankedQueue();
     std::vector<ENetPeer*> late;
     for (auto& [peer, session] : sessions_) {
         if (!session->welcomed && now_ - session->connectedAt > options_.handshakeTimeout) {
@@ -780,7 +801,7 @@ void GameServer::RunTimers() {
         Fighter* fighter = session->fighter.get();
         Room* room = RoomOf(*session);
         // A ranked round has no respawn: the next round makes new fighters.
-        if (fighter && room && !room->ranked && !fighter->alive && now_ >= fighter->respawnAt) {
+        if (fighter && room && !room->rounds && !fighter->alive && now_ >= fighter->respawnAt) {
             RemoveFighter(*session, *room);
             SendCall(*session, room->viewId, rpc::SetRespawEnabled, {"[]"});
             log_.Write("respawn offered: " + session->nickname);

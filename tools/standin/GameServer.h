@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -34,10 +35,8 @@ struct GameServerOptions {
     float meleeDamage = 0.1f;
     float techniqueDamage[3] = {0.15f, 0.25f, 0.05f};
     float blockedFactor = 0.25f;
-    // Ranked matches: rooms created under this name are ranked rooms of two players. Rounds
-    // last `roundSeconds`; the first to win `roundsToWin` rounds wins the match, and after
-    // `mostRounds` rounds the one with more round wins does.
-    std::string rankedRoomName = "Ranked";
+    // Ranked matches: rounds last `roundSeconds`; the first to win `roundsToWin` rounds wins the
+    // match, and after `mostRounds` rounds the one with more round wins does.
     float roundSeconds = 60;
     int roundsToWin = 2;
     int mostRounds = 5;
@@ -47,6 +46,10 @@ struct GameServerOptions {
     int winnerCoins = 100, loserCoins = 30;
     int winnerExperience = 120, loserExperience = 40;
     int winnerScore = 10, loserScore = 2;
+    // Seconds a player waits alone in the ranked queue before the server asks for a bot to meet
+    // it (`wantsRankedBot`, once per wait); without that callback the player waits on.
+    double rankedBotWait = 3;
+    std::function<void()> wantsRankedBot;
     // The races, outfits and arena of the client's data; without it, Start reads the source
     // tree's data.
     std::shared_ptr<const SampleData> sample;
@@ -106,6 +109,13 @@ private:
         bool inGroup = false;
         std::unique_ptr<Fighter> fighter;
         std::deque<double> badTimes;
+        // In the ranked queue since `queuedAt`, with that slot; a bot was asked for it.
+        bool queued = false;
+        double queuedAt = 0;
+        int rankedSlot = 0;
+        bool botAsked = false;
+        // Ready for the ranked match's first round.
+        bool rankedReady = false;
     };
     // A ranked match's progress in its room.
     struct Ranked {
@@ -135,8 +145,12 @@ private:
         bool useGadgets = false;
         int gameMode = 0;
         int mapVariation = 0;
+        // A ranked match of two, or the walkable lobby; neither is listed.
+        bool ranked = false;
+        bool lobby = false;
         std::vector<Session*> members;
-        std::unique_ptr<Ranked> ranked;
+        // A ranked room's rounds.
+        std::unique_ptr<Ranked> rounds;
     };
     using Args = platform::NetArgs;
 
@@ -177,6 +191,17 @@ private:
     void RankedScore(Room& room, Session& session, bool doubleReward);
     int RankedMatchWinner(const Room& room) const;
     void RunRankedTimers();
+    // The walkable lobby and the ranked queue (GameServerQueue.cpp).
+    void ConnectOnLobby(Session& session);
+    void QueueRanked(Session& session, int slot);
+    void CancelRanked(Session& session);
+    void RunRankedQueue();
+    void StartRankedMatch(Session& first, Session& second);
+    void ReadyToRankedMode(Session& session, Room& room);
+    // The one left in a ranked match its opponent left is told so.
+    void OnRankedMemberLeft(Room& room);
+    Room& NewRoom(std::string name, int capacity);
+
     Room* RoomOf(const Session& session);
     Session* FighterOwner(Room& room, int networkId);
     std::string RoomRecord(const Room& room) const;

@@ -37,7 +37,7 @@ bool GameServer::HandleRankedCall(Session& session, Room& room, const net::Call&
     }
     if (m == rpc::OnIntroComplete) {
         if (!OneBool(call.args)) return false;
-        room.ranked->introDone.insert(session.playerId);
+        room.rounds->introDone.insert(session.playerId);
         RankedSpawned(room);
         return true;
     }
@@ -60,7 +60,7 @@ bool GameServer::HandleRankedCall(Session& session, Room& room, const net::Call&
 }
 
 void GameServer::RankedReady(Room& room, Session& session) {
-    Ranked& r = *room.ranked;
+    Ranked& r = *room.rounds;
     if (r.phase != Ranked::Phase::Waiting && r.phase != Ranked::Phase::BetweenRounds) return;
     r.ready.insert(session.playerId);
     r.accountOf[session.playerId] = session.accountId;
@@ -90,7 +90,7 @@ void GameServer::RankedReady(Room& room, Session& session) {
 }
 
 void GameServer::RankedSpawned(Room& room) {
-    Ranked& r = *room.ranked;
+    Ranked& r = *room.rounds;
     if (r.phase != Ranked::Phase::Spawning) return;
     std::vector<Session*> group = GroupOf(room);
     if (group.size() < 2) return;
@@ -105,7 +105,7 @@ void GameServer::RankedSpawned(Room& room) {
 }
 
 void GameServer::RankedDeath(Room& room, Session& victim, Session* killer) {
-    Ranked& r = *room.ranked;
+    Ranked& r = *room.rounds;
     if (r.phase != Ranked::Phase::Fight) return;
     ++r.deaths[victim.playerId];
     if (killer) ++r.kills[killer->playerId];
@@ -123,7 +123,7 @@ void GameServer::RankedTimeout(Room& room) {
 }
 
 void GameServer::RankedRoundEnd(Room& room, Session* loser, bool timeout) {
-    Ranked& r = *room.ranked;
+    Ranked& r = *room.rounds;
     r.phase = Ranked::Phase::RoundEnd;
     r.exitDone.clear();
     std::vector<Session*> group = GroupOf(room);
@@ -145,7 +145,7 @@ void GameServer::RankedRoundEnd(Room& room, Session* loser, bool timeout) {
 }
 
 void GameServer::RankedExitMessages(Room& room, Session& session) {
-    Ranked& r = *room.ranked;
+    Ranked& r = *room.rounds;
     if (r.phase != Ranked::Phase::RoundEnd) return;
     r.exitDone.insert(session.playerId);
     std::vector<Session*> group = GroupOf(room);
@@ -162,7 +162,7 @@ void GameServer::RankedExitMessages(Room& room, Session& session) {
 }
 
 int GameServer::RankedMatchWinner(const Room& room) const {
-    const Ranked& r = *room.ranked;
+    const Ranked& r = *room.rounds;
     int best = 0, bestWins = 0;
     bool even = false;
     for (auto [player, wins] : r.wins) {
@@ -181,7 +181,7 @@ int GameServer::RankedMatchWinner(const Room& room) const {
 }
 
 void GameServer::RankedLeft(Room& room, Session& leaving) {
-    Ranked& r = *room.ranked;
+    Ranked& r = *room.rounds;
     if (r.phase == Ranked::Phase::Over) return;
     r.names.emplace(leaving.playerId, leaving.nickname);
     for (Session* member : GroupOf(room, &leaving)) {
@@ -198,7 +198,7 @@ void GameServer::RankedLeft(Room& room, Session& leaving) {
 }
 
 void GameServer::RankedCheckWinner(Room& room, Session& asking) {
-    Ranked& r = *room.ranked;
+    Ranked& r = *room.rounds;
     if (r.phase == Ranked::Phase::Over || !r.started) return;
     int winner = r.matchWinner;
     if (!winner && GroupOf(room).size() < 2) winner = asking.playerId;
@@ -214,7 +214,7 @@ void GameServer::RankedCheckWinner(Room& room, Session& asking) {
 }
 
 void GameServer::RankedScore(Room& room, Session& session, bool doubleReward) {
-    Ranked& r = *room.ranked;
+    Ranked& r = *room.rounds;
     if (r.phase != Ranked::Phase::Over || r.scored.count(session.playerId)) return;
     r.scored.insert(session.playerId);
     const bool won = r.matchWinner == session.playerId;
@@ -247,8 +247,8 @@ void GameServer::RankedScore(Room& room, Session& session, bool doubleReward) {
 
 void GameServer::RunRankedTimers() {
     for (auto& [id, room] : rooms_)
-        if (room.ranked && room.ranked->phase == Ranked::Phase::Fight &&
-            now_ >= room.ranked->roundEndsAt)
+        if (room.rounds && room.rounds->phase == Ranked::Phase::Fight &&
+            now_ >= room.rounds->roundEndsAt)
             RankedTimeout(room);
 }
 

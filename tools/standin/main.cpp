@@ -28,8 +28,8 @@ void RequestStop(int) {
 }
 
 constexpr const char* kHelp =
-    R"(Usage: arena-standin [--port-web N] [--port-game N] [--bots N] [--ranked-bots N] [--seed N]
-                     [--data DIR] [--catalogue FILE]
+    R"(Usage: arena-standin [--port-web N] [--port-game N] [--bots N] [--seed N] [--data DIR]
+                     [--catalogue FILE] [--ranked-bot-wait N]
 
 Stand-in servers for the game client, on 127.0.0.1 only. They keep everything in memory: the
 accounts, what they own and their coin balances are lost when the program ends. They answer what
@@ -39,12 +39,9 @@ the client asks; they are not the real services.
   --port-game N     port of the game server (ENet, docs/protocol.md), 0 picks a free one
                     (default 5055)
   --bots N          N scripted opponents, 0 to 8 (default 0)
-  --ranked-bots N   N scripted opponents for ranked matches, 0 to 4 (default 0): each waits in a
-                    room "Ranked" of its own for a player, plays the rounds (it falls in the
-                    first and third round when its player number is the lower, in the second
-                    when it is the higher, so a scripted player and the bot take turns), asks
-                    for its score and waits in a new ranked room
   --seed N          the seed of the opponents' choices (default 1)
+  --ranked-bot-wait N  seconds a player waits alone in the ranked queue before a ranked bot
+                    comes to meet it, 0 for never (default 3)
   --data DIR        the client's authored data, read for the races' attributes, the opponents'
                     outfit and melee steps and the arena's floor (default: the data folder of
                     the source tree it was built from)
@@ -101,20 +98,27 @@ What it does:
   defeat, and offers the respawn 3 s later; answers the inventory, score and queue-cancel
   requests at once; drops malformed and unauthorised messages, and ends a session after more
   than 16 of them in 10 s.
-  ranked rounds, in a room created under the name "Ranked" (two players): both get ready, each
-  round has its intro and a 60 s timer and ends by a defeat or by time (more health wins; equal
-  health is a tie), the first to win two rounds wins the match (a player who leaves gives it to
-  the other), and the score request answers the match result and credits the account: the
-  winner 100 gold, 120 experience and 10 points, the loser 30 gold, 40 experience and 2 points
-  (a level every 100 experience, which the web backend's account record shows).
+  walkable lobby: "ConnectOnLobby" puts the player into the one lobby room (on map 1, never
+  listed), as the lobby.
+  ranked queue: "RequestRankedMatch" queues the player; the two who have waited longest are put
+  into a ranked room of two together (never listed); a player who has waited 3 s alone (--ranked-bot-wait) is met by
+  a ranked bot ("Bot<N>", a scripted opponent that queues, plays the rounds taking its falls by
+  turns, asks for its score and leaves the server). "OnCancelRankedMatch" takes the player out of
+  the queue and is answered.
+  ranked rounds: once both players have joined the room's group and sent "ReadyToRankedMode",
+  each is told "OnReadyToRankedMode" with the round and spawns; each round has its intro and a
+  60 s timer and ends by a defeat or by time (more health wins; equal health is a tie); the first
+  to win two rounds wins the match (a player who leaves gives it to the other, or cancels it
+  before its first round), and the score request answers the match result and credits the
+  account: the winner 100 gold, 120 experience and 10 points, the loser 30 gold, 40 experience
+  and 2 points (a level every 100 experience, which the web backend's account record shows).
   A port already in use (by another stand-in, say) is an error: it prints why and exits with 1.
   It keeps its latest 4,096 event lines in memory; all are printed.
 
 What it does NOT do:
   no persistence, no TLS or encrypted game session; on the web side no guilds, no character
-  store or character purchases, no daily gifts; no ranked queue (a ranked match is played in a
-  room created under the name "Ranked", of two players); no
-  walkable lobby, dimensions, mobs, tiles, gadgets or loot; no check of movement (states are
+  store or character purchases, no daily gifts; no
+  dimensions, mobs, tiles, gadgets or loot; no check of movement (states are
   relayed as the owner writes them) or of hits (a hit its victim reports from a live opponent of
   the other team is believed); spent attribute points are not added to a fighter's attribute
   values. The sign-in credential is the platform id the client sends, which the stand-in cannot
@@ -139,7 +143,7 @@ double Clock() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    long webPort = 8080, gamePort = 5055, botCount = 0, rankedBotCount = 0, seed = 1;
+    long webPort = 8080, gamePort = 5055, botCount = 0, seed = 1, rankedBotWait = 3;
     std::filesystem::path dataDir = standin::DefaultDataDir();
     std::filesystem::path catalogueFile = standin::Catalogue::ShippedFile();
     for (int i = 1; i < argc; ++i) {
@@ -170,11 +174,12 @@ int main(int argc, char** argv) {
             long maximum;
             const char* wanted;
         };
-        const Number numbers[] = {{"--port-web", &webPort, 65535, "a port from 0 to 65535"},
-                                  {"--port-game", &gamePort, 65535, "a port from 0 to 65535"},
-                                  {"--bots", &botCount, 8, "a number from 0 to 8"},
-                                  {"--ranked-bots", &rankedBotCount, 4, "a number from 0 to 4"},
-                                  {"--seed", &seed, 0x7fffffff, "a number from 0 to 2147483647"}};
+        const Number numbers[] = {
+            {"--port-web", &webPort, 65535, "a port from 0 to 65535"},
+            {"--port-game", &gamePort, 65535, "a port from 0 to 65535"},
+            {"--bots", &botCount, 8, "a number from 0 to 8"},
+            {"--seed", &seed, 0x7fffffff, "a number from 0 to 2147483647"},
+            {"--ranked-bot-wait", &rankedBotWait, 3600, "a number of seconds from 0 to 3600"}};
         const Number* number = nullptr;
         for (const Number& n : numbers)
             if (option == n.name) number = &n;
@@ -210,28 +215,35 @@ int main(int argc, char** argv) {
                      webPort);
         return 1;
     }
+    std::vector<std::unique_ptr<standin::Bot>> bots;
+    int botsMade = 0;
+    int gamePortBound = 0;
     standin::GameServerOptions options;
     options.sample = sample.Value();
+    // A player alone in the ranked queue meets a bot of its own after a while.
+    options.rankedBotWait = static_cast<double>(rankedBotWait);
+    if (rankedBotWait > 0)
+        options.wantsRankedBot = [&] {
+            auto bot = std::make_unique<standin::Bot>(accounts, log, botsMade++,
+                                                      static_cast<uint32_t>(seed), sample.Value());
+            bot->PlayRanked();
+            if (bot->Start(gamePortBound)) bots.push_back(std::move(bot));
+        };
     standin::GameServer game(accounts, log, options);
     if (!game.Start(static_cast<int>(gamePort))) {
         std::fprintf(stderr, "arena-standin: cannot serve the game on 127.0.0.1:%ld\n", gamePort);
         return 1;
     }
+    gamePortBound = game.Port();
     std::printf("web backend: %s\ngame server: 127.0.0.1:%d\n", web.BaseURL().c_str(), game.Port());
     std::fflush(stdout);
 
     if (botCount > 0)
         log.Write("scripted opponents: " + std::to_string(botCount) + ", seed " +
                   std::to_string(seed));
-    std::vector<std::unique_ptr<standin::Bot>> bots;
     for (long i = 0; i < botCount; ++i) {
-        bots.push_back(std::make_unique<standin::Bot>(accounts, log, static_cast<int>(i),
+        bots.push_back(std::make_unique<standin::Bot>(accounts, log, botsMade++,
                                                       static_cast<uint32_t>(seed), sample.Value()));
-        if (!bots.back()->Start(game.Port())) return 1;
-    }
-    for (long i = 0; i < rankedBotCount; ++i) {
-        bots.push_back(std::make_unique<standin::Bot>(
-            accounts, log, static_cast<int>(i), static_cast<uint32_t>(seed), sample.Value(), true));
         if (!bots.back()->Start(game.Port())) return 1;
     }
 
@@ -240,7 +252,8 @@ int main(int argc, char** argv) {
     const double epoch = Clock();
     while (!stopRequested) {
         game.Poll(Clock() - epoch);
-        for (auto& bot : bots) bot->Poll(Clock() - epoch);
+        for (size_t i = 0; i < bots.size(); ++i) bots[i]->Poll(Clock() - epoch);
+        std::erase_if(bots, [](const auto& bot) { return bot->Finished(); });
         game.WaitForIO(bots.empty() ? 10 : 5);
     }
     std::printf("stopped\n");

@@ -13,6 +13,7 @@
 #include "fighters/ControllerMovement.h"
 #include "fighters/ControllerRenderer.h"
 #include "fighters/ControllerRigidbody.h"
+#include "fighters/ControllerTransformation.h"
 #include "fighters/JoystickController.h"
 #include "fighters/PlayerInstance.h"
 #include "match/GameplayComponents.h"
@@ -65,6 +66,9 @@ void ControllerDeath::DestroyInstance() {
     CallLink(p.partLinks.EnableCameraMovement, false);
     if (::ControllerMovement* movement = p.ControllerMovement()) movement->ExternalStop();
     if (::ControllerFly* flight = p.ControllerFly(); flight && p.Fly()) flight->ExternalStop();
+    if (::ControllerTransformation* stage = p.TransformationController();
+        stage && p.OnTransformation)
+        stage->Dispose();
     if (::ControllerJump* jump = p.ControllerJump()) jump->Dispose();
     if (p.ControllerRigidbody()) p.ControllerRigidbody()->ForceKinemactic();
     if (p.NetworkPlayer()) p.NetworkPlayer()->PlayerDeath();

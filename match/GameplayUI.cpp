@@ -7,6 +7,7 @@
 #include "core/Orvane.h"
 #include "core/StaticComponents.h"
 #include "core/TranslateHandler.h"
+#include "economy/HyperSoulInventory.h"
 #include "fighters/ControllerAttributes.h"
 #include "fighters/GlobalInput.h"
 #include "fighters/InputTechnique.h"
@@ -209,6 +210,10 @@ GameplayUI* GameplayUI::Create(GameplayComponents& registry) {
     ui->gameplayWindow = window->gameObject;
     auto* buttons = window->gameObject->AddComponent<GameplayButton>();
     buttons->input = window->gameObject->AddComponent<GlobalInput>();
+    buttons->standEquipped = [] {
+        HyperSoulInventory* companions = HyperSoulInventory::Instance();
+        return companions && companions->AlreadyEquipped();
+    };
     const float low = kEdge, high = kEdge + kStep;
     buttons->leftButton = Control("Left", "left", window, {0, 0}, {kEdge, low});
     buttons->rightButton = Control("Right", "right", window, {0, 0}, {kEdge + kStep, low});
@@ -225,6 +230,10 @@ GameplayUI* GameplayUI::Create(GameplayComponents& registry) {
     buttons->transformationButton =
         Control("Transformation", "transformation", window, {1, 0}, {Column(2), high});
     buttons->standButton = Control("Stand", "stand", window, {1, 0}, {Column(3), high});
+    ui->transformationUpIcon = {"hud/transformation-up", iconRect};
+    ui->transformationRevertIcon = {"hud/transformation-revert", iconRect};
+    ui->transformationNoneIcon = {"hud/transformation-none", iconRect};
+    ui->ConfigureTransformationButton(Alternative::Default);
     for (auto* b :
          {&buttons->leftButton, &buttons->rightButton, &buttons->combatButton, &buttons->jumpButton,
           &buttons->blockButton, &buttons->chargeButton, &buttons->auxiliarButton,
@@ -401,6 +410,17 @@ void GameplayUI::EnableAdditionalButton(bool unlocked) {
     GameplayButton* controls = gameplayButton.Get();
     if (ButtonConfiguration* button = controls ? controls->auxiliarButton.Get() : nullptr)
         button->OverrideIcon(unlocked ? additionalUnlockedIcon : additionalLockedIcon);
+}
+
+void GameplayUI::ConfigureTransformationButton(Alternative alternative) {
+    transformationButton_ = alternative;
+    GameplayButton* controls = gameplayButton.Get();
+    ButtonConfiguration* button = controls ? controls->transformationButton.Get() : nullptr;
+    if (!button) return;
+    button->OverrideIcon(alternative == Alternative::Alternative1   ? transformationUpIcon
+                         : alternative == Alternative::Alternative2 ? transformationRevertIcon
+                                                                    : transformationNoneIcon);
+    button->SetInteractable(alternative != Alternative::Default);
 }
 
 void GameplayUI::OnMelee() {

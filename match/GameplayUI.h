@@ -8,6 +8,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Seam.h"
 #include "records/CustomRectData.h"
+#include "records/FighterEnums.h"
 
 class ButtonConfiguration;
 class GameplayButton;
@@ -51,6 +52,10 @@ public:
     // The two faces of the auxiliary (dash and teleport) button.
     IconData additionalLockedIcon;
     IconData additionalUnlockedIcon;
+    // The transformation button's faces: transform up, revert, and the one no level offers.
+    IconData transformationUpIcon;
+    IconData transformationRevertIcon;
+    IconData transformationNoneIcon;
 
     GameplayUI() : Behaviour(kUpdate) {}
 
@@ -79,6 +84,9 @@ public:
     // teleport locks the input; it stays pressable either way.
     void EnableAdditionalButton(bool unlocked);
     bool AdditionalUnlocked() const { return additionalUnlocked_; }
+    // The transformation button shows what a press does; it is pressable unless it does nothing.
+    void ConfigureTransformationButton(Alternative alternative);
+    Alternative TransformationButton() const { return transformationButton_; }
     bool IsTechniquesConfigured = false;
     // Screen pixels along the top that a layer over the HUD takes (the window's status line):
     // the bars and the combo counter move below them.
@@ -99,6 +107,7 @@ private:
     platform::Handle<platform::RectTransform> comboRect_;
     float reservedTop_ = 0;
     bool additionalUnlocked_ = true;
+    Alternative transformationButton_ = Alternative::Default;
     int comboCount_ = 0;
     bool faceFollowsMovement_ = false;
     bool fading_ = false;

@@ -16,6 +16,7 @@
 #include "fighters/ControllerUpdate.h"
 #include "fighters/FightersContent.h"
 #include "fighters/PlayerManager.h"
+#include "fighters/StandManager.h"
 #include "match/ArenaAssembly.h"
 #include "match/GameplayComponents.h"
 #include "match/GameplayConfiguration.h"
@@ -108,6 +109,8 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
         OutfitPooling::Create();
         platform::GameObject::Create("Simple Outfit Component Pooling")
             ->AddComponent<SimpleOutfitComponentPooling>();
+        // The stand companions are made from their template with the pool's pieces.
+        platform::GameObject::Create("Stand Manager")->AddComponent<StandManager>();
         platform::GameObject::Create("Outfit Pooling UI Manager")
             ->AddComponent<OutfitPoolingUIManager>();
         platform::GameObject::Create("Faceset Manager")

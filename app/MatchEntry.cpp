@@ -218,7 +218,9 @@ void MatchEntry::Update() {
         // to ask (after a defeat it asks again).
         BasePlayerInstance* own = OwnFighter();
         FlexibleWindow* dialog = FlexibleWindow::Instance();
-        if (own && !own->Dead && dialog && dialog->IsOpenned && !dialog->OnAnimation)
+        // A ranked match has no spawn window: its windows are the rounds' own.
+        if (road == Road::Arena && own && !own->Dead && dialog && dialog->IsOpenned &&
+            !dialog->OnAnimation)
             dialog->Close(nullptr);
         return;
     }

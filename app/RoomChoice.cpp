@@ -123,12 +123,12 @@ bool RoomChoice::Act(double now) {
             }
             for (size_t i = 0; i < rows.size(); ++i) {
                 const RoomObject& room = rows[i];
-                if (room.roomName != kRoomName || room.hasPassword ||
+                if (room.roomName != roomName || room.hasPassword ||
                     room.currentPlayer >= room.maxPlayer)
                     continue;
                 TemplateRoom* row = list->GetElement(static_cast<int>(i));
                 if (!row || !platform::UI::Click(row->gameObject)) continue;
-                Pass("joining room " + std::to_string(room.roomId) + " \"" + kRoomName + "\" (" +
+                Pass("joining room " + std::to_string(room.roomId) + " \"" + roomName + "\" (" +
                      std::to_string(room.currentPlayer) + "/" + std::to_string(room.maxPlayer) +
                      ")");
                 chosenPlayers = room.currentPlayer;
@@ -139,7 +139,7 @@ bool RoomChoice::Act(double now) {
                 Footer(DynamicScrollWindow::instance->horizontalButtonData, create);
             if (!button) return Fail("the room list offers no \"" + create + "\"");
             if (!platform::UI::Click(button)) return true;
-            Pass(std::string("no room \"") + kRoomName + "\" to join: pressed \"" + create + "\"");
+            Pass("no room \"" + roomName + "\" to join: pressed \"" + create + "\"");
             Next(Stage::PickMap, now);
             return true;
         }
@@ -166,7 +166,7 @@ bool RoomChoice::Act(double now) {
                 platform::InputField* field = input ? input->inputField.Get() : nullptr;
                 if (!field || !field->gameObject->ActiveInHierarchy())
                     return Fail("the room form has no name field");
-                platform::UI::Type(field->gameObject, kRoomName);
+                platform::UI::Type(field->gameObject, roomName);
                 platform::UI::Submit(field->gameObject);
                 named_ = true;
                 nextAction_ = now + kPause;
@@ -177,9 +177,9 @@ bool RoomChoice::Act(double now) {
                 if (typeid(*stepper) != typeid(FlexibleNumeral) || !stepper->Enabled()) continue;
                 platform::Text* value = stepper->value_text.Get();
                 if (!value || stepper->buttons.size() < 2) continue;
-                const int players = std::atoi(value->text.c_str());
+                const int shown = std::atoi(value->text.c_str());
                 platform::Button* fewer = stepper->buttons[1].Get();
-                if (players > kPlayers && fewer && platform::UI::Click(fewer->gameObject)) {
+                if (shown > players && fewer && platform::UI::Click(fewer->gameObject)) {
                     nextAction_ = now + kPause / 3;
                     return true;
                 }
@@ -191,11 +191,10 @@ bool RoomChoice::Act(double now) {
             FlexibleWindow* dialog = StillDialog();
             if (!dialog) return true;
             platform::GameObject* button = Footer(dialog->horizontalButtonData, create);
-            if (!button)
-                return Fail("the room form does not take the name " + std::string(kRoomName));
+            if (!button) return Fail("the room form does not take the name " + roomName);
             if (!platform::UI::Click(button)) return true;
-            Pass(std::string("room form: named the room \"") + kRoomName + "\" for " +
-                 std::to_string(kPlayers) + " players; pressed \"" + create + "\"");
+            Pass("room form: named the room \"" + roomName + "\" for " + std::to_string(players) +
+                 " players; pressed \"" + create + "\"");
             Next(Stage::Chosen, now);
             return true;
         }

@@ -16,6 +16,9 @@ public:
     enum class Stage { PressRooms, ReadList, PickMap, FillForm, Create, Chosen, Failed };
 
     bool pick = false;
+    // The room to join or make, and the players the form asks for.
+    std::string roomName = kRoomName;
+    int players = kPlayers;
     std::function<void(const std::string& line)> onProgress;
     // The players in the room joined, when it was chosen from the list.
     int chosenPlayers = 0;

@@ -14,6 +14,7 @@
 #include "core/StaticComponents.h"
 #include "core/TranslateHandler.h"
 #include "core/UserData.h"
+#include "core/UserProfile.h"
 #include "economy/HyperSoulInventory.h"
 #include "fighters/BasePlayerInstance.h"
 #include "fighters/ControllerAttributes.h"
@@ -29,6 +30,7 @@
 #include "match/CameraEffects.h"
 #include "match/GameplayComponents.h"
 #include "match/NetworkClient.h"
+#include "match/Timer.h"
 #include "platform/content/ShownText.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -48,8 +50,10 @@
 #include "techniques/TechniqueConfiguration.h"
 #include "techniques/TechniquePooling.h"
 #include "ui/DynamicScrollWindow.h"
+#include "ui/FlexibleImageGrid.h"
 #include "ui/FlexibleInput.h"
 #include "ui/FlexibleLayoutButton.h"
+#include "ui/FlexibleScore.h"
 #include "ui/FlexibleText.h"
 #include "ui/FlexibleWindow.h"
 #include "ui/FlexibleWindowUI.h"
@@ -190,6 +194,8 @@ const char* ScriptedMatch::Name(Step step) {
             return "respawn";
         case Step::Linger:
             return "stay for the opponent";
+        case Step::Ranked:
+            return "ranked match";
         case Step::Leave:
             return "leave";
         case Step::Disconnect:
@@ -240,7 +246,9 @@ void ScriptedMatch::Listen(MatchEntry* entry) {
     entry_->onFailed = [this](MatchEntry::Step step, const std::string& reason) {
         Fail(MatchEntry::Name(step), reason);
     };
-    entry_->onSpawned = [this] { Begin(Step::SeeOpponents); };
+    entry_->onSpawned = [this] {
+        Begin(road == MatchEntry::Road::Versus ? Step::Ranked : Step::SeeOpponents);
+    };
     // Only the script's own disconnect ends the session as planned.
     entry_->onSessionEnded = [this](const std::string& reason) {
         if (step_ != Step::Disconnect) {
@@ -314,6 +322,9 @@ void ScriptedMatch::Update() {
         case Step::Respawn:
         case Step::Linger:
             Play();
+            break;
+        case Step::Ranked:
+            PlayRanked();
             break;
         case Step::Leave:
             if (!network->IsPlaying && platform::SceneManager::GetActiveScene().name ==
@@ -716,10 +727,6 @@ void ScriptedMatch::Play() {
                 Pass("sees " + platform::ShownText(target_) + "'s fighter hit: health " +
                      Shown(targetHealth_));
                 ReleaseKeys();
-                // The ranked match's rounds are the server's: the versus road leaves once the
-                // fighters have traded blows.
-                if (road == MatchEntry::Road::Versus)
-                    return opponentName.empty() ? Leave() : Begin(Step::Linger);
                 Begin(Step::TechniqueDuel);
             }
             break;
@@ -897,4 +904,128 @@ void ScriptedMatch::Respawn(PlayerInstance* own) {
 void ScriptedMatch::Leave() {
     Begin(Step::Leave);
     Hub()->networkClient->AbandonarPartida();
+}
+
+// ---- the ranked match ---------------------------------------------------------------------------
+
+namespace {
+
+std::string DialogTitle(FlexibleWindow& dialog) {
+    platform::GameObject* title =
+        platform::UI::Find(dialog.gameObject, "Window/Background/Tittle/Text");
+    platform::Text* text = title ? title->GetComponent<platform::Text>() : nullptr;
+    return text ? text->PlainText() : "";
+}
+
+// What the dialog shows: its texts, the score row and the captions of its image cells.
+std::string DialogContent(FlexibleWindow& dialog) {
+    std::string shown;
+    auto add = [&](const std::string& part) {
+        std::string line = part;
+        std::erase(line, '\n');
+        while (!line.empty() && line.front() == ' ') line.erase(line.begin());
+        if (!line.empty()) shown += (shown.empty() ? "" : "; ") + line;
+    };
+    for (auto* text : dialog.gameObject->GetComponentsInChildren<FlexibleText>())
+        if (text->gameObject->ActiveInHierarchy() && text->text) add(text->text->PlainText());
+    for (auto* score : dialog.gameObject->GetComponentsInChildren<FlexibleScore>())
+        if (score->gameObject->ActiveInHierarchy())
+            add(score->kill_text->PlainText() + ", " + score->death_text->PlainText() + ", " +
+                score->score_text->PlainText() + ", " + score->percent_text->PlainText());
+    for (auto* cell : dialog.gameObject->GetComponentsInChildren<FlexibleImage>())
+        if (cell->gameObject->ActiveInHierarchy() && cell->tittle_text)
+            add((cell->icon_image && cell->icon_image->sprite ? cell->icon_image->sprite.name
+                                                              : std::string("?")) +
+                " x" + cell->tittle_text->PlainText());
+    return shown;
+}
+
+bool PressClose(FlexibleWindow& dialog) {
+    platform::Button* close = dialog._ui ? dialog._ui->CloseButton() : nullptr;
+    return close && close->gameObject->ActiveInHierarchy() &&
+           platform::UI::Click(close->gameObject);
+}
+
+}  // namespace
+
+void ScriptedMatch::AnswerRankedWindow() {
+    FlexibleWindow* dialog = FlexibleWindow::Instance();
+    if (!dialog || !dialog->IsOpenned || dialog->OnAnimation) return;
+    const std::string title = DialogTitle(*dialog);
+    const std::string content = DialogContent(*dialog);
+    const std::string key = title + "|" + content;
+    if (key == answeredWindow_) return;
+    const std::string own = Hub()->userProfile ? Hub()->userProfile->userNickname : nickname;
+    if (title == "result") {
+        ++roundsEnded_;
+        const bool won = content.rfind(own + " ", 0) == 0;
+        const bool tie = content == TranslateHandler::GetMessage("tieRondMessage");
+        Pass("round " + std::to_string(roundsEnded_) + " " +
+             (tie   ? "tied"
+              : won ? "won"
+                    : "lost") +
+             ": " + platform::ShownText(content));
+    } else if (title == TranslateHandler::GetMessage("resultTittle")) {
+        if (!PressClose(*dialog)) return;
+        Pass("match result: " + platform::ShownText(content) + "; closed the notice");
+    } else if (title == "Game Over") {
+        if (!PressClose(*dialog)) return;
+        gameOverSeen_ = true;
+        // The client's own texts and the server's numbers.
+        Pass("game over window: " + content + "; closed it");
+    } else if (title == "Level Up!") {
+        if (!PressClose(*dialog)) return;
+        Pass("level-up window: " + content + "; closed it");
+    } else if (title == "loading") {
+        Pass("the ready window: " + platform::ShownText(content));
+    } else {
+        return;
+    }
+    answeredWindow_ = key;
+    // Each window is progress: the step's time starts again.
+    stepStarted_ = platform::Time::TimeSinceStart();
+}
+
+void ScriptedMatch::PlayRanked() {
+    StaticComponents* hub = Hub();
+    AnswerRankedWindow();
+    if (gameOverSeen_ && platform::SceneManager::GetActiveScene().name ==
+                             hub->Orvane()->SceneSettings().MainScene()) {
+        ReleaseKeys();
+        Pass("back in the menu scene after the ranked match");
+        Begin(Step::Disconnect);
+        hub->networkClient->DisconnectFromServer();
+        return;
+    }
+    BasePlayerInstance* ownFighter = MatchEntry::OwnFighter();
+    PlayerInstance* own =
+        ownFighter ? ownFighter->gameObject->GetComponent<PlayerInstance>() : nullptr;
+    auto names = MatchEntry::OpponentNames();
+    Fighters fighters = names.empty() ? Fighters{} : FindFighters(names.front());
+    const Timer* timer = Timer::instance.Get();
+    const bool fighting =
+        own && fighters.target && timer && timer->running && !own->Dead && !own->IgnoreDamage();
+    if (fighting && ViewOf(*own) != roundFighter_) {
+        roundFighter_ = ViewOf(*own);
+        const int round = roundsBegun_++;
+        const bool lower = own->NetworkID() < fighters.target->NetworkID();
+        losesRound_ = round % 2 == 0 ? !lower : lower;
+        stepStarted_ = platform::Time::TimeSinceStart();
+        Pass("round " + std::to_string(round + 1) + " fights " +
+             platform::ShownText(names.front()) + ": " +
+             (losesRound_ ? "walks into the pit" : "holds its ground"));
+    }
+    if (!fighting || !losesRound_) {
+        ReleaseKeys();
+        return;
+    }
+    if (X(*own) < kPitX) {
+        if (heldKey_ != static_cast<int>(KeyCode::D)) {
+            ReleaseKeys();
+            platform::Input::PressKey(KeyCode::D);
+            heldKey_ = static_cast<int>(KeyCode::D);
+        }
+    } else {
+        ReleaseKeys();
+    }
 }

@@ -15,7 +15,7 @@ class PlayerInstance;
 // player does (WayIn: the start-up window, the title menu's sign-in or registration, the lobby's
 // play, the server choice up to the play window), enters the room "Arena" (MatchEntry: the
 // character, the play window closed, room list, join, spawn; on the versus road it presses
-// "Versus" instead and plays the ranked match the queue finds, leaving once it has seen its
+// "Versus" instead and plays the ranked match the queue finds to its end (see `road`); from its
 // opponent hit;
 // on its first run it makes its character in the slot creation windows, typing a name and a
 // description and taking the first race, alignment and vocation offered) and waits to see its
@@ -42,7 +42,9 @@ public:
     // The player whose fighter to wait for and fight; empty: the players in the room on joining.
     std::string opponentName;
     // From the play window: the room "Arena", or the ranked queue ("Versus"), where the script
-    // leaves once it has seen its opponent hit.
+    // plays the ranked match's rounds (by turns each player walks into the pit and loses one: the
+    // player with the higher number the first and third, the other the second), the match result,
+    // the game-over window and the level-up window, then the menu.
     MatchEntry::Road road = MatchEntry::Road::Arena;
     // Seconds of game time a step may take.
     double stepTimeout = 20;
@@ -74,6 +76,7 @@ private:
         Fall,
         Respawn,
         Linger,
+        Ranked,
         Leave,
         Disconnect,
         Done,
@@ -97,6 +100,10 @@ private:
 
     // The fighting steps, one frame at a time.
     void Play();
+    // The ranked match, one frame at a time: its rounds and its windows.
+    void PlayRanked();
+    // Answers the window the dialog shows now, once.
+    void AnswerRankedWindow();
     // Walks toward the opponent's fighter until within `reach`; true once there.
     bool Approach(float reach);
     // Walks to and fro where the opponent's blows land.
@@ -165,4 +172,12 @@ private:
     bool entered_ = false;
     double nextStrike_ = 0;
     double nextWindowAction_ = 0;
+    // The ranked match: rounds begun, the fighter of the round, whether it is this round's loser,
+    // the last window answered and whether the result windows came.
+    int roundsBegun_ = 0;
+    int roundsEnded_ = 0;
+    uint32_t roundFighter_ = 0;
+    bool losesRound_ = false;
+    std::string answeredWindow_;
+    bool gameOverSeen_ = false;
 };

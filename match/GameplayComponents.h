@@ -12,6 +12,8 @@ class FXPooling;
 class GameplayChat;
 class GameplayConfiguration;
 class GameplayDatabase;
+class GameplayAnnouncer;
+class GameOverManager;
 class GameplayUI;
 class InteractableManager;
 class PlayerCamera;
@@ -51,6 +53,9 @@ public:
     platform::Handle<platform::GameObject> auraSound;
     // The hotspot dispatcher.
     platform::Handle<::InteractableManager> InteractableManager;
+    // The defeat announcer and the game-over window.
+    platform::Handle<::GameplayAnnouncer> GameplayAnnouncer;
+    platform::Handle<::GameOverManager> GameOverManager;
 
     // Set when the registry object is created.
     static platform::EngineHandle<GameplayComponents> instance;

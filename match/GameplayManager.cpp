@@ -15,6 +15,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/ui/RichText.h"
 #include "records/LocalTechniqueData.h"
 #include "records/UserTechnique.h"
 #include "ui/FlexibleButtonData.h"
@@ -233,7 +234,9 @@ void GameplayManager::RequestSpawnOnVersusMode() {
 }
 
 void GameplayManager::OnUserWinRound(const std::string& username, bool isTie) {
-    std::string text = isTie ? Text("tieRondMessage") : username + " " + Text("winRoundMessage");
+    // The winner's name is a player's: shown as written, never as markup.
+    std::string text = isTie ? Text("tieRondMessage")
+                             : platform::RichText::Escape(username) + " " + Text("winRoundMessage");
     OpenBox("result", text, 10, false, 275, nullptr, {});
     StartWait(1.0, [] {
         Room* room = Room::instance.Get();
@@ -260,7 +263,7 @@ void GameplayManager::OnUserWinMatch(const std::string& username) {
     // No advert service reports a loaded rewarded interstitial, so the bonus window never comes
     // first: the score request follows the notice's close directly.
     dialog->OnNotice(
-        Text("resultTittle"), username + " " + Text("winMatchMessage"),
+        Text("resultTittle"), platform::RichText::Escape(username) + " " + Text("winMatchMessage"),
         [self] {
             GameplayManager* m = self.Get();
             Room* room = Room::instance.Get();

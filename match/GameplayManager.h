@@ -10,6 +10,7 @@
 #include "platform/engine/Seam.h"
 
 struct APIItemInventory;
+class RoundManager;
 class WindowAnimation;
 
 // Where the match flow takes effect in arena parts that join later (the HUD, adverts, cameras,
@@ -49,6 +50,8 @@ class GameplayManager : public platform::Behaviour {
 public:
     // The full-screen fade curtain; covering when the scene starts.
     platform::Handle<WindowAnimation> _animation;
+    // The ranked round messages.
+    platform::Handle<::RoundManager> _roundManager;
     // The recovery items the server allows in this life.
     std::vector<APIItemInventory> itemInventory;
     RespawnData targetCharacter;
@@ -59,6 +62,7 @@ public:
     GameplayManagerReactions reactions;
 
     const std::vector<APIItemInventory>& ItemInventory() const { return itemInventory; }
+    ::RoundManager* RoundManager() const { return _roundManager.Get(); }
 
     // The arena's manager, found in the scene on first use and kept; none outside the arena.
     static GameplayManager* Instance();

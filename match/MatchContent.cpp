@@ -30,6 +30,7 @@
 #include "match/PlayerCamera.h"
 #include "match/RoomManager.h"
 #include "match/RoomTemplates.h"
+#include "match/RoundsAssembly.h"
 #include "platform/content/DataCheck.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
@@ -71,7 +72,7 @@ platform::Result<void> Load(GameContent& content) {
         return platform::Error{agreed.ErrorMessage()};
     content.Set(MatchContent{std::move(database.Value()), std::move(style.Value()),
                              std::move(rooms.Value())});
-    return {};
+    return RoundsAssembly::Load(content);
 }
 
 platform::Result<void> Register(const std::shared_ptr<const GameContent>& content) {
@@ -168,7 +169,9 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
                 if (GameplayManager* m = flow.Get())
                     m->Initialize(onLobby, isRankedMatch, std::move(onCloseAnimation));
             };
+        RoundsAssembly::BuildArena(*registry, *manager, *content);
     });
+    RoundsAssembly::RegisterTemplates();
     MatchTemplates::Register(content);
     platform::Resources::Register(ParallaxBackground::kTemplateName, ParallaxBackground::Build);
     RegisterRoomTemplates(content);

@@ -51,6 +51,7 @@
 #include "match/PlayerCamera.h"
 #include "match/RPCS.h"
 #include "match/Room.h"
+#include "match/RoundsAssembly.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/net/GameNetwork.h"
@@ -349,6 +350,7 @@ void BuildOwner(platform::GameObject& root, PlayerInstance& p,
         if (GameplayChat* chat = arena ? arena->Chat.Get() : nullptr) chat->UpdateLog(line);
     };
     ArenaAssembly::ConnectOwnerCalls(*calls);
+    RoundsAssembly::ConnectOwnerCalls(*calls);
     PlayerConfiguration* configuration = p.configuration;
     calls->reactions.onPipeTeleportComplete = [configuration] {
         configuration->OnPipeTeleportComplete();
@@ -432,7 +434,9 @@ void BuildCopy(platform::GameObject& root, OpponentInstance& copy) {
 void Register(const std::shared_ptr<const GameContent>& content) {
     platform::Resources::Register(kRoom, [](platform::GameObject& root) {
         root.AddComponent<platform::NetworkView>();
-        ArenaAssembly::ConnectRoom(*root.AddComponent<Room>());
+        auto* room = root.AddComponent<Room>();
+        ArenaAssembly::ConnectRoom(*room);
+        RoundsAssembly::ConnectRoom(*room);
         root.AddComponent<OnInstantiateRoom>();
     });
     platform::Resources::Register(kPlayerOwner, [content](platform::GameObject& root) {

@@ -199,6 +199,10 @@ void NetworkClient::ShowRoomRefusal() {
 
 void NetworkClient::OnSceneLoaded(const platform::Scene& scene) {
     if (scene.buildIndex == kMenuSceneIndex) {
+        // Back in the menu, however the arena was left (a ranked match ends through its result
+        // windows, not the abandon), the player plays no more.
+        IsPlaying = false;
+        roomEntered_ = false;
         if (IsConnected()) Send(rpc::OnConnectToLobby, {0});
         ShowRoomRefusal();
     } else if (scene.buildIndex == kArenaSceneIndex) {
@@ -303,8 +307,9 @@ void NetworkClient::CheckForGameplayItems(Callback callback) {
         onCheckForGameplayItems.push_back(std::move(callback));
 }
 
-void NetworkClient::SyncScore(Callback callback) {
-    if (Send(rpc::SyncScore, {true})) onSyncScore.push_back(std::move(callback));
+void NetworkClient::SyncScore(Callback onSucess, Callback onFail) {
+    if (Send(rpc::SyncScore, {true}))
+        onSyncScore.push_back({std::move(onSucess), std::move(onFail)});
 }
 
 void NetworkClient::OnPlayerJoinClan(const std::string& clanName) {
@@ -322,6 +327,13 @@ void NetworkClient::RunOldest(std::deque<Callback>& pending) {
     Callback callback = std::move(pending.front());
     pending.pop_front();
     if (callback) callback();
+}
+
+void NetworkClient::AnswerScoreSync(bool counted) {
+    if (onSyncScore.empty()) return;
+    ScoreSync pending = std::move(onSyncScore.front());
+    onSyncScore.pop_front();
+    if (Callback& answer = counted ? pending.onSyncScore : pending.onSyncScoreFail) answer();
 }
 
 void NetworkClient::OnConnectedToRoom(const std::string& data, bool isRankedMatch, bool onLobby,
@@ -418,10 +430,10 @@ void NetworkClient::RegisterCalls(platform::NetworkView& view) {
     view.On<int32_t>(rpc::OnSyncInventory, [this](int32_t) { RunOldest(OnSyncInventorySucess); });
     view.On<bool>(rpc::OnCheckForGameplayItems,
                   [this](bool) { RunOldest(onCheckForGameplayItems); });
-    view.On<bool>(rpc::OnSyncScore, [this](bool) { RunOldest(onSyncScore); });
+    view.On<bool>(rpc::OnSyncScore, [this](bool) { AnswerScoreSync(true); });
     view.On<bool>(rpc::OnSyncScoreFail, [this](bool) {
         Log::Warning("the server could not synchronise the score");
-        RunOldest(onSyncScore);
+        AnswerScoreSync(false);
     });
     view.On<int32_t>(rpc::CoinEventFeedback, [](int32_t) { Log::Info("valor modificado"); });
     view.On<int32_t, int32_t>(rpc::GetServerInfos, [](int32_t playerCount, int32_t roomCount) {

@@ -65,8 +65,13 @@ public:
     // and the ranked flag.
     platform::Seam<void(const std::string& data, bool isRankedMatch)> onRoomResult{
         "NetworkClient.onRoomResult"};
-    // Answered by "OnSyncScore" and "OnSyncScoreFail" alike; a queue as above.
-    std::deque<Callback> onSyncScore;
+    // A score synchronisation's caller: its success and its failure, answered by "OnSyncScore"
+    // and "OnSyncScoreFail" in order; a queue as above.
+    struct ScoreSync {
+        Callback onSyncScore;
+        Callback onSyncScoreFail;
+    };
+    std::deque<ScoreSync> onSyncScore;
 
     bool IsConnected() const { return isConnected; }
     // The player asked to leave the room it entered last ("AbandonarPartida"); the owned
@@ -97,7 +102,9 @@ public:
     void OnOnRequestFailConfirmation(bool arg);
     void RequestSyncInventory(Callback callback);
     void CheckForGameplayItems(Callback callback);
-    void SyncScore(Callback onSyncScore);
+    // "OnSyncScore" runs `onSyncScore`; "OnSyncScoreFail" runs `onSyncScoreFail` (the score was
+    // not counted), never the success.
+    void SyncScore(Callback onSyncScore, Callback onSyncScoreFail = nullptr);
     // Guild announcements go only while connected.
     void OnPlayerJoinClan(const std::string& clanName);
     void OnPlayerLeaveClan();
@@ -124,6 +131,7 @@ private:
     platform::NetArgs LoginValues(const std::string& nickname) const;
     void RegisterCalls(platform::NetworkView& view);
     static void RunOldest(std::deque<Callback>& pending);
+    void AnswerScoreSync(bool counted);
 
     void OnLibraryConnected();
     void OnLibraryConnectFailed(int code);

@@ -6,6 +6,7 @@
 
 #include "platform/engine/Math.h"
 #include "platform/ui/Text.h"
+#include "records/GameOverData.h"
 
 // A toggle element request.
 struct ToggleSettings {
@@ -82,11 +83,4 @@ struct FlexibleSize {
     FlexibleSize(float width_, float height_) : width(width_), height(height_) {}
     float Width() const { return width; }
     float Height() const { return height; }
-};
-
-// The kills, deaths and score of a finished match, as the game server reports them.
-struct GameOverData {
-    int kill = 0;
-    int death = 0;
-    int score = 0;
 };

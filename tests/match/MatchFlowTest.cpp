@@ -479,6 +479,24 @@ TEST_F(MatchFlowTest, ARankedMatchRunsItsRoundsToTheScoreRequestAndLeavesThrough
     In(a, [] { GameplayManager::Instance()->RequestLoadMainScene(); });
     ASSERT_TRUE(RunUntil([&] { return Scene(a) == "Main"; }));
     EXPECT_EQ(adverts, 1);
+    // Back in the menu the player plays no more, though the match ended without an abandon.
+    EXPECT_FALSE(a.networkClient->IsPlaying);
+}
+
+// A winner's name is a player's: the round and match windows show its markup as written.
+TEST_F(MatchFlowTest, TheWinnersNameIsShownAsWrittenNotAsMarkup) {
+    JoinRoom(true);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(RunUntil([&] { return Showing(a, "loading"); }));
+    const std::string name = "<color=red>Bo</color>";
+    server->SendCallTo(a.number, kRoomView, "OnUserWinRound", {name, false});
+    ASSERT_TRUE(RunUntil([&] { return Showing(a, "result"); }));
+    EXPECT_EQ(In(a, [&] { return Texts(Dialog(a)); }),
+              std::vector<std::string>{name + " wins the round!"});
+    server->SendCallTo(a.number, kRoomView, "OnUserWinMatch", {name});
+    ASSERT_TRUE(RunUntil([&] { return Showing(a, "Result"); }));
+    EXPECT_EQ(In(a, [&] { return Texts(Dialog(a)); }),
+              std::vector<std::string>{name + " wins the match!"});
 }
 
 TEST_F(MatchFlowTest, TheScoreFailureBoxAnswersTheServerEitherWay) {

@@ -391,8 +391,8 @@ TEST_F(NetworkClientTest, EachPendingRequestIsAnsweredByItsOwnAnswer) {
     client->RequestSyncInventory(mark("inventory 1"));
     client->RequestSyncInventory(mark("inventory 2"));
     client->CheckForGameplayItems(mark("check"));
-    client->SyncScore(mark("score 1"));
-    client->SyncScore(mark("score 2"));
+    client->SyncScore(mark("score 1"), mark("score 1 not counted"));
+    client->SyncScore(mark("score 2"), mark("score 2 not counted"));
     client->CancelRankedMatch(mark("cancel"));
     ASSERT_TRUE(WaitForCalls("OnCancelRankedMatch"));
 
@@ -407,8 +407,9 @@ TEST_F(NetworkClientTest, EachPendingRequestIsAnsweredByItsOwnAnswer) {
     server->SendCall(1, "OnSyncInventory", {0});
     ASSERT_TRUE(RunUntil([&] { return ran.size() == 6; }));
     engine().RunFor(0.1);
-    EXPECT_EQ(ran, (std::vector<std::string>{"inventory 1", "check", "score 1", "score 2",
-                                             "inventory 2", "cancel"}));
+    // A score the server could not count takes its caller's failure, never its success.
+    EXPECT_EQ(ran, (std::vector<std::string>{"inventory 1", "check", "score 1 not counted",
+                                             "score 2", "inventory 2", "cancel"}));
 }
 
 TEST_F(NetworkClientTest, AnswersOfTheNextSessionDoNotRunTheCallersOfTheLastOne) {

@@ -251,8 +251,9 @@ TEST(MatchEndToEnd, TwoPlayersEachSeeTheOthersFighterAndShotsCreatedMovingAndHit
 }
 
 // The versus road: the play window's "Versus", the ranked queue, where the stand-in's ranked bot
-// comes to meet a player waiting alone, and the ranked match in which they trade blows.
-TEST(MatchEndToEnd, TheVersusRoadQueuesMeetsTheRankedBotAndTradesBlowsInTheRankedRoom) {
+// meets the player, and the ranked match's rounds to their end: rounds won and lost, the match
+// won, the result windows and the level-up window, then the menu.
+TEST(MatchEndToEnd, TheVersusRoadPlaysARankedMatchAgainstTheRankedBotToItsResultAndLevelsUp) {
     ChildProcess standin(ARENA_STANDIN_PROGRAM, {"--port-web", "0", "--port-game", "0"});
     Addresses at = StartStandin(standin);
     ASSERT_FALSE(at.web.empty() || at.game.empty()) << standin.Output();
@@ -263,68 +264,68 @@ TEST(MatchEndToEnd, TheVersusRoadQueuesMeetsTheRankedBotAndTradesBlowsInTheRanke
     EXPECT_EQ(client.WaitForExit(kRunSeconds), 0) << client.Output();
     EXPECT_TRUE(InOrder(
         client.Output(),
-        {"match: lobby: the player card shows, level 1; pressed \"Play\"",
-         "match: connected to the game server at " + at.game,
-         "match: play window: pressed \"Versus\"", "match: ranked queue: waiting for an opponent",
-         "match: matched: entered the ranked room 1",
-         "match: in the match of room 1 (joined its group)",
-         "match: spawned: the own fighter is created", "match: sees the opponents' fighters: Bot1",
-         "match: walked toward Bot1", "match: struck in melee",
-         "match: sees Bot1's fighter hit: health", "match: left the match, back in the menu scene",
-         "match: disconnected; the scripted match is complete"}));
+        {"match: play window: pressed \"Versus\"", "match: spawned: the own fighter is created",
+         "match: round 1 fights ", ": holds its ground", "match: round 1 won: alice01 wins",
+         ": walks into the pit", "match: round 2 lost: ", "match: round 3 won: alice01 wins",
+         "match: match result: alice01 wins the match!",
+         "match: game over window: Statistics; Rewards; Kill 0, Death 1, Score 10, 0%; "
+         "Icons/Generics/[Icon][1] Trophy x10; coins/gold x100",
+         "match: level-up window: You reached a new level!; Reward; coins/gold x100",
+         "match: back in the menu scene after the ranked match", "match: disconnected"}));
     EXPECT_TRUE(OnlyWaitingSeamsUnconnected(client.Output()));
-    EXPECT_TRUE(standin.WaitFor("standin: bot Bot1: disconnected")) << standin.Output();
-    EXPECT_TRUE(
-        InOrder(standin.Output(),
-                {"standin: ranked queue: alice01 waits (slot 1)",
-                 "standin: ranked queue: alice01 has waited alone; a bot comes",
-                 "standin: bot Bot1: queues for a ranked match",
-                 "standin: ranked match: room 1 for alice01 and Bot1",
-                 "standin: ranked match: room 1 begins", "standin: fighter created: alice01",
-                 "standin: hit reported: Bot1 by alice01", "standin: left: alice01 left room 1",
-                 "standin: bot Bot1: its opponent left the ranked match; it leaves the server"}));
+    EXPECT_TRUE(standin.WaitFor("standin: ranked: scored alice01 (winner)", 30))
+        << standin.Output();
+    EXPECT_TRUE(InOrder(standin.Output(), {"falls: the round goes to its opponent",
+                                           "standin: ranked: alice01 wins the match in room ",
+                                           "standin: ranked: scored alice01 (winner)"}));
     EXPECT_EQ(standin.Stop(SIGTERM), 0);
 }
 
-// Two players queued at once meet each other in one ranked room; no bot comes between them.
-TEST(MatchEndToEnd, TwoPlayersQueuedForVersusMeetInOneRankedRoom) {
+// Two players and the server as three processes, queued for versus, play a ranked match of
+// rounds to its result: both see the same round winners and the same match winner, then the
+// result windows, and the winner's level-up window.
+TEST(MatchEndToEnd, TwoPlayersQueuedForVersusPlayTheRankedMatchAndEachSeesTheSameWinner) {
     ChildProcess standin(ARENA_STANDIN_PROGRAM,
                          {"--port-web", "0", "--port-game", "0", "--ranked-bot-wait", "0"});
     Addresses at = StartStandin(standin);
     ASSERT_FALSE(at.web.empty() || at.game.empty()) << standin.Output();
     testing_support::TempDir aliceDir, bobDir;
-    auto arguments = [&](const std::string& player, const std::string& opponent,
-                         const testing_support::TempDir& dir) {
+    auto arguments = [&](const std::string& player, const testing_support::TempDir& dir) {
         auto list = ClientArguments(at, player, dir);
-        list.insert(list.end(), {"--opponent", opponent, "--road", "versus"});
+        list.insert(list.end(), {"--road", "versus"});
         return list;
     };
-    ChildProcess alice(ARENA_CLIENT_PROGRAM, arguments("alice01", "bobby01", aliceDir), true);
-    // Bob comes once Alice waits in the queue (two clients' account downloads at once would pass
-    // the web backend's share of connections for one address).
+    ChildProcess alice(ARENA_CLIENT_PROGRAM, arguments("alice01", aliceDir), true);
     ASSERT_TRUE(standin.WaitFor("standin: ranked queue: alice01 waits", 60))
         << standin.Output() << alice.Output();
-    ChildProcess bob(ARENA_CLIENT_PROGRAM, arguments("bobby01", "alice01", bobDir), true);
+    ChildProcess bob(ARENA_CLIENT_PROGRAM, arguments("bobby01", bobDir), true);
     EXPECT_EQ(alice.WaitForExit(kRunSeconds), 0) << alice.Output();
     EXPECT_EQ(bob.WaitForExit(kRunSeconds), 0) << bob.Output();
-    for (const auto& [output, opponent] :
-         {std::pair{&alice.Output(), "bobby01"}, std::pair{&bob.Output(), "alice01"}}) {
-        SCOPED_TRACE(opponent);
-        EXPECT_TRUE(
-            InOrder(*output, {"match: ranked queue: waiting for an opponent",
-                              "match: matched: entered the ranked room 1",
-                              "match: spawned: the own fighter is created",
-                              std::string("match: sees the opponents' fighters: ") + opponent,
-                              "match: left the match", "match: disconnected"}));
-        EXPECT_TRUE(OnlyWaitingSeamsUnconnected(*output));
-    }
-    EXPECT_TRUE(standin.WaitFor("standin: room closed: 1")) << standin.Output();
-    const std::string& log = standin.Output();
-    EXPECT_TRUE(std::regex_search(
-        log, std::regex("standin: ranked match: room 1 for (alice01 and bobby01|bobby01 and "
-                        "alice01)")))
-        << log;
-    EXPECT_EQ(log.find("standin: bot "), std::string::npos) << "no bot between two players";
+    // Bob, the second player, loses the first and the third round; Alice the second.
+    EXPECT_TRUE(
+        InOrder(alice.Output(),
+                {"match: round 1 fights bobby01: holds its ground",
+                 "match: round 1 won: alice01 wins the round!",
+                 "match: round 2 fights bobby01: walks into the pit",
+                 "match: round 2 lost: bobby01 wins the round!",
+                 "match: round 3 won: alice01 wins the round!",
+                 "match: match result: alice01 wins the match!",
+                 "match: level-up window: You reached a new level!; Reward; coins/gold x100",
+                 "match: back in the menu scene after the ranked match", "match: disconnected"}));
+    EXPECT_TRUE(
+        InOrder(bob.Output(),
+                {"match: round 1 lost: alice01 wins the round!",
+                 "match: round 2 won: bobby01 wins the round!",
+                 "match: round 3 lost: alice01 wins the round!",
+                 "match: match result: alice01 wins the match!",
+                 "match: game over window: Statistics; Rewards; Kill 0, Death 2, Score 2, "
+                 "0%; Icons/Generics/[Icon][1] Trophy x2; coins/gold x30",
+                 "match: back in the menu scene after the ranked match", "match: disconnected"}));
+    EXPECT_EQ(bob.Output().find("level-up window"), std::string::npos)
+        << "the loser's experience stays within its level";
+    EXPECT_TRUE(OnlyWaitingSeamsUnconnected(alice.Output()));
+    EXPECT_TRUE(OnlyWaitingSeamsUnconnected(bob.Output()));
+    EXPECT_EQ(standin.Output().find("standin: bot "), std::string::npos) << "no bot came";
     EXPECT_EQ(standin.Stop(SIGTERM), 0);
 }
 

@@ -101,7 +101,11 @@ TEST_F(DialogElementTest, TheScoreShowsTheShareOfKillsAndAMatchWithoutEitherShow
                           {5, 0, "100%", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.percent);
-        auto* score = dialog->RequestElement<FlexibleScore>(GameOverData{c.kills, c.deaths, 120});
+        GameOverData result;
+        result.kill = c.kills;
+        result.death = c.deaths;
+        result.score = 120;
+        auto* score = dialog->RequestElement<FlexibleScore>(result);
         EXPECT_EQ(score->percent_text->text, c.percent);
         EXPECT_NEAR(score->percent_graphic->FillAmount(), c.fill, 1e-5);
         EXPECT_EQ(score->kill_text->text,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -35,6 +36,14 @@ struct Account {
     int level = 1;
     int kill = 0;
     int death = 0;
+    // Experience from matches; every `kExperiencePerLevel` of it is a level above the first, and
+    // crediting it raises `level` to match (never lowers it).
+    int experience = 0;
+    static constexpr int kExperiencePerLevel = 100;
+    void GainExperience(int amount) {
+        experience += amount;
+        level = std::max(level, 1 + experience / kExperiencePerLevel);
+    }
     // What the web backend keeps: given its starting holdings on its first web call.
     bool stocked = false;
     std::map<int, int> coins;
@@ -70,6 +79,14 @@ public:
     auto WithToken(const std::string& accessToken, F&& use) {
         std::lock_guard lock(mutex_);
         return Use(FindToken(accessToken), use);
+    }
+    template <class F>
+    auto WithUserId(int userId, F&& use) {
+        std::lock_guard lock(mutex_);
+        Account* found = nullptr;
+        for (auto& [key, account] : bySocialKey_)
+            if (account.userId == userId) found = &account;
+        return Use(found, use);
     }
     template <class F>
     auto WithSocialKey(const std::string& socialKey, F&& use) {

@@ -37,6 +37,12 @@ constexpr float kStrikeReach = 1.0f;
 // A dash: a second at 1.8 times the walking speed.
 constexpr int kDashSteps = 10;
 constexpr float kDashFactor = 1.8f;
+// A ranked round: the intro and the round-end messages each take a player's client two messages
+// of 0.9 s; the next round is asked for 1 s after the round's result; a fall comes 3 s into its
+// round.
+constexpr double kMessages = 1.8;
+constexpr double kNextRound = 1.0;
+constexpr double kFallAfter = 3.0;
 
 std::string Shown(float x) {
     char text[32];
@@ -115,6 +121,24 @@ void Bot::Poll(double now) {
         return;
     }
 
+    for (size_t i = 0; i < later_.size();) {
+        if (now_ < later_[i].at) {
+            ++i;
+            continue;
+        }
+        const char* method = later_[i].method;
+        later_.erase(later_.begin() + static_cast<long>(i));
+        if (roomView_) client_.SendCall(roomView_, method, {true});
+    }
+    if (fallAt_ >= 0 && now_ >= fallAt_) {
+        fallAt_ = -1;
+        if (ownView_ && alive_) {
+            alive_ = false;
+            client_.SendCall(ownView_, rpc::OnDead, {int32_t{0}});
+            client_.SendCall(roomView_, rpc::Death, {int32_t{0}});
+            Say("falls: the round goes to its opponent");
+        }
+    }
     if (deathReportAt_ >= 0 && now_ >= deathReportAt_) {
         deathReportAt_ = -1;
         if (roomView_) client_.SendCall(roomView_, rpc::Death, {int32_t{killer_}});
@@ -160,7 +184,10 @@ void Bot::HandleCreate(const net::Create& create) {
         dashSteps_ = 0;
         dashNext_ = false;
         windUpSteps_ = 0;
+        if (create.initialValues.size() > 1 && create.initialValues[1].Type() == NetType::Int)
+            playerId_ = create.initialValues[1].Int();
         Say("fighter created as " + std::to_string(ownView_));
+        if (ranked_) SendLater(kMessages, rpc::OnIntroComplete);
         return;
     }
     int networkId =
@@ -207,13 +234,15 @@ void Bot::HandleCall(const net::Call& call) {
             client_.SendCall(net::kConnectionViewId, rpc::JoinPlayerToGroup, {int32_t{0}});
         } else if (call.method == rpc::Error && a.size() == 1 && a[0].Type() == NetType::String) {
             Say("refused: " + a[0].String());
+        } else if (ranked_ && call.method == rpc::OnRoomResult) {
+            Say("got its match result; it leaves the server");
+            client_.Disconnect();
         }
         return;
     }
     if (call.viewId == roomView_) {
-        if (call.method == rpc::OnReadyToRankedMode) {
-            Say("the ranked match begins");
-            RequestSpawn();
+        if (ranked_ && call.method != rpc::OnOpponentLeftRankedMatch) {
+            HandleRankedCall(call);
         } else if (call.method == rpc::OnOpponentLeftRankedMatch) {
             Say("its opponent left the ranked match; it leaves the server");
             client_.Disconnect();
@@ -284,6 +313,38 @@ void Bot::ReportHit(const Opponent& attacker, bool melee) {
         client_.SendCall(roomView_, rpc::NetworkTechniqueDamage,
                          {int32_t{attackerId}, false, at, int32_t{0}});
     Say("reports a " + std::string(melee ? "melee" : "technique") + " hit by " + attacker.name);
+}
+
+void Bot::SendLater(double delay, const char* method) {
+    later_.push_back({now_ + delay, method});
+}
+
+void Bot::HandleRankedCall(const net::Call& call) {
+    const NetArgs& a = call.args;
+    const std::string& m = call.method;
+    if (m == rpc::OnReadyToRankedMode) {
+        Say("round " + std::to_string(roundsBegun_ + 1) + " of the ranked match begins");
+        RequestSpawn();
+    } else if (m == rpc::OnInitializeRound) {
+        const int round = roundsBegun_++;
+        int opponent = 0;
+        for (const auto& [view, o] : opponents_) opponent = o.networkId;
+        const bool lower = playerId_ < opponent;
+        if (round % 2 == 0 ? !lower : lower) fallAt_ = now_ + kFallAfter;
+    } else if (m == rpc::OnKO || m == rpc::OnTie) {
+        fallAt_ = -1;
+        if (m == rpc::OnKO && a.size() == 3 && a[1].Type() == NetType::Bool)
+            Say(a[1].Bool() ? "wins the round" : "loses the round");
+        SendLater(kMessages, rpc::OnExitRoundMessage);
+    } else if (m == rpc::OnUserWinRound) {
+        SendLater(kNextRound, rpc::ReadyToRankedMode);
+    } else if (m == rpc::OnUserWinMatch && a.size() == 1 && a[0].Type() == NetType::String) {
+        Say("sees " + a[0].String() + " win the match");
+        client_.SendCall(roomView_, rpc::RequestScoreOnServer, {false});
+    } else if (m == rpc::OnCancelMatch) {
+        Say("the ranked match was cancelled; it leaves the server");
+        client_.Disconnect();
+    }
 }
 
 void Bot::RequestSpawn() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Math.h"
 #include "tools/standin/SampleData.h"
@@ -65,6 +66,11 @@ private:
     void Strike();
     void ReportHit(const Opponent& attacker, bool melee);
     void Say(const std::string& event);
+    // The rounds of a ranked match: the bot takes a fall by turns, as the scripted player does
+    // (in the first and third round when its player number is the higher one, in the second
+    // when it is the lower), and asks for its score at the match's end.
+    void HandleRankedCall(const platform::net::Call& call);
+    void SendLater(double delay, const char* method);
 
     Accounts& accounts_;
     EventLog& log_;
@@ -77,6 +83,16 @@ private:
 
     bool loggedIn_ = false;
     bool ranked_ = false;
+    // The ranked rounds: the bot's player number, the rounds begun, when it takes its fall, and
+    // the room calls it sends once a player's screens would have played.
+    int32_t playerId_ = 0;
+    int roundsBegun_ = 0;
+    double fallAt_ = -1;
+    struct Later {
+        double at;
+        const char* method;
+    };
+    std::vector<Later> later_;
     bool finished_ = false;
     uint32_t roomView_ = 0;
     uint32_t ownView_ = 0;

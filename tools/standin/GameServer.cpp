@@ -114,7 +114,6 @@ const Relay kQuietRoomCalls[] = {
 // Connection calls accepted without an answer: dimensions, guild announcements and developer keys
 // are not simulated.
 const Relay kQuietConnectionCalls[] = {
-    {rpc::OnConnectToLobby, {I}, "", To::Copies},
     {rpc::ConnectOnAnotherDimension, {S, I}, "", To::Copies},
     {rpc::OnRequestFailResult, {B}, "", To::Copies},
     {rpc::OnPlayerJoinClan, {S}, "", To::Copies},
@@ -151,7 +150,7 @@ bool ReadMapFilter(const std::string& text, std::vector<int>& maps, bool& any) {
 
 }  // namespace
 
-GameServer::GameServer(const Accounts& accounts, EventLog& log, GameServerOptions options)
+GameServer::GameServer(Accounts& accounts, EventLog& log, GameServerOptions options)
     : accounts_(accounts), log_(log), options_(options) {}
 
 GameServer::~GameServer() {
@@ -352,6 +351,8 @@ bool GameServer::HandleConnectionCall(Session& session, const net::Call& call) {
                                                         : false;  // no betting rooms
             if (!anyMap && std::find(maps.begin(), maps.end(), room.mapId) == maps.end())
                 wanted = false;
+            // A ranked match that has begun takes nobody new.
+            if (room.rounds && room.rounds->started) wanted = false;
             if (!wanted) continue;
             if (list.size() > 1) list += ",";
             list += RoomRecord(room);
@@ -403,6 +404,12 @@ bool GameServer::HandleConnectionCall(Session& session, const net::Call& call) {
         Room* room = RoomOf(session);
         if (!room || session.inGroup) return false;
         JoinGroup(session, *room);
+        return true;
+    }
+    // Back in the menu: a room the player did not leave (a finished ranked match) is left now.
+    if (m == rpc::OnConnectToLobby) {
+        if (!Typed(a, {I})) return false;
+        if (RoomOf(session)) Leave(session, false);
         return true;
     }
     if (m == rpc::AbandonarPartida) {
@@ -507,6 +514,7 @@ bool GameServer::HandleRoomCall(Session& session, Room& room, const net::Call& c
                      {session.nickname, session.nickname, "", a[0], int32_t{0}, id, int32_t{0}});
         return true;
     }
+    if (room.rounds && HandleRankedCall(session, room, call)) return true;
     if (m == rpc::ReadyToRankedMode) {
         if (!Typed(a, {B})) return false;
         ReadyToRankedMode(session, room);
@@ -725,13 +733,14 @@ void GameServer::JoinGroup(Session& session, Room& room) {
 void GameServer::Leave(Session& session, bool answer) {
     Room* room = RoomOf(session);
     if (room) {
+        if (room->rounds && session.inGroup) RankedLeft(*room, session);
         RemoveFighter(session, *room);
         std::erase(room->members, &session);
         log_.Write("left: " + session.nickname + " left room " + std::to_string(room->id));
         if (room->members.empty()) {
             log_.Write("room closed: " + std::to_string(room->id));
             rooms_.erase(room->id);
-        } else if (room->ranked) {
+        } else if (room->ranked && !room->rounds) {
             OnRankedMemberLeft(*room);
         }
     }
@@ -855,6 +864,7 @@ void GameServer::Die(Session& victim, Room& room, int killerId) {
     }
     log_.Write("death: " + victim.nickname +
                (killer ? " defeated by " + killer->nickname : std::string(" defeated")));
+    if (room.rounds) RankedDeath(room, victim, killer);
 }
 
 void GameServer::RemoveFighter(Session& session, Room& room) {
@@ -874,12 +884,14 @@ void GameServer::RunTimers() {
         }
         Fighter* fighter = session->fighter.get();
         Room* room = RoomOf(*session);
-        if (fighter && room && !fighter->alive && now_ >= fighter->respawnAt) {
+        // A ranked round has no respawn: the next round makes new fighters.
+        if (fighter && room && !room->rounds && !fighter->alive && now_ >= fighter->respawnAt) {
             RemoveFighter(*session, *room);
             SendCall(*session, room->viewId, rpc::SetRespawEnabled, {"[]"});
             log_.Write("respawn offered: " + session->nickname);
         }
     }
+    RunRankedTimers();
     for (ENetPeer* peer : late) {
         enet_peer_disconnect(peer, net::kDisconnectHandshakeTimeout);
         sessions_.erase(peer);

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,6 +36,17 @@ struct GameServerOptions {
     float meleeDamage = 0.1f;
     float techniqueDamage[3] = {0.15f, 0.25f, 0.05f};
     float blockedFactor = 0.25f;
+    // Ranked matches: rounds last `roundSeconds`; the first to win `roundsToWin` rounds wins the
+    // match, and after `mostRounds` rounds the one with more round wins does.
+    float roundSeconds = 60;
+    int roundsToWin = 2;
+    int mostRounds = 5;
+    // What a ranked match gives its winner and its loser: coins of `rewardCoin`, experience and
+    // score, credited to the account on the web backend.
+    int rewardCoin = 1;
+    int winnerCoins = 100, loserCoins = 30;
+    int winnerExperience = 120, loserExperience = 40;
+    int winnerScore = 10, loserScore = 2;
     // Seconds a player waits alone in the ranked queue before the server asks for a bot to meet
     // it (`wantsRankedBot`, once per wait); without that callback the player waits on.
     double rankedBotWait = 3;
@@ -53,7 +65,7 @@ struct GameServerOptions {
 // bots.
 class GameServer {
 public:
-    GameServer(const Accounts& accounts, EventLog& log, GameServerOptions options = {});
+    GameServer(Accounts& accounts, EventLog& log, GameServerOptions options = {});
     ~GameServer();
     GameServer(const GameServer&) = delete;
     GameServer& operator=(const GameServer&) = delete;
@@ -110,6 +122,21 @@ private:
         // Ready for the ranked match's first round.
         bool rankedReady = false;
     };
+    // A ranked match's progress in its room.
+    struct Ranked {
+        enum class Phase { Waiting, Spawning, Fight, RoundEnd, BetweenRounds, Over };
+        Phase phase = Phase::Waiting;
+        int round = 0;  // from 0; the clients' round number is capped at 3 ("next round")
+        bool started = false;
+        std::set<int> ready, introDone, exitDone, scored;  // by player id
+        std::map<int, int> wins, kills, deaths;            // by player id
+        std::map<int, int> accountOf;                      // player id to account id
+        std::map<int, std::string> names;                  // player id to nickname
+        double roundEndsAt = 0;
+        // The round's winner (player id; 0 for a tie) and the match's.
+        int roundWinner = 0;
+        int matchWinner = 0;
+    };
     struct Room {
         int id = 0;
         uint32_t viewId = 0;
@@ -127,6 +154,8 @@ private:
         bool ranked = false;
         bool lobby = false;
         std::vector<Session*> members;
+        // A ranked room's rounds.
+        std::unique_ptr<Ranked> rounds;
     };
     using Args = platform::NetArgs;
 
@@ -156,6 +185,19 @@ private:
     static std::optional<std::string> NoTransformation(const Fighter& fighter, bool increase);
     void RunTimers();
 
+    // Ranked rounds (RankedRounds.cpp).
+    bool HandleRankedCall(Session& session, Room& room, const platform::net::Call& call);
+    void RankedReady(Room& room, Session& session);
+    void RankedSpawned(Room& room);
+    void RankedDeath(Room& room, Session& victim, Session* killer);
+    void RankedTimeout(Room& room);
+    void RankedRoundEnd(Room& room, Session* loser, bool timeout);
+    void RankedExitMessages(Room& room, Session& session);
+    void RankedLeft(Room& room, Session& leaving);
+    void RankedCheckWinner(Room& room, Session& asking);
+    void RankedScore(Room& room, Session& session, bool doubleReward);
+    int RankedMatchWinner(const Room& room) const;
+    void RunRankedTimers();
     // The walkable lobby and the ranked queue (GameServerQueue.cpp).
     void ConnectOnLobby(Session& session);
     void QueueRanked(Session& session, int slot);
@@ -177,7 +219,7 @@ private:
                   double timestamp = -1);
     void CreateFor(Session& session, const Fighter& fighter, platform::net::Ownership ownership);
 
-    const Accounts& accounts_;
+    Accounts& accounts_;
     EventLog& log_;
     GameServerOptions options_;
     ENetHost* host_ = nullptr;

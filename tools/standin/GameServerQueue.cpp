@@ -89,6 +89,7 @@ void GameServer::StartRankedMatch(Session& first, Session& second) {
     if (static_cast<int>(rooms_.size()) >= options_.maxRooms) return;
     Room& room = NewRoom(kRankedName, kRankedPlayers);
     room.ranked = true;
+    room.rounds = std::make_unique<Ranked>();
     log_.Write("ranked match: room " + std::to_string(room.id) + " for " + first.nickname +
                " and " + second.nickname);
     for (Session* player : {&first, &second}) {

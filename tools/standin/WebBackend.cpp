@@ -120,7 +120,7 @@ json UserRecord(const Account& account) {
             {"score", account.score},
             {"kill", account.kill},
             {"death", account.death},
-            {"xp", 0},
+            {"xp", account.experience},
             {"level", account.level},
             {"enable", 1},
             {"patent", {{"id", 1}, {"name", "Rookie"}, {"min", 0}, {"max", 100}}}};

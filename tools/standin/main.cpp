@@ -102,18 +102,22 @@ What it does:
   listed), as the lobby.
   ranked queue: "RequestRankedMatch" queues the player; the two who have waited longest are put
   into a ranked room of two together (never listed); a player who has waited 3 s alone (--ranked-bot-wait) is met by
-  a ranked bot ("Bot<N>", a scripted opponent that queues, takes the match and leaves the server
-  when its opponent has left). Once both players have joined the room's group and sent
-  "ReadyToRankedMode", each is told "OnReadyToRankedMode" (round 0) and spawns; a player who
-  leaves leaves the other "OnOpponentLeftRankedMatch". "OnCancelRankedMatch" takes the player out
-  of the queue and is answered.
+  a ranked bot ("Bot<N>", a scripted opponent that queues, plays the rounds taking its falls by
+  turns, asks for its score and leaves the server). "OnCancelRankedMatch" takes the player out of
+  the queue and is answered.
+  ranked rounds: once both players have joined the room's group and sent "ReadyToRankedMode",
+  each is told "OnReadyToRankedMode" with the round and spawns; each round has its intro and a
+  60 s timer and ends by a defeat or by time (more health wins; equal health is a tie); the first
+  to win two rounds wins the match (a player who leaves gives it to the other, or cancels it
+  before its first round), and the score request answers the match result and credits the
+  account: the winner 100 gold, 120 experience and 10 points, the loser 30 gold, 40 experience
+  and 2 points (a level every 100 experience, which the web backend's account record shows).
   A port already in use (by another stand-in, say) is an error: it prints why and exits with 1.
   It keeps its latest 4,096 event lines in memory; all are printed.
 
 What it does NOT do:
   no persistence, no TLS or encrypted game session; on the web side no guilds, no character
-  store or character purchases, no daily gifts, no experience or levels (every account stays at
-  level 1) and no match results; no ranked rounds, timers, match results or scores; no
+  store or character purchases, no daily gifts; no
   dimensions, mobs, tiles, gadgets or loot; no check of movement (states are
   relayed as the owner writes them) or of hits (a hit its victim reports from a live opponent of
   the other team is believed); spent attribute points are not added to a fighter's attribute

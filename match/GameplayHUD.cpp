@@ -142,12 +142,17 @@ void GameplayHUD::OpenInventory() {
                 refresh();
             }
         };
-        client->SyncScore(then);
-        // Not sent (no connection): nothing will answer, so the box does not wait.
-        if (client->onSyncScore.size() == waiting)
+        // Refused or not sent: the loot stays to be counted next time, and the box does not wait.
+        auto uncounted = [self] {
+            auto open = [self] {
+                if (GameplayHUD* hud = self.Get()) hud->openInventory();
+            };
             if (FlexibleWindow* box = FlexibleWindow::Instance())
-                box->Close([self] {
-                    if (GameplayHUD* hud = self.Get()) hud->openInventory();
-                });
+                box->Close(open);
+            else
+                open();
+        };
+        client->SyncScore(then, uncounted);
+        if (client->onSyncScore.size() == waiting) uncounted();
     });
 }

@@ -482,6 +482,18 @@ TEST_F(ArenaScreenTest, LootPickedUpIsCountedOnTheServerBeforeTheBagOpens) {
         engine().RunUntil([&] { return log.Has("not connected: GameplayHUD.openInventory"); }, 10));
     EXPECT_FALSE(Room::instance->PlayerCatchLoot);
     EXPECT_EQ(backend.Requests().size(), 1u);
+
+    // A count the server refuses still opens the bag, without a balance download, and the loot
+    // stays to be counted the next time.
+    int opened = 0;
+    arena->MatchUI->HUDComponent->openInventory = [&] { ++opened; };
+    Room::instance->PlayerCatchLoot = true;
+    ASSERT_TRUE(UI::Click(Control("Bag")));
+    ASSERT_TRUE(engine().RunUntil([&] { return server->CountCalls("SyncScore") == 2; }));
+    server->SendCall(1, "OnSyncScoreFail", {true});
+    ASSERT_TRUE(engine().RunUntil([&] { return opened == 1; }, 10));
+    EXPECT_TRUE(Room::instance->PlayerCatchLoot);
+    EXPECT_EQ(backend.Requests().size(), 1u);
 }
 
 TEST_F(RankedArenaTest, TheOpponentsPanelShowsItsFaceAndFollowsItsHealth) {

@@ -150,6 +150,11 @@ void SoundManager::PlayButtonSound() {
     if (const OrvaneSoundSettings* settings = Settings()) PlaySound(settings->ButtonSound());
 }
 
+void SoundManager::ButtonClick() {
+    StaticComponents* hub = StaticComponents::instance.Get();
+    if (hub && hub->soundManager) hub->soundManager->PlayButtonSound();
+}
+
 void SoundManager::PlaySound(const AudioClip& clip) {
     PlaySound(clip, 1.f);
 }

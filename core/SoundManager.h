@@ -62,6 +62,8 @@ public:
     // One-shots on the effects source; each is silent while effects are off, for no clip, and
     // for a slot or index the authored lists lack (logged).
     void PlayButtonSound();
+    // The engine's button click, when its hub has a sound manager.
+    static void ButtonClick();
     void PlaySound(const platform::AudioClip& clip);
     // At that volume scale (0..1).
     void PlaySound(const platform::AudioClip& clip, float volume);

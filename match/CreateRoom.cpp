@@ -35,11 +35,6 @@ std::string T(const char* key) {
     return TranslateHandler::GetMessage(key);
 }
 
-void ButtonSound() {
-    StaticComponents* hub = Hub();
-    if (hub && hub->soundManager) hub->soundManager->PlayButtonSound();
-}
-
 int Length(const std::string& text) {
     return static_cast<int>(platform::Utf16Length(text));
 }
@@ -167,7 +162,7 @@ void CreateRoom::ConfigureWindow() {
         }
         dialog->RequestElement<FlexibleToggle>(
             ToggleSettings(T("directTransformation"), true, [self](bool on) {
-                ButtonSound();
+                SoundManager::ButtonClick();
                 if (CreateRoom* f = self.Get()) f->roomData.reverseTransformation = on;
             }));
         form->roomData.reverseTransformation = true;
@@ -189,7 +184,7 @@ void CreateRoom::ConfigureWindow() {
             false);
         dialog->ConfigureFlexibleButton({form->createRoomButton});
         dialog->RequestElement<FlexibleToggle>(ToggleSettings("Gadgets", true, [self](bool on) {
-            ButtonSound();
+            SoundManager::ButtonClick();
             if (CreateRoom* f = self.Get()) f->roomData.useGadgets = on;
         }));
         form->roomData.useGadgets = true;
@@ -224,7 +219,7 @@ void CreateRoom::OnInputRoomPassword(const std::string& value,
 }
 
 void CreateRoom::OnIncreasePlayerCount(bool increase, Ref<std::string>& text) {
-    ButtonSound();
+    SoundManager::ButtonClick();
     if (increase)
         userCount = std::min(userCount + 1, maxUserCount);
     else if (userCount > kFewestPlayers)
@@ -238,7 +233,7 @@ void CreateRoom::OnIncreasePlayerCount(bool increase, Ref<std::string>& text) {
 }
 
 void CreateRoom::OnChangeGameMode(bool direction, Ref<std::string>& text) {
-    ButtonSound();
+    SoundManager::ButtonClick();
     const int count = static_cast<int>(Modes().size());
     if (count == 0) return;
     gameModeIndex = direction ? (gameModeIndex + count - 1) % count : (gameModeIndex + 1) % count;
@@ -255,7 +250,7 @@ void CreateRoom::OnSelectGameMode(Ref<std::string>& text) {
 }
 
 void CreateRoom::RequestCreateRoom() {
-    ButtonSound();
+    SoundManager::ButtonClick();
     FlexibleWindow* dialog = FlexibleWindow::Instance();
     if (!dialog) return;
     // The button follows the rule; a press that comes all the same is held to it.

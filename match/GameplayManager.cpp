@@ -53,11 +53,6 @@ NetworkClient* Client() {
     return hub ? hub->networkClient : nullptr;
 }
 
-void ButtonSound() {
-    StaticComponents* hub = StaticComponents::instance.Get();
-    if (hub && hub->soundManager) hub->soundManager->PlayButtonSound();
-}
-
 void CloseDialog(std::function<void()> then) {
     if (FlexibleWindow* dialog = FlexibleWindow::Instance())
         dialog->Close(std::move(then));
@@ -163,7 +158,7 @@ void GameplayManager::OpenSpawnWindow() {
                 });
             },
             {{"Spawn", [self] {
-                  ButtonSound();
+                  SoundManager::ButtonClick();
                   if (GameplayManager* m = self.Get()) Run(m->reactions.destroyBanner);
                   CloseDialog([self] {
                       if (GameplayManager* m = self.Get()) m->Respawn();
@@ -332,7 +327,7 @@ void GameplayManager::OnPlayerDefeated() {
 }
 
 void GameplayManager::Pause() {
-    ButtonSound();
+    SoundManager::ButtonClick();
     Run(reactions.showBottomBanner);
     Paused = true;
     Handle<GameplayManager> self(this);
@@ -345,7 +340,7 @@ void GameplayManager::Pause() {
                 m->Paused = false;
             },
             {{Text("leaveRoom"), [self] {
-                  ButtonSound();
+                  SoundManager::ButtonClick();
                   GameplayManager* m = self.Get();
                   if (!m) return;
                   Run(m->reactions.goodByeCamera);

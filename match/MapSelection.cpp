@@ -11,11 +11,6 @@ namespace {
 // Maps shown side by side in the picker.
 constexpr float kVisibleMaps = 3;
 
-void ButtonSound() {
-    StaticComponents* hub = StaticComponents::instance.Get();
-    if (hub && hub->soundManager) hub->soundManager->PlayButtonSound();
-}
-
 // Closes the picker, then runs `then`.
 void ClosePicker(std::function<void()> then) {
     if (DynamicScrollWindow* popup = DynamicScrollWindow::Instance())
@@ -78,7 +73,7 @@ void MapSelection::OpenPicker(std::function<void(const TemplateMapData&, int)> o
 }
 
 void MapSelection::OnSelectElement(const TemplateMapData& /*element*/, int placement) {
-    ButtonSound();
+    SoundManager::ButtonClick();
     if (placement < 0 || placement >= static_cast<int>(filteredMaps.size())) return;
     platform::Handle<MapSelection> self(this);
     ClosePicker([self, placement] {

@@ -28,11 +28,6 @@ std::string T(const char* key) {
     return TranslateHandler::GetMessage(key);
 }
 
-void ButtonSound() {
-    StaticComponents* hub = Hub();
-    if (hub && hub->soundManager) hub->soundManager->PlayButtonSound();
-}
-
 }  // namespace
 
 void PellmarServerConnect::Request(std::function<void()> /*onConnectSucess*/) {
@@ -98,7 +93,7 @@ void PellmarServerConnect::OpenServerList() {
 }
 
 void PellmarServerConnect::OnSelectElement(const ServerObject& element, int /*index*/) {
-    ButtonSound();
+    SoundManager::ButtonClick();
     DynamicScrollWindow* popup = DynamicScrollWindow::Instance();
     Handle<PellmarServerConnect> self(this);
     auto notice = [self, ip = element.IP, port = element.Port] {

@@ -33,11 +33,6 @@ std::string T(const char* key) {
     return TranslateHandler::GetMessage(key);
 }
 
-void ButtonSound() {
-    StaticComponents* hub = StaticComponents::instance.Get();
-    if (hub && hub->soundManager) hub->soundManager->PlayButtonSound();
-}
-
 }  // namespace
 
 void PlayOrConnect::Request() {
@@ -86,7 +81,7 @@ void PlayOrConnect::CreateOptions() {
 }
 
 void PlayOrConnect::ConnectToLobby() {
-    ButtonSound();
+    SoundManager::ButtonClick();
     destroyBanner();
     FlexibleWindow* dialog = FlexibleWindow::Instance();
     if (!dialog) return;
@@ -149,7 +144,7 @@ void PlayOrConnect::OnLobbyNotEntered() {
 }
 
 void PlayOrConnect::RequestVersusMatch() {
-    ButtonSound();
+    SoundManager::ButtonClick();
     FlexibleWindow* dialog = FlexibleWindow::Instance();
     if (!dialog) return;
     dialog->Close([] {
@@ -162,7 +157,7 @@ void PlayOrConnect::RequestVersusMatch() {
 }
 
 void PlayOrConnect::Disconnect() {
-    ButtonSound();
+    SoundManager::ButtonClick();
     if (NetworkClient* client = Client()) client->DisconnectFromServer();
     destroyBanner();
     if (FlexibleWindow* dialog = FlexibleWindow::Instance()) dialog->Close(nullptr);

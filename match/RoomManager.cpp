@@ -34,11 +34,6 @@ std::string T(const char* key) {
     return TranslateHandler::GetMessage(key);
 }
 
-void ButtonSound() {
-    StaticComponents* hub = Hub();
-    if (hub && hub->soundManager) hub->soundManager->PlayButtonSound();
-}
-
 NetworkClient* Network() {
     StaticComponents* hub = Hub();
     return hub ? hub->networkClient : nullptr;
@@ -249,7 +244,7 @@ void RoomManager::Refuse(const std::string& message) {
 }
 
 void RoomManager::OnSelectElement(const RoomObject& props, int placement) {
-    ButtonSound();
+    SoundManager::ButtonClick();
     StaticComponents* hub = Hub();
     const int level = hub && hub->userProfile ? hub->userProfile->userData.data.userData.level : 0;
     if (props.gameMode == GameMode::Beginners && level > kBeginnersLevel)

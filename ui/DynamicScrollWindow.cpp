@@ -23,11 +23,6 @@ using platform::Vector2;
 
 namespace {
 
-void PlayButtonSound() {
-    if (StaticComponents* hub = StaticComponents::instance.Get(); hub && hub->soundManager)
-        hub->soundManager->PlayButtonSound();
-}
-
 void Apply(Vector2& target, Vector2 value, OverrideVector type) {
     switch (type) {
         case OverrideVector::Both:
@@ -58,7 +53,7 @@ void DynamicScrollUI::EnableBackButton(bool value) {
 }
 
 void DynamicScrollUI::OnClickBackButton() {
-    PlayButtonSound();
+    SoundManager::ButtonClick();
     if (OnClickBackButtonEvent) {
         auto action = OnClickBackButtonEvent;
         action();

@@ -28,11 +28,6 @@ namespace {
 
 constexpr float kBoxWidth = 275;
 
-void PlayButtonSound() {
-    if (StaticComponents* hub = StaticComponents::instance.Get(); hub && hub->soundManager)
-        hub->soundManager->PlayButtonSound();
-}
-
 }  // namespace
 
 platform::EngineHandle<FlexibleWindow> FlexibleWindow::instance;
@@ -327,7 +322,7 @@ void FlexibleWindow::ConfigureCloseButton(Action onCloseEvent) {
     if (given) {
         ui->OnCloseEvent = [onCloseEvent = std::move(onCloseEvent)] {
             onCloseEvent();
-            PlayButtonSound();
+            SoundManager::ButtonClick();
         };
     } else {
         ui->OnCloseEvent = nullptr;

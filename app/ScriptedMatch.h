@@ -14,7 +14,8 @@ class PlayerInstance;
 // The program's job without a window: a scripted player that clicks through the windows as every
 // player does (WayIn: the start-up window, the title menu's sign-in or registration, the lobby's
 // play, the server choice up to the play window), enters the room "Arena" (MatchEntry: the
-// character, the play window closed, room list, join, spawn; on the versus road it presses
+// character, "Lobby" in the play window, the walk to the walkable lobby's room door and its
+// button, room list, join, spawn; on the versus road it presses
 // "Versus" instead and plays the ranked match the queue finds, leaving once it has seen its
 // opponent hit;
 // on its first run it makes its character in the slot creation windows, typing a name and a

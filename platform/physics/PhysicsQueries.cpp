@@ -34,12 +34,9 @@ bool Extent(float v) {
 struct QueryFilter {
     uint32_t mask = 0;
     const GameObject* caster = nullptr;
-    const Rigidbody2D* casterBody = nullptr;
 
     QueryFilter(const PhysicsLayers2D& layers, uint32_t layerMask, const GameObject* who)
-        : mask(layers.ResolveQueryMask(layerMask)), caster(who) {
-        if (caster) casterBody = caster->GetComponentInParent<Rigidbody2D>();
-    }
+        : mask(layers.ResolveQueryMask(layerMask)), caster(who) {}
 
     bool Accepts(const Collider2D& c) const {
         if (!c.IsAlive()) return false;
@@ -47,8 +44,21 @@ struct QueryFilter {
         if (!((mask >> layer) & 1u)) return false;
         if (!caster) return true;
         if (c.gameObject == caster || c.transform->IsChildOf(&caster->transform)) return false;
-        return !(casterBody && c.AttachedRigidbody() == casterBody);
+        const Rigidbody2D* body = CasterBody();
+        return !(body && c.AttachedRigidbody() == body);
     }
+
+private:
+    // Looked up at the first candidate: most queries (a beam's line through open air) meet none.
+    const Rigidbody2D* CasterBody() const {
+        if (!casterBodyFound_) {
+            casterBody_ = caster->GetComponentInParent<Rigidbody2D>();
+            casterBodyFound_ = true;
+        }
+        return casterBody_;
+    }
+    mutable const Rigidbody2D* casterBody_ = nullptr;
+    mutable bool casterBodyFound_ = false;
 };
 
 RaycastHit2D MakeHit(Collider2D* c, Vector2 point, Vector2 normal, float distance) {

@@ -2,27 +2,25 @@
 
 #include "fighters/ControllerAnimation.h"
 #include "fighters/ControllerBlock.h"
+#include "fighters/ControllerRigidbody.h"
 #include "fighters/PlayerInstance.h"
 #include "platform/engine/Engine.h"
-#include "tests/support/TestEngine.h"
+#include "tests/support/GameTest.h"
+#include "tests/support/ShippedFighter.h"
 
 using platform::GameObject;
-using testing_support::EngineTest;
+using testing_support::GameTest;
 
 namespace {
 
-class ControllerBlockTest : public EngineTest {
+class ControllerBlockTest : public GameTest {
 protected:
     ControllerBlockTest() {
-        GameObject* root = GameObject::Create("fighter");
-        fighter = root->AddComponent<PlayerInstance>();
-        animation = root->AddComponent<ControllerAnimation>();
-        animation->_instance = fighter;
+        fighter = testing_support::MakeOwnFighter("fighter");
+        fighter->ControllerRigidbody()->ForceKinemactic();
+        animation = fighter->_animation;
         animation->idleAnimation = "I";
-        fighter->_animation = animation;
-        block = root->AddComponent<ControllerBlock>();
-        block->_instance = fighter;
-        fighter->_controllerBlock = block;
+        block = fighter->_controllerBlock;
         fighter->Grounded = true;
     }
 
@@ -71,10 +69,13 @@ TEST_F(ControllerBlockTest, ReleasingTheGuardWithNoInputHeldPlaysWhereTheFighter
     struct Case {
         bool grounded;
         const char* animation;
+        bool withoutJumpPart = false;
     };
-    // In the air without a jump part: the air animation of every jump used.
-    for (const Case& c : {Case{true, "I"}, Case{false, "J2"}}) {
+    // In the air before any jump: the first jump's air animation, as the jump part numbers it;
+    // without a jump part, the air animation of every jump used.
+    for (const Case& c : {Case{true, "I"}, Case{false, "J1"}, Case{false, "J2", true}}) {
         SCOPED_TRACE(c.animation);
+        if (c.withoutJumpPart) fighter->_controllerJump = nullptr;
         fighter->Grounded = true;
         ASSERT_TRUE(block->OnBlock());
         fighter->Grounded = c.grounded;

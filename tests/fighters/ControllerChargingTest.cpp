@@ -191,9 +191,7 @@ TEST_F(ControllerChargingTest, DeathEndsTheChargeAndTheEnergyStopsRising) {
 }
 
 TEST_F(ControllerChargingTest, TheDeathFreezeEndsTheCharge) {
-    auto* death = f.fighter->gameObject->AddComponent<ControllerDeath>();
-    death->_instance = f.fighter;
-    f.fighter->_controllerDeath = death;
+    ControllerDeath* death = f.fighter->_controllerDeath;
     charging.Charge();
     death->DestroyInstance();
     EXPECT_TRUE(f.fighter->Dead);

@@ -11,7 +11,8 @@
 #include "platform/physics/Physics2D.h"
 #include "records/DamageProperty.h"
 #include "records/PhysicsLayer.h"
-#include "tests/support/TestEngine.h"
+#include "tests/support/GameTest.h"
+#include "tests/support/ShippedFighter.h"
 
 using platform::BoxCollider2D;
 using platform::GameObject;
@@ -19,7 +20,7 @@ using platform::PhysicsWorld2D;
 using platform::Rigidbody2D;
 using platform::Vector2;
 using platform::Vector3;
-using testing_support::EngineTest;
+using testing_support::GameTest;
 
 namespace {
 
@@ -30,39 +31,19 @@ struct CountingOutfit : CharacterOutfit {
     void Reverse() override { ++reversed; }
 };
 
-// A local fighter as the template builds it: root with body, box and parts; the visual roots and
-// the probe origins as children.
-class FighterBodyTest : public EngineTest {
+// The local fighter from its shipped template, without gravity; its outfit counts its turns.
+class FighterBodyTest : public GameTest {
 protected:
     FighterBodyTest() {
         PhysicsWorld2D::Require().SetGravity({0, 0});
-        root = GameObject::Create("fighter");
-        root->SetLayer(LayerNumber(Layer::Fighter));
-        fighter = root->AddComponent<PlayerInstance>();
-        body = root->AddComponent<Rigidbody2D>();
-        body->SetFreezeRotation(true);
-        body->SetMass(1);
-        root->AddComponent<BoxCollider2D>()->SetSize({0.5f, 1});
+        fighter = testing_support::MakeOwnFighter("fighter");
+        root = fighter->gameObject;
+        body = fighter->ControllerRigidbody()->RB();
         outfit = root->AddComponent<CountingOutfit>();
         fighter->_characterOutfit = outfit;
-
-        facing = root->AddComponent<ControllerTransform>();
-        facing->_instance = fighter;
-        facing->animationObject = &GameObject::Create("animation", &root->transform)->transform;
-        facing->rendererObject =
-            &GameObject::Create("renderer", facing->animationObject)->transform;
-        facing->raycastTransform = &GameObject::Create("probe", &root->transform)->transform;
-        facing->raycastTransform->SetLocalPosition({0, -0.5f, 0});
+        facing = fighter->_controllerTransform;
         facing->layerMask = LayerBit(Layer::Default);
-        fighter->_controllerTransform = facing;
-
-        physicsPart = root->AddComponent<ControllerRigidbody>();
-        physicsPart->_instance = fighter;
-        physicsPart->rb = body;
-        fighter->_controllerRigidbody = physicsPart;
-
-        GameObject* wallProbe = GameObject::Create("wall probe", &root->transform);
-        fighter->wallRaycast.raycastObject = &wallProbe->transform;
+        physicsPart = fighter->_controllerRigidbody;
         fighter->wallRaycast.raycastRadius = 0.5f;
         fighter->wallRaycast.raycastLayer = LayerBit(Layer::Default);
     }
@@ -127,14 +108,15 @@ TEST_F(FighterBodyTest, PositionsFollowTheFacing) {
 TEST_F(FighterBodyTest, InstantlyMoveStopsAtABlockedSpotAndIgnoresTheFightersOwnBox) {
     physicsPart->ForceKinemactic();  // standing still
     Step();
-    facing->InstantlyMove({1, 0, 0});  // the probe spot (0, 0.2) is inside the fighter's own box
+    // The probe spot, 0.7 over the feet at (0, 0.7), is inside the fighter's own body.
+    facing->InstantlyMove({1, 0, 0});
     EXPECT_FLOAT_EQ(root->transform.Position().x, 1);
-    Wall({1, 0.2f}, {0.5f, 0.5f});
+    Wall({1, 0.7f}, {0.5f, 0.5f});
     Step();
     facing->InstantlyMove({1, 0, 0});
     EXPECT_FLOAT_EQ(root->transform.Position().x, 1);  // blocked: stays
-    EXPECT_TRUE(facing->RaycastAtPosition2D({1, 0.2f}, 0.1f, LayerBit(Layer::Default)));
-    EXPECT_FALSE(facing->RaycastAtPosition2D({1, 0.2f}, 0.1f, LayerBit(Layer::T1)));
+    EXPECT_TRUE(facing->RaycastAtPosition2D({1, 0.7f}, 0.1f, LayerBit(Layer::Default)));
+    EXPECT_FALSE(facing->RaycastAtPosition2D({1, 0.7f}, 0.1f, LayerBit(Layer::T1)));
 }
 
 TEST_F(FighterBodyTest, IsTouchingWallLooksAlongTheFacingOnly) {

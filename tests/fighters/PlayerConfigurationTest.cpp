@@ -35,6 +35,7 @@
 #include "records/InventoryElement.h"
 #include "records/PhysicsLayer.h"
 #include "records/UserTechnique.h"
+#include "tests/support/ShippedFighter.h"
 #include "tests/support/TestEngine.h"
 #include "ui/BaseHUDBar.h"
 
@@ -100,35 +101,12 @@ protected:
         manager = GameObject::Create("PlayerManager")->AddComponent<PlayerManager>();
     }
 
-    // A fighter with the parts the configuration reaches.
-    template <class Root>
-    Root* MakeFighter(bool local) {
-        GameObject* object = GameObject::Create("fighter");
-        auto* root = object->AddComponent<Root>();
-        root->isNetworkClient = local;
-        root->_userBar = object->AddComponent<BaseHUDBar>();
-        root->_userBar->username_text =
-            GameObject::Create("Name", &object->transform)->AddComponent<platform::Text>();
-        root->_characterOutfit = object->AddComponent<CharacterOutfit>();
-        root->_characterOutfit->_instance = root;
-        root->configuration = object->AddComponent<PlayerConfiguration>();
-        root->configuration->_instance = root;
-        root->attributes = object->AddComponent<ControllerAttributes>();
-        root->attributes->_intance = root;
-        root->_animation = object->AddComponent<ControllerAnimation>();
-        root->_animation->_instance = root;
-        root->_controllerTransform = object->AddComponent<ControllerTransform>();
-        root->_controllerTransform->_instance = root;
-        return root;
-    }
-
     BasePlayerInstance* Spawn(bool local, const NetArgs& values) {
         BasePlayerInstance* root = nullptr;
         if (local)
-            root = MakeFighter<PlayerInstance>(true);
+            root = testing_support::MakeOwnFighter("fighter");
         else
-            root = MakeFighter<OpponentInstance>(false);
-        if (!local) root->gameObject->AddComponent<OpponentController>();
+            root = testing_support::MakeCopyFighter("fighter");
         root->configuration->ConfigureFromSpawn(PlayerSpawnData::Read(values));
         return root;
     }
@@ -192,8 +170,9 @@ TEST_F(PlayerConfigurationTest, FightersFromTheirSpawnValues) {
         {true, "lobby", 1, 2, 2, "[2]", 0, "G", Transformation::Malignant,
          LayerNumber(Layer::Fighter), "Untagged", 0, 7,
          nameLine + "<color=#00FF00>[<size=1>G</size>]</color> Hero"},
-        {false, "", 2, 7, 1, "[]", 2, "", Transformation::Good, LayerNumber(Layer::Copy),
-         "Untagged", 0, 2, "<color=#00BFFF>[<size=1>MOD</size>]</color> \n" + nameLine + "Hero"},
+        // Without a team a copy keeps its template's tag, which the melee probe looks for.
+        {false, "", 2, 7, 1, "[]", 2, "", Transformation::Good, LayerNumber(Layer::Copy), "Proxy",
+         0, 2, "<color=#00BFFF>[<size=1>MOD</size>]</color> \n" + nameLine + "Hero"},
     };
     int networkId = 500;
     for (const auto& c : cases) {
@@ -263,8 +242,11 @@ TEST_F(PlayerConfigurationTest, FightersFromTheirSpawnValues) {
         auto* body = PieceOf(*root, ItemType::Body);
         ASSERT_NE(body, nullptr);
         EXPECT_EQ(body->componentData[0]->spriteRenderer->color.a, 0.4f);
-        EXPECT_EQ(body->transform->Parent(), &root->gameObject->transform);
+        // The pieces hang from the template's folder of drawn pieces.
+        EXPECT_EQ(body->transform->Parent(), root->_characterOutfit->parent);
 
+        // The melee probe's layers as the template set them; a team adds the other team's.
+        const uint32_t shippedCombat = root->combatLayer;
         config.OnSpawnComplete();
         EXPECT_TRUE(config.SpawnComplete);
         EXPECT_EQ(root->gameObject->Layer(), c.layer);
@@ -273,7 +255,7 @@ TEST_F(PlayerConfigurationTest, FightersFromTheirSpawnValues) {
                       ? 5
                       : c.layer);
         EXPECT_EQ(root->gameObject->Tag(), c.tag);
-        EXPECT_EQ(root->combatLayer, c.combatLayer);
+        EXPECT_EQ(root->combatLayer, shippedCombat | c.combatLayer);
         EXPECT_EQ(body->componentData[0]->spriteRenderer->color.a, 1.0f);
         EXPECT_FALSE(log.Has("item not found")) << log.All();
     }
@@ -466,7 +448,7 @@ TEST_F(PlayerConfigurationTest, ATurnSwapsTheFacingDependentPieces) {
     EXPECT_EQ(root->_animation->animatorData.size(), 2u);
     // The piece taken off went back to the pool and was the one built again.
     EXPECT_TRUE(pool->componentDatabase.empty());
-    EXPECT_EQ(left->gameObject->transform.Parent(), &root->gameObject->transform);
+    EXPECT_EQ(left->gameObject->transform.Parent(), root->_characterOutfit->parent);
 
     root->_controllerTransform->Flip(1);
     EXPECT_EQ(capeId(), 1);

@@ -1,33 +1,31 @@
 #include <gtest/gtest.h>
 
+#include "fighters/ControllerRigidbody.h"
 #include "fighters/ControllerST.h"
 #include "fighters/ControllerStamina.h"
 #include "fighters/ControllerUpdate.h"
 #include "fighters/PlayerInstance.h"
 #include "match/GameplayHUD.h"
 #include "platform/engine/Engine.h"
-#include "tests/support/TestEngine.h"
+#include "tests/support/GameTest.h"
+#include "tests/support/ShippedFighter.h"
 
 using platform::GameObject;
-using testing_support::EngineTest;
+using testing_support::GameTest;
 
 namespace {
 
 // A frame that is exact in binary.
 constexpr float kFrame = 1.0f / 64.0f;
 
-class Gauges : public EngineTest {
+class Gauges : public GameTest {
 protected:
     Gauges() {
-        GameObject* object = GameObject::Create("fighter");
-        fighter = object->AddComponent<PlayerInstance>();
-        fighter->_controllerUpgrade = object->AddComponent<ControllerUpdate>();
-        stamina = object->AddComponent<ControllerStamina>();
-        st = object->AddComponent<ControllerST>();
-        fighter->_stamina = stamina;
-        fighter->_ST = st;
-        stamina->_instance = fighter;
-        st->_instance = fighter;
+        fighter = testing_support::MakeOwnFighter("fighter");
+        // It stands where it is made.
+        fighter->ControllerRigidbody()->ForceKinemactic();
+        stamina = fighter->_stamina;
+        st = fighter->_ST;
         stamina->restaureFrequency = 0.5f;
         st->restaureFrequency = 0.25f;
         hud = GameObject::Create("HUD")->AddComponent<GameplayHUD>();

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/engine/Engine.h"
+
 namespace testing_support {
 
 using namespace platform;
@@ -38,8 +40,11 @@ LoopbackGameServer::LoopbackGameServer() {
     ENetAddress bound{};
     enet_socket_get_address(host_->socket, &bound);
     port_ = bound.port;
+    // Made inside a test's engine, it keeps that engine's game time, as the engine's network
+    // clock does (EngineTest): timeouts and stamps on both sides move with the frames.
+    if (Engine* engine = Engine::Current()) clock_ = [engine] { return engine->Time(); };
     // A clock that is clearly not the client's.
-    epoch_ = SteadySeconds() - 500.0;
+    epoch_ = (clock_ ? clock_() : SteadySeconds()) - 500.0;
 }
 
 LoopbackGameServer::~LoopbackGameServer() {

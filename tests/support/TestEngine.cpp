@@ -6,6 +6,8 @@
 #include <random>
 #include <sstream>
 
+#include "platform/net/GameNetwork.h"
+
 namespace testing_support {
 
 TempDir::TempDir() {
@@ -70,6 +72,13 @@ EngineTest::EngineTest() {
     options.userDir = userDir_.Path();
     options.dataDir = SourceDataDir();
     engine_ = std::make_unique<platform::Engine>(options);
+    UseGameTimeForTheNetwork();
+}
+
+void EngineTest::UseGameTimeForTheNetwork() {
+    platform::Engine* engine = engine_.get();
+    platform::Engine::Scope scope(*engine);
+    platform::GameNetwork::Instance().SetClock([engine] { return engine->Time(); });
 }
 
 EngineTest::~EngineTest() {
@@ -80,6 +89,7 @@ void EngineTest::RestartEngine() {
     platform::EngineOptions options = engine_->Options();
     engine_.reset();
     engine_ = std::make_unique<platform::Engine>(options);
+    UseGameTimeForTheNetwork();
 }
 
 LogCapture::LogCapture() {

@@ -57,7 +57,8 @@ private:
     platform::Log::Sink saved_;
 };
 
-// A headless engine per test, with its settings in a fresh temporary folder.
+// A headless engine per test, with its settings in a fresh temporary folder. Its network clock is
+// its game time, so the network's timeouts, time sync and server time move only by ticks.
 class EngineTest : public ::testing::Test {
 protected:
     EngineTest();
@@ -70,6 +71,8 @@ protected:
     void RestartEngine();
 
 private:
+    void UseGameTimeForTheNetwork();
+
     TempDir userDir_;
     std::unique_ptr<platform::Engine> engine_;
 };

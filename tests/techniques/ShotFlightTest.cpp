@@ -556,11 +556,9 @@ TEST_F(ShotTest, TheBeamStepReportsTheHeadAndTheOwnerEachFrame) {
     EXPECT_EQ(heads.size(), 4u);
 
     // An owner that is gone is no longer followed, and nothing reads it.
-    GameObject* other = GameObject::Create("other fighter");
-    auto* owner = other->AddComponent<PlayerInstance>();
-    auto* ownerBody = other->AddComponent<ControllerTransform>();
-    ownerBody->_instance = owner;
-    owner->_controllerTransform = ownerBody;
+    PlayerInstance* owner = testing_support::MakeOwnFighter("other fighter");
+    owner->ControllerRigidbody()->ForceKinemactic();
+    GameObject* other = owner->gameObject;
     next->shot->UserInstance = owner;
     engine().Tick(0.1);
     size_t followed = owners.size();

@@ -260,3 +260,46 @@ TEST_F(LifecycleTest, SecondSingleInstanceThatDestroysItselfMakesNoOtherPart) {
 }
 
 }  // namespace
+
+// Systems found by type: each engine finds its own, by its type or a base; a system that goes
+// last may still find those made before it, and never one already gone.
+namespace {
+struct Found {
+    bool earlier = false, later = false;
+};
+class EarlierSystem : public System {};
+class CountingSystem : public EarlierSystem {};
+class LaterSystem : public System {};
+class AskingSystem : public System {
+public:
+    AskingSystem(Engine& engine, Found& found) : engine_(engine), found_(found) {}
+    ~AskingSystem() override {
+        found_.earlier = engine_.GetSystem<EarlierSystem>() != nullptr;
+        found_.later = engine_.GetSystem<LaterSystem>() != nullptr;
+    }
+
+private:
+    Engine& engine_;
+    Found& found_;
+};
+}  // namespace
+
+TEST(EngineSystems, FoundByTypePerEngineAndNotOnceGone) {
+    Found found;
+    {
+        Engine one, two;
+        auto* counting = one.AddSystem<CountingSystem>();
+        one.AddSystem<AskingSystem>(one, found);
+        one.AddSystem<LaterSystem>();
+        EXPECT_EQ(one.GetSystem<EarlierSystem>(), counting);
+        EXPECT_EQ(one.GetSystem<CountingSystem>(), counting);
+        EXPECT_NE(one.GetSystem<LaterSystem>(), nullptr);
+        // Looked for in one engine, still not there in the other, and added there later.
+        EXPECT_EQ(two.GetSystem<CountingSystem>(), nullptr);
+        auto* own = two.GetOrAddSystem<CountingSystem>();
+        EXPECT_EQ(two.GetSystem<EarlierSystem>(), own);
+        EXPECT_EQ(one.GetSystem<EarlierSystem>(), counting);
+    }
+    EXPECT_TRUE(found.earlier);
+    EXPECT_FALSE(found.later);
+}

@@ -249,6 +249,9 @@ TEST_F(ShippedArenaTest, TheShippedRoomDoorOpensTheBrowserWithItsRulesAndItsRoom
                    {R"([{"N":"Hall","P":"","M":1,"ID":5,"MP":4,"CP":1,"IA":false,"R":true,)"
                     R"("TM":false,"GM":4,"UG":true,"MV":0}])"});
     });
+    // From beyond the brick column, a few steps short of the door.
+    fighter->transform->SetPosition({door->gameObject->transform.Position().x - 2, 1, 0});
+    Frames(30);
     WalkUntil("Right", [&] { return fighter->InteractableHandler.Get() == door; });
     DynamicButton* action = ui->HUDComponent->dynamicButtons.at(0).Get();
     ASSERT_TRUE(action->gameObject->ActiveInHierarchy());

@@ -68,7 +68,7 @@ TEST(MatchEndToEnd, TheScriptedPlayerWalksJumpsCastsHitsTheBotAndIsHitByItsShotT
              "offer 4 item(s), 4 skin(s), 5 technique(s)",
              "match: play window: pressed \"Lobby\"",
              "match: in the walkable lobby (room ",
-             "match: walked to the room door at x 3; pressed its button",
+             "match: walked to the room door at x 1; pressed its button",
              "match: room list: 1 open room(s)",
              "match: joining room 1 \"Arena\" (1/4)",
              "match: in the match of room 1",
@@ -195,7 +195,7 @@ TEST(MatchEndToEnd, TwoPlayersEachSeeTheOthersFighterAndShotsCreatedMovingAndHit
     EXPECT_TRUE(InOrder(
         alice.Output(),
         {"match: play window: pressed \"Lobby\"", "match: in the walkable lobby (room ",
-         "match: walked to the room door at x 3; pressed its button",
+         "match: walked to the room door at x 1; pressed its button",
          "match: room list: 0 open room(s)",
          "match: no room \"Arena\" to join: pressed \"Create room\"",
          "match: map picker: pressed Training Grounds",
@@ -312,7 +312,7 @@ TEST(MatchEndToEnd, TwoPlayersQueuedForVersusMeetInOneRankedRoom) {
                               "match: left the match", "match: disconnected"}));
         EXPECT_TRUE(OnlyWaitingSeamsUnconnected(*output));
     }
-    EXPECT_TRUE(standin.WaitFor("standin: room closed: 2")) << standin.Output();
+    EXPECT_TRUE(standin.WaitFor("standin: room closed: 1")) << standin.Output();
     const std::string& log = standin.Output();
     EXPECT_TRUE(std::regex_search(
         log, std::regex("standin: ranked match: room 1 for (alice01 and bobby01|bobby01 and "

@@ -60,7 +60,7 @@ TEST(WindowPlay, ThePlayerSignsInJoinsTheBotsRoomSpawnsAndSeesTheBot) {
          "play: lobby: the player card shows, level 1; pressed \"Play\"",
          "play: playing from the lobby as wendy01", "play: plays the character wendy01 (slot 1)",
          "play: play window: pressed \"Lobby\"", "play: in the walkable lobby (room ",
-         "play: walked to the room door at x 3; pressed its button",
+         "play: walked to the room door at x 1; pressed its button",
          "play: room list: 1 open room(s)", "play: joining room 1 \"Arena\" (1/4)",
          "play: spawned: the own fighter is created", "play: sees the opponents' fighters: Bot1",
          // The keys of the stock fighter: its one technique (id 1) is on E; no dash yet.

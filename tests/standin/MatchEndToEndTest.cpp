@@ -134,8 +134,17 @@ TEST(MatchEndToEnd, TheScriptedPlayerWalksJumpsCastsHitsTheBotAndIsHitByItsShotT
               "standin: left: alice01 left room 1", "standin: bot Bot1: sees alice01's fighter go",
               "standin: left: alice01 disconnected"}));
     // States still in flight when the server has taken the fighter away are dropped; nothing
-    // the client sent before it left is.
-    EXPECT_GT(log.find("dropped a bad message"), log.find("left: alice01 left room 1")) << log;
+    // the client sent before it left a room is (the walkable lobby's, then the match's).
+    const size_t leftLobby = log.find("left: alice01 left room 2");
+    const size_t enteredMatch = log.find("joined: alice01 entered room 1");
+    ASSERT_NE(enteredMatch, std::string::npos) << log;
+    const size_t firstDrop = log.find("dropped a bad message");
+    if (firstDrop < enteredMatch) {
+        EXPECT_GT(firstDrop, leftLobby) << log;
+    }
+    EXPECT_GT(log.find("dropped a bad message", enteredMatch),
+              log.find("left: alice01 left room 1"))
+        << log;
     EXPECT_EQ(log.find("room closed: 1"), std::string::npos) << "the bot keeps its room open";
 
     // A second run of the same player signs in to the account it registered.

@@ -13,14 +13,21 @@
 #include "core/Orvane.h"
 #include "core/StaticComponents.h"
 #include "core/TranslateHandler.h"
+#include "core/UserData.h"
+#include "economy/HyperSoulInventory.h"
 #include "fighters/BasePlayerInstance.h"
 #include "fighters/ControllerAttributes.h"
 #include "fighters/ControllerCollider.h"
 #include "fighters/ControllerDash.h"
 #include "fighters/ControllerHealth.h"
 #include "fighters/ControllerTransform.h"
+#include "fighters/ControllerTransformation.h"
 #include "fighters/OpponentController.h"
+#include "fighters/PlayerConfiguration.h"
 #include "fighters/PlayerInstance.h"
+#include "fighters/StandController.h"
+#include "match/CameraEffects.h"
+#include "match/GameplayComponents.h"
 #include "match/NetworkClient.h"
 #include "platform/content/ShownText.h"
 #include "platform/engine/Engine.h"
@@ -33,6 +40,8 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
+#include "records/FighterEnums.h"
+#include "records/HyperSoulCharacter.h"
 #include "records/TechniqueSettings.h"
 #include "records/UserTechnique.h"
 #include "techniques/TechniqueComponent.h"
@@ -163,6 +172,10 @@ const char* ScriptedMatch::Name(Step step) {
             return "cast";
         case Step::Melee:
             return "melee";
+        case Step::Transform:
+            return "transform";
+        case Step::CallStand:
+            return "call the stand";
         case Step::SeeOpponentMove:
             return "see the opponent move";
         case Step::SeeOpponentHit:
@@ -241,6 +254,8 @@ void ScriptedMatch::Listen(MatchEntry* entry) {
 void ScriptedMatch::Update() {
     if (Finished()) return;
     if (step_ == Step::Entering) {
+        // As soon as the slot is chosen, well before the match starts and shows its buttons.
+        if (!companionEquipped_) EquipCompanion();
         if (entry_) {
             if (entry_->CurrentStep() == MatchEntry::Step::Character) DriveCharacterWindows();
             return;
@@ -278,7 +293,8 @@ void ScriptedMatch::Update() {
                 if (!fighters.own || !fighters.target)
                     return Fail(Name(step_), "the fighters went away");
                 targetFirstX_ = X(*fighters.target);
-                Begin(Step::Walk);
+                // Transformed, and with its stand out, before it goes near the opponent.
+                Begin(Step::Transform);
                 Play();
             }
             break;
@@ -288,6 +304,8 @@ void ScriptedMatch::Update() {
         case Step::Dash:
         case Step::Cast:
         case Step::Melee:
+        case Step::Transform:
+        case Step::CallStand:
         case Step::SeeOpponentMove:
         case Step::SeeOpponentHit:
         case Step::TechniqueDuel:
@@ -396,7 +414,16 @@ void ScriptedMatch::Tap(int key) {
 }
 
 bool ScriptedMatch::ChargeTo(PlayerInstance& own, float energy, double now) {
-    if (own.ChargeEnergy >= energy) return true;
+    return ChargeUntil(own, own.ChargeEnergy >= energy, now);
+}
+
+bool ScriptedMatch::ChargeUntil(PlayerInstance& own, bool charged, double now) {
+    if (own.Charging) {
+        GameplayComponents* arena = GameplayComponents::instance.Get();
+        const CameraEffects* effects = arena ? arena->CameraFX.Get() : nullptr;
+        if (effects && effects->cameraMovementEnabled) shookWhileCharging_ = true;
+    }
+    if (charged) return true;
     const int charge = static_cast<int>(KeyCode::O);
     if (heldKey_ != charge) {
         ReleaseKeys();
@@ -408,6 +435,25 @@ bool ScriptedMatch::ChargeTo(PlayerInstance& own, float energy, double now) {
         ReleaseKeys();
     }
     return false;
+}
+
+bool ScriptedMatch::PressControl(const char* name) {
+    platform::GameObject* control =
+        platform::UI::Find(std::string("Gameplay UI/Gameplay Window/") + name);
+    return control && control->ActiveInHierarchy() && platform::UI::Click(control);
+}
+
+void ScriptedMatch::EquipCompanion() {
+    StaticComponents* hub = Hub();
+    const Orvane* master = hub ? hub->Orvane() : nullptr;
+    HyperSoulInventory* companions = HyperSoulInventory::Instance();
+    const UserData* slots = hub ? hub->UserData() : nullptr;
+    if (!slots || !slots->SelectedSlot()) return;
+    companionEquipped_ = true;
+    if (!master || master->HyperSoulDatabase().empty() || !companions) return;
+    const HyperSoulCharacter& first = master->HyperSoulDatabase().front();
+    companions->Equip(first);
+    Pass("equipped the companion " + first.characterName + " for its stand");
 }
 
 void ScriptedMatch::ReleaseKeys() {
@@ -465,6 +511,17 @@ void ScriptedMatch::Play() {
         }
         if (targetHealth_ >= 1 && target->Health() && target->Health()->HealthReference() < 1)
             targetHealth_ = target->Health()->HealthReference();
+        // The copy shows the owner's level and stand.
+        const ControllerTransformation* level = target->TransformationController();
+        if (!targetTransformed_ && level && level->currentTransformation > 0) {
+            targetTransformed_ = true;
+            Pass("sees " + platform::ShownText(target_) + "'s fighter transform: level " +
+                 std::to_string(level->currentTransformation));
+        }
+        if (!targetStand_ && target->Configuration() && target->Configuration()->standEnabled) {
+            targetStand_ = true;
+            Pass("sees " + platform::ShownText(target_) + "'s stand companion beside its fighter");
+        }
         // The copy shows the owner's dash by its aura.
         const auto* replay = target->gameObject->GetComponent<OpponentController>();
         if (!targetDashed_ && replay && replay->auraDashEnabled) {
@@ -563,7 +620,8 @@ void ScriptedMatch::Play() {
                 if (!ChargeTo(*own, EnergyFor(*own, kTechniqueId), now)) break;
                 seen_ = true;
                 ReleaseKeys();
-                Pass("charged its energy to " + Shown(own->ChargeEnergy));
+                Pass("charged its energy to " + Shown(own->ChargeEnergy) +
+                     (shookWhileCharging_ ? "; the camera shook while it charged" : ""));
                 nextStrike_ = now;
             }
             if (now >= nextStrike_) {
@@ -588,6 +646,57 @@ void ScriptedMatch::Play() {
                 Begin(Step::SeeOpponentMove);
             }
             break;
+        case Step::Transform: {
+            // Full soul points offer the level above: charging (holding O) fills them, then the
+            // HUD's transformation button asks for it.
+            const ControllerTransformation* stage = own->TransformationController();
+            if (fresh) {
+                seen_ = false;
+                startX_ = static_cast<float>(stage ? stage->currentTransformation : 0);
+            }
+            if (!stage) return Fail(Name(step_), "the fighter has no transformations");
+            if (!seen_) {
+                const bool offered =
+                    own->ChargeSP >= ControllerTransformation::kSoulPointsToTransform &&
+                    stage->NextTransformation() == Alternative::Alternative1;
+                if (!ChargeUntil(*own, offered, now)) break;
+                seen_ = true;
+                ReleaseKeys();
+                Pass("charged its soul points to " + Shown(own->ChargeSP) +
+                     ": the transformation is offered");
+                nextStrike_ = now + kKeyTakes;
+            }
+            if (!own->OnTransformation && stage->currentTransformation > startX_) {
+                Pass("transformed: level " + std::to_string(stage->currentTransformation));
+                Begin(Step::CallStand);
+                break;
+            }
+            if (!own->OnTransformation && now >= nextStrike_) {
+                nextStrike_ = now + kRetryEvery;
+                PressControl("Transformation");
+            }
+            break;
+        }
+        case Step::CallStand: {
+            const PlayerConfiguration* configuration = own->Configuration();
+            if (fresh) nextStrike_ = now;
+            if (configuration && configuration->standEnabled) {
+                const StandController* stand = configuration->StandController.Get();
+                Pass("called its stand companion" + (stand && stand->Property()
+                                                         ? ": " + stand->Property()->characterName
+                                                         : std::string()));
+                Begin(Step::Walk);
+                break;
+            }
+            if (now >= nextStrike_) {
+                nextStrike_ = now + kRetryEvery;
+                // While the controls show, a missing stand button is no companion equipped.
+                platform::GameObject* controls = platform::UI::Find("Gameplay UI/Gameplay Window");
+                if (!PressControl("Stand") && controls && controls->ActiveInHierarchy())
+                    return Fail(Name(step_), "the match HUD shows no stand button");
+            }
+            break;
+        }
         case Step::SeeOpponentMove:
             if (targetMoved_) {
                 Pass("sees " + platform::ShownText(target_) + "'s fighter move: x " +

@@ -21,16 +21,19 @@ class PlayerInstance;
 // on its first run it makes its character in the slot creation windows, typing a name and a
 // description and taking the first race, alignment and vocation offered) and waits to see its
 // opponent's fighter (the fighters that were in the room before it, or the one named by
-// `opponentName`). Then it plays through the same keys a player presses: it walks toward the
-// opponent, jumps, dashes (away from the arena's pit; against the bot only after its respawn),
-// charges and casts its first technique, strikes in melee, watches the opponent move, trades blows
+// `opponentName`). Then it plays through the same keys a player presses: it charges its soul
+// points full and takes the transformation they offer (the HUD's transformation button), calls its
+// stand companion (the HUD's stand button: the script equips the first companion for its slot, as
+// the companion menu does), walks toward the opponent, jumps, dashes (away from the arena's pit;
+// against the bot only after its respawn), charges and casts its first technique, strikes in
+// melee, watches the opponent move, trades blows
 // with it until it sees it hit, then stands its ground facing the opponent until it has seen the
 // opponent's technique fly and been hit by one (against a named opponent it casts back until its
 // own have hit); against the stand-in's bot it then walks into the arena's pit, is defeated, takes
 // the spawn dialog's "Spawn" and leaves with the new fighter; against a named opponent it waits to
 // be hit itself and gives the opponent a moment to finish. It prints one line per step to standard
-// output (and one when it first sees the opponent dash) and finishes with exit code 0, or 1 with a
-// line naming the step that failed or ran out of time.
+// output (and one when it first sees the opponent dash, transform and call its stand) and finishes
+// with exit code 0, or 1 with a line naming the step that failed or ran out of time.
 class ScriptedMatch : public platform::Behaviour {
 public:
     ScriptedMatch() : Behaviour(kUpdate) {}
@@ -63,6 +66,8 @@ private:
         Dash,
         Cast,
         Melee,
+        Transform,
+        CallStand,
         SeeOpponentMove,
         SeeOpponentHit,
         TechniqueDuel,
@@ -105,6 +110,12 @@ private:
     void Tap(int key);
     // Holds the charge key until the fighter has `energy`; true once it has.
     bool ChargeTo(PlayerInstance& own, float energy, double now);
+    // Holds the charge key until `charged` holds; true once it does.
+    bool ChargeUntil(PlayerInstance& own, bool charged, double now);
+    // Presses a control of the match HUD, as a tap on the screen; false when it is not there.
+    static bool PressControl(const char* name);
+    // Equips the slot's companion before the match, which its stand is.
+    void EquipCompanion();
     void ReleaseKeys();
     bool StepTimedOut(double limit) const;
 
@@ -121,9 +132,14 @@ private:
     int tappedKey_ = 0;
     int paceSide_ = 1;
     bool seen_ = false;
+    // The arena's camera shook while the fighter charged (its energy or its soul points).
+    bool shookWhileCharging_ = false;
     // What the opponent's copy and the own fighter have shown so far.
     bool targetMoved_ = false;
     bool targetDashed_ = false;
+    bool targetTransformed_ = false;
+    bool targetStand_ = false;
+    bool companionEquipped_ = false;
     // The direction key the dash step holds; after the respawn the dash is the last move.
     int dashKey_ = 0;
     bool respawned_ = false;

@@ -77,6 +77,11 @@ std::vector<TransformationElement> GameSettings::GetTransformations(::Vocation v
     return found;
 }
 
+const TransformationProperty* GameSettings::GetDirectTransformation(int id) const {
+    if (id < 0 || id >= static_cast<int>(directTransformations.size())) return nullptr;
+    return &directTransformations[static_cast<size_t>(id)];
+}
+
 bool GameSettings::isTransformationAvaiable(::Vocation vocation) const {
     for (const auto& entry : transformations)
         if (entry.requiredVocation == vocation) return true;

@@ -17,6 +17,7 @@
 #include "platform/engine/Result.h"
 #include "records/ItemEnums.h"
 #include "records/MatchEnums.h"
+#include "records/TransformationProperty.h"
 
 struct RaceObject;
 
@@ -36,6 +37,9 @@ public:
     // Authored; nothing reads it.
     std::vector<platform::Color> greyScale;
     std::vector<TransformationElement> transformations;
+    // The looks of timed transformations into a preset form, addressed by position (gadgets
+    // show position 0 on the other clients).
+    std::vector<TransformationProperty> directTransformations;
     std::vector<std::shared_ptr<const RaceObject>> raceDatabase;
     std::vector<VocationProperty> vocationDatabase;
     std::vector<GameMode> gameModes;
@@ -86,6 +90,8 @@ public:
     std::vector<VocationProperty> GetAvaiableVocations() const;
     std::vector<TransformationElement> GetTransformations(::Vocation vocation) const;
     bool isTransformationAvaiable(::Vocation vocation) const;
+    // The direct transformation at that position; none outside the list.
+    const TransformationProperty* GetDirectTransformation(int id) const;
     const AttributeFactor* GetUpgradeFactor(AttributeType attribute) const;
     // The factor's value times the level; 0 for a type without a factor.
     float CalculeUpgrade(AttributeType attribute, int currentUpgrade) const;
@@ -95,6 +101,7 @@ public:
         v("patch", patch);
         v("greyScale", greyScale);
         v("transformations", transformations);
+        v("directTransformations", directTransformations);
         v("vocationDatabase", vocationDatabase);
         v("gameModes", gameModes);
         v("upgradeFactor", upgradeFactor);

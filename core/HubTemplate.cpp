@@ -28,6 +28,7 @@
 #include "core/UserTechniqueInventory.h"
 #include "core/UserTransformationInventory.h"
 #include "economy/AdsHandler.h"
+#include "economy/HyperSoulInventory.h"
 #include "economy/UpgradeManager.h"
 #include "match/NetworkClient.h"
 #include "platform/content/DataCheck.h"
@@ -220,6 +221,13 @@ void BuildHub(GameObject& root, const CoreContent& content,
     configure("UserAnimationInventory", root.AddComponent<UserAnimationInventory>());
     root.AddComponent<UserTransformationInventory>();
     root.AddComponent<UserAlienInventory>();
+    // The slot's companion, loaded with the slot's other stores.
+    HyperSoulInventory* companions = root.AddComponent<HyperSoulInventory>();
+    HyperSoulInventory::instance = companions;
+    platform::Handle<HyperSoulInventory> equipped(companions);
+    hub->userData->loadHyperSoul = [equipped](int slot) {
+        if (HyperSoulInventory* c = equipped.Get()) c->Load(slot);
+    };
     hub->_APIDatabase = root.AddComponent<APIDatabase>();
     hub->userProfile = root.AddComponent<UserProfile>();
     hub->userInventory = root.AddComponent<UserInventory>();

@@ -10,7 +10,10 @@
 #include "fighters/ControllerRigidbody.h"
 #include "fighters/ControllerTransform.h"
 #include "fighters/ControllerUpdate.h"
+#include "fighters/PlayerConfiguration.h"
 #include "fighters/PlayerInstance.h"
+#include "fighters/StandController.h"
+#include "match/CameraEffects.h"
 #include "match/GameplayComponents.h"
 #include "match/GameplayUI.h"
 #include "match/NetworkClient.h"
@@ -93,6 +96,26 @@ void ControllerCombat::DoCombat() {
         combatSequence = true;
 }
 
+StandController* ControllerCombat::Stand() const {
+    const PlayerConfiguration* configuration = _instance ? _instance->Configuration() : nullptr;
+    return configuration && configuration->standEnabled ? configuration->StandController.Get()
+                                                        : nullptr;
+}
+
+// The stand steps ahead of the fighter for a move, and the copies see it there.
+void ControllerCombat::StandOnMelee(bool intro) {
+    StandController* stand = Stand();
+    if (!stand) return;
+    stand->OnMelee(intro);
+    RPCS* rpcs = _instance->NetworkPlayer();
+    if (intro) {
+        if (rpcs) rpcs->SetStandPos(kStandMeleePosition);
+        return;
+    }
+    if (rpcs) rpcs->SetStandPos(kStandRestPosition);
+    stand->SetAnimation("I1");
+}
+
 const ComboProperty* ControllerCombat::StepAtIndex() {
     if (MeleeData.empty()) return nullptr;
     // A companion's longer list swapped back for a shorter one can leave the index past the end.
@@ -123,7 +146,8 @@ void ControllerCombat::InitializeCombat() {
                 if (movement) movement->DeRegisterMovement();
                 if (body) body->ResetVelocityX();
             }
-            if (body && !_instance->IsTouchingWall()) body->AddHorizontalForce(kLungeImpulse);
+            if (body && !Stand() && !_instance->IsTouchingWall())
+                body->AddHorizontalForce(kLungeImpulse);
         }
         ExecuteMelee();
         return;
@@ -155,6 +179,7 @@ void ControllerCombat::ExecuteMelee() {
     // Not synchronised: the copies play it from "EnableCollider".
     if (::ControllerAnimation* animation = _instance->Animation())
         animation->UpdateAnimation(step->animationHash);
+    StandOnMelee(true);
     timer = step->clientVariables.totalTime;
     AdvanceIndex();
 }
@@ -165,6 +190,7 @@ void ControllerCombat::ConfigureMelee() {
     timer = step->clientVariables.totalTime;
     if (::ControllerAnimation* animation = _instance->Animation())
         animation->UpdateAnimation(step->animationHash);
+    StandOnMelee(true);
 }
 
 void ControllerCombat::ExecuteLegacyCombo() {
@@ -226,8 +252,10 @@ void ControllerCombat::HitMoment() {
     Vector2 position{at.x + step.effectConfig.effectPosition.x * direction,
                      at.y + step.effectConfig.effectPosition.y};
     if (SoundManager* sounds = Sounds()) sounds->PlaySound(step.soundEffect);
-    if (GameplayComponents* arena = GameplayComponents::instance.Get())
+    if (GameplayComponents* arena = GameplayComponents::instance.Get()) {
         if (GameplayUI* ui = arena->MatchUI.Get()) ui->OnMelee();
+        if (CameraEffects* effects = arena->CameraFX.Get()) effects->OnMelee();
+    }
     if (EffectPooling* pool = EffectPooling::instance())
         pool->RequestRandomEffect(EffectType::Combat, position, direction);
     if (::ControllerCharging* charging = _instance->ControllerCharging()) charging->OnMelee();
@@ -290,6 +318,7 @@ void ControllerCombat::ResetCombat() {
 }
 
 void ControllerCombat::NextMovement() {
+    StandOnMelee(false);
     if (_instance->IsBlockButtonPressed)
         if (::ControllerBlock* block = _instance->ControllerBlock(); block && block->OnBlock())
             return;

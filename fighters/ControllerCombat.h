@@ -6,12 +6,14 @@
 #include "fighters/IEasyUpdate.h"
 #include "fighters/RaycastHandler.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Math.h"
 #include "records/ComboProperty.h"
 
 namespace platform {
 class Transform;
 }
 class PlayerInstance;
+class StandController;
 
 // The local fighter's melee: a sequence of authored combo steps, each with its animation,
 // duration and hit moment. The attacker never decides damage: each step start sends
@@ -25,6 +27,9 @@ public:
     static constexpr float BASE_MELEE_DISTANCE = 0.3f;
     // Mob damage of one melee hit.
     static constexpr float kMobDamage = 0.2f;
+    // Where the copies are told the stand is, at a move's start and at the combo's end.
+    static constexpr platform::Vector2 kStandMeleePosition{0.3f, 0};
+    static constexpr platform::Vector2 kStandRestPosition{-0.4f, 0.1f};
 
     PlayerInstance* _instance = nullptr;
     // Length of the melee probe.
@@ -91,5 +96,8 @@ private:
     void Unregister();
     void SendEnableCollider(const std::string& hash);
     void SendDisableCollider();
+    // The stand that is out, or none.
+    StandController* Stand() const;
+    void StandOnMelee(bool intro);
     bool registred_ = false;
 };

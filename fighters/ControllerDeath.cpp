@@ -13,12 +13,16 @@
 #include "fighters/ControllerMovement.h"
 #include "fighters/ControllerRenderer.h"
 #include "fighters/ControllerRigidbody.h"
+#include "fighters/ControllerTransformation.h"
 #include "fighters/JoystickController.h"
 #include "fighters/PlayerInstance.h"
+#include "match/BackgroundConfiguration.h"
+#include "match/CameraEffects.h"
 #include "match/GameplayComponents.h"
 #include "match/GameplayConfiguration.h"
 #include "match/GameplayManager.h"
 #include "match/NetworkSync.h"
+#include "match/PlayerCamera.h"
 #include "match/RPCS.h"
 #include "match/Room.h"
 #include "platform/engine/GameObject.h"
@@ -44,11 +48,20 @@ void ControllerDeath::ExternalDeath(int opponentId) {
     if (hub && hub->soundManager) hub->soundManager->PlaySound(kDeathSound);
     if (GameplayManager* match = GameplayManager::Instance()) match->OnPlayerDeath();
     DeathOnNetwork([opponentId] {
+        // The camera stays where the fighter fell and the backgrounds rest until the next spawn.
+        if (GameplayComponents* arena = GameplayComponents::instance.Get()) {
+            if (PlayerCamera* camera = arena->playerCamera.Get()) camera->GoodByeCamera();
+            if (BackgroundConfiguration* layers = arena->backgroundConfiguration.Get())
+                layers->EnableUpdate(false);
+        }
         if (Room* room = Room::instance.Get()) room->Death(opponentId);
     });
 }
 
 void ControllerDeath::DeathOnNetwork(std::function<void()> callback) {
+    if (useDeathEffect)
+        if (GameplayComponents* arena = GameplayComponents::instance.Get())
+            if (CameraEffects* effects = arena->CameraFX.Get()) effects->OnDeathEffect();
     // Bound to this part: a fighter that goes mid-way reports nothing.
     StartWait(kStreamEndDelay, [this, callback = std::move(callback)]() mutable {
         if (_instance && _instance->NetworkSync()) {
@@ -65,6 +78,9 @@ void ControllerDeath::DestroyInstance() {
     CallLink(p.partLinks.EnableCameraMovement, false);
     if (::ControllerMovement* movement = p.ControllerMovement()) movement->ExternalStop();
     if (::ControllerFly* flight = p.ControllerFly(); flight && p.Fly()) flight->ExternalStop();
+    if (::ControllerTransformation* stage = p.TransformationController();
+        stage && p.OnTransformation)
+        stage->Dispose();
     if (::ControllerJump* jump = p.ControllerJump()) jump->Dispose();
     if (p.ControllerRigidbody()) p.ControllerRigidbody()->ForceKinemactic();
     if (p.NetworkPlayer()) p.NetworkPlayer()->PlayerDeath();

@@ -128,10 +128,23 @@ void OpponentController::ConfigureLayer(int layer) {
 }
 
 void OpponentController::ConfigureCollider(float x, float y, float sizeX, float sizeY) {
-    if (platform::BoxCollider2D* box = damageCollider.Get()) {
-        box->SetOffset({x, y});
-        box->SetSize({sizeX, sizeY});
+    platform::BoxCollider2D* box = damageCollider.Get();
+    if (!box) return;
+    if (!colliderOverridden_) {
+        templateOffset_ = box->Offset();
+        templateSize_ = box->Size();
+        colliderOverridden_ = true;
     }
+    box->SetOffset({x, y});
+    box->SetSize({sizeX, sizeY});
+}
+
+void OpponentController::ResetCollider() {
+    platform::BoxCollider2D* box = damageCollider.Get();
+    if (!box || !colliderOverridden_) return;
+    box->SetOffset(templateOffset_);
+    box->SetSize(templateSize_);
+    colliderOverridden_ = false;
 }
 
 void OpponentController::OnDestroy() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "records/FighterEnums.h"
 
@@ -76,6 +77,8 @@ public:
     void ConfigureLayer(int layer);
     // The melee hit box's offset and size (a stand's reach).
     void ConfigureCollider(float x, float y, float sizeX, float sizeY);
+    // The hit box the template gave, before a stand's.
+    void ResetCollider();
 
 protected:
     // What the copy showed goes with it: the emblem effect and the outfit's pieces.
@@ -85,6 +88,9 @@ private:
     void ShowAura(bool enable);
     // The running move's wait; a new move ends the old one's, so its box lasts its own time.
     platform::WaitHandle colliderWait_;
+    bool colliderOverridden_ = false;
+    platform::Vector2 templateOffset_;
+    platform::Vector2 templateSize_;
     void ShowDashAura(bool enable);
     void SetDamageCollider(bool enable);
 };

@@ -8,6 +8,7 @@
 #include "core/StaticComponents.h"
 #include "core/VocationProperty.h"
 #include "core/WebRecords.h"
+#include "economy/HyperSoulInventory.h"
 #include "fighters/BasePlayerInstance.h"
 #include "fighters/ComboDatabase.h"
 #include "fighters/ControllerAnimation.h"
@@ -31,6 +32,9 @@
 #include "fighters/PlayerInstance.h"
 #include "fighters/PlayerManager.h"
 #include "fighters/PlayerSpawnData.h"
+#include "fighters/StandAnimationController.h"
+#include "fighters/StandController.h"
+#include "fighters/StandManager.h"
 #include "match/GameplayComponents.h"
 #include "match/GameplayUI.h"
 #include "match/NetworkClient.h"
@@ -42,6 +46,7 @@
 #include "platform/ui/RichText.h"
 #include "records/BaseCharacter.h"
 #include "records/ColorObject.h"
+#include "records/HyperSoulCharacter.h"
 #include "records/PhysicsLayer.h"
 #include "records/UserTechnique.h"
 #include "ui/BaseHUDBar.h"
@@ -98,6 +103,10 @@ constexpr float kPipeSpeed = 1;
 constexpr int kPipeJumpLayer = LayerNumber(Layer::PipeJump);
 constexpr int kPipeSinkSound = 14;
 constexpr int kPipeJumpSound = 12;
+// A stand's moves reach further than the fighter's own; a copy's hit box with a stand out.
+constexpr float kStandMeleeDistance = 0.75f;
+constexpr platform::Vector2 kStandColliderOffset{0.45f, 0.28f};
+constexpr platform::Vector2 kStandColliderSize{0.76f, 0.5f};
 
 void PlaySound(int slot) {
     StaticComponents* hub = StaticComponents::instance.Get();
@@ -190,11 +199,13 @@ std::string PlayerConfiguration::GetNickname(const std::string& userName,
     return plate;
 }
 
-void PlayerConfiguration::ConfigureCustomization(
-    const std::string& techniqueData, const std::string& outfitData, int race, int alignment,
-    int vocation, const std::string& upgradeData, int idleAnimation, int chargeAnimation,
-    int runAnimation, const std::string& transformations, int /*targetTransformation*/,
-    int /*transformationId*/) {
+void PlayerConfiguration::ConfigureCustomization(const std::string& techniqueData,
+                                                 const std::string& outfitData, int race,
+                                                 int alignment, int vocation,
+                                                 const std::string& upgradeData, int idleAnimation,
+                                                 int chargeAnimation, int runAnimation,
+                                                 const std::string& transformations,
+                                                 int targetTransformation, int transformationId) {
     raceId = race;
     alignmentId = alignment;
     vocationId = vocation;
@@ -232,10 +243,13 @@ void PlayerConfiguration::ConfigureCustomization(
         _instance->_animation->Configure(idleAnimation, chargeAnimation, runAnimation);
 
     transformationData = ReadSpawnJson<std::vector<int>>(transformations, "transformation levels");
+    ControllerTransformation* stage = _instance ? _instance->_transformationController : nullptr;
+    if (stage) stage->Configure(transformationData, targetTransformation, transformationId);
     baseTechniques = ReadSpawnJson<std::vector<LocalTechniqueData>>(techniqueData, "techniques");
     ConfigureTechnique(nullptr);
     BuildOutfit(nullptr, tally);
     tally.Report(raceId);
+    if (stage && IsLocal()) stage->ConfigureTransformationOnAwake();
 }
 
 void PlayerConfiguration::ConfigureAttribute(const std::string& attributeData,
@@ -348,6 +362,110 @@ void PlayerConfiguration::OnSpawnComplete() {
     }
     SpawnComplete = true;
     ConfigureUserLayer();
+}
+
+void PlayerConfiguration::ConfigureOnTransformation(int value, const std::string& /*attributes*/) {
+    ControllerTransformation* stage = _instance ? _instance->_transformationController : nullptr;
+    if (!stage) return;
+    if (IsLocal())
+        stage->ExecuteTransformation(value);
+    else
+        stage->OnProxyTransformation(value);
+}
+
+void PlayerConfiguration::ConfigureOnTransformation(const TransformationProperty* property) {
+    if (!_instance || !_instance->_characterOutfit) return;
+    CharacterOutfit& look = *_instance->_characterOutfit;
+    const ControllerTransformation* stage = _instance->_transformationController;
+    const bool transformed =
+        stage && (stage->currentTransformation != 0 || stage->OnOverrideTransformation);
+    if (transformed && property) {
+        look.OnTransformation(*property);
+        configureFaceset(*_instance, false);
+    } else {
+        look.ResetTransformation();
+        configureFaceset(*_instance, true);
+    }
+}
+
+void PlayerConfiguration::DirectTransformation(int transformationId) {
+    auto* hub = StaticComponents::instance.Get();
+    const GameSettings* settings = hub ? hub->gameSettings : nullptr;
+    const TransformationProperty* property =
+        settings ? settings->GetDirectTransformation(transformationId) : nullptr;
+    if (!property) {
+        platform::Log::Warning("TransformationProperty is null: direct transformation ",
+                               transformationId);
+        return;
+    }
+    ControllerTransformation* stage = _instance ? _instance->_transformationController : nullptr;
+    if (!stage) return;
+    stage->DisposePlayerMovement();
+    stage->DirectTransformation(*property);
+    if (RPCS* calls = _instance->NetworkPlayer())
+        calls->RequestPropertyTransformation(transformationId);
+}
+
+// ---- the stand companion ------------------------------------------------------------------------
+
+void PlayerConfiguration::ActiveStand() {
+    PlayerInstance* p = _playerInstance.Get();
+    if (!p) return;
+    RPCS* calls = p->NetworkPlayer();
+    ::ControllerCombat* combat = p->ControllerCombat();
+    if (standEnabled) {
+        if (calls) calls->DisposeStand();
+        DisposeStand();
+        if (combat) {
+            combat->OverrideCombos(nullptr);
+            combat->OverrideMeleeDistance(ControllerCombat::BASE_MELEE_DISTANCE);
+        }
+        return;
+    }
+    HyperSoulInventory* companions = HyperSoulInventory::Instance();
+    const int standId = companions ? companions->equippedId : HyperSoulInventory::kNone;
+    RequestStand(standId);
+    // A companion this client cannot call is not announced either.
+    ::StandController* stand = StandController.Get();
+    if (!stand) return;
+    if (calls) calls->RequestStand(standId);
+    if (combat) {
+        combat->OverrideMeleeDistance(kStandMeleeDistance);
+        if (stand->Property() && !stand->Property()->meleeData.empty())
+            combat->OverrideCombos(&stand->Property()->meleeData);
+    }
+}
+
+void PlayerConfiguration::RequestStand(int hyperSoulId) {
+    if (standEnabled) return;
+    StandManager* manager = StandManager::Instance();
+    if (!manager) platform::Log::Warning("stand: the arena has no stand manager");
+    ::StandController* stand = manager ? manager->RequestStand(hyperSoulId) : nullptr;
+    if (!stand) return;
+    standEnabled = true;
+    StandController = stand;
+    // Beside the fighter's figure, turning with it.
+    ::ControllerTransform* facing = _instance ? _instance->ControllerTransform() : nullptr;
+    stand->SetParent(facing ? facing->animationObject : transform, StandController::kRestOffset);
+    if (_instance && _instance->Animation())
+        _instance->Animation()->StandController = stand->_animation;
+    if (!IsLocal())
+        if (OpponentController* copy = _opponentInstance.Get())
+            copy->ConfigureCollider(kStandColliderOffset.x, kStandColliderOffset.y,
+                                    kStandColliderSize.x, kStandColliderSize.y);
+}
+
+void PlayerConfiguration::DisposeStand() {
+    standEnabled = false;
+    ::StandController* stand = StandController.Get();
+    if (stand) {
+        stand->Dispose();
+        platform::GameObject::Destroy(stand->gameObject);
+    }
+    StandController = {};
+    if (_instance && _instance->Animation()) _instance->Animation()->StandController = {};
+    if (!IsLocal())
+        if (OpponentController* copy = _opponentInstance.Get()) copy->ResetCollider();
 }
 
 void PlayerConfiguration::ConfigureUserLayer() {
@@ -520,4 +638,5 @@ void PlayerConfiguration::OnDestroy() {
         players->DeRegister(_instance);
     if (_instance->_characterOutfit) _instance->_characterOutfit->Dispose();
     if (_instance->_controllerTransform) _instance->_controllerTransform->DisposeElements();
+    if (standEnabled) DisposeStand();
 }

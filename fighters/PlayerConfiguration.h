@@ -23,6 +23,8 @@ struct BaseCharacter;
 struct OutfitTally;
 struct PlayerSpawnData;
 struct RaceObject;
+class StandController;
+struct TransformationProperty;
 
 // Sets a fighter, local or remote, up from its spawn values and applies later changes.
 class PlayerConfiguration : public platform::Behaviour {
@@ -54,6 +56,9 @@ public:
     int raceId = 1;
     int alignmentId = 1;
     int vocationId = 1;
+    // The stand companion that is out, or none.
+    platform::Handle<::StandController> StandController;
+    bool standEnabled = false;
     // The face portrait of the HUD that shows this fighter, drawn from its outfit's current list
     // (or its base list, `baseOutfit`) after every build of the outfit.
     platform::Seam<void(BasePlayerInstance& fighter, bool baseOutfit)> configureFaceset{
@@ -97,6 +102,24 @@ public:
 
     // The handler of "OnSpawnComplete".
     void OnSpawnComplete();
+
+    // The server's answer to a transformation request: the sequence on the local fighter, the
+    // delayed look on a copy. The attribute text is not used.
+    void ConfigureOnTransformation(int value, const std::string& attributes);
+    // The look of a level or a direct transformation; none, or the base form outside an override,
+    // brings the fighter's own look back.
+    void ConfigureOnTransformation(const TransformationProperty* property);
+    // The direct transformation at that position of the game settings (a mission's), announced
+    // to the server.
+    void DirectTransformation(int transformationId);
+
+    // The local fighter's stand toggle: dismisses the stand that is out (the race's own combos
+    // return), or calls the slot's companion (its combos, at a longer reach).
+    void ActiveStand();
+    // The stand of companion `hyperSoulId` beside the fighter; nothing while one is out or for an
+    // id no companion has.
+    void RequestStand(int hyperSoulId);
+    void DisposeStand();
 
     // Pipes of the map. The teleport: the fighter sinks for 2 s, then "PipeTeleport" asks the
     // server to move it to `targetPos`; `onFinish` is not used.

@@ -1,4 +1,6 @@
 #include "match/ArenaAssembly.h"
+#include "match/BackgroundConfiguration.h"
+#include "match/CameraEffects.h"
 
 #include <functional>
 #include <string>
@@ -6,6 +8,7 @@
 #include "appearance/CharacterOutfit.h"
 #include "appearance/FacesetHandler.h"
 #include "core/APIDatabase.h"
+#include "core/GameSettings.h"
 #include "core/SoundManager.h"
 #include "core/StaticComponents.h"
 #include "core/UserAnimationInventory.h"
@@ -17,6 +20,7 @@
 #include "core/UserTechniqueInventory.h"
 #include "core/UserTransformationInventory.h"
 #include "fighters/BasePlayerInstance.h"
+#include "fighters/ControllerHealth.h"
 #include "fighters/ControllerTransformation.h"
 #include "fighters/PlayerConfiguration.h"
 #include "match/GameplayChat.h"
@@ -27,6 +31,7 @@
 #include "match/GameplayManager.h"
 #include "match/GameplayUI.h"
 #include "match/NetworkClient.h"
+#include "match/OpponentHUD.h"
 #include "match/PlayerCamera.h"
 #include "match/RPCS.h"
 #include "match/Room.h"
@@ -113,6 +118,11 @@ void ConnectRoom(Room& room) {
     r.focusCamera = [](Vector3 position) {
         if (PlayerCamera* camera = Camera()) camera->SetPosition(position.x, position.y, true);
     };
+    r.deathZoom = [] {
+        GameplayComponents* arena = Arena();
+        if (CameraEffects* effects = arena ? arena->CameraFX.Get() : nullptr)
+            effects->OnDeathEffect();
+    };
     r.updateLog = [](const std::string& line) {
         if (GameplayChat* chat = Chat()) chat->UpdateLog(line);
     };
@@ -127,9 +137,27 @@ void ConnectRoom(Room& room) {
             configuration->OnPlayerSpawn(player);
         if (GameplayManager* manager = GameplayManager::Instance()) manager->OnPlayerSpawn();
     };
+    // The camera attaches to the owner's fighter and the backgrounds move again.
+    // The opponent's panel follows the copy's health in a ranked match.
+    r.connectOpponentHUD = [](BasePlayerInstance* fighter) {
+        GameplayComponents* arena = Arena();
+        GameplayUI* ui = arena ? arena->MatchUI.Get() : nullptr;
+        OpponentHUD* panel = ui ? ui->OpponentHUD.Get() : nullptr;
+        ControllerHealth* health = fighter ? fighter->Health() : nullptr;
+        if (!panel || !health) return;
+        panel->ResetComponent();
+        platform::Handle<OpponentHUD> shown(panel);
+        health->OnChangeHealth = [shown](float value) {
+            if (OpponentHUD* p = shown.Get()) p->OnChangeHealth(value);
+        };
+    };
     r.initializeClient = [](BasePlayerInstance* fighter) {
-        if (PlayerCamera* camera = Camera(); camera && fighter)
-            camera->OwnerIt(fighter->gameObject);
+        if (!fighter) return;
+        if (PlayerCamera* camera = Camera()) camera->OwnerIt(fighter->gameObject);
+        GameplayComponents* arena = Arena();
+        if (BackgroundConfiguration* layers =
+                arena ? arena->backgroundConfiguration.Get() : nullptr)
+            layers->ConfigureOnSpawn(fighter->gameObject->transform.Position().XY());
     };
 }
 
@@ -138,6 +166,14 @@ void ConnectMatchFlow(GameplayManager& manager) {
     r.initializeStand = [] {
         GameplayComponents* arena = Arena();
         if (GameplayUI* ui = arena ? arena->MatchUI.Get() : nullptr) ui->InitializeStand();
+    };
+    r.initializeGameplay = [](int vocationId) {
+        StaticComponents* hub = StaticComponents::instance.Get();
+        const GameSettings* settings = hub ? hub->gameSettings : nullptr;
+        const auto vocation = static_cast<Vocation>(vocationId);
+        GameplayComponents* arena = Arena();
+        GameplayUI* ui = arena ? arena->MatchUI.Get() : nullptr;
+        if (ui && settings && settings->GetVocation(vocation)) ui->InitializeGameplay(vocation);
     };
     r.hideControlWindow = [] {
         if (GameplayConfiguration* configuration = Configuration())
@@ -184,18 +220,24 @@ void ConnectOwnerCalls(RPCS& calls) {
 void ConnectConfiguration(PlayerConfiguration& configuration) {
     configuration.configureFaceset = [](BasePlayerInstance& fighter, bool baseOutfit) {
         // The own HUD shows the local fighter outside the walkable lobby (its hunt areas count
-        // as outside); another's face waits for the ranked HUD of the opponent.
-        if (!fighter.isNetworkClient) return;
+        // as outside); every other fighter shows on the opponent's panel of a ranked match.
         StaticComponents* hub = StaticComponents::instance.Get();
         MapController* map = Map();
         const bool lobby =
             hub && hub->networkClient && hub->networkClient->OnLobby && !(map && map->HuntArea());
+        const bool ranked = hub && hub->networkClient && hub->networkClient->IsRankedMatch;
         GameplayComponents* arena = Arena();
         GameplayUI* ui = arena ? arena->MatchUI.Get() : nullptr;
-        GameplayHUD* hud = ui ? ui->HUDComponent.Get() : nullptr;
-        FacesetHandler* face = hud ? hud->facesetHandler.Get() : nullptr;
+        FacesetHandler* face = nullptr;
+        if (fighter.isNetworkClient && !lobby) {
+            GameplayHUD* hud = ui ? ui->HUDComponent.Get() : nullptr;
+            face = hud ? hud->facesetHandler.Get() : nullptr;
+        } else if (ranked) {
+            OpponentHUD* panel = ui ? ui->OpponentHUD.Get() : nullptr;
+            face = panel ? panel->FacesetHandler() : nullptr;
+        }
         const CharacterOutfit* outfit = fighter._characterOutfit;
-        if (lobby || !face || !outfit) return;
+        if (!face || !outfit) return;
         const ControllerTransformation* stage = fighter._transformationController;
         face->ConfigureFaceset(baseOutfit ? outfit->BaseOutfit() : outfit->CurrentCharacterOutfit(),
                                stage ? stage->currentTransformation : 0);

@@ -2,6 +2,7 @@
 
 #include "fighters/GlobalInput.h"
 #include "platform/ui/Controls.h"
+#include "records/Theme.h"
 #include "ui/ButtonConfiguration.h"
 
 namespace {
@@ -46,7 +47,34 @@ void GameplayButton::Initialize() {
         Bind(transformationButton, in, &GlobalInput::OnTransformation);
         Bind(interactableButton, in, &GlobalInput::OnTriggerInteractable);
         Bind(standButton, in, &GlobalInput::RequestStand);
+        Bind(executeBeanButton, in, &GlobalInput::UseBean);
+        Bind(switchBeanButton, in, &GlobalInput::SwitchBean);
         bound_ = true;
     }
     if (ButtonConfiguration* stand = standButton.Get()) stand->Enable(standEquipped());
+}
+
+void GameplayButton::SetAlpha(float alpha) {
+    for (const auto& handle : buttonData)
+        if (ButtonConfiguration* button = handle.Get()) button->SetAlpha(alpha);
+}
+
+void GameplayButton::SetTheme(const Theme& theme) {
+    for (const auto& handle : buttonData) {
+        ButtonConfiguration* button = handle.Get();
+        if (!button) continue;
+        for (const ThemeIconData& icon : theme.Data()) {
+            if (icon.Tag() != button->Tag()) continue;
+            button->OverrideBackground(theme.ButtonBackground());
+            button->SetFrameBackground(theme.FrameBackground());
+            button->Configure(icon);
+        }
+    }
+}
+
+ButtonConfiguration* GameplayButton::GetButtonConfiguration(std::string_view tag) const {
+    for (const auto& handle : buttonData)
+        if (ButtonConfiguration* button = handle.Get(); button && button->Tag() == tag)
+            return button;
+    return nullptr;
 }

@@ -1,9 +1,14 @@
 #include "match/GameplayChat.h"
 
+#include "core/SoundManager.h"
+#include "core/StaticComponents.h"
+#include "match/Room.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Utf8.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "ui/AndroidKeyboard.h"
 
 using platform::RectTransform;
 using platform::Vector2;
@@ -63,4 +68,53 @@ void GameplayChat::UpdateLog(const std::string& message) {
 
 void GameplayChat::UpdateChat(const std::string& message) {
     Add(messageChatList, messageChatUIList, message);
+}
+
+void GameplayChat::Enable(bool enable) {
+    gameObject->SetActive(enable);
+}
+
+namespace {
+
+// The first `count` characters as a text field counts them (UTF-16 units), never splitting one.
+std::string FirstCharacters(const std::string& text, size_t count) {
+    size_t units = 0, i = 0;
+    while (i < text.size()) {
+        size_t next = i;
+        const char32_t c = platform::DecodeUtf8(text, next);
+        units += platform::Utf16Length(c);
+        if (units > count) break;
+        i = next;
+    }
+    return text.substr(0, i);
+}
+
+}  // namespace
+
+void GameplayChat::Open() {
+    StaticComponents* hub = StaticComponents::instance.Get();
+    if (hub && hub->soundManager) hub->soundManager->PlayButtonSound();
+    AndroidKeyboard* keyboard = AndroidKeyboard::Instance();
+    if (!keyboard) return;
+    platform::Handle<GameplayChat> self(this);
+    keyboard->OpenKeyboard([self](const std::string& text) {
+        if (GameplayChat* chat = self.Get()) chat->OnFinish(text);
+    });
+}
+
+bool GameplayChat::IsChatOpened() const {
+    const AndroidKeyboard* keyboard = AndroidKeyboard::instance.Get();
+    return keyboard && keyboard->IsChatOpened();
+}
+
+void GameplayChat::OnFinish(const std::string& message) {
+    if (!isChatAvaiable || message.empty() || message.find('<') != std::string::npos) return;
+    Room* room = Room::instance.Get();
+    if (!room) return;
+    room->ChatMessage(FirstCharacters(message, kMaxCharacters));
+    isChatAvaiable = false;
+    platform::Handle<GameplayChat> self(this);
+    StartWait(kCooldown, [self] {
+        if (GameplayChat* chat = self.Get()) chat->isChatAvaiable = true;
+    });
 }

@@ -30,4 +30,17 @@ public:
 
     void UpdateLog(const std::string& message);
     void UpdateChat(const std::string& message);
+    // Shows or hides the panel (the HUD's chat button).
+    void Enable(bool enable);
+
+    // The HUD's talk button: the touch keyboard, whose text goes to OnFinish.
+    void Open();
+    // Sends the typed text to the room: not during the half-second after the last one, not
+    // empty, not with "<" (no markup from players), at most its first 60 characters. The line
+    // shows when the server relays it.
+    void OnFinish(const std::string& message);
+    bool IsChatOpened() const;
+    bool isChatAvaiable = true;
+    static constexpr double kCooldown = 0.5;
+    static constexpr size_t kMaxCharacters = 60;
 };

@@ -5,6 +5,8 @@
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/Object.h"
 
+class BackgroundConfiguration;
+class CameraEffects;
 class ControllerUpdate;
 class FXPooling;
 class GameplayChat;
@@ -20,8 +22,8 @@ class GameObject;
 }
 
 // The arena's registry of its single instances, reached through `instance`. The entries of the
-// arena's other parts (bubbles, announcer, backgrounds, camera effects, keyboard, game-over
-// window) join as those parts are written.
+// arena's other parts (bubbles, announcer, keyboard, game-over window) join as those parts are
+// written.
 class GameplayComponents : public platform::Behaviour {
 public:
     platform::Handle<::PlayerManager> PlayerManager;
@@ -31,6 +33,10 @@ public:
     platform::Handle<GameplayUI> MatchUI;
     // The camera rig that follows the local fighter.
     platform::Handle<PlayerCamera> playerCamera;
+    // Its shake and death zoom.
+    platform::Handle<CameraEffects> CameraFX;
+    // The map's parallax backgrounds.
+    platform::Handle<BackgroundConfiguration> backgroundConfiguration;
     // The in-match chat and event log.
     platform::Handle<GameplayChat> Chat;
     // Floating combat texts.

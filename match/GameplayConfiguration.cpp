@@ -35,6 +35,7 @@ void GameplayConfiguration::Configure(const RoomProps& data, platform::Vector2 i
         return;
     }
     platform::GameObject::Instantiate(*mapObject, map->instantiateMapPos, 0);
+    ignoreEffect = true;
     client->JoinPlayerGroup();
     steps.configureCamera(*map, initialPosition);
     steps.configureBackground(map->Background(), initialPosition);
@@ -59,6 +60,7 @@ void GameplayConfiguration::OnPlayerJoinedGroup() {
 }
 
 void GameplayConfiguration::OnPlayerSpawn(PlayerInstance* player) {
+    ignoreEffect = false;
     onPlayerSpawn.Invoke(player);
 }
 

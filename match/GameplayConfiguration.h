@@ -53,6 +53,9 @@ public:
     // The authored record of the current map; none until Configure found it.
     const ::Map* map = nullptr;
     const ::Map* Map() const { return map; }
+    // The arena's start-up phase: from the set-up until the local fighter's first spawn. What
+    // copies are told then (their transformations) shows at once, without its effects.
+    bool ignoreEffect = false;
     // Told of every local spawn.
     OnPlayerSpawnX onPlayerSpawn;
     // Team points of a team match.

@@ -1,6 +1,16 @@
 #include "match/GameplayHUD.h"
 
 #include "core/GameOptions.h"
+#include "core/PHPService.h"
+#include "core/SoundManager.h"
+#include "core/StaticComponents.h"
+#include "core/UserCoinManager.h"
+#include "match/GameplayChat.h"
+#include "match/GameplayComponents.h"
+#include "match/GameplayManager.h"
+#include "match/GameplayUI.h"
+#include "match/NetworkClient.h"
+#include "match/Room.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "ui/DynamicBar.h"
@@ -69,4 +79,75 @@ void GameplayHUD::OpenOptions() {
     }
     if (GameOptions* options = platform::GameObject::FindObjectOfType<GameOptions>())
         options->RequestOpen();
+}
+
+namespace {
+
+void ButtonSound() {
+    StaticComponents* hub = StaticComponents::instance.Get();
+    if (hub && hub->soundManager) hub->soundManager->PlayButtonSound();
+}
+
+}  // namespace
+
+void GameplayHUD::Pause() {
+    if (GameplayManager* flow = GameplayManager::Instance()) flow->Pause();
+}
+
+void GameplayHUD::OpenChat() {
+    GameplayComponents* arena = GameplayComponents::instance.Get();
+    if (GameplayChat* chat = arena ? arena->Chat.Get() : nullptr) chat->Open();
+}
+
+void GameplayHUD::EnableChat() {
+    GameplayComponents* arena = GameplayComponents::instance.Get();
+    if (GameplayUI* ui = arena ? arena->MatchUI.Get() : nullptr) ui->ShowHideChat();
+}
+
+void GameplayHUD::OpenAbility() {
+    ButtonSound();
+    openAbility();
+}
+
+void GameplayHUD::OpenInventory() {
+    ButtonSound();
+    Room* room = Room::instance.Get();
+    StaticComponents* hub = StaticComponents::instance.Get();
+    NetworkClient* client = hub ? hub->networkClient : nullptr;
+    FlexibleWindow* dialog = FlexibleWindow::Instance();
+    if (!room || !room->PlayerCatchLoot || !client || !dialog) {
+        openInventory();
+        return;
+    }
+    // The loot is counted on the server first, then the balances are downloaded again.
+    platform::Handle<GameplayHUD> self(this);
+    dialog->OnNetworkRequest([self, client] {
+        const size_t waiting = client->onSyncScore.size();
+        auto then = [self] {
+            if (Room* r = Room::instance.Get()) r->PlayerCatchLoot = false;
+            auto open = [self] {
+                if (GameplayHUD* hud = self.Get()) hud->openInventory();
+            };
+            FlexibleWindow* box = FlexibleWindow::Instance();
+            auto refresh = [self, open] {
+                StaticComponents* h = StaticComponents::instance.Get();
+                if (GameplayHUD* hud = self.Get(); hud && h && h->_APIUserManager)
+                    h->_APIUserManager->RequestUserCoin(open, PHPService::Owner(hud));
+                else
+                    open();
+            };
+            if (box) {
+                box->Close(refresh);
+            } else {
+                refresh();
+            }
+        };
+        client->SyncScore(then);
+        // Not sent (no connection): nothing will answer, so the box does not wait.
+        if (client->onSyncScore.size() == waiting)
+            if (FlexibleWindow* box = FlexibleWindow::Instance())
+                box->Close([self] {
+                    if (GameplayHUD* hud = self.Get()) hud->openInventory();
+                });
+    });
 }

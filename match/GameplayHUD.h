@@ -2,9 +2,10 @@
 
 #include <vector>
 
-#include "platform/engine/Behaviour.h"
+#include "match/BaseHUD.h"
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Seam.h"
 #include "ui/HUDBar.h"
 
 class DynamicBar;
@@ -13,7 +14,7 @@ class FacesetHandler;
 struct InteractableAction;
 
 // The local fighter's bars on the match HUD, reached through `instance` while the HUD exists.
-class GameplayHUD : public platform::Behaviour {
+class GameplayHUD : public BaseHUD {
 public:
     // What the bars show: health, energy and stamina 0 to 1, soul points 0 to 10 (the bar fills
     // value / 10).
@@ -43,10 +44,23 @@ public:
     // are buttons shows only the first ones.
     std::vector<platform::Handle<DynamicButton>> dynamicButtons;
     // Shows one button per action, after clearing them all.
-    void ConfigureInteractableAction(const std::vector<InteractableAction>& data);
-    void ClearDynamicButtons();
-    // The HUD's options button: the scene's options.
+    void ConfigureInteractableAction(const std::vector<InteractableAction>& data) override;
+    void ClearDynamicButtons() override;
+
+    // The HUD's buttons. Options: the scene's options. Pause: the match flow's pause window.
+    // Talk: a chat message typed on the touch keyboard.
+    // Chat: the chat panel shown or hidden. Bag: the recovery items, after the loot picked up
+    // since the last synchronisation is counted and the balances downloaded again. Abilities:
+    // the ability menu.
     void OpenOptions();
+    void Pause();
+    void OpenChat();
+    void EnableChat();
+    void OpenInventory();
+    void OpenAbility();
+    // The bag's item window on the recovery items, and the ability menu.
+    platform::Seam<void()> openInventory{"GameplayHUD.openInventory"};
+    platform::Seam<void()> openAbility{"GameplayHUD.openAbility"};
 
     // Set when the HUD object is created.
     static platform::EngineHandle<GameplayHUD> instance;

@@ -4,9 +4,12 @@
 #include <string>
 
 #include "appearance/FacesetHandler.h"
+#include "core/GameSettings.h"
 #include "core/Orvane.h"
+#include "core/SoundManager.h"
 #include "core/StaticComponents.h"
 #include "core/TranslateHandler.h"
+#include "economy/HyperSoulInventory.h"
 #include "fighters/ControllerAttributes.h"
 #include "fighters/GlobalInput.h"
 #include "fighters/InputTechnique.h"
@@ -18,7 +21,10 @@
 #include "match/GameplayComponents.h"
 #include "match/GameplayConfiguration.h"
 #include "match/GameplayHUD.h"
+#include "match/GameplayInventory.h"
+#include "match/LobbyHUD.h"
 #include "match/NetworkClient.h"
+#include "match/OpponentHUD.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -27,6 +33,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "records/Theme.h"
 #include "records/UserTechnique.h"
 #include "ui/ButtonConfiguration.h"
 #include "ui/DynamicBar.h"
@@ -63,6 +70,8 @@ constexpr float kJoystickDeadZone = 0.1f;
 constexpr float kPortrait = 64;
 // The technique buttons' row ends a little apart from the right-hand controls.
 constexpr float kTechniqueRight = kEdge + 3 * kStep + kControl + 16;
+// The opponent's panel over the chat panel in a ranked match.
+constexpr float kOpponentHeight = 100;
 
 float Column(int column) {
     return -(kEdge + kStep * static_cast<float>(column));
@@ -191,7 +200,31 @@ GameplayUI* GameplayUI::Create(GameplayComponents& registry) {
     face->content = &faces->gameObject->transform;
     hud->facesetHandler = face;
     ui->HUDComponent = hud;
+    ui->BaseHUD = hud;
     ui->hudRect_ = hudRect;
+
+    // The opponent of a ranked match, top right: its bar, its face under it.
+    RectTransform* opponentRect =
+        Place("Opponent HUD", root, {1, 1}, {-kEdge, -kEdge}, {kBarWidth, 16 + kPortrait + 12});
+    auto* opponent = opponentRect->gameObject->AddComponent<::OpponentHUD>();
+    RectTransform* opponentBar = Place("Health Bar", opponentRect, {1, 1}, {0, 0}, {kBarWidth, 16});
+    Picture(opponentBar, {0, 0, 0, 0.5f});
+    auto* opponentHealth = opponentBar->gameObject->AddComponent<DynamicBar>();
+    opponentHealth->damageBar_image = Fill("Damage", opponentBar, {0.9f, 0.2f, 0.15f, 1});
+    opponentHealth->healthBar_image = Fill("Health", opponentBar, {0.85f, 0.45f, 0.3f, 1});
+    opponentHealth->Initialize();
+    opponent->healthComponent = opponentHealth;
+    RectTransform* opponentFrame =
+        Place("Faceset", opponentRect, {1, 1}, {0, -20}, {kPortrait + 8, kPortrait + 8});
+    Picture(opponentFrame, {0, 0, 0, 0.45f});
+    RectTransform* opponentFaces =
+        Place("Faces", opponentFrame, {0.5f, 0.5f}, {0, 0}, {kPortrait, kPortrait});
+    auto* opponentFace = opponentFaces->gameObject->AddComponent<FacesetHandler>();
+    opponentFace->content = &opponentFaces->gameObject->transform;
+    opponent->facesetHandler = opponentFace;
+    opponentRect->gameObject->SetActive(false);
+    ui->OpponentHUD = opponent;
+    ui->opponentRect_ = opponentRect;
 
     // The combo counter beside the bars.
     RectTransform* combo =
@@ -209,6 +242,10 @@ GameplayUI* GameplayUI::Create(GameplayComponents& registry) {
     ui->gameplayWindow = window->gameObject;
     auto* buttons = window->gameObject->AddComponent<GameplayButton>();
     buttons->input = window->gameObject->AddComponent<GlobalInput>();
+    buttons->standEquipped = [] {
+        HyperSoulInventory* companions = HyperSoulInventory::Instance();
+        return companions && companions->AlreadyEquipped();
+    };
     const float low = kEdge, high = kEdge + kStep;
     buttons->leftButton = Control("Left", "left", window, {0, 0}, {kEdge, low});
     buttons->rightButton = Control("Right", "right", window, {0, 0}, {kEdge + kStep, low});
@@ -225,11 +262,28 @@ GameplayUI* GameplayUI::Create(GameplayComponents& registry) {
     buttons->transformationButton =
         Control("Transformation", "transformation", window, {1, 0}, {Column(2), high});
     buttons->standButton = Control("Stand", "stand", window, {1, 0}, {Column(3), high});
+    // The bag of recovery items, above the right-hand controls; hidden while it is empty.
+    const float bag = kEdge + 2 * kStep;
+    buttons->executeBeanButton = Control("Use Item", "bean", window, {1, 0}, {Column(0), bag});
+    buttons->switchBeanButton =
+        Control("Next Item", "switchBean", window, {1, 0}, {Column(1), bag});
+    auto* inventory = window->gameObject->AddComponent<GameplayInventory>();
+    inventory->executeButton = buttons->executeBeanButton;
+    inventory->switchButton = buttons->switchBeanButton;
+    buttons->executeBeanButton->Enable(false);
+    buttons->switchBeanButton->Enable(false);
+    GameplayInventory::instance = inventory;
+    ui->transformationUpIcon = {"hud/transformation-up", iconRect};
+    ui->transformationRevertIcon = {"hud/transformation-revert", iconRect};
+    ui->transformationNoneIcon = {"hud/transformation-none", iconRect};
+    ui->ConfigureTransformationButton(Alternative::Default);
     for (auto* b :
          {&buttons->leftButton, &buttons->rightButton, &buttons->combatButton, &buttons->jumpButton,
           &buttons->blockButton, &buttons->chargeButton, &buttons->auxiliarButton,
-          &buttons->transformationButton, &buttons->interactableButton, &buttons->standButton})
-        ui->buttons.push_back(*b);
+          &buttons->transformationButton, &buttons->interactableButton, &buttons->standButton,
+          &buttons->executeBeanButton, &buttons->switchBeanButton})
+        buttons->buttonData.push_back(*b);
+    ui->buttons = buttons->buttonData;
     ui->gameplayButton = buttons;
     for (int slot = 0; slot < kTechniqueSlots; ++slot)
         ui->techniqueButtons.emplace_back(TechniqueButton(slot, window));
@@ -263,6 +317,39 @@ GameplayUI* GameplayUI::Create(GameplayComponents& registry) {
     });
     ui->buttons.push_back(options);
 
+    // The HUD's other buttons beside the options: pause, the chat panel's switch, and above
+    // them the bag, the abilities and the chat's typing.
+    platform::Handle<GameplayHUD> owner(hud);
+    auto onClick = [owner](ButtonConfiguration* button, void (GameplayHUD::*handler)()) {
+        button->button->onClick.Add([owner, handler] {
+            if (GameplayHUD* h = owner.Get()) (h->*handler)();
+        });
+    };
+    ButtonConfiguration* pause = Control("Pause", "pause", window, {0, 0}, {kEdge + kStep, high});
+    onClick(pause, &GameplayHUD::Pause);
+    ButtonConfiguration* chat = Control("Chat", "chat", window, {0, 0}, {kEdge + 2 * kStep, high});
+    ui->chatEnabledIcon = platform::Sprite{"hud/chat-on"};
+    ui->chatDisabledIcon = platform::Sprite{"hud/chat-off"};
+    chat->SetIcon(ui->chatEnabledIcon);
+    onClick(chat, &GameplayHUD::EnableChat);
+    ui->chatButton_ = chat;
+    const float upper = kEdge + 2 * kStep;
+    ButtonConfiguration* bagButton = Control("Bag", "bag", window, {0, 0}, {kEdge, upper});
+    onClick(bagButton, &GameplayHUD::OpenInventory);
+    ButtonConfiguration* ability =
+        Control("Ability", "ability", window, {0, 0}, {kEdge + kStep, upper});
+    onClick(ability, &GameplayHUD::OpenAbility);
+    ButtonConfiguration* talk = Control("Talk", "talk", window, {0, 0}, {kEdge + 2 * kStep, upper});
+    onClick(talk, &GameplayHUD::OpenChat);
+    for (ButtonConfiguration* b : {pause, chat, bagButton, ability, talk}) ui->buttons.push_back(b);
+
+    // The walkable lobby's HUD: the same action buttons, with the bag and the abilities.
+    auto* lobby = hudRect->gameObject->AddComponent<::LobbyHUD>();
+    lobby->dynamicButtons = hud->dynamicButtons;
+    lobby->abilityButton = ability;
+    lobby->inventoryButton = bagButton;
+    ui->LobbyHUD = lobby;
+
     registry.MatchUI = ui;
     registry.Chat = GameplayChat::Create(root);
     if (GameplayConfiguration* configuration = registry.arenaConfig.Get()) {
@@ -275,7 +362,23 @@ GameplayUI* GameplayUI::Create(GameplayComponents& registry) {
     return ui;
 }
 
-void GameplayUI::Initialize(bool /*isRankedMatch*/) {
+void GameplayUI::Initialize(bool isRankedMatch) {
+    // A ranked fight shows the opponent's panel, with the chat panel below it; the walkable
+    // lobby's hotspots fill the lobby HUD.
+    const bool lobby = InWalkableLobby();
+    if (lobby)
+        BaseHUD = LobbyHUD.Get();
+    else
+        BaseHUD = HUDComponent.Get();
+    const bool ranked = isRankedMatch && !lobby;
+    if (RectTransform* opponent = opponentRect_.Get()) opponent->gameObject->SetActive(ranked);
+    GameplayComponents* arena = GameplayComponents::instance.Get();
+    GameplayChat* chat = arena ? arena->Chat.Get() : nullptr;
+    if (RectTransform* panel = chat ? chat->GetComponent<RectTransform>() : nullptr;
+        panel && ranked && !chatMoved_) {
+        panel->anchoredPosition.y -= kOpponentHeight;
+        chatMoved_ = true;
+    }
     buttonsOpacity = platform::PlayerPrefs::GetFloat("buttonsOpacity", 0.5f);
     for (const auto& button : buttons)
         if (ButtonConfiguration* b = button.Get()) b->SetAlpha(buttonsOpacity);
@@ -334,6 +437,71 @@ void GameplayUI::CreateJoystick(bool fixed) {
     joystick = controller;
 }
 
+void GameplayUI::InitializeGameplay(Vocation vocation) {
+    if (initialized) return;
+    initialized = true;
+    StaticComponents* hub = StaticComponents::instance.Get();
+    const Orvane* master = hub ? hub->Orvane() : nullptr;
+    if (!master || !master->UseTheme()) return;
+    const Theme* theme = master->DefaultTheme();
+    for (const Theme& candidate : master->Themes()) {
+        if (theme) break;
+        if (candidate.Vocation() == vocation) theme = &candidate;
+    }
+    if (theme) ConfigureTheme(*theme);
+}
+
+void GameplayUI::ConfigureTheme(const Theme& theme) {
+    if (GameplayButton* controls = gameplayButton.Get()) controls->SetTheme(theme);
+    if (JoystickController* stick = joystick.Get()) stick->ConfigureTheme(theme.ButtonBackground());
+    for (const auto& handle : buttons) {
+        ButtonConfiguration* button = handle.Get();
+        if (!button) continue;
+        for (const ThemeIconData& icon : theme.Data()) {
+            if (icon.Tag() != button->Tag()) continue;
+            button->OverrideBackground(theme.ButtonBackground());
+            button->SetFrameBackground(theme.FrameBackground());
+            button->Configure(icon);
+        }
+    }
+    for (const auto& handle : techniqueButtons)
+        if (InputTechnique* technique = handle.Get()) {
+            technique->OverrideBackground(theme.ButtonBackground());
+            technique->SetFrameBackground(theme.FrameBackground());
+        }
+}
+
+void GameplayUI::ShowHideChat() {
+    StaticComponents* hub = StaticComponents::instance.Get();
+    if (hub && hub->soundManager) hub->soundManager->PlayButtonSound();
+    chatEnabled = !chatEnabled;
+    if (ButtonConfiguration* button = chatButton_.Get())
+        button->SetIcon(chatEnabled ? chatEnabledIcon : chatDisabledIcon);
+    GameplayComponents* arena = GameplayComponents::instance.Get();
+    if (GameplayChat* chat = arena ? arena->Chat.Get() : nullptr) chat->Enable(chatEnabled);
+}
+
+void GameplayUI::ResetHUD() {
+    if (GameplayHUD* hud = HUDComponent.Get()) hud->ResetComponent();
+    EnableAdditionalButton(true);
+}
+
+platform::Text* GameplayUI::MissionText() {
+    if (platform::Text* text = missionText_.Get()) return text;
+    RectTransform* root = GetComponent<RectTransform>();
+    if (!root) return nullptr;
+    RectTransform* panel = Place("Mission", root, {0.5f, 1}, {0, -kEdge - reservedTop_}, {320, 24});
+    Picture(panel, {0, 0, 0, 0.35f});
+    RectTransform* line = RectTransform::Create("Text", panel);
+    line->Stretch();
+    auto* text = line->gameObject->AddComponent<platform::Text>();
+    text->alignment = platform::TextAlignment::Center;
+    text->fontSize = 12;
+    text->raycastTarget = false;
+    missionText_ = text;
+    return text;
+}
+
 void GameplayUI::InitializeStand() {
     GameplayButton* controls = gameplayButton.Get();
     ButtonConfiguration* stand = controls ? controls->standButton.Get() : nullptr;
@@ -347,6 +515,7 @@ void GameplayUI::SetReservedTop(float pixels) {
     const float top = -kEdge - reservedTop_ / (scale > 0 ? scale : 1);
     if (RectTransform* hud = hudRect_.Get()) hud->anchoredPosition.y = top;
     if (RectTransform* combo = comboRect_.Get()) combo->anchoredPosition.y = top;
+    if (RectTransform* opponent = opponentRect_.Get()) opponent->anchoredPosition.y = top;
 }
 
 void GameplayUI::ConfigureTechnique(const std::vector<LocalTechniqueData>& techniques) {
@@ -401,6 +570,17 @@ void GameplayUI::EnableAdditionalButton(bool unlocked) {
     GameplayButton* controls = gameplayButton.Get();
     if (ButtonConfiguration* button = controls ? controls->auxiliarButton.Get() : nullptr)
         button->OverrideIcon(unlocked ? additionalUnlockedIcon : additionalLockedIcon);
+}
+
+void GameplayUI::ConfigureTransformationButton(Alternative alternative) {
+    transformationButton_ = alternative;
+    GameplayButton* controls = gameplayButton.Get();
+    ButtonConfiguration* button = controls ? controls->transformationButton.Get() : nullptr;
+    if (!button) return;
+    button->OverrideIcon(alternative == Alternative::Alternative1   ? transformationUpIcon
+                         : alternative == Alternative::Alternative2 ? transformationRevertIcon
+                                                                    : transformationNoneIcon);
+    button->SetInteractable(alternative != Alternative::Default);
 }
 
 void GameplayUI::OnMelee() {

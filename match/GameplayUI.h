@@ -8,14 +8,20 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Seam.h"
 #include "records/CustomRectData.h"
+#include "records/FighterEnums.h"
+#include "records/ItemEnums.h"
 
+class BaseHUD;
 class ButtonConfiguration;
 class GameplayButton;
 class GameplayComponents;
 class GameplayHUD;
 class InputTechnique;
 class JoystickController;
+class LobbyHUD;
+class OpponentHUD;
 struct LocalTechniqueData;
+struct Theme;
 
 namespace platform {
 class CanvasScaler;
@@ -28,7 +34,12 @@ class Text;
 // buttons with their input bridge, the technique buttons, the combo counter and the chat panel.
 class GameplayUI : public platform::Behaviour {
 public:
+    // The HUD the hotspots fill: the fight HUD, or the walkable lobby's.
+    platform::Handle<::BaseHUD> BaseHUD;
     platform::Handle<GameplayHUD> HUDComponent;
+    // The opponent's bar and face, shown in a ranked match.
+    platform::Handle<::OpponentHUD> OpponentHUD;
+    platform::Handle<::LobbyHUD> LobbyHUD;
     platform::Handle<GameplayButton> gameplayButton;
     // The window holding the controls; the arena shows and hides it.
     platform::Handle<platform::GameObject> gameplayWindow;
@@ -51,6 +62,16 @@ public:
     // The two faces of the auxiliary (dash and teleport) button.
     IconData additionalLockedIcon;
     IconData additionalUnlockedIcon;
+    // The transformation button's faces: transform up, revert, and the one no level offers.
+    IconData transformationUpIcon;
+    IconData transformationRevertIcon;
+    IconData transformationNoneIcon;
+    // The chat panel is shown; the chat button's two faces.
+    bool chatEnabled = true;
+    platform::Sprite chatEnabledIcon;
+    platform::Sprite chatDisabledIcon;
+    // The theme was applied (once an arena).
+    bool initialized = false;
 
     GameplayUI() : Behaviour(kUpdate) {}
 
@@ -62,8 +83,20 @@ public:
     // makes the on-screen joystick (once) when the master configuration asks for one: fixed when
     // the stored option "useFixedJoystick" is set, floating otherwise.
     void Initialize(bool isRankedMatch);
+    // Skins the buttons for the slot's vocation, once an arena, when the master configuration
+    // asks for themes: its default theme, else the first of that vocation (none: no change).
+    void InitializeGameplay(Vocation vocation);
+    // Every button whose tag has an icon in the theme takes its backgrounds and that icon; the
+    // joystick's handle and every technique button take the backgrounds.
+    void ConfigureTheme(const Theme& theme);
     // Shows the stand button when the slot's companion is equipped.
     void InitializeStand();
+    // The chat button: hides the chat panel, or shows it again.
+    void ShowHideChat();
+    // A new local fighter: full bars and the auxiliary button unlocked.
+    void ResetHUD();
+    // The mission panel's text, made on first use.
+    platform::Text* MissionText();
     // Puts each technique on the button of its slot and empties the others; does nothing in the
     // walkable lobby outside a hunt area.
     void ConfigureTechnique(const std::vector<LocalTechniqueData>& techniques);
@@ -79,6 +112,9 @@ public:
     // teleport locks the input; it stays pressable either way.
     void EnableAdditionalButton(bool unlocked);
     bool AdditionalUnlocked() const { return additionalUnlocked_; }
+    // The transformation button shows what a press does; it is pressable unless it does nothing.
+    void ConfigureTransformationButton(Alternative alternative);
+    Alternative TransformationButton() const { return transformationButton_; }
     bool IsTechniquesConfigured = false;
     // Screen pixels along the top that a layer over the HUD takes (the window's status line):
     // the bars and the combo counter move below them.
@@ -97,10 +133,15 @@ private:
 
     platform::Handle<platform::RectTransform> hudRect_;
     platform::Handle<platform::RectTransform> comboRect_;
+    platform::Handle<platform::RectTransform> opponentRect_;
+    platform::Handle<platform::Text> missionText_;
+    platform::Handle<ButtonConfiguration> chatButton_;
     float reservedTop_ = 0;
     bool additionalUnlocked_ = true;
+    Alternative transformationButton_ = Alternative::Default;
     int comboCount_ = 0;
     bool faceFollowsMovement_ = false;
+    bool chatMoved_ = false;
     bool fading_ = false;
     float fadeElapsed_ = 0;
     platform::WaitHandle comboWait_;

@@ -16,7 +16,9 @@
 #include "fighters/ControllerUpdate.h"
 #include "fighters/FightersContent.h"
 #include "fighters/PlayerManager.h"
+#include "fighters/StandManager.h"
 #include "match/ArenaAssembly.h"
+#include "match/BackgroundConfiguration.h"
 #include "match/GameplayComponents.h"
 #include "match/GameplayConfiguration.h"
 #include "match/GameplayDatabase.h"
@@ -24,12 +26,14 @@
 #include "match/GameplayUI.h"
 #include "match/MatchTemplates.h"
 #include "match/MenuAssembly.h"
+#include "match/ParallaxBackground.h"
 #include "match/PlayerCamera.h"
 #include "match/RoomManager.h"
 #include "match/RoomTemplates.h"
 #include "platform/content/DataCheck.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/services/Audio.h"
 #include "records/EffectProperty.h"
@@ -107,6 +111,8 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
         OutfitPooling::Create();
         platform::GameObject::Create("Simple Outfit Component Pooling")
             ->AddComponent<SimpleOutfitComponentPooling>();
+        // The stand companions are made from their template with the pool's pieces.
+        platform::GameObject::Create("Stand Manager")->AddComponent<StandManager>();
         platform::GameObject::Create("Outfit Pooling UI Manager")
             ->AddComponent<OutfitPoolingUIManager>();
         platform::GameObject::Create("Faceset Manager")
@@ -137,10 +143,21 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
         platform::GameObject* rig = platform::GameObject::Create(PlayerCamera::kTemplateName);
         PlayerCamera::Build(*rig);
         registry->playerCamera = rig->GetComponent<PlayerCamera>();
+        registry->CameraFX = registry->playerCamera->cameraEffects;
         platform::Handle<PlayerCamera> camera = registry->playerCamera;
         registry->arenaConfig->steps.configureCamera = [camera](const ::Map& map,
                                                                 platform::Vector2 at) {
             if (PlayerCamera* c = camera.Get()) c->Configure(map, at);
+        };
+        // The layers hang under the backgrounds' object at the world's origin.
+        auto* backgrounds = platform::GameObject::Create("Background Configuration")
+                                ->AddComponent<BackgroundConfiguration>();
+        backgrounds->scheduler = registry->Update;
+        registry->backgroundConfiguration = backgrounds;
+        platform::Handle<BackgroundConfiguration> layers(backgrounds);
+        registry->arenaConfig->steps.configureBackground = [layers](const ::Background& background,
+                                                                    platform::Vector2 at) {
+            if (BackgroundConfiguration* b = layers.Get()) b->Configure(background, at);
         };
         auto* manager =
             platform::GameObject::Create("Gameplay Manager")->AddComponent<GameplayManager>();
@@ -153,6 +170,7 @@ platform::Result<void> Register(const std::shared_ptr<const GameContent>& conten
             };
     });
     MatchTemplates::Register(content);
+    platform::Resources::Register(ParallaxBackground::kTemplateName, ParallaxBackground::Build);
     RegisterRoomTemplates(content);
     MenuAssembly::Register();
     return {};

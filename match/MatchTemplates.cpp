@@ -38,9 +38,14 @@
 #include "fighters/PlayerConfiguration.h"
 #include "fighters/PlayerInstance.h"
 #include "fighters/PlayerItem.h"
+#include "fighters/StandAnimationController.h"
+#include "fighters/StandController.h"
+#include "fighters/StandManager.h"
 #include "match/ArenaAssembly.h"
+#include "match/CameraEffects.h"
 #include "match/GameplayChat.h"
 #include "match/GameplayComponents.h"
+#include "match/GameplayInventory.h"
 #include "match/NetworkSync.h"
 #include "match/OnInstantiate.h"
 #include "match/PlayerCamera.h"
@@ -132,6 +137,36 @@ void AddOverHeadBars(platform::GameObject& root, BaseHUDBar& bar) {
     bar.OnChangeST(0);
 }
 
+// The server's transformation answers and the stand's calls, on both kinds of fighter: the
+// owner plays its sequence, a copy replays the owner's look and stand.
+void ConnectTransformationAndStand(RPCSReactions& r, PlayerConfiguration& configuration,
+                                   ControllerTransformation& stage) {
+    platform::Handle<PlayerConfiguration> setUp(&configuration);
+    platform::Handle<ControllerTransformation> levels(&stage);
+    r.configureOnTransformation = [setUp](int value, const std::string& attributes) {
+        if (PlayerConfiguration* c = setUp.Get()) c->ConfigureOnTransformation(value, attributes);
+    };
+    r.directProxyTransformation = [levels](bool on, int id) {
+        if (ControllerTransformation* t = levels.Get()) t->DirectProxyTransformation(on, id);
+    };
+    r.resetTransformation = [levels] {
+        if (ControllerTransformation* t = levels.Get()) t->ResetTransformation();
+    };
+    r.requestStand = [setUp](int standId) {
+        if (PlayerConfiguration* c = setUp.Get()) c->RequestStand(standId);
+    };
+    r.disposeStand = [setUp] {
+        if (PlayerConfiguration* c = setUp.Get()) c->DisposeStand();
+    };
+    r.setStandPos = [setUp](platform::Vector2 position) {
+        PlayerConfiguration* c = setUp.Get();
+        StandController* stand = c && c->standEnabled ? c->StandController.Get() : nullptr;
+        if (!stand) return;
+        stand->SetPos(position);
+        stand->SetAnimation("I1");
+    };
+}
+
 // The parts both kinds of fighter carry, wired to their root.
 void BuildFighter(platform::GameObject& root, BasePlayerInstance& instance) {
     auto* body = root.AddComponent<platform::Rigidbody2D>();
@@ -178,7 +213,11 @@ void BuildFighter(platform::GameObject& root, BasePlayerInstance& instance) {
     created->_instance = &instance;
     instance._userBar = bar;
     instance._characterOutfit = outfit;
-    instance._transformationController = root.AddComponent<ControllerTransformation>();
+    auto* stage = root.AddComponent<ControllerTransformation>();
+    stage->_configuration = configuration;
+    stage->_animation = animator;
+    stage->_baseInstance = &instance;
+    instance._transformationController = stage;
     instance.attributes = attributes;
     instance._animation = animator;
     instance._renderer = emblem;
@@ -188,6 +227,7 @@ void BuildFighter(platform::GameObject& root, BasePlayerInstance& instance) {
     instance._networkPlayer = calls;
     instance.configuration = configuration;
     ArenaAssembly::ConnectFighterCalls(*calls, root.transform);
+    ConnectTransformationAndStand(calls->reactions, *configuration, *stage);
 }
 
 // The local fighter's own parts: its command layer, scheduler, movement, jumps, flight, gauges,
@@ -254,9 +294,9 @@ void BuildOwner(platform::GameObject& root, PlayerInstance& p,
     root.AddComponent<PlayerItem>();
     root.AddComponent<AuraController>();
 
-    // The links whose parts are in the build: dash and teleport, the aura's remote calls, the
-    // arena's aura sound and its hotspot dispatcher. The others wait for their parts
-    // (docs/unconnected-seams.txt).
+    // The links whose parts are in the build: dash and teleport, transformations and the stand,
+    // the aura's remote calls, the arena's camera shake, aura sound, hotspot dispatcher and bag
+    // of recovery items. The others wait for their parts (docs/unconnected-seams.txt).
     ControllerDash* dash = p._controllerDash;
     p.partLinks.Dash = [dash](int direction) { dash->Dash(direction); };
     p.partLinks.StopDashInstantly = [dash](bool next) { dash->StopDashInstantly(next); };
@@ -267,9 +307,28 @@ void BuildOwner(platform::GameObject& root, PlayerInstance& p,
     p.partLinks.Teleport = [teleport](int direction) {
         return teleport->Teleport(static_cast<float>(direction));
     };
+    ControllerTransformation* stage = p._transformationController;
+    stage->_instance = &p;
+    p.partLinks.OnOverrideTransformation = [stage] { return stage->OnOverrideTransformation; };
+    p.partLinks.NextTransformation = [stage] { return stage->NextTransformation(); };
+    p.partLinks.InputTransformation = [stage] { stage->InputTransformation(); };
+    p.partLinks.OnSoulPointComplete = [stage] { stage->OnSoulPointComplete(); };
+    PlayerConfiguration* setUp = p.configuration;
+    p.partLinks.ActiveStand = [setUp] { setUp->ActiveStand(); };
     RPCS* calls = p._networkPlayer;
     p.partLinks.SendEnableAura = [calls](bool on) { calls->OnEnableAura(on); };
     p.partLinks.SendEnableAuraOnly = [calls](bool on) { calls->EnableAuraOnly(on); };
+    p.partLinks.SwitchBean = [] {
+        if (GameplayInventory* bag = GameplayInventory::Instance()) bag->Change();
+    };
+    p.partLinks.UseBean = [] {
+        if (GameplayInventory* bag = GameplayInventory::Instance()) bag->Use();
+    };
+    p.partLinks.EnableCameraMovement = [](bool on) {
+        GameplayComponents* arena = GameplayComponents::instance.Get();
+        if (CameraEffects* effects = arena ? arena->CameraFX.Get() : nullptr)
+            effects->EnableCameraMovement(on);
+    };
     p.partLinks.EnableAuraSound = [](bool on) {
         if (GameplayComponents* arena = GameplayComponents::instance.Get())
             arena->EnableAuraSound(on);
@@ -385,6 +444,11 @@ void Register(const std::shared_ptr<const GameContent>& content) {
         auto* instance = root.AddComponent<OpponentInstance>();
         BuildFighter(root, *instance);
         BuildCopy(root, *instance);
+    });
+    // A stand companion: its animation part; the pieces come from the one-sprite pool.
+    platform::Resources::Register(StandManager::kTemplateName, [](platform::GameObject& root) {
+        auto* stand = root.AddComponent<StandController>();
+        stand->_animation = root.AddComponent<StandAnimationController>();
     });
     platform::GameNetwork::Instance().RegisterPrefab(kPlayer, kPlayerOwner, kPlayerCopy);
 }

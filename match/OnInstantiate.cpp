@@ -10,6 +10,7 @@
 #include "match/GameplayComponents.h"
 #include "match/GameplayConfiguration.h"
 #include "match/GameplayHUD.h"
+#include "match/GameplayInventory.h"
 #include "match/GameplayUI.h"
 #include "match/NetworkClient.h"
 #include "match/Room.h"
@@ -55,11 +56,14 @@ void OnInstantiate::OnNetworkInstantiate(const platform::NetMessageInfo& info) {
     if (_instance->IsNetworkClient()) {
         auto* player = dynamic_cast<PlayerInstance*>(_instance);
         if (reactions) reactions->onOwnerSpawn(player, _controller);
-        // The new fighter starts with full bars.
-        if (GameplayHUD* hud = GameplayHUD::instance.Get()) hud->ResetComponent();
-        // Nothing locks the new fighter's auxiliary input.
-        if (GameplayComponents* arena = GameplayComponents::instance.Get())
-            if (GameplayUI* ui = arena->MatchUI.Get()) ui->EnableAdditionalButton(true);
+        // The new fighter starts with full bars and nothing locks its auxiliary input.
+        GameplayComponents* arena = GameplayComponents::instance.Get();
+        if (GameplayUI* ui = arena ? arena->MatchUI.Get() : nullptr)
+            ui->ResetHUD();
+        else if (GameplayHUD* hud = GameplayHUD::instance.Get())
+            hud->ResetComponent();
+        // The bag holds what the server allows in this life.
+        if (GameplayInventory* bag = GameplayInventory::Instance()) bag->Init();
         // The match HUD's buttons reach this fighter's command layer.
         if (GlobalInput* bridge = GlobalInput::instance.Get()) bridge->Configure(_controller);
         if (!ranked) {

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "match/CameraEffects.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "records/UserTechnique.h"
 
@@ -54,6 +56,14 @@ void PlayerCamera::Build(platform::GameObject& root) {
     eye->transform.SetLocalPosition({0, 0, -10});
     rig->_camera = eye->AddComponent<platform::Camera>();
     rig->_camera->backgroundColor = {0.45f, 0.62f, 0.78f, 1};
+    // The shake moves the camera, the rig's one child, about its rest place; off until a shake.
+    auto* shake = root.AddComponent<platform::Animator>();
+    shake->SetController(platform::AnimatorController{kShakeAnimator});
+    shake->SetEnabled(false);
+    auto* effects = eye->AddComponent<CameraEffects>();
+    effects->cameraParam = rig->_camera;
+    effects->animator = shake;
+    rig->cameraEffects = effects;
 }
 
 void PlayerCamera::Configure(const ::Map& currentMap, platform::Vector2 initialPosition) {
@@ -65,6 +75,10 @@ void PlayerCamera::Configure(const ::Map& currentMap, platform::Vector2 initialP
     max_y = map.Max_y;
     min_y = map.Min_y;
     if (_camera) _camera->orthographicSize = map.cameraSize;
+    if (CameraEffects* effects = cameraEffects.Get()) {
+        effects->defaultSize = map.cameraSize;
+        effects->toSize = map.cameraSize * CameraEffects::kDeathZoomShare;
+    }
     ajuste = map.offset;
     float x = platform::Mathf::Clamp(initialPosition.x, map.Min_x, map.Max_x);
     float y = initialPosition.y < map.Min_y ? map.Min_y : initialPosition.y - ajuste.y;

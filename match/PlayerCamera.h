@@ -6,6 +6,8 @@
 #include "records/Map.h"
 #include "records/UserTechnique.h"
 
+class CameraEffects;
+
 namespace platform {
 class Camera;
 class Transform;
@@ -16,7 +18,9 @@ class Transform;
 class PlayerCamera : public platform::Behaviour {
 public:
     static constexpr const char* kTemplateName = "Player Camera";
+    static constexpr const char* kShakeAnimator = "animators/camera-shake";
 
+    platform::Handle<CameraEffects> cameraEffects;
     bool followPlayer = false;
     platform::Transform* myself = nullptr;
     platform::Handle<platform::GameObject> target;
@@ -39,8 +43,8 @@ public:
     void GoodByeCamera();
     platform::Vector2 GetPos() const;
 
-    // Builds the rig: this behaviour on the root and the camera ("MainCamera") on a child at
-    // depth -10.
+    // Builds the rig: this behaviour and the shake animator on the root, the camera ("MainCamera")
+    // with its effects on a child at depth -10.
     static void Build(platform::GameObject& root);
 
 protected:

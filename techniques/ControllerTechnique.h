@@ -154,6 +154,8 @@ private:
     void ChooseLooks();
     void GetTechniqueProperty();
     int GetTechniqueAlternativeColor();
+    // The level the fighter stands at (0: the base form).
+    int CurrentTransformation() const;
     std::vector<int> GetTechniqueColor();
     void CheckForNextAnimation(Action onFinishAnimation);
     void UpdateAnimation(const TechniqueAnimation& animation);

@@ -13,6 +13,7 @@
 #include "fighters/ControllerMovement.h"
 #include "fighters/ControllerRigidbody.h"
 #include "fighters/ControllerTransform.h"
+#include "fighters/ControllerTransformation.h"
 #include "fighters/ControllerUpdate.h"
 #include "fighters/CustomEasyUpdate.h"
 #include "fighters/JoystickController.h"
@@ -26,6 +27,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "records/PhysicsLayer.h"
+#include "records/TransformationProperty.h"
 #include "techniques/CharacterHelper.h"
 #include "techniques/PivotPooling.h"
 #include "techniques/TechniqueComponent.h"
@@ -156,8 +158,10 @@ void ControllerTechnique::TechniqueDelay(float executeDelay, bool multipleTechni
 void ControllerTechnique::GetTechniqueProperty() {
     const TechniqueRenderer& renderer = Settings().techniqueRenderer;
     int index = 0;
-    if (renderer.randomize) index = renderer.GetRandomProperty();
-    // Transformations join with their controller; until then the fighter is untransformed.
+    if (renderer.randomize)
+        index = renderer.GetRandomProperty();
+    else if (renderer.overridePropertyOnTransformation)
+        index = CurrentTransformation();
     propertyIndex = index;
     propertyReference = renderer.GetProperty(index);
 }
@@ -174,9 +178,26 @@ int ControllerTechnique::GetTechniqueAlternativeColor() {
     return 0;
 }
 
+int ControllerTechnique::CurrentTransformation() const {
+    const ControllerTransformation* stage =
+        _instance ? _instance->TransformationController() : nullptr;
+    return stage ? stage->currentTransformation : 0;
+}
+
 std::vector<int> ControllerTechnique::GetTechniqueColor() {
-    // The transformation's colours join the candidates with the transformations.
-    return techniqueObject.colorData;
+    const TechniqueRenderer& renderer = Settings().techniqueRenderer;
+    if (!renderer.useAlternativeColor) return techniqueObject.colorData;
+    // The level's own colours join the candidates at the levels the renderer names.
+    std::vector<const std::vector<int>*> candidates{&techniqueObject.colorData};
+    const int level = CurrentTransformation();
+    const ControllerTransformation* stage =
+        _instance ? _instance->TransformationController() : nullptr;
+    const auto& levels = renderer.overrideColorTransformationIndex;
+    if (level > 0 && stage && stage->TransformationProperty() &&
+        std::find(levels.begin(), levels.end(), level) != levels.end())
+        candidates.push_back(&stage->TransformationProperty()->techniqueColor);
+    return *candidates[static_cast<size_t>(
+        platform::Random::Range(0, static_cast<int>(candidates.size())))];
 }
 
 void ControllerTechnique::CheckForNextAnimation(Action onFinishAnimation) {

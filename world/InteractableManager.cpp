@@ -1,7 +1,7 @@
 #include "world/InteractableManager.h"
 
+#include "match/BaseHUD.h"
 #include "match/GameplayComponents.h"
-#include "match/GameplayHUD.h"
 #include "match/GameplayUI.h"
 #include "match/RoomHandler.h"
 #include "match/RoomManager.h"
@@ -43,6 +43,6 @@ void InteractableManager::RequestInteractablePanel(const std::vector<Interactabl
         if (action.onClick) panelActions.push_back(action);
     GameplayComponents* arena = GameplayComponents::instance.Get();
     GameplayUI* ui = arena ? arena->MatchUI.Get() : nullptr;
-    if (GameplayHUD* hud = ui ? ui->HUDComponent.Get() : nullptr)
+    if (BaseHUD* hud = ui ? ui->BaseHUD.Get() : nullptr)
         hud->ConfigureInteractableAction(panelActions);
 }

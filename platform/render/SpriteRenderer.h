@@ -16,6 +16,12 @@ public:
     bool flipX = false;
     bool flipY = false;
     Material material;
+
+    // Simple draws the sprite once at its own size; Tiled repeats it at its own size over `size`
+    // (world units, before the object's scale), from the rectangle's left and bottom edges.
+    enum class DrawMode { Simple, Tiled };
+    DrawMode drawMode = DrawMode::Simple;
+    Vector2 size{1, 1};
 };
 
 }  // namespace platform

@@ -135,6 +135,7 @@ struct WindowSystem::Impl {
     void AddVertex(SDL_FPoint at, SDL_Color color);
     void FlushGeometry();
     void DrawSprite(const SpriteRenderer& sprite, const Camera& camera, float pixelsPerUnit);
+    void DrawTiledSprite(const SpriteRenderer& sprite, const Camera& camera, float pixelsPerUnit);
     void DrawLine(const LineRenderer& line, const Camera& camera, float pixelsPerUnit);
     void DrawTilemap(const TilemapRenderer& layer, const Camera& camera);
     void DrawWorld(Camera& camera);

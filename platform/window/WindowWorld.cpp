@@ -56,9 +56,74 @@ void WindowSystem::Impl::FlushGeometry() {
                        static_cast<int>(indices.size()));
 }
 
+// The sprite repeated at its own size over the renderer's rectangle from its bottom-left corner;
+// the last column and row show only the part that fits. Turns and flips are not drawn. Without
+// an image the rectangle is one flat stand-in.
+void WindowSystem::Impl::DrawTiledSprite(const SpriteRenderer& sprite, const Camera& camera,
+                                         float pixelsPerUnit) {
+    const Transform& t = *sprite.transform;
+    Vector3 scale = t.LossyScale();
+    Vector3 centre = t.Position();
+    float width = sprite.size.x * std::abs(scale.x), height = sprite.size.y * std::abs(scale.y);
+    if (width <= 0 || height <= 0) return;
+    float left = centre.x - width / 2, bottom = centre.y - height / 2;
+    SDL_Texture* texture = SpriteTexture(sprite.sprite.name);
+    if (!texture) {
+        Color tone = WindowSystem::PlaceholderColor(sprite.sprite.name);
+        SDL_Color c = ToSdlColor({tone.r * sprite.color.r, tone.g * sprite.color.g,
+                                  tone.b * sprite.color.b, sprite.color.a});
+        SDL_FPoint topLeft = OnScreen(camera, {left, bottom + height, 0});
+        SDL_FRect area{topLeft.x, topLeft.y, width * pixelsPerUnit, height * pixelsPerUnit};
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer, &area);
+        return;
+    }
+    int tw = 1, th = 1;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    float tileW = tw / spritePixelsPerUnit * std::abs(scale.x);
+    float tileH = th / spritePixelsPerUnit * std::abs(scale.y);
+    if (tileW <= 0 || tileH <= 0) return;
+    SDL_SetTextureColorMod(texture, Channel(sprite.color.r), Channel(sprite.color.g),
+                           Channel(sprite.color.b));
+    SDL_SetTextureAlphaMod(texture, Channel(sprite.color.a));
+    const float right = left + width, top = bottom + height;
+    const float screenW = static_cast<float>(outWidth), screenH = static_cast<float>(outHeight);
+    for (float y = bottom; y < top - 1e-4f; y += tileH) {
+        const float h = std::min(tileH, top - y);
+        for (float x = left; x < right - 1e-4f; x += tileW) {
+            const float w = std::min(tileW, right - x);
+            // The tile's part that fits, in texture pixels from its top-left corner (a cut tile
+            // keeps its bottom-left part), then only what is on screen of it: the renderer scales
+            // and blends every pixel it is given, seen or not.
+            SDL_FPoint at = OnScreen(camera, {x, y + h, 0});
+            const float dw = w * pixelsPerUnit, dh = h * pixelsPerUnit;
+            const float x0 = std::max(at.x, 0.f), x1 = std::min(at.x + dw, screenW);
+            const float y0 = std::max(at.y, 0.f), y1 = std::min(at.y + dh, screenH);
+            if (x1 <= x0 || y1 <= y0) continue;
+            const float perPixelX = tw * (w / tileW) / dw, perPixelY = th * (h / tileH) / dh;
+            const float srcTop = th - th * (h / tileH);
+            SDL_Rect src{static_cast<int>(std::floor((x0 - at.x) * perPixelX)),
+                         static_cast<int>(std::floor(srcTop + (y0 - at.y) * perPixelY)), 0, 0};
+            src.w = std::max(1, static_cast<int>(std::ceil((x1 - at.x) * perPixelX)) - src.x);
+            src.h =
+                std::max(1, static_cast<int>(std::ceil(srcTop + (y1 - at.y) * perPixelY)) - src.y);
+            // The destination matches the whole pixels taken from the texture.
+            SDL_FRect dst{at.x + static_cast<float>(src.x) / perPixelX,
+                          at.y + (static_cast<float>(src.y) - srcTop) / perPixelY,
+                          static_cast<float>(src.w) / perPixelX,
+                          static_cast<float>(src.h) / perPixelY};
+            SDL_RenderCopyF(renderer, texture, &src, &dst);
+        }
+    }
+}
+
 void WindowSystem::Impl::DrawSprite(const SpriteRenderer& sprite, const Camera& camera,
                                     float pixelsPerUnit) {
     if (sprite.sprite.IsNone() || sprite.color.a <= 0) return;
+    if (sprite.drawMode == SpriteRenderer::DrawMode::Tiled) {
+        DrawTiledSprite(sprite, camera, pixelsPerUnit);
+        return;
+    }
     const Transform& t = *sprite.transform;
     SDL_FPoint centre = OnScreen(camera, t.Position());
     Vector3 scale = t.LossyScale();

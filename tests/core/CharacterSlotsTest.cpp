@@ -10,6 +10,7 @@
 #include "appearance/RaceObject.h"
 #include "core/GameContent.h"
 #include "core/GameSettings.h"
+#include "core/Orvane.h"
 #include "core/SlotSettings.h"
 #include "core/StaticComponents.h"
 #include "core/TransformationElement.h"
@@ -22,9 +23,11 @@
 #include "core/UserProfile.h"
 #include "core/UserTechniqueInventory.h"
 #include "core/UserTransformationInventory.h"
+#include "economy/HyperSoulInventory.h"
 #include "game/Content.h"
 #include "platform/content/Json.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "records/HyperSoulCharacter.h"
 #include "records/InventoryElement.h"
 #include "records/TransformationData.h"
 #include "tests/support/GameTest.h"
@@ -119,6 +122,22 @@ TEST_F(CharacterSlotsTest, SlotsAndTheirStoresAfterARestart) {
              EXPECT_EQ(UserAnimationInventory::instance->GetAnimation(AnimationType::run), 3);
              EXPECT_EQ(UserAttributePointsInventory::instance->GetUsedPoint(AttributeType::Power),
                        2);
+         }},
+        {"a companion equipped on the second slot: stored under its id alone, none on the first",
+         [](CharacterSlotsTest& t) {
+             const int first = t.Make("Ann", kHuman);
+             const int second = t.Make("Tig", kTigerman);
+             t.Switch(second);
+             HyperSoulInventory::instance->Equip(
+                 StaticComponents::instance->Orvane()->HyperSoulDatabase().front());
+             t.Switch(first);
+             EXPECT_FALSE(HyperSoulInventory::instance->AlreadyEquipped());
+         },
+         [](CharacterSlotsTest& t) {
+             EXPECT_EQ(PlayerPrefs::GetInt("currentHyperSoul2", -1), 9001);
+             EXPECT_EQ(HyperSoulInventory::instance->equippedId, -1);
+             t.Switch(2);
+             EXPECT_EQ(HyperSoulInventory::instance->equippedId, 9001);
          }},
         {"a switch back to the first slot: its own stores, none of the second's",
          [](CharacterSlotsTest& t) {

@@ -402,8 +402,8 @@ TEST(WaitingSeams, TheListNamesSeamsOfTheProgramAndTheCheckRefusesOthers) {
     };
     const std::vector<Case> cases = {
         {"[info] nothing empty\n", true},
-        {"[warning] not connected: Room.deathZoom\n", true},
-        {"[warning] not connected: Room.deathZoom\n[warning] not connected: Nobody.listsThis\n",
+        {"[warning] not connected: Room.createGadget\n", true},
+        {"[warning] not connected: Room.createGadget\n[warning] not connected: Nobody.listsThis\n",
          false},
         {"[warning] no text for key 'options' in English (data/i18n/)\n", false},
     };

@@ -564,10 +564,11 @@ TEST_F(FighterMovesTest, EveryCallACopyReceivesShowsOnItAndTheCopySendsNothing) 
          [&] { return near(copy->transform->Position().XY(), {-3, 0.05f}); }},
         {"OnSyncTeleportEffect", {1, true}, [&] { return effectAt({-3, 0.05f}); }},
         {"OnDefeatOpponent", {1}, [&] { return copy->Renderer()->effectComponent.Get() != nullptr; }},
-        // Parts still to come say which they are.
-        {"OnRequestStand", {3}, [&] { return log.Has("not connected: RPCS.requestStand"); }},
+        {"OnRequestStand", {9001}, [&] { return copy->Configuration()->standEnabled; }},
+        {"OnDisposeStand", {false}, [&] { return !copy->Configuration()->standEnabled; }},
+        // The copy owns no level: a position among them is refused.
         {"OnRequestTransformation", {1, "[]"},
-         [&] { return log.Has("not connected: RPCS.configureOnTransformation"); }},
+         [&] { return log.Has("position 1 is not one of the 0 owned levels"); }},
         {"OnDead", {0}, [&] { return controller->IsDead; }},
     };
     // clang-format on

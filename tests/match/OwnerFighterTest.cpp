@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/StaticComponents.h"
+#include "economy/HyperSoulInventory.h"
 #include "fighters/ControllerAttributes.h"
 #include "fighters/ControllerCombat.h"
 #include "fighters/ControllerDamage.h"
@@ -16,6 +17,7 @@
 #include "fighters/OpponentAttributes.h"
 #include "fighters/OpponentController.h"
 #include "fighters/OpponentInstance.h"
+#include "fighters/PlayerConfiguration.h"
 #include "fighters/PlayerInstance.h"
 #include "match/GameplayComponents.h"
 #include "match/GameplayDatabase.h"
@@ -235,6 +237,8 @@ TEST_F(OwnerFighterTest, NewAttributesChangeTheWalkingSpeedAtItsNextReset) {
     server->SendCallTo(a.number, kAnnView, "OnResetPropertyTransformation",
                        {R"([{"Type":1,"value":11}])"});
     ASSERT_TRUE(RunUntil([&] { return ann->Attributes()->MovementSpeed() == 6; }));
+    // The reset plays the transformation's sequence; the fighter walks again after it.
+    ASSERT_TRUE(RunUntil([&] { return !ann->OnTransformation; }));
     EXPECT_NEAR(walkHalfASecond(), 6 * 0.5f, 0.3f);
 }
 
@@ -381,21 +385,22 @@ TEST_F(OwnerFighterTest, TheHurtTestKeyActsWithTheDeveloperKeysOnly) {
     EXPECT_TRUE(ann->OnDamage());
 }
 
-// X, a test key, calls the stand companion (which is still to come, and says so); in a player's
-// run it does nothing.
+// X, a test key, calls the slot's stand companion; in a player's run it does nothing.
 TEST_F(OwnerFighterTest, TheStandTestKeyActsWithTheDeveloperKeysOnly) {
     Create(5);
-    testing_support::LogCapture log;
+    In(a, [] { HyperSoulInventory::instance->equippedId = 9001; });
     Press(KeyCode::X);
     Frames(2);
     Release(KeyCode::X);
     Frames(1);
-    EXPECT_FALSE(log.Has("not connected: FighterLinks.ActiveStand"));
+    EXPECT_FALSE(Ann()->Configuration()->standEnabled);
+    EXPECT_EQ(CallsFromAnn("RequestStand"), 0u);
     In(a, [] { StaticComponents::instance->developerKeys = true; });
     Press(KeyCode::X);
     Frames(2);
     Release(KeyCode::X);
-    EXPECT_TRUE(log.Has("not connected: FighterLinks.ActiveStand"));
+    EXPECT_TRUE(Ann()->Configuration()->standEnabled);
+    EXPECT_TRUE(RunUntil([&] { return CallsFromAnn("RequestStand") == 1; }));
 }
 
 // Ann dashes and teleports by the keys; on Bob's client her copy shows the dash's aura and

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "match/MultipleTargetCamera.h"
 #include "match/PlayerCamera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Screen.h"
@@ -80,6 +81,35 @@ TEST_F(PlayerCameraTest, OwnerItAndSetPositionPlaceWithinTheBoundsAndBelowTheFlo
     EXPECT_FLOAT_EQ(PlayerCamera::MarginFor(15), 1.54f);
     EXPECT_FLOAT_EQ(PlayerCamera::MarginFor(19), 0);
     EXPECT_FLOAT_EQ(PlayerCamera::MarginFor(20), 0.55f);
+}
+
+// A camera framing its targets: centred on their box widened by the padding, its size moving
+// towards the one that shows the box, never under the minimum.
+TEST_F(PlayerCameraTest, TheGroupCameraFramesItsTargetsAndZoomsToShowThemAll) {
+    platform::GameObject* eye = platform::GameObject::Create("Group Camera");
+    eye->AddComponent<platform::Camera>()->orthographicSize = 8;
+    auto* group = eye->AddComponent<MultipleTargetCamera>();
+    platform::GameObject* left = platform::GameObject::Create("Left");
+    platform::GameObject* right = platform::GameObject::Create("Right");
+    group->targets = {left, right};
+    struct Case {
+        float leftX, rightX, y;
+        float size;
+    };
+    // 16:9: a box wider than the screen's shape is sized by its width over the aspect, a taller
+    // one by its height.
+    for (const Case& c :
+         {Case{-4, 4, 1, 8}, Case{-30, 30, 0, 64 / (1280.f / 720) / 2}, Case{-1, 1, 20, 12}}) {
+        left->transform.SetPosition({c.leftX, 0, 0});
+        right->transform.SetPosition({c.rightX, c.y, 0});
+        engine().RunFor(1);
+        platform::Vector3 at = eye->transform.Position();
+        EXPECT_NEAR(at.x, (c.leftX + c.rightX) / 2, 1e-4f);
+        EXPECT_NEAR(at.y, c.y / 2, 1e-4f);
+        EXPECT_FLOAT_EQ(at.z, -10);
+        EXPECT_NEAR(eye->GetComponent<platform::Camera>()->orthographicSize, c.size, 1e-3f)
+            << c.leftX << " " << c.rightX;
+    }
 }
 
 }  // namespace

@@ -159,8 +159,8 @@ TEST_F(ShippedArenaTest, EveryControlOfTheHUDReachesTheFighter) {
     ASSERT_TRUE(engine().RunUntil([&] { return !fighter->OnCombat; }));
 
     // The arena's style allows the dash: with a direction held the dash button dashes, and its
-    // face shows the lock until the dash's timer runs out. The transformation is still to come,
-    // and says so.
+    // face shows the lock until the dash's timer runs out. The fighter owns no level to change to:
+    // the transformation button cannot be pressed.
     fighter->ChargeEnergy = 5;
     ASSERT_TRUE(UI::Press(Control("Right")));
     ASSERT_TRUE(UI::Click(Control("Auxiliar")));
@@ -170,8 +170,8 @@ TEST_F(ShippedArenaTest, EveryControlOfTheHUDReachesTheFighter) {
     ASSERT_TRUE(engine().RunUntil([&] { return ui->AdditionalUnlocked(); }, 4));
     EXPECT_FALSE(fighter->OnDash());
     Frames(10);
-    ASSERT_TRUE(UI::Click(Control("Transformation")));
-    EXPECT_TRUE(log.Has("not connected: FighterLinks.OnOverrideTransformation"));
+    EXPECT_FALSE(UI::Click(Control("Transformation")));
+    EXPECT_FALSE(fighter->OnTransformation);
     // No companion is equipped: no stand button.
     EXPECT_FALSE(Control("Stand")->ActiveInHierarchy());
 }

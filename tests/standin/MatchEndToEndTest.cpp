@@ -59,36 +59,31 @@ TEST(MatchEndToEnd, TheScriptedPlayerWalksJumpsCastsHitsTheBotAndIsHitByItsShotT
              "match: title menu: pressed \"Login\"",
              "match: sign-in: this player has no account yet; the registration form follows",
              "match: registration: typed the nickname alice01 and pressed \"Register\"",
-             "match: registered and signed in as alice01",
-             "match: title menu: pressed \"Lobby\"",
+             "match: registered and signed in as alice01", "match: title menu: pressed \"Lobby\"",
              "match: lobby: the player card shows, level 1; pressed \"Play\"",
              "match: connected to the game server at " + at.game +
                  "; the play window offers Lobby, Versus and Disconnect",
              "match: account: 3 character(s) with 3 skin(s), 0 item(s), 3 coin balance(s); on "
              "offer 4 item(s), 4 skin(s), 5 technique(s)",
-             "match: play window: pressed \"Lobby\"",
-             "match: in the walkable lobby (room ",
+             "match: play window: pressed \"Lobby\"", "match: in the walkable lobby (room ",
              "match: walked to the room door at x 1; pressed its button",
-             "match: room list: 1 open room(s)",
-             "match: joining room 1 \"Arena\" (1/4)",
-             "match: in the match of room 1",
-             "match: spawned: the own fighter is created",
+             "match: room list: 1 open room(s)", "match: joining room 1 \"Arena\" (1/4)",
+             "match: in the match of room 1", "match: spawned: the own fighter is created",
              "match: sees the opponents' fighters: Bot1",
-             "match: walked toward Bot1: x -2.0 to",
-             "match: jumped: up to y",
-             "match: charged its energy to",
-             "match: cast its first technique",
-             "match: struck in melee",
-             "match: sees Bot1's fighter move: x ",
-             "match: sees Bot1's fighter hit: health",
-             "match: sees Bot1's technique fly: x ",
-             "match: hit by Bot1's technique at x ",
-             "match: defeated at x ",
-             "match: pressed \"Spawn\" in the arena's dialog",
-             "match: respawned: a new fighter at x ",
-             "match: dashed: x ",
-             "match: left the match",
+             "match: charged its soul points to 10.0: the transformation is offered",
+             "match: transformed: level 1", "match: called its stand companion: Aster",
+             // Charging by the spawn point, the fighter may have been pushed by the bot's blows.
+             "match: walked toward Bot1: x ", "match: jumped: up to y",
+             "match: charged its energy to", "; the camera shook while it charged",
+             "match: cast its first technique", "match: struck in melee",
+             "match: sees Bot1's fighter move: x ", "match: sees Bot1's fighter hit: health",
+             "match: sees Bot1's technique fly: x ", "match: hit by Bot1's technique at x ",
+             "match: defeated at x ", "match: pressed \"Spawn\" in the arena's dialog",
+             "match: respawned: a new fighter at x ", "match: dashed: x ", "match: left the match",
              "match: disconnected; the scripted match is complete"}));
+        // The slot's companion is the stand it calls.
+        EXPECT_TRUE(InOrder(client.Output(), {"match: equipped the companion Aster for its stand",
+                                              "match: spawned: the own fighter is created"}));
         // The bot dashes now and then while someone is there to see it.
         EXPECT_TRUE(InOrder(client.Output(),
                             {"match: sees the opponents' fighters: Bot1",
@@ -114,6 +109,12 @@ TEST(MatchEndToEnd, TheScriptedPlayerWalksJumpsCastsHitsTheBotAndIsHitByItsShotT
     EXPECT_TRUE(InOrder(
         log, {"standin: fighter created: alice01 as 1004", "standin: cast: alice01 technique ",
               "standin: melee: alice01 strikes CO1", "standin: left: alice01 left room 1"}));
+    // The server moves the fighter up its line and tells the bot's client of the stand.
+    EXPECT_TRUE(InOrder(
+        log,
+        {"standin: fighter created: alice01 as 1004", "standin: transformation: alice01 to level 1",
+         "standin: stand: alice01 calls companion 9001", "standin: melee: alice01 strikes CO1",
+         "standin: left: alice01 left room 1"}));
     // The bot reports the first of them that met it (the cast, or else a blow), and the server
     // prices it.
     EXPECT_TRUE(InOrder(log, {"standin: cast: alice01 technique ", "standin: bot Bot1: reports a ",
@@ -225,10 +226,23 @@ TEST(MatchEndToEnd, TwoPlayersEachSeeTheOthersFighterAndShotsCreatedMovingAndHit
          "match: sees alice01's fighter hit: health", "match: sees alice01's technique fly: x ",
          "match: hit by alice01's technique at x ", "match: hit: health", "match: left the match",
          "match: disconnected"}));
-    // Each sees the other's dash on its copy.
+    // Each sees the other's dash, transformation and stand on its copy.
     EXPECT_TRUE(
         InOrder(alice.Output(), {"match: sees bobby01's fighter dash at x ", "match: left"}));
     EXPECT_TRUE(InOrder(bob.Output(), {"match: sees alice01's fighter dash at x ", "match: left"}));
+    for (const auto& [client, other] : {std::pair{&alice, "bobby01"}, std::pair{&bob, "alice01"}}) {
+        SCOPED_TRACE(other);
+        const std::string name = other;
+        EXPECT_TRUE(InOrder(client->Output(), {"match: transformed: level 1",
+                                               "match: called its stand companion: Aster",
+                                               "match: walked toward " + name, "match: left"}));
+        EXPECT_TRUE(
+            InOrder(client->Output(),
+                    {"match: sees " + name + "'s fighter transform: level 1", "match: left"}));
+        EXPECT_TRUE(InOrder(
+            client->Output(),
+            {"match: sees " + name + "'s stand companion beside its fighter", "match: left"}));
+    }
     EXPECT_TRUE(OnlyWaitingSeamsUnconnected(alice.Output()));
     EXPECT_TRUE(OnlyWaitingSeamsUnconnected(bob.Output()));
     EXPECT_TRUE(standin.WaitFor("standin: room closed: 2")) << standin.Output();

@@ -92,7 +92,12 @@ struct Networked : NetworkBehaviour {
                 {"UpdateLogPVP", {S, I, I, S, I, S, S}},
                 {"SetRespawEnabled", {S}},
                 {"Log_OnDefeatHimself", {S, I}},
-                {"OnRequestExplosionAtPosition", {V2}}});
+                {"OnRequestExplosionAtPosition", {V2}},
+                {"OnRequestTransformation", {I, S}},
+                {"OnRequestPropertyTransformation", {I, S}},
+                {"OnRequestStand", {I}},
+                {"OnDisposeStand", {B}},
+                {"OnSetStandPos", {V2}}});
     }
     void OnDestroy() override {
         for (auto it = live.begin(); it != live.end();)
@@ -141,10 +146,10 @@ NetArgs Login(const std::string& nickname, const std::string& token) {
     return {"1", nickname, int32_t{10}, "", int32_t{0}, "Bearer " + token, ""};
 }
 
-NetArgs Respawn(const std::string& slot) {
-    return {slot,       "[]",       "[]",       int32_t{1}, "[{\"ItemId\":3}]", int32_t{1},
-            "[]",       "[1]",      int32_t{2}, int32_t{3}, int32_t{4},         int32_t{1},
-            int32_t{1}, int32_t{0}, int32_t{0}, int32_t{5}, int32_t{6},         int32_t{7},
+NetArgs Respawn(const std::string& slot, const std::string& levels = "[1]", int race = 5) {
+    return {slot,       "[]",       "[]",       int32_t{1},    "[{\"ItemId\":3}]", int32_t{1},
+            "[]",       levels,     int32_t{2}, int32_t{3},    int32_t{4},         int32_t{1},
+            int32_t{1}, int32_t{0}, int32_t{0}, int32_t{race}, int32_t{6},         int32_t{7},
             int32_t{8}, "",         int32_t{0}};
 }
 
@@ -220,7 +225,7 @@ public:
         ASSERT_TRUE(RunUntil([&] { return bob.Creates().size() == 2; }));
         annFighter = bob.Creates()[1].viewId;
         annId = bob.Creates()[1].initialValues[1].Int();
-        bob.SendCall(roomView, "RespawPlayer", Respawn("Bob's slot"));
+        bob.SendCall(roomView, "RespawPlayer", Respawn("Bob's slot", bobLevels, bobRace));
         ASSERT_TRUE(
             RunUntil([&] { return bob.Creates().size() == 3 && Networked::live.size() == 3; }));
         bobFighter = bob.Creates()[2].viewId;
@@ -229,6 +234,9 @@ public:
 
     // The room Ann creates plays in teams (Ann "T1", Bob "T2", a third player "T1").
     bool teamMode = false;
+    // The transformation levels Bob's slot chose and his race.
+    std::string bobLevels = "[1]";
+    int bobRace = 5;
     standin::EventLog log{false};
     standin::Accounts accounts;
     standin::GameServerOptions options;
@@ -774,3 +782,65 @@ TEST_F(StandinTest, LeavingTakesTheFighterAwayFromTheOthers) {
 }
 
 }  // namespace
+
+// Bob's slot chose no levels: the stand-in gives him his race's line (three levels). The server
+// moves him along them and tells everyone; a change past either end is refused without an
+// answer, and so is a direct transformation in a room without the option.
+TEST_F(StandinTest, TransformationsMoveAlongTheOwnedLevelsAndRefusalsGoUnanswered) {
+    bobLevels = "[0]";
+    bobRace = 1;
+    BothInARoomWithFighters();
+    EXPECT_EQ(bob.Creates()[2].initialValues[7].String(), "[0,1,2]");
+    auto answers = [&] { return bob.CallsNamed("OnRequestTransformation").size(); };
+    bob.SendCall(bobFighter, "UpdateTransformation", {false});
+    ASSERT_TRUE(RunUntil([&] {
+        return log.Contains("transformation refused: Bob, the fighter is in its base form");
+    }));
+    bob.SendCall(bobFighter, "UpdateTransformation", {true});
+    ASSERT_TRUE(RunUntil([&] { return Count(bobFighter, "OnRequestTransformation") == 1; }));
+    EXPECT_EQ(answers(), 1u) << "the owner is answered too";
+    EXPECT_EQ(inbox.Named(bobFighter, "OnRequestTransformation")[0].args,
+              (NetArgs{int32_t{1}, "[]"}));
+    bob.SendCall(bobFighter, "UpdateTransformation", {true});
+    ASSERT_TRUE(RunUntil([&] { return Count(bobFighter, "OnRequestTransformation") == 2; }));
+    bob.SendCall(bobFighter, "UpdateTransformation", {true});
+    ASSERT_TRUE(RunUntil([&] {
+        return log.Contains("transformation refused: Bob, the fighter is at its last level");
+    }));
+    bob.SendCall(bobFighter, "UpdateTransformation", {false});
+    ASSERT_TRUE(RunUntil([&] { return Count(bobFighter, "OnRequestTransformation") == 3; }));
+    EXPECT_EQ(inbox.Named(bobFighter, "OnRequestTransformation")[2].args[0].Int(), 1);
+    EXPECT_EQ(answers(), 3u);
+
+    bob.SendCall(bobFighter, "RequestPropertyTransformation", {int32_t{0}});
+    ASSERT_TRUE(RunUntil([&] {
+        return log.Contains("direct transformation refused: Bob, the room does not allow them");
+    }));
+    EXPECT_EQ(Count(bobFighter, "OnRequestPropertyTransformation"), 0u);
+}
+
+// A stand is relayed to the copies only for a companion the game knows, one at a time; its moves
+// only while it is out.
+TEST_F(StandinTest, StandCallsReachTheCopiesOnlyForAKnownCompanionThatIsOut) {
+    BothInARoomWithFighters();
+    bob.SendCall(bobFighter, "SetStandPos", {Vector2{0.3f, 0}});
+    bob.SendCall(bobFighter, "RequestStand", {int32_t{12345}});
+    ASSERT_TRUE(
+        RunUntil([&] { return log.Contains("stand refused: Bob, no companion has id 12345"); }));
+    bob.SendCall(bobFighter, "RequestStand", {int32_t{9001}});
+    ASSERT_TRUE(RunUntil([&] { return Count(bobFighter, "OnRequestStand") == 1; }));
+    EXPECT_EQ(inbox.Named(bobFighter, "OnRequestStand")[0].args, (NetArgs{int32_t{9001}}));
+    bob.SendCall(bobFighter, "RequestStand", {int32_t{9002}});
+    ASSERT_TRUE(
+        RunUntil([&] { return log.Contains("stand refused: Bob, a stand is already out"); }));
+    bob.SendCall(bobFighter, "SetStandPos", {Vector2{0.3f, 0}});
+    bob.SendCall(bobFighter, "DisposeStand", {false});
+    ASSERT_TRUE(RunUntil([&] { return Count(bobFighter, "OnDisposeStand") == 1; }));
+    bob.SendCall(bobFighter, "SetStandPos", {Vector2{-0.4f, 0.1f}});
+    // A relayed call after them: what was going to arrive has.
+    bob.SendCall(bobFighter, "Flip", {int32_t{1}});
+    ASSERT_TRUE(RunUntil([&] { return Count(bobFighter, "OnFlipNetwork") == 1; }));
+    EXPECT_EQ(Count(bobFighter, "OnSetStandPos"), 1u) << "only the move while the stand was out";
+    EXPECT_EQ(Count(bobFighter, "OnRequestStand"), 1u);
+    EXPECT_TRUE(bob.CallsNamed("OnRequestStand").empty()) << "the owner is not sent its own";
+}

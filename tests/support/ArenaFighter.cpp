@@ -69,6 +69,7 @@ void ArenaFighterTest::EnterRoom(Vector2 spawn) {
     server->WelcomeWithPlayerId(kOwnId);
     LoadScene("Main");
     ASSERT_TRUE(ConnectHub(server->Port()));
+    if (inTheMenus) inTheMenus();
     server->SendCall(1, "Vesk_ConnectedToRoom", {kFreeRoom, false, false, spawn});
     ASSERT_TRUE(engine().RunUntil([] {
         return SceneManager::GetActiveScene().name == "Multiplayer" && MapController::instance;

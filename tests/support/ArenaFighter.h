@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/engine/Math.h"
@@ -70,6 +71,9 @@ protected:
     std::string LogText() const;
 
     static PlayerInstance* OwnFighter(uint32_t view = kOwnView);
+
+    // What the player set in the menus before the match, run once the service hub is up.
+    std::function<void()> inTheMenus;
 
     LogCapture log;
     LoopbackGameServer* server = nullptr;

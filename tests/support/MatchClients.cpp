@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <chrono>
 
+#include "appearance/OutfitComponent.h"
 #include "core/StaticComponents.h"
 #include "fighters/ControllerUpdate.h"
 #include "fighters/PlayerManager.h"
+#include "fighters/StandManager.h"
 #include "match/GameplayComponents.h"
 #include "match/NetworkClient.h"
 #include "match/Room.h"
@@ -105,6 +107,9 @@ void MatchClientsTest::MakeArenas() {
             auto* registry = arena->AddComponent<GameplayComponents>();
             registry->PlayerManager = arena->AddComponent<PlayerManager>();
             registry->Update = arena->AddComponent<ControllerUpdate>();
+            platform::GameObject::Create("Stand Manager")->AddComponent<StandManager>();
+            platform::GameObject::Create("Simple Outfit Component Pooling")
+                ->AddComponent<SimpleOutfitComponentPooling>();
         });
 }
 

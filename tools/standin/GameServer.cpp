@@ -45,6 +45,22 @@ bool Typed(const NetArgs& args, std::initializer_list<NetType> types) {
 const std::initializer_list<NetType> kRespawnTypes = {S, S, S, I, S, I, S, S, I, I, I,
                                                       I, I, I, I, I, I, I, I, S, I};
 
+// Positions in a fighter's creation values: its owned transformation levels and its level.
+constexpr size_t kTransformationLevelsValue = 7;
+constexpr size_t kTargetTransformationValue = 16;
+
+// The levels a respawn request names (a JSON array of integers); none when it names none.
+std::vector<int> ReadLevels(const std::string& text) {
+    std::vector<int> levels;
+    auto parsed = nlohmann::json::parse(text, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_array()) return levels;
+    for (const auto& level : parsed) {
+        if (!level.is_number_integer()) return {};
+        levels.push_back(level.get<int>());
+    }
+    return levels;
+}
+
 enum class To { Copies, All, Owner };
 struct Relay {
     const char* name;
@@ -55,9 +71,6 @@ struct Relay {
 
 // The owner's fighter calls that are passed on unchanged under the receiving handler's name.
 const Relay kRelays[] = {
-    {rpc::RequestStand, {I}, rpc::OnRequestStand, To::Copies},
-    {rpc::DisposeStand, {B}, rpc::OnDisposeStand, To::Copies},
-    {rpc::SetStandPos, {V2}, rpc::OnSetStandPos, To::Copies},
     {rpc::PipeTeleport, {V2}, rpc::OnPipeTeleport, To::All},
     {rpc::ResetRotation, {B}, rpc::OnResetRotation, To::Copies},
     {rpc::OverrireTechniqueDirection, {I, I}, rpc::OnOverrideTechniqueDirection, To::Copies},
@@ -533,12 +546,29 @@ bool GameServer::HandleFighterCall(Session& session, const net::Call& call) {
         return true;
     }
     if (m == rpc::UpdateTransformation && Typed(a, {B})) {
-        fighter.transformationLevel =
-            std::clamp(fighter.transformationLevel + (a[0].Bool() ? 1 : -1), 0, 3);
-        send(To::All, rpc::OnRequestTransformation, {int32_t{fighter.transformationLevel}, "[]"});
+        const bool increase = a[0].Bool();
+        // A refusal is not answered: the client gives its fighter back when no answer comes.
+        if (auto refused = NoTransformation(fighter, increase)) {
+            log_.Write("transformation refused: " + session.nickname + ", " + *refused);
+            return true;
+        }
+        fighter.transformationPosition += increase ? 1 : -1;
+        const int level =
+            fighter.transformationLevels[static_cast<size_t>(fighter.transformationPosition)];
+        // Who comes later creates the fighter at its level.
+        fighter.initialValues[kTargetTransformationValue] = int32_t{level};
+        log_.Write("transformation: " + session.nickname + " to level " + std::to_string(level));
+        send(To::All, rpc::OnRequestTransformation,
+             {int32_t{fighter.transformationPosition}, "[]"});
         return true;
     }
     if (m == rpc::RequestPropertyTransformation && Typed(a, {I})) {
+        if (!room->reverseTransformation || a[0].Int() < 0) {
+            log_.Write("direct transformation refused: " + session.nickname +
+                       (room->reverseTransformation ? ", no such transformation"
+                                                    : ", the room does not allow them"));
+            return true;
+        }
         send(To::Owner, rpc::RequestPropertyTransformationOnClient, {a[0], "[]"});
         send(To::Copies, rpc::OnRequestPropertyTransformation, {a[0], "[]"});
         return true;
@@ -547,7 +577,45 @@ bool GameServer::HandleFighterCall(Session& session, const net::Call& call) {
         send(To::All, rpc::OnResetPropertyTransformation, {"[]"});
         return true;
     }
+    if (m == rpc::RequestStand && Typed(a, {I})) {
+        std::string refusal;
+        if (fighter.standId != -1)
+            refusal = "a stand is already out";
+        else if (!options_.sample->IsCompanion(a[0].Int()))
+            refusal = "no companion has id " + std::to_string(a[0].Int());
+        if (!refusal.empty()) {
+            log_.Write("stand refused: " + session.nickname + ", " + refusal);
+            return true;
+        }
+        fighter.standId = a[0].Int();
+        log_.Write("stand: " + session.nickname + " calls companion " +
+                   std::to_string(fighter.standId));
+        send(To::Copies, rpc::OnRequestStand, a);
+        return true;
+    }
+    if (m == rpc::DisposeStand && Typed(a, {B})) {
+        if (fighter.standId == -1) return true;
+        fighter.standId = -1;
+        log_.Write("stand: " + session.nickname + " dismisses the companion");
+        send(To::Copies, rpc::OnDisposeStand, a);
+        return true;
+    }
+    if (m == rpc::SetStandPos && Typed(a, {V2})) {
+        if (fighter.standId != -1) send(To::Copies, rpc::OnSetStandPos, a);
+        return true;
+    }
     return false;
+}
+
+std::optional<std::string> GameServer::NoTransformation(const Fighter& fighter, bool increase) {
+    const int owned = static_cast<int>(fighter.transformationLevels.size());
+    if (!fighter.alive) return "the fighter is down";
+    if (owned < 2) return "the fighter owns no level to change to";
+    if (increase && fighter.transformationPosition >= owned - 1)
+        return std::string("the fighter is at its last level");
+    if (!increase && fighter.transformationPosition <= 0)
+        return std::string("the fighter is in its base form");
+    return std::nullopt;
 }
 
 bool GameServer::HandleState(Session& session, const net::State& state) {
@@ -646,6 +714,10 @@ void GameServer::JoinGroup(Session& session, Room& room) {
         // would stay faded and off their team's layer.
         if (member->fighter->alive)
             SendCall(session, member->fighter->viewId, rpc::OnSpawnComplete, {true});
+        // Its level came with the creation; the stand beside it does not.
+        if (member->fighter->standId != -1)
+            SendCall(session, member->fighter->viewId, rpc::OnRequestStand,
+                     {int32_t{member->fighter->standId}});
     }
     log_.Write("joined group: " + session.nickname + " in room " + std::to_string(room.id));
 }
@@ -702,6 +774,18 @@ void GameServer::Spawn(Session& session, Room& room, const NetArgs& r) {
         session.guild,
         r[20],  // unused
     };
+    // The stand-in's world sells no transformation items: a slot that has chosen no levels (the
+    // base form alone) gets every level of its race's line, in order.
+    std::vector<int> levels = ReadLevels(r[7].String());
+    if (levels.empty() || levels == std::vector<int>{0}) {
+        levels.clear();
+        for (int level = 0; level < options_.sample->TransformationLevels(r[15].Int()); ++level)
+            levels.push_back(level);
+        if (levels.empty()) levels.push_back(0);
+    }
+    fighter->transformationLevels = levels;
+    fighter->initialValues[kTransformationLevelsValue] = nlohmann::json(levels).dump();
+    fighter->initialValues[kTargetTransformationValue] = int32_t{levels.front()};
     session.fighter = std::move(fighter);
     for (Session* member : GroupOf(room))
         CreateFor(*member, *session.fighter,

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -80,7 +81,11 @@ private:
         double respawnAt = 0;  // when dead: the time of the respawn offer
         int kills = 0;
         int lastAttacker = 0;  // network id of the last opponent whose hit was priced
-        int transformationLevel = 0;
+        // The owned transformation levels and the position of the current one among them.
+        std::vector<int> transformationLevels;
+        int transformationPosition = 0;
+        // The companion out beside the fighter, or none (-1).
+        int standId = -1;
     };
     struct Session {
         ENetPeer* peer = nullptr;
@@ -147,6 +152,8 @@ private:
              platform::Vector2 position, const char* roomCall);
     void Die(Session& victim, Room& room, int killerId);
     void RemoveFighter(Session& session, Room& room);
+    // Why a fighter's transformation request cannot be granted, if it cannot.
+    static std::optional<std::string> NoTransformation(const Fighter& fighter, bool increase);
     void RunTimers();
 
     // The walkable lobby and the ranked queue (GameServerQueue.cpp).

@@ -71,6 +71,15 @@ void ReadRaces(const std::filesystem::path& dir, SampleData& data) {
             Fail(movementFile, "$.characters",
                  "has no '" + key + "' for race " + std::to_string(id));
         data.baseAttributes[id] = characters.at(key).dump();
+        if (races[i].contains("transformationDatabase")) {
+            const json& lines =
+                At(racesFile, races[i], path, "transformationDatabase", json::value_t::array);
+            if (!lines.empty())
+                data.transformationLevels[id] =
+                    static_cast<int>(At(racesFile, lines[0], path + ".transformationDatabase[0]",
+                                        "data", json::value_t::array)
+                                         .size());
+        }
         if (i == 0) {
             data.firstRace = id;
             // The first race's melee steps, from the combo database it names.
@@ -118,6 +127,15 @@ void ReadOutfit(const std::filesystem::path& dir, SampleData& data) {
 void ReadArena(const std::filesystem::path& dir, SampleData& data) {
     const auto orvaneFile = dir / "orvane.json";
     const json orvane = ReadFile(orvaneFile);
+    if (orvane.contains("hyperSoulDatabase")) {
+        const json& companions =
+            At(orvaneFile, orvane, "$", "hyperSoulDatabase", json::value_t::array);
+        for (size_t i = 0; i < companions.size(); ++i)
+            data.companions.push_back(At(orvaneFile, companions[i],
+                                         "$.hyperSoulDatabase[" + std::to_string(i) + "]",
+                                         "characterId", json::value_t::number_integer)
+                                          .get<int>());
+    }
     const json& lists = At(orvaneFile, At(orvaneFile, orvane, "$", "maps", json::value_t::object),
                            "$.maps", "mapList", json::value_t::array);
     const json& maps = At(orvaneFile, Element(orvaneFile, lists, "$.maps.mapList", 0),
@@ -218,6 +236,15 @@ void ReadMaps(const std::filesystem::path& dir, SampleData& data) {
 const std::string& SampleData::BaseAttributes(int race) const {
     auto found = baseAttributes.find(race);
     return found != baseAttributes.end() ? found->second : baseAttributes.at(firstRace);
+}
+
+int SampleData::TransformationLevels(int race) const {
+    auto found = transformationLevels.find(race);
+    return found != transformationLevels.end() ? found->second : 0;
+}
+
+bool SampleData::IsCompanion(int id) const {
+    return std::find(companions.begin(), companions.end(), id) != companions.end();
 }
 
 std::filesystem::path DefaultDataDir() {

@@ -18,6 +18,10 @@ struct SampleData {
     // By race id: the base attribute record (an `AttributeData` object) as JSON text.
     std::map<int, std::string> baseAttributes;
     int firstRace = 0;
+    // By race id: how many levels its first transformation line has (none: no line).
+    std::map<int, int> transformationLevels;
+    // The companions' ids (the master configuration's hyper souls).
+    std::vector<int> companions;
     // The second preset character's outfit, in the text form a respawn carries.
     std::string opponentOutfit;
     // The first race's melee steps, in order.
@@ -32,6 +36,9 @@ struct SampleData {
 
     // An unknown race gets the first race's record.
     const std::string& BaseAttributes(int race) const;
+    // 0 for a race without a line.
+    int TransformationLevels(int race) const;
+    bool IsCompanion(int id) const;
 };
 
 // The data folder of the source tree the stand-in was built from.

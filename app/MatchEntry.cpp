@@ -1,6 +1,7 @@
 #include "app/MatchEntry.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "appearance/SlotManager.h"
@@ -19,7 +20,11 @@
 #include "core/UserProfile.h"
 #include "core/UserTechniqueInventory.h"
 #include "fighters/BasePlayerInstance.h"
+#include "fighters/PlayerInstance.h"
 #include "match/ArenaAssembly.h"
+#include "match/GameplayComponents.h"
+#include "match/GameplayHUD.h"
+#include "match/GameplayUI.h"
 #include "match/NetworkClient.h"
 #include "match/Room.h"
 #include "platform/content/Json.h"
@@ -37,12 +42,17 @@
 #include "records/InventoryElement.h"
 #include "records/LocalTechniqueData.h"
 #include "records/UserTechnique.h"
+#include "ui/DynamicButton.h"
 #include "ui/FlexibleGrid.h"
 #include "ui/FlexibleText.h"
 #include "ui/FlexibleWindow.h"
 #include "ui/FlexibleWindowUI.h"
+#include "world/BaseInteractableHandler.h"
 
 namespace {
+
+// Where the arena's HUD keeps its on-screen controls.
+const std::string kHudControls = "Gameplay UI/Gameplay Window/";
 
 StaticComponents* Hub() {
     return StaticComponents::instance.Get();
@@ -73,6 +83,8 @@ const char* MatchEntry::Name(Step step) {
             return "play window";
         case Step::Queue:
             return "ranked queue";
+        case Step::WalkableLobby:
+            return "walkable lobby";
         case Step::ListRooms:
             return "rooms";
         case Step::JoinGroup:
@@ -198,6 +210,7 @@ void MatchEntry::Start() {
 }
 
 void MatchEntry::OnDestroy() {
+    ReleaseMove();
     if (!listening_) return;
     if (platform::GameNetwork* network = platform::GameNetwork::Current())
         network->Disconnected().Remove(disconnectedToken_);
@@ -230,6 +243,7 @@ void MatchEntry::Update() {
     const double now = platform::Time::TimeSinceStart();
     if (step_ == Step::Choose) Choose();
     if (step_ == Step::Queue) Queue();
+    if (step_ == Step::WalkableLobby) WalkToRoomDoor();
     if (step_ == Step::ListRooms ||
         (step_ == Step::JoinGroup && pickRoom && !network->IsPlaying && road == Road::Arena)) {
         rooms_.pick = pickRoom;
@@ -239,7 +253,8 @@ void MatchEntry::Update() {
             Begin(Step::JoinGroup);
         }
     }
-    if (step_ == Step::JoinGroup && network->IsPlaying) {
+    // The walkable lobby's group is no room's: the chosen room's group comes after its scene.
+    if (step_ == Step::JoinGroup && network->IsPlaying && !network->OnLobby) {
         // A room the player chose: the others in it are those the server counted besides them.
         if (!pickRoom && road == Road::Arena)
             expectedOpponents_ = std::max(0, network->roomData.roomCurrentPlayers - 1);
@@ -441,18 +456,22 @@ void MatchEntry::Choose() {
         return;
     }
     platform::Button* versus = nullptr;
+    platform::Button* lobby = nullptr;
     for (FlexibleGridButton* button :
-         dialog->gameObject->GetComponentsInChildren<FlexibleGridButton>())
-        if (button->tittle_text && button->tittle_text->text == "Versus" &&
-            button->gameObject->ActiveInHierarchy())
-            versus = button->button_component.Get();
+         dialog->gameObject->GetComponentsInChildren<FlexibleGridButton>()) {
+        if (!button->tittle_text || !button->gameObject->ActiveInHierarchy()) continue;
+        if (button->tittle_text->text == "Versus") versus = button->button_component.Get();
+        if (button->tittle_text->text == "Lobby") lobby = button->button_component.Get();
+    }
     FlexibleWindowUI* ui = dialog->_ui.Get();
     platform::Button* close = ui ? ui->CloseButton() : nullptr;
     if (!versus || !close) return Fail("the play window is not open");
     if (road == Road::Arena) {
-        if (!platform::UI::Click(close->gameObject)) return;
-        Pass("closed the play window: the rooms follow");
-        return OpenRooms();
+        if (!lobby) return Fail("the play window offers no \"Lobby\"");
+        if (!platform::UI::Click(lobby->gameObject)) return;
+        Pass("play window: pressed \"Lobby\"");
+        lobbySeen_ = false;
+        return Begin(Step::WalkableLobby);
     }
     if (!platform::UI::Click(versus->gameObject)) return;
     Pass("play window: pressed \"Versus\"");
@@ -478,11 +497,61 @@ void MatchEntry::Queue() {
     }
 }
 
-void MatchEntry::OpenRooms() {
+void MatchEntry::WalkToRoomDoor() {
+    NetworkClient* network = Hub()->networkClient;
+    auto* fighter = dynamic_cast<PlayerInstance*>(OwnFighter());
+    if (!network->OnLobby || !fighter || fighter->IgnoreDamage() ||
+        platform::SceneManager::GetActiveScene().name != NetworkClient::kArenaScene)
+        return;
+    if (!lobbySeen_) {
+        lobbySeen_ = true;
+        Pass("in the walkable lobby (room " + std::to_string(network->roomData.groupID) + ")");
+    }
+    BaseInteractableHandler* door = nullptr;
+    for (const auto& object : platform::Engine::Require().Objects())
+        if (object->IsAlive() && object->ActiveInHierarchy())
+            if (auto* spot = object->GetComponent<BaseInteractableHandler>();
+                spot && spot->hash == "room" && !door)
+                door = spot;
+    if (!door) return Fail("the walkable lobby has no room door");
+    GameplayComponents* arena = GameplayComponents::instance.Get();
+    GameplayUI* ui = arena ? arena->MatchUI.Get() : nullptr;
+    GameplayHUD* hud = ui ? ui->HUDComponent.Get() : nullptr;
+    if (!hud) return Fail("the walkable lobby has no HUD");
+    if (fighter->InteractableHandler.Get() != door) {
+        const float doorX = door->gameObject->transform.Position().x;
+        const std::string toward = doorX < fighter->transform->Position().x ? "Left" : "Right";
+        if (heldMove_ == toward) return;
+        ReleaseMove();
+        platform::GameObject* control = platform::UI::Find(kHudControls + toward);
+        if (!control || !platform::UI::Press(control))
+            return Fail("the HUD has no \"" + toward + "\" control");
+        heldMove_ = toward;
+        return;
+    }
+    ReleaseMove();
+    // The door's action is the HUD's first action button.
+    DynamicButton* action = hud->dynamicButtons.empty() ? nullptr : hud->dynamicButtons[0].Get();
+    if (!action || !action->gameObject->ActiveInHierarchy()) return;
+    if (!platform::UI::Click(action->gameObject)) return;
+    char at[32];
+    std::snprintf(at, sizeof at, "%g", door->gameObject->transform.Position().x);
+    Pass(std::string("walked to the room door at x ") + at + "; pressed its button");
+    OpenRooms(RoomChoice::Stage::ReadList);
+}
+
+void MatchEntry::ReleaseMove() {
+    if (heldMove_.empty()) return;
+    if (platform::GameObject* control = platform::UI::Find(kHudControls + heldMove_))
+        platform::UI::Release(control);
+    heldMove_.clear();
+}
+
+void MatchEntry::OpenRooms(RoomChoice::Stage first) {
     Begin(Step::ListRooms);
     // The lobby's room button follows the connection made here.
     if (LobbyManager* lobby = LobbyManager::instance.Get()) lobby->TellConnectionState();
-    rooms_ = RoomChoice();
+    rooms_ = RoomChoice(first);
     rooms_.pick = pickRoom;
     rooms_.onProgress = [this](const std::string& line) { Pass(line); };
 }

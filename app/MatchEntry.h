@@ -35,6 +35,7 @@ public:
         Connect,
         Choose,
         Queue,
+        WalkableLobby,
         ListRooms,
         JoinGroup,
         Spawn,
@@ -123,8 +124,11 @@ private:
     // presses "Versus".
     void Choose();
     void Queue();
-    // The room windows, from the lobby's "Rooms".
-    void OpenRooms();
+    // In the walkable lobby: to the room door, and its button.
+    void WalkToRoomDoor();
+    void ReleaseMove();
+    // The room windows, from the lobby's "Rooms", or from the browser opened already.
+    void OpenRooms(RoomChoice::Stage first = RoomChoice::Stage::PressRooms);
     void Spawn();
 
     void OnDisconnected(int reason);
@@ -137,6 +141,9 @@ private:
     int expectedOpponents_ = 0;
     // The ranked queue's notice was seen.
     bool queueSeen_ = false;
+    // The walkable lobby was seen, and the HUD's move control held toward the door ("" none).
+    bool lobbySeen_ = false;
+    std::string heldMove_;
     // Account downloads still running.
     int accountParts_ = 0;
     // Lines told while nobody listened.

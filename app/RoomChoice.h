@@ -3,7 +3,8 @@
 #include <functional>
 #include <string>
 
-// A player's way through the room windows, one action at a time: the lobby's "Rooms", then in the
+// A player's way through the room windows, one action at a time: the lobby's "Rooms" (or the
+// browser a room hotspot opened), then in the
 // browser the open room "Arena" when it has a place, else "Create room", the first map (and
 // variant) in the map picker, and the form: the name "Arena", four players, "Create room". Each
 // action is reported as one line. Without `pick` it only opens the browser and reads the list;
@@ -14,6 +15,10 @@ public:
     static constexpr int kPlayers = 4;
 
     enum class Stage { PressRooms, ReadList, PickMap, FillForm, Create, Chosen, Failed };
+
+    RoomChoice() = default;
+    // Starting at the browser, opened already by another entry point (a room hotspot).
+    explicit RoomChoice(Stage first) : stage_(first) {}
 
     bool pick = false;
     // The room to join or make, and the players the form asks for.

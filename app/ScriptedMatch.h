@@ -14,25 +14,24 @@ class PlayerInstance;
 // The program's job without a window: a scripted player that clicks through the windows as every
 // player does (WayIn: the start-up window, the title menu's sign-in or registration, the lobby's
 // play, the server choice up to the play window), enters the room "Arena" (MatchEntry: the
-// character, the play window closed, room list, join, spawn; on the versus road it presses
-// "Versus" instead and plays the ranked match the queue finds to its end (see `road`); from its
-// opponent hit;
-// on its first run it makes its character in the slot creation windows, typing a name and a
-// description and taking the first race, alignment and vocation offered) and waits to see its
-// opponent's fighter (the fighters that were in the room before it, or the one named by
-// `opponentName`). Then it plays through the same keys a player presses: it charges its soul
-// points full and takes the transformation they offer (the HUD's transformation button), calls its
-// stand companion (the HUD's stand button: the script equips the first companion for its slot, as
-// the companion menu does), walks toward the opponent, jumps, dashes (away from the arena's pit;
-// against the bot only after its respawn), charges and casts its first technique, strikes in
-// melee, watches the opponent move, trades blows
-// with it until it sees it hit, then stands its ground facing the opponent until it has seen the
-// opponent's technique fly and been hit by one (against a named opponent it casts back until its
-// own have hit); against the stand-in's bot it then walks into the arena's pit, is defeated, takes
-// the spawn dialog's "Spawn" and leaves with the new fighter; against a named opponent it waits to
-// be hit itself and gives the opponent a moment to finish. It prints one line per step to standard
-// output (and one when it first sees the opponent dash, transform and call its stand) and finishes
-// with exit code 0, or 1 with a line naming the step that failed or ran out of time.
+// character, "Lobby" in the play window, the walk to the walkable lobby's room door and its
+// button, room list, join, spawn; on the versus road it presses "Versus" instead and plays the
+// ranked match the queue finds to its end (see `road`); on its first run it makes its character in
+// the slot creation windows, typing a name and a description and taking the first race, alignment
+// and vocation offered) and waits to see its opponent's fighter (the fighters that were in the room
+// before it, or the one named by `opponentName`). Then it plays through the same keys a player
+// presses: it charges its soul points full and takes the transformation they offer (the HUD's
+// transformation button), calls its stand companion (the HUD's stand button: the script equips the
+// first companion for its slot, as the companion menu does), walks toward the opponent, jumps,
+// dashes (away from the arena's pit; against the bot only after its respawn), charges and casts its
+// first technique, strikes in melee, watches the opponent move, trades blows with it until it sees
+// it hit, then stands its ground facing the opponent until it has seen the opponent's technique fly
+// and been hit by one (against a named opponent it casts back until its own have hit); against the
+// stand-in's bot it then walks into the arena's pit, is defeated, takes the spawn dialog's "Spawn"
+// and leaves with the new fighter; against a named opponent it waits to be hit itself and gives the
+// opponent a moment to finish. It prints one line per step to standard output (and one when it
+// first sees the opponent dash, transform and call its stand) and finishes with exit code 0, or 1
+// with a line naming the step that failed or ran out of time.
 class ScriptedMatch : public platform::Behaviour {
 public:
     ScriptedMatch() : Behaviour(kUpdate) {}

@@ -341,6 +341,8 @@ void NetworkClient::OnConnectedToRoom(const std::string& data, bool isRankedMatc
     platform::Timing::CancelAll();
     IsRankedMatch = isRankedMatch;
     OnLobby = onLobby;
+    // A room entered from another (the walkable lobby's door) plays once its own group is joined.
+    IsPlaying = false;
     initialSpawnPosition = spawn;
     // The join succeeded; a later "Error" is not its answer.
     onConnectRoomFail = nullptr;

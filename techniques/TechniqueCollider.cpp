@@ -56,7 +56,8 @@ void TechniqueCollider::OnTriggerEnter2D(platform::Collider2D* hit) {
     const TechniqueColliderSettings& colliderSettings = settings->colliderSettings;
     platform::GameObject& other = *hit->gameObject;
     const std::string& tag = other.Tag();
-    if (colliderSettings.ignoreCollider ||
+    // A hotspot is an area the fighters walk into, not a wall: shots fly through it.
+    if (colliderSettings.ignoreCollider || tag == "Interactable" ||
         (colliderSettings.ignoreGround && IsTag(tag, "Ground", "Death")))
         return;
     hitObjectTag = tag;

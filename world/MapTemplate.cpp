@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "match/RoomHandler.h"
 #include "platform/content/DataCheck.h"
 #include "platform/content/Json.h"
 #include "platform/engine/GameObject.h"
@@ -17,6 +18,7 @@
 #include "platform/tiles/TilemapRenderer.h"
 #include "records/PhysicsLayer.h"
 #include "world/AnimatedArenaObject.h"
+#include "world/BaseInteractableHandler.h"
 #include "world/ItemInteractableHandler.h"
 #include "world/MapController.h"
 #include "world/SpawnPoint.h"
@@ -29,6 +31,8 @@ using platform::Result;
 namespace {
 
 constexpr char kEmptyCell = '.';
+// The one kind of hotspot a map file builds whole; the others need behaviours of their own.
+constexpr const char* kRoomHotspot = "room";
 // Tile layers draw behind the fighters, shots and effects.
 constexpr const char* kTileSortingLayer = "Ground";
 
@@ -81,6 +85,17 @@ Result<void> CheckMap(const MapTemplate& map, const std::string& file) {
                 checkLayerName(map.zones[i].layer, "$.zones[" + std::to_string(i) + "].layer");
             !ok)
             return ok;
+    for (size_t i = 0; i < map.hotspots.size(); ++i) {
+        const MapHotspot& spot = map.hotspots[i];
+        std::string path = "$.hotspots[" + std::to_string(i) + "]";
+        if (spot.hash != kRoomHotspot)
+            return fail(path + ".hash", "'" + platform::ShownText(spot.hash) +
+                                            "': a map file builds only \"room\" hotspots");
+        if (!(spot.size.x > 0 && spot.size.y > 0))
+            return fail(path + ".size", "a hotspot must be larger than 0");
+        if (spot.roomHandler.data.empty())
+            return fail(path + ".roomHandler.data", "a room hotspot offers at least one map");
+    }
     return {};
 }
 
@@ -122,6 +137,7 @@ Result<std::vector<std::shared_ptr<const MapTemplate>>> LoadMapTemplates(
         if (!map) return Error{map.ErrorMessage()};
         if (auto checked = CheckMap(map.Value(), file.string()); !checked)
             return Error{checked.ErrorMessage()};
+        map.Value().file = file.string();
         auto [at, fresh] = seen.emplace(map.Value().name.name, file.filename().string());
         if (!fresh)
             return platform::DataError(file.string(), "$.name",
@@ -190,6 +206,46 @@ void BuildMap(GameObject& root, const MapTemplate& map) {
         GameObject* object = Child(root, marker.name, "Default", marker.tag, marker.position);
         controller->genericObjects.push_back({marker.tag, object});
     }
+    for (const MapHotspot& spot : map.hotspots) {
+        // Out of the queries' way: the fighters' ground, wall and teleport probes pass through.
+        GameObject* object = Child(root, spot.name, "IgnoreQueries", "Interactable", spot.position);
+        auto* box = object->AddComponent<platform::BoxCollider2D>();
+        box->SetSize(spot.size);
+        box->SetIsTrigger(true);
+        auto* handler = object->AddComponent<BaseInteractableHandler>();
+        handler->hash = spot.hash;
+        handler->requireGround = spot.requireGround;
+        auto* rules = object->AddComponent<RoomHandler>();
+        rules->ignoreLocalData = spot.roomHandler.ignoreLocalData;
+        rules->data = spot.roomHandler.data;
+    }
+}
+
+Result<void> CheckMapRoomRules(const std::vector<std::shared_ptr<const MapTemplate>>& maps,
+                               const std::vector<int>& catalogueIds) {
+    auto known = [&](int id) {
+        return std::find(catalogueIds.begin(), catalogueIds.end(), id) != catalogueIds.end();
+    };
+    for (const auto& map : maps)
+        for (size_t i = 0; i < map->hotspots.size(); ++i) {
+            const auto& rules = map->hotspots[i].roomHandler.data;
+            for (size_t j = 0; j < rules.size(); ++j) {
+                const std::string path = "$.hotspots[" + std::to_string(i) + "].roomHandler.data[" +
+                                         std::to_string(j) + "]";
+                if (!known(rules[j].mapId))
+                    return platform::DataError(
+                        map->file, path + ".mapId",
+                        "no map " + std::to_string(rules[j].mapId) + " in the map catalogue");
+                // A dimension no arena shows could never be met.
+                if (rules[j].requiredCurrentDimension != -1 &&
+                    !known(rules[j].requiredCurrentDimension))
+                    return platform::DataError(
+                        map->file, path + ".requiredCurrentDimension",
+                        "no map " + std::to_string(rules[j].requiredCurrentDimension) +
+                            " in the map catalogue (-1: any)");
+            }
+        }
+    return {};
 }
 
 void RegisterMapTemplates(const std::vector<std::shared_ptr<const MapTemplate>>& maps) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "match/RoomScreens.h"
 #include "platform/content/Assets.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Result.h"
@@ -110,6 +111,28 @@ struct MapMarker {
     }
 };
 
+// A hotspot of the map: a trigger box tagged "Interactable" that offers its action to the local
+// fighter standing in it. Map files author room hotspots ("room"), which open the room browser
+// with their own room rules.
+struct MapHotspot {
+    std::string name;
+    std::string hash;
+    platform::Vector2 position;
+    platform::Vector2 size{1, 2};
+    bool requireGround = false;
+    RoomScreens::Handler roomHandler;
+
+    template <class V>
+    void Fields(V& v) {
+        v("name", name);
+        v("hash", hash);
+        v("position", position);
+        v("size", size);
+        v("requireGround", requireGround);
+        v("roomHandler", roomHandler);
+    }
+};
+
 // A map's scene object, authored in data/maps/: the template of that name builds its grid, tile
 // layers with their colliders, zones, hazards, marked places and its MapController. Positions are
 // relative to the map object, which the arena places at the map record's instantiateMapPos.
@@ -126,6 +149,9 @@ struct MapTemplate {
     std::vector<MapZone> zones;
     std::vector<MapHazard> animatedObjects;
     std::vector<MapMarker> genericObjects;
+    std::vector<MapHotspot> hotspots;
+    // The file it was read from, for the checks against the other files.
+    std::string file;
 
     template <class V>
     void Fields(V& v) {
@@ -141,6 +167,7 @@ struct MapTemplate {
         v("zones", zones);
         v("animatedObjects", animatedObjects);
         v("genericObjects", genericObjects);
+        v("hotspots", hotspots);
     }
 };
 
@@ -152,5 +179,9 @@ platform::Result<std::vector<std::shared_ptr<const MapTemplate>>> LoadMapTemplat
     const std::filesystem::path& folder, const platform::AssetManifest* assets);
 // Builds the map's scene object under `root`.
 void BuildMap(platform::GameObject& root, const MapTemplate& map);
+// Checks the room rules of the maps' hotspots against the map catalogue's ids.
+platform::Result<void> CheckMapRoomRules(
+    const std::vector<std::shared_ptr<const MapTemplate>>& maps,
+    const std::vector<int>& catalogueIds);
 // Registers each map's template and the collectable's.
 void RegisterMapTemplates(const std::vector<std::shared_ptr<const MapTemplate>>& maps);

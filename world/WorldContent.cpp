@@ -15,6 +15,11 @@ constexpr const char* kOrvaneFile = "orvane.json";
 platform::Result<void> Load(GameContent& content) {
     auto maps = LoadMapTemplates(content.dataDir / kMapsFolder, content.assets.get());
     if (!maps) return platform::Error{maps.ErrorMessage()};
+    // The room doors' rules name maps of the catalogue (the core's files load first).
+    std::vector<int> ids;
+    for (const auto& entry : content.Get<CoreContent>().orvane->Maps().Data())
+        ids.push_back(entry.id);
+    if (auto rules = CheckMapRoomRules(maps.Value(), ids); !rules) return rules;
     content.Set(WorldContent{std::move(maps.Value())});
     return {};
 }

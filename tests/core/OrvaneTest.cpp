@@ -134,6 +134,19 @@ TEST_F(BrokenDataTest, ErrorsNameTheFileAndThePath) {
          "rooms.json: $.lobbyRooms.data[0].requiredCurrentDimension: the lobby shows no map"},
         {"rooms.json", "\"targetWidth\": 300", "\"targetWidht\": 300",
          "rooms.json: $.roomManager.targetWidht: unknown key"},
+        // The walkable lobby's room door.
+        {"maps/training-grounds.json", "\"mapId\": 1", "\"mapId\": 4",
+         "maps/training-grounds.json: $.hotspots[0].roomHandler.data[0].mapId: no map 4 in the "
+         "map catalogue"},
+        {"maps/training-grounds.json", "\"requiredCurrentDimension\": 1",
+         "\"requiredCurrentDimension\": 9",
+         "maps/training-grounds.json: $.hotspots[0].roomHandler.data[0].requiredCurrentDimension: "
+         "no map 9 in the map catalogue"},
+        {"maps/training-grounds.json", "\"hash\": \"room\"", "\"hash\": \"npc\"",
+         "maps/training-grounds.json: $.hotspots[0].hash: 'npc': a map file builds only \"room\" "
+         "hotspots"},
+        {"maps/training-grounds.json", "\"requireItem\": false,", "\"requireItems\": false,",
+         "maps/training-grounds.json: $.hotspots[0].roomHandler.data[0].requireItems: unknown key"},
         {"races.json", "\"techniqueColor\": [3]", "\"techniqueColor\": [9]",
          "races.json: $[0].transformationDatabase[0].data[1].techniqueColor[0]: 9 is not a "
          "position"},

@@ -229,6 +229,63 @@ TEST_F(ShippedArenaTest, ARoomHotspotOpensTheRoomBrowserWithItsOwnRules) {
     EXPECT_EQ(server->CallsNamed("ConnectRoom")[0].args, (NetArgs{5, ""}));
 }
 
+// The room door of the shipped map (the walkable lobby's) carries the rules its file gives; the
+// room it joins plays only once that room's own group is joined, not on the group left behind.
+TEST_F(ShippedArenaTest, TheShippedRoomDoorOpensTheBrowserWithItsRulesAndItsRoomPlaysOnItsGroup) {
+    BaseInteractableHandler* door = nullptr;
+    for (const auto& object : engine().Objects())
+        if (auto* spot =
+                object->IsAlive() ? object->GetComponent<BaseInteractableHandler>() : nullptr;
+            spot && spot->hash == "room")
+            door = spot;
+    ASSERT_NE(door, nullptr) << "the shipped map has a room door";
+    const RoomHandler* rules = door->gameObject->GetComponent<RoomHandler>();
+    ASSERT_NE(rules, nullptr);
+    ASSERT_EQ(rules->MapData().size(), 1u);
+    EXPECT_EQ(rules->MapData()[0].mapId, 1);
+    EXPECT_EQ(rules->MapData()[0].requiredCurrentDimension, 1);
+    server->OnCall("OpenServerList", [](LoopbackGameServer& s, const auto&) {
+        s.SendCall(1, "ServerList",
+                   {R"([{"N":"Hall","P":"","M":1,"ID":5,"MP":4,"CP":1,"IA":false,"R":true,)"
+                    R"("TM":false,"GM":4,"UG":true,"MV":0}])"});
+    });
+    // From beyond the brick column, a few steps short of the door.
+    fighter->transform->SetPosition({door->gameObject->transform.Position().x - 2, 1, 0});
+    Frames(30);
+    WalkUntil("Right", [&] { return fighter->InteractableHandler.Get() == door; });
+    DynamicButton* action = ui->HUDComponent->dynamicButtons.at(0).Get();
+    ASSERT_TRUE(action->gameObject->ActiveInHierarchy());
+    ASSERT_TRUE(UI::Click(action->gameObject));
+    ASSERT_TRUE(engine().RunUntil([&] { return server->CountCalls("OpenServerList") == 1; }));
+    EXPECT_EQ(server->CallsNamed("OpenServerList")[0].args, (NetArgs{"[1]"}));
+    auto rows = [] {
+        DynamicScrollWindow* popup = DynamicScrollWindow::instance.Get();
+        auto* list = popup && popup->Oppened
+                         ? dynamic_cast<TemplateRoomManager*>(popup->componentInterface.Get())
+                         : nullptr;
+        return list && list->ActiveElementCount() == 1 ? list : nullptr;
+    };
+    ASSERT_TRUE(engine().RunUntil([&] { return rows() != nullptr; }));
+    engine().RunFor(0.6);
+    ASSERT_TRUE(UI::Click(rows()->ActiveElements()[0]->gameObject));
+    ASSERT_TRUE(engine().RunUntil([&] { return server->CountCalls("ConnectRoom") == 1; }));
+    EXPECT_EQ(server->CallsNamed("ConnectRoom")[0].args, (NetArgs{5, ""}));
+
+    NetworkClient* client = StaticComponents::instance->networkClient;
+    ASSERT_TRUE(client->IsPlaying);
+    server->SendCall(1, "Vesk_ConnectedToRoom",
+                     {R"({"N":"Hall","P":"","M":1,"ID":5,"MP":4,"CP":2,"IA":false,"R":true,)"
+                      R"("TM":false,"GM":4,"UG":true,"MV":0})",
+                      false, false, Vector2{-4, 1}});
+    ASSERT_TRUE(engine().RunUntil([&] { return client->roomData.groupID == 5; }));
+    EXPECT_FALSE(client->IsPlaying) << "the new room's group is not joined yet";
+    ASSERT_TRUE(engine().RunUntil([] {
+        return SceneManager::GetActiveScene().name == "Multiplayer" && MapController::instance;
+    }));
+    server->SendCall(1, "Vesk_PlayerJoinedGroup", {0, 0, "[]"});
+    EXPECT_TRUE(engine().RunUntil([&] { return client->IsPlaying; }));
+}
+
 TEST_F(ShippedArenaTest, ZonesSwitchTheTechniqueAndMeleeButtons) {
     Place("Training Area", "TrainingArea", kSpawnX + 2);
     Place("Combat Zone", "CombatZone", kSpawnX - 2);

@@ -65,7 +65,8 @@ TEST(MatchEndToEnd, TheScriptedPlayerWalksJumpsCastsHitsTheBotAndIsHitByItsShotT
                  "; the play window offers Lobby, Versus and Disconnect",
              "match: account: 3 character(s) with 3 skin(s), 0 item(s), 3 coin balance(s); on "
              "offer 4 item(s), 4 skin(s), 5 technique(s)",
-             "match: closed the play window: the rooms follow", "match: lobby: pressed \"Rooms\"",
+             "match: play window: pressed \"Lobby\"", "match: in the walkable lobby (room ",
+             "match: walked to the room door at x 1; pressed its button",
              "match: room list: 1 open room(s)", "match: joining room 1 \"Arena\" (1/4)",
              "match: in the match of room 1", "match: spawned: the own fighter is created",
              "match: sees the opponents' fighters: Bot1",
@@ -97,17 +98,21 @@ TEST(MatchEndToEnd, TheScriptedPlayerWalksJumpsCastsHitsTheBotAndIsHitByItsShotT
               "standin: fighter created: Bot1 as 1001 in room 1",
               "standin: web: login of an unregistered player (401)",
               "standin: web: registered alice01", "standin: login: alice01",
+              // The walkable lobby first (its room takes view 1002), then the door to "Arena".
+              "standin: lobby opened: room 2", "standin: joined: alice01 entered room 2",
+              "standin: joined group: alice01 in room 2",
+              "standin: fighter created: alice01 as 1003 in room 2",
               "standin: joined: alice01 entered room 1", "standin: joined group: alice01 in room 1",
-              "standin: fighter created: alice01 as 1002 in room 1",
-              "standin: bot Bot1: sees alice01's fighter 1002"}));
+              "standin: fighter created: alice01 as 1004 in room 1",
+              "standin: bot Bot1: sees alice01's fighter 1004"}));
     // The player's moves reach the server with their arguments, and the bot answers them.
     EXPECT_TRUE(InOrder(
-        log, {"standin: fighter created: alice01 as 1002", "standin: cast: alice01 technique ",
+        log, {"standin: fighter created: alice01 as 1004", "standin: cast: alice01 technique ",
               "standin: melee: alice01 strikes CO1", "standin: left: alice01 left room 1"}));
     // The server moves the fighter up its line and tells the bot's client of the stand.
     EXPECT_TRUE(InOrder(
         log,
-        {"standin: fighter created: alice01 as 1002", "standin: transformation: alice01 to level 1",
+        {"standin: fighter created: alice01 as 1004", "standin: transformation: alice01 to level 1",
          "standin: stand: alice01 calls companion 9001", "standin: melee: alice01 strikes CO1",
          "standin: left: alice01 left room 1"}));
     // The bot reports the first of them that met it (the cast, or else a blow), and the server
@@ -118,7 +123,7 @@ TEST(MatchEndToEnd, TheScriptedPlayerWalksJumpsCastsHitsTheBotAndIsHitByItsShotT
     // The pit's defeat is the player's own (no opponent had hit that life), then its respawn.
     EXPECT_TRUE(
         InOrder(log, {"standin: death: alice01 defeated", "standin: respawn offered: alice01",
-                      "standin: fighter created: alice01 as 1003 in room 1",
+                      "standin: fighter created: alice01 as 1005 in room 1",
                       "standin: left: alice01 left room 1"}));
     // The bot's shot that the player's client saw meet its fighter is reported by that client.
     EXPECT_TRUE(InOrder(log, {"standin: cast: Bot1 technique 101",
@@ -126,12 +131,21 @@ TEST(MatchEndToEnd, TheScriptedPlayerWalksJumpsCastsHitsTheBotAndIsHitByItsShotT
                               "standin: left: alice01 left room 1"}));
     // The bot strikes back; whether its blows land is up to the player's client.
     EXPECT_TRUE(InOrder(
-        log, {"standin: fighter created: alice01 as 1002", "standin: melee: Bot1 strikes CO",
+        log, {"standin: fighter created: alice01 as 1004", "standin: melee: Bot1 strikes CO",
               "standin: left: alice01 left room 1", "standin: bot Bot1: sees alice01's fighter go",
               "standin: left: alice01 disconnected"}));
     // States still in flight when the server has taken the fighter away are dropped; nothing
-    // the client sent before it left is.
-    EXPECT_GT(log.find("dropped a bad message"), log.find("left: alice01 left room 1")) << log;
+    // the client sent before it left a room is (the walkable lobby's, then the match's).
+    const size_t leftLobby = log.find("left: alice01 left room 2");
+    const size_t enteredMatch = log.find("joined: alice01 entered room 1");
+    ASSERT_NE(enteredMatch, std::string::npos) << log;
+    const size_t firstDrop = log.find("dropped a bad message");
+    if (firstDrop < enteredMatch) {
+        EXPECT_GT(firstDrop, leftLobby) << log;
+    }
+    EXPECT_GT(log.find("dropped a bad message", enteredMatch),
+              log.find("left: alice01 left room 1"))
+        << log;
     EXPECT_EQ(log.find("room closed: 1"), std::string::npos) << "the bot keeps its room open";
 
     // A second run of the same player signs in to the account it registered.
@@ -181,7 +195,8 @@ TEST(MatchEndToEnd, TwoPlayersEachSeeTheOthersFighterAndShotsCreatedMovingAndHit
     };
     ChildProcess alice(ARENA_CLIENT_PROGRAM, arguments("alice01", "bobby01", aliceDir), true);
     // Alice opens the room; Bob comes once it is there, so that both are in one room.
-    ASSERT_TRUE(standin.WaitFor("standin: room created: 1 \"Arena\" by alice01", 60))
+    // The walkable lobby, where both pass, is room 1.
+    ASSERT_TRUE(standin.WaitFor("standin: room created: 2 \"Arena\" by alice01", 60))
         << standin.Output() << alice.Output();
     ChildProcess bob(ARENA_CLIENT_PROGRAM, arguments("bobby01", "alice01", bobDir), true);
     EXPECT_EQ(alice.WaitForExit(kRunSeconds), 0) << alice.Output();
@@ -189,7 +204,9 @@ TEST(MatchEndToEnd, TwoPlayersEachSeeTheOthersFighterAndShotsCreatedMovingAndHit
 
     EXPECT_TRUE(InOrder(
         alice.Output(),
-        {"match: lobby: pressed \"Rooms\"", "match: room list: 0 open room(s)",
+        {"match: play window: pressed \"Lobby\"", "match: in the walkable lobby (room ",
+         "match: walked to the room door at x 1; pressed its button",
+         "match: room list: 0 open room(s)",
          "match: no room \"Arena\" to join: pressed \"Create room\"",
          "match: map picker: pressed Training Grounds",
          "match: room form: named the room \"Arena\" for 4 players; pressed \"Create room\"",
@@ -202,7 +219,7 @@ TEST(MatchEndToEnd, TwoPlayersEachSeeTheOthersFighterAndShotsCreatedMovingAndHit
          "match: disconnected"}));
     EXPECT_TRUE(InOrder(
         bob.Output(),
-        {"match: joining room 1 \"Arena\" (1/4)", "match: spawned: the own fighter is created",
+        {"match: joining room 2 \"Arena\" (1/4)", "match: spawned: the own fighter is created",
          "match: sees the opponents' fighters: alice01", "match: walked toward alice01",
          "match: dashed: x ", "match: struck in melee",
          "match: sees alice01's fighter move: x -4.0 to",
@@ -228,7 +245,7 @@ TEST(MatchEndToEnd, TwoPlayersEachSeeTheOthersFighterAndShotsCreatedMovingAndHit
     }
     EXPECT_TRUE(OnlyWaitingSeamsUnconnected(alice.Output()));
     EXPECT_TRUE(OnlyWaitingSeamsUnconnected(bob.Output()));
-    EXPECT_TRUE(standin.WaitFor("standin: room closed: 1")) << standin.Output();
+    EXPECT_TRUE(standin.WaitFor("standin: room closed: 2")) << standin.Output();
     const std::string& log = standin.Output();
     EXPECT_EQ(log.find("standin: bot "), std::string::npos) << "no bot without --bots";
     for (const auto& [victim, attacker] :

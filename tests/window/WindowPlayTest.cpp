@@ -59,9 +59,10 @@ TEST(WindowPlay, ThePlayerSignsInJoinsTheBotsRoomSpawnsAndSeesTheBot) {
          "play: signed in as wendy01",
          "play: lobby: the player card shows, level 1; pressed \"Play\"",
          "play: playing from the lobby as wendy01", "play: plays the character wendy01 (slot 1)",
-         "play: lobby: pressed \"Rooms\"", "play: room list: 1 open room(s)",
-         "play: joining room 1 \"Arena\" (1/4)", "play: spawned: the own fighter is created",
-         "play: sees the opponents' fighters: Bot1",
+         "play: play window: pressed \"Lobby\"", "play: in the walkable lobby (room ",
+         "play: walked to the room door at x 1; pressed its button",
+         "play: room list: 1 open room(s)", "play: joining room 1 \"Arena\" (1/4)",
+         "play: spawned: the own fighter is created", "play: sees the opponents' fighters: Bot1",
          // The keys of the stock fighter: its one technique (id 1) is on E; no dash yet.
          "play: In the arena as wendy01 against Bot1   |   A / D walk   Space jump   P melee   E "
          "technique   O charge   S block\n",

@@ -395,6 +395,8 @@ TEST(MapTemplates, ABadMapFileIsRefusedWithItsFileAndPath) {
          "$.name: 'Map Nowhere' names no template"},
         {"a zone on an unknown layer", head + R"("zones": [{"layer": "Nope"}]})",
          "$.zones[0].layer: 'Nope' names no layer"},
+        {"a room door that offers no map", head + R"("hotspots": [{"hash": "room"}]})",
+         "$.hotspots[0].roomHandler.data: a room hotspot offers at least one map"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -29,6 +29,58 @@ void Toggle(const platform::Handle<platform::WindowTween>& handle) {
 
 }  // namespace
 
+// ---- the two-way box ----------------------------------------------------------------------------
+
+void TweenedBanner::Open() {
+    isRunning = true;
+    EnableTween(_tween, true);
+    if (!_tween) {
+        // Without its animation the box keeps its times all the same.
+        OnIntro();
+        return;
+    }
+    if (!initialized) {
+        initialized = true;
+        platform::Handle<TweenedBanner> self(this);
+        _tween->onIntroEnd.Add([self] {
+            if (TweenedBanner* box = self.Get()) box->OnIntro();
+        });
+        _tween->onExitEnd.Add([self] {
+            if (TweenedBanner* box = self.Get()) box->OnExit();
+        });
+    }
+    Toggle(_tween);
+}
+
+void TweenedBanner::OnIntro() {
+    platform::Handle<TweenedBanner> self(this);
+    StartWait(kRest, [self] {
+        TweenedBanner* box = self.Get();
+        if (!box) return;
+        EnableTween(box->_tween, false);
+        box->StartWait(kHold, [self] {
+            TweenedBanner* again = self.Get();
+            if (!again) return;
+            EnableTween(again->_tween, true);
+            if (again->_tween)
+                Toggle(again->_tween);
+            else
+                again->OnExit();
+        });
+    });
+}
+
+void TweenedBanner::OnExit() {
+    platform::Handle<TweenedBanner> self(this);
+    StartWait(kAfter, [self] {
+        TweenedBanner* box = self.Get();
+        if (!box) return;
+        EnableTween(box->_tween, false);
+        box->isRunning = false;
+        box->OnClosed();
+    });
+}
+
 // ---- the message box ----------------------------------------------------------------------------
 
 void GameplayMessage::RequestWindow(const std::string& message) {
@@ -40,61 +92,19 @@ void GameplayMessage::RequestWindow(const std::string& message) {
 }
 
 void GameplayMessage::Show(const std::string& message) {
-    isRunning = true;
     if (platform::Text* text = message_text.Get()) text->text = message;
-    EnableTween(_tween, true);
-    if (!_tween) {
-        // Without its animation the box keeps its times all the same.
-        OnIntro();
-        return;
-    }
-    if (!initialized) {
-        initialized = true;
-        platform::Handle<GameplayMessage> self(this);
-        _tween->onIntroEnd.Add([self] {
-            if (GameplayMessage* box = self.Get()) box->OnIntro();
-        });
-        _tween->onExitEnd.Add([self] {
-            if (GameplayMessage* box = self.Get()) box->OnExit();
-        });
-    }
-    Toggle(_tween);
+    Open();
 }
 
-void GameplayMessage::OnIntro() {
-    platform::Handle<GameplayMessage> self(this);
-    StartWait(kRest, [self] {
-        GameplayMessage* box = self.Get();
-        if (!box) return;
-        EnableTween(box->_tween, false);
-        box->StartWait(kHold, [self] {
-            GameplayMessage* again = self.Get();
-            if (!again) return;
-            EnableTween(again->_tween, true);
-            if (again->_tween)
-                Toggle(again->_tween);
-            else
-                again->OnExit();
-        });
-    });
-}
-
-void GameplayMessage::OnExit() {
-    platform::Handle<GameplayMessage> self(this);
-    StartWait(kAfter, [self] {
-        GameplayMessage* box = self.Get();
-        if (!box) return;
-        EnableTween(box->_tween, false);
-        box->isRunning = false;
-        std::function<void()> finished = std::move(box->onFinishEvent);
-        box->onFinishEvent = nullptr;
-        if (!box->announcerQueue.empty()) {
-            std::string next = std::move(box->announcerQueue.front());
-            box->announcerQueue.pop_front();
-            box->Show(next);
-        }
-        if (finished) finished();
-    });
+void GameplayMessage::OnClosed() {
+    std::function<void()> finished = std::move(onFinishEvent);
+    onFinishEvent = nullptr;
+    if (!announcerQueue.empty()) {
+        std::string next = std::move(announcerQueue.front());
+        announcerQueue.pop_front();
+        Show(next);
+    }
+    if (finished) finished();
 }
 
 void GameplayMessage::SetFont(const platform::Font& font, float size) {
@@ -132,54 +142,14 @@ void GameplayAnnouncer::Show(int index) {
         std::min<int>(index, static_cast<int>(announcerData.size())) - 1)];
     if (platform::Text* text = message_text.Get()) text->text = entry.hash;
     if (platform::Image* icon = icon_image.Get()) icon->sprite = entry.icon;
-    EnableTween(_tween, true);
-    if (!_tween) {
-        OnIntro();
-        return;
-    }
-    if (!initialized) {
-        initialized = true;
-        platform::Handle<GameplayAnnouncer> self(this);
-        _tween->onIntroEnd.Add([self] {
-            if (GameplayAnnouncer* a = self.Get()) a->OnIntro();
-        });
-        _tween->onExitEnd.Add([self] {
-            if (GameplayAnnouncer* a = self.Get()) a->OnExit();
-        });
-    }
-    Toggle(_tween);
+    Open();
 }
 
-void GameplayAnnouncer::OnIntro() {
-    platform::Handle<GameplayAnnouncer> self(this);
-    StartWait(kRest, [self] {
-        GameplayAnnouncer* a = self.Get();
-        if (!a) return;
-        EnableTween(a->_tween, false);
-        a->StartWait(kHold, [self] {
-            GameplayAnnouncer* again = self.Get();
-            if (!again) return;
-            EnableTween(again->_tween, true);
-            if (again->_tween)
-                Toggle(again->_tween);
-            else
-                again->OnExit();
-        });
-    });
-}
-
-void GameplayAnnouncer::OnExit() {
-    platform::Handle<GameplayAnnouncer> self(this);
-    StartWait(kAfter, [self] {
-        GameplayAnnouncer* a = self.Get();
-        if (!a) return;
-        EnableTween(a->_tween, false);
-        a->isRunning = false;
-        if (!a->announcerQueue.empty()) {
-            int next = a->announcerQueue.front();
-            a->announcerQueue.pop_front();
-            a->Show(next);
-        }
-        if (a->onFinishEvent) a->onFinishEvent();
-    });
+void GameplayAnnouncer::OnClosed() {
+    if (!announcerQueue.empty()) {
+        int next = announcerQueue.front();
+        announcerQueue.pop_front();
+        Show(next);
+    }
+    if (onFinishEvent) onFinishEvent();
 }

@@ -27,15 +27,32 @@ struct Announcer {
     }
 };
 
-// The screen message box: a queued text (a map's start message, the loot picked up), shown
-// 0.5 s at a time through its two-way animation, one after the other.
-class GameplayMessage : public platform::Behaviour {
+// A box shown through its two-way animation: open, held, closed, then the next queued one.
+class TweenedBanner : public platform::Behaviour {
 public:
-    platform::Handle<platform::Text> message_text;
     platform::Handle<platform::WindowTween> _tween;
-    std::deque<std::string> announcerQueue;
     bool isRunning = false;
     bool initialized = false;
+
+    bool IsRunning() const { return isRunning; }
+
+protected:
+    // Opens the box for what the caller has just put in it.
+    void Open();
+    // The box has closed: show the next queued one, if any, and run what waits for the end.
+    virtual void OnClosed() = 0;
+
+private:
+    void OnIntro();
+    void OnExit();
+};
+
+// The screen message box: a queued text (a map's start message, the loot picked up), shown
+// 0.5 s at a time through its two-way animation, one after the other.
+class GameplayMessage : public TweenedBanner {
+public:
+    platform::Handle<platform::Text> message_text;
+    std::deque<std::string> announcerQueue;
     // Run once when the shown text has closed, then cleared.
     std::function<void()> onFinishEvent;
     float tittleFontSize = 24.55f;
@@ -43,41 +60,33 @@ public:
     platform::Font titteFont;
     platform::Font defaultFont;
 
-    bool IsRunning() const { return isRunning; }
-
     void RequestWindow(const std::string& message);
     // The plain font for the text shown now (or the next one), the title font after it.
     void OverrideFont();
 
 private:
     void Show(const std::string& message);
-    void OnIntro();
-    void OnExit();
+    void OnClosed() override;
     void SetFont(const platform::Font& font, float size);
 };
 
 // The banner shown when the local player defeats someone, with its icon and the announcer's
 // voice; banners asked for while one shows follow it in order.
-class GameplayAnnouncer : public platform::Behaviour {
+class GameplayAnnouncer : public TweenedBanner {
 public:
     platform::Handle<::GameplayMessage> gameplayMessage;
     platform::Handle<platform::Text> message_text;
     platform::Handle<platform::Image> icon_image;
-    platform::Handle<platform::WindowTween> _tween;
     std::vector<Announcer> announcerData;
     std::deque<int> announcerQueue;
-    bool isRunning = false;
-    bool initialized = false;
     std::function<void()> onFinishEvent;
 
     ::GameplayMessage* GameplayMessage() const { return gameplayMessage.Get(); }
-    bool IsRunning() const { return isRunning; }
 
     // The `index`-th defeat (from 1); an index past the table shows its last banner.
     void RequestWindow(int index);
 
 private:
     void Show(int index);
-    void OnIntro();
-    void OnExit();
+    void OnClosed() override;
 };

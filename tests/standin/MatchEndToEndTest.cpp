@@ -143,7 +143,11 @@ TEST(MatchEndToEnd, TheScriptedPlayerWalksJumpsCastsHitsTheBotAndIsHitByItsShotT
     if (firstDrop < enteredMatch) {
         EXPECT_GT(firstDrop, leftLobby) << log;
     }
-    EXPECT_GT(log.find("dropped a bad message", enteredMatch),
+    // The lobby's fighter keeps sending until the client hears of the move, so its last states
+    // may still arrive after the server put the player in the match, before the match's group.
+    const size_t joinedMatchGroup = log.find("joined group: alice01 in room 1", enteredMatch);
+    ASSERT_NE(joinedMatchGroup, std::string::npos) << log;
+    EXPECT_GT(log.find("dropped a bad message", joinedMatchGroup),
               log.find("left: alice01 left room 1"))
         << log;
     EXPECT_EQ(log.find("room closed: 1"), std::string::npos) << "the bot keeps its room open";

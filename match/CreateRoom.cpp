@@ -39,22 +39,6 @@ int Length(const std::string& text) {
     return static_cast<int>(platform::Utf16Length(text));
 }
 
-const char* ModeName(GameMode mode) {
-    switch (mode) {
-        case GameMode::None:
-            return "None";
-        case GameMode::Beginners:
-            return "Beginners";
-        case GameMode::Intermediary:
-            return "Intermediary";
-        case GameMode::Advanced:
-            return "Advanced";
-        case GameMode::Unlimited:
-            return "Unlimited";
-    }
-    return "None";
-}
-
 const std::vector<GameMode>& Modes() {
     static const std::vector<GameMode> none;
     StaticComponents* hub = Hub();

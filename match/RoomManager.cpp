@@ -39,22 +39,6 @@ NetworkClient* Network() {
     return hub ? hub->networkClient : nullptr;
 }
 
-const char* ModeName(GameMode mode) {
-    switch (mode) {
-        case GameMode::Beginners:
-            return "Beginners";
-        case GameMode::Intermediary:
-            return "Intermediary";
-        case GameMode::Advanced:
-            return "Advanced";
-        case GameMode::Unlimited:
-            return "Unlimited";
-        case GameMode::None:
-            break;
-    }
-    return "None";
-}
-
 // The map the arena shows now; none outside the arena.
 const ::Map* CurrentMap() {
     GameplayComponents* arena = GameplayComponents::instance.Get();

@@ -10,6 +10,23 @@ enum class GameMode : int {
     Unlimited = 4
 };
 
+// The mode's translation key.
+constexpr const char* ModeName(GameMode mode) {
+    switch (mode) {
+        case GameMode::Beginners:
+            return "Beginners";
+        case GameMode::Intermediary:
+            return "Intermediary";
+        case GameMode::Advanced:
+            return "Advanced";
+        case GameMode::Unlimited:
+            return "Unlimited";
+        case GameMode::None:
+            break;
+    }
+    return "None";
+}
+
 // The values authored data may hold, for the enumerations whose set is closed. The data check
 // reports any other number with the file and path.
 constexpr bool IsDefinedValue(GameMode v) {

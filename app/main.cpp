@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -218,15 +219,10 @@ int main(int argc, char** argv) {
         options.headless = true;
     }
 
-    auto content = LoadGameContent(options.dataDir);
-    if (!content) {
-        std::fprintf(stderr, "arena-client: cannot start: %s\n", content.ErrorMessage().c_str());
-        return 1;
-    }
-    // The options' servers go into a copy of the content; the loaded data stays as authored.
-    auto edited = std::make_shared<GameContent>(*content.Value());
-    options.servers.ApplyTo(*edited);
-    std::shared_ptr<const GameContent> gameContent = std::move(edited);
+    // The data loads and is checked on a thread of its own while the window opens (which waits
+    // mostly on the graphics driver); the window shows only once the data is known good.
+    auto loading = std::async(std::launch::async,
+                              [dataDir = options.dataDir] { return LoadGameContent(dataDir); });
 
     platform::EngineOptions engineOptions;
     engineOptions.headless = options.headless;
@@ -237,6 +233,7 @@ int main(int argc, char** argv) {
     if (!options.headless) {
         platform::WindowOptions windowOptions;
         windowOptions.spriteDir = options.dataDir / "sprites";
+        windowOptions.hidden = true;
         auto opened = platform::WindowSystem::Open(*owned, windowOptions);
         if (opened) {
             window = opened.Value();
@@ -249,6 +246,17 @@ int main(int argc, char** argv) {
             owned = std::make_unique<platform::Engine>(engineOptions);
         }
     }
+    auto content = loading.get();
+    if (!content) {
+        std::fprintf(stderr, "arena-client: cannot start: %s\n", content.ErrorMessage().c_str());
+        return 1;
+    }
+    if (window) window->Show();
+    // The options' servers go into a copy of the content; the loaded data stays as authored.
+    auto edited = std::make_shared<GameContent>(*content.Value());
+    options.servers.ApplyTo(*edited);
+    std::shared_ptr<const GameContent> gameContent = std::move(edited);
+
     const bool scripted = options.headless && options.frames == 0;
     platform::Engine& engine = *owned;
     const platform::SettingsStore& store =

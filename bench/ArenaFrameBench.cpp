@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -505,15 +506,18 @@ void BM_ArenaWindowFrame(benchmark::State& state) {
 BENCHMARK(BM_ArenaWindowFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
 
 // The program's start as main() makes it, up to its first drawn frame: the data loaded and
-// checked, the engine, the window with its renderer, the settings store, the templates and scenes
-// registered, the first scene loaded and drawn; the sound opens after that frame, as the program
-// opens it, and is timed apart. Each start runs in a fresh process (this program, run again with
+// checked on a thread of its own while the engine and the window with its renderer are made, the
+// wait for the data, the window shown, the settings store, the templates and scenes registered,
+// the first scene loaded and drawn; the sound opens after that frame, as the program opens it,
+// and is timed apart. Each start runs in a fresh process (this program, run again with
 // kStartupOnce and a settings folder), so the libraries the window loads are loaded anew each
-// time, as when the game starts. Prints the phases' milliseconds, the total first.
+// time, as when the game starts. Prints the phases' milliseconds, the total first ("content" is
+// the loading thread's own time, beside the engine and the window).
 constexpr const char* kStartupOnce = "--startup-once";
-constexpr int kStartupPhases = 8;
+constexpr int kStartupPhases = 9;
 constexpr const char* kStartupPhaseNames[kStartupPhases] = {
-    "total", "content", "engine", "window", "settings", "register", "first_frame", "sound_after"};
+    "total",    "content",  "engine",      "window",     "content_wait",
+    "settings", "register", "first_frame", "sound_after"};
 
 int StartupOnce(const std::filesystem::path& userDir) {
     platform::Log::SetLevel(platform::LogLevel::Error);
@@ -527,12 +531,12 @@ int StartupOnce(const std::filesystem::path& userDir) {
         phase[i] = std::chrono::duration<double, std::milli>(now - last).count();
         last = now;
     };
-    auto content = LoadGameContent(data);
-    if (!content) {
-        std::fprintf(stderr, "start-up: %s\n", content.ErrorMessage().c_str());
-        return 1;
-    }
-    mark(1);
+    auto loading = std::async(std::launch::async, [&] {
+        auto started = Clock::now();
+        auto loaded = LoadGameContent(data);
+        phase[1] = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+        return loaded;
+    });
     platform::EngineOptions options;
     options.headless = false;
     options.userDir = userDir;
@@ -541,27 +545,35 @@ int StartupOnce(const std::filesystem::path& userDir) {
     mark(2);
     platform::WindowOptions windowOptions;
     windowOptions.spriteDir = data / "sprites";
+    windowOptions.hidden = true;
     auto window = platform::WindowSystem::Open(*engine, windowOptions);
     if (!window) {
         std::fprintf(stderr, "start-up: %s\n", window.ErrorMessage().c_str());
         return 1;
     }
     mark(3);
-    engine->GetOrAddSystem<platform::SettingsSystem>();
+    auto content = loading.get();
+    if (!content) {
+        std::fprintf(stderr, "start-up: %s\n", content.ErrorMessage().c_str());
+        return 1;
+    }
+    window.Value()->Show();
     mark(4);
+    engine->GetOrAddSystem<platform::SettingsSystem>();
+    mark(5);
     if (auto registered = RegisterGameContent(content.Value()); !registered) {
         std::fprintf(stderr, "start-up: %s\n", registered.ErrorMessage().c_str());
         return 1;
     }
-    mark(5);
+    mark(6);
     platform::SceneManager::LoadScene(0);
     while (window.Value()->Stats().frames == 0) engine->Tick(kFrame);
-    mark(6);
+    mark(7);
     phase[0] = std::chrono::duration<double, std::milli>(last - t0).count();
     platform::AudioOptions audioOptions;
     audioOptions.clipDir = data / "sounds";
     (void)platform::AudioSystem::OpenMixer(*engine, audioOptions);
-    mark(7);
+    mark(8);
     for (double ms : phase) std::printf("%.3f ", ms);
     std::printf("%s\n", window.Value()->RendererName().c_str());
     return 0;

@@ -1,12 +1,16 @@
 #include "platform/engine/Object.h"
 
+#include "platform/engine/ObjectMemory.h"
+
 namespace platform {
 namespace {
 int gNextInstanceId = 1;
 uint64_t gLifetimesEnded = 0;
 }  // namespace
 
-Object::Object() : lifetime_(std::make_shared<Lifetime>()), instanceId_(gNextInstanceId++) {}
+Object::Object()
+    : lifetime_(std::allocate_shared<Lifetime>(object_memory::Allocator<Lifetime>{})),
+      instanceId_(gNextInstanceId++) {}
 Object::Object(std::shared_ptr<Lifetime> shared)
     : lifetime_(std::move(shared)), instanceId_(gNextInstanceId++) {}
 Object::~Object() {
@@ -17,6 +21,19 @@ Object::~Object() {
 void Object::MarkDestroyed() {
     if (lifetime_->alive) ++gLifetimesEnded;
     lifetime_->alive = false;
+}
+
+void* Object::operator new(std::size_t size) {
+    return object_memory::Allocate(size);
+}
+void* Object::operator new(std::size_t size, std::align_val_t align) {
+    return ::operator new(size, align);
+}
+void Object::operator delete(void* pointer, std::size_t size) noexcept {
+    object_memory::Free(pointer, size);
+}
+void Object::operator delete(void* pointer, std::size_t size, std::align_val_t align) noexcept {
+    ::operator delete(pointer, size, align);
 }
 
 uint64_t Object::LifetimesEnded() {

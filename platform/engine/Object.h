@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <type_traits>
 
 namespace platform {
@@ -18,6 +19,13 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object();
+
+    // Objects come from the engine's own object memory (see ObjectMemory.h); over-aligned ones
+    // from the general heap.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, std::align_val_t align);
+    static void operator delete(void* pointer, std::size_t size) noexcept;
+    static void operator delete(void* pointer, std::size_t size, std::align_val_t align) noexcept;
 
     // False from the moment Destroy is called, although the memory stays until the end of the
     // frame.

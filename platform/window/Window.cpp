@@ -190,20 +190,31 @@ Result<WindowSystem*> WindowSystem::Open(Engine& engine, const WindowOptions& op
     impl->fontDir = options.fontDir;
     impl->spriteDir = options.spriteDir;
     impl->spritePixelsPerUnit = options.spritePixelsPerUnit > 0 ? options.spritePixelsPerUnit : 100;
-    // Shown once its renderer is made: an accelerated renderer makes the window again for its
-    // graphics context, and a window already shown would be mapped twice.
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-    impl->window =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         std::max(1, options.width), std::max(1, options.height), flags);
-    if (!impl->window) return Error{std::string("cannot open the window: ") + SDL_GetError()};
-    impl->windowId = SDL_GetWindowID(impl->window);
-    Uint32 rendererFlags = (options.software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED) |
-                           (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    impl->renderer = SDL_CreateRenderer(impl->window, -1, rendererFlags);
-    if (!impl->renderer && !options.software) {
-        Log::Warning("window: no accelerated renderer (", SDL_GetError(), "); drawing in software");
-        impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    // Shown once its renderer is made, and made for the graphics driver from the start: an
+    // accelerated renderer would otherwise make the window again for its graphics context.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+    auto makeWindow = [&](Uint32 extra) {
+        impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, std::max(1, options.width),
+                                        std::max(1, options.height), flags | extra);
+        if (impl->window) impl->windowId = SDL_GetWindowID(impl->window);
+        return impl->window != nullptr;
+    };
+    const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    if (!options.software) {
+        if (makeWindow(SDL_WINDOW_OPENGL))
+            impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | vsync);
+        if (!impl->renderer) {
+            Log::Warning("window: no accelerated renderer (", SDL_GetError(),
+                         "); drawing in software");
+            if (impl->window) SDL_DestroyWindow(impl->window);
+            impl->window = nullptr;
+        }
+    }
+    if (!impl->renderer) {
+        if (!makeWindow(0)) return Error{std::string("cannot open the window: ") + SDL_GetError()};
+        impl->renderer = SDL_CreateRenderer(impl->window, -1,
+                                            SDL_RENDERER_SOFTWARE | (options.software ? vsync : 0));
     }
     if (!impl->renderer) return Error{std::string("cannot start drawing: ") + SDL_GetError()};
     if (!options.hidden) SDL_ShowWindow(impl->window);
@@ -242,6 +253,10 @@ void WindowSystem::Draw() {
     if (!impl_) return;
     impl_->DrawScene();
     SDL_RenderPresent(impl_->renderer);
+}
+
+void WindowSystem::Show() {
+    if (impl_ && impl_->window) SDL_ShowWindow(impl_->window);
 }
 
 bool WindowSystem::QuitRequested() const {

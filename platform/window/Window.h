@@ -82,6 +82,8 @@ public:
 
     // The window was closed (or the program asked to quit).
     bool QuitRequested() const;
+    // Shows a window opened hidden.
+    void Show();
     const DrawStats& Stats() const;
     // The renderer drawing it, as SDL names it ("opengl", "opengles2", "software").
     std::string RendererName() const;

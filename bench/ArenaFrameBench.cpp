@@ -195,9 +195,11 @@ public:
     platform::WindowSystem* Window() const { return window_; }
     Engine& engine() { return *engine_; }
 
-    // One frame: the server's part first, then the client's tick, timed and counted.
+    // One frame: the server's part and the bench's own look for ended shots first, then the
+    // casts that replace them and the client's tick, timed and counted.
     void Frame() {
         Feed();
+        FindEnded();
         uint64_t before = AllocationCount();
         auto t0 = std::chrono::steady_clock::now();
         CountedFrame();
@@ -327,6 +329,8 @@ private:
                     settings_.push_back(settings);
         if (settings_.empty()) return Fail("no technique settings");
         shots_.resize(static_cast<size_t>(config_.shots));
+        finished_.reserve(shots_.size() * 4);
+        due_.reserve(shots_.size());
         for (int i = 0; i < config_.shots; ++i) Launch(static_cast<size_t>(i));
         const auto& sounds = engine_->GetOrAddSystem<platform::AudioSystem>()->events;
         bool soundsWrapped = false;
@@ -370,6 +374,7 @@ private:
         TechniqueComponent* shot = nullptr;
         uint32_t serial = 0;
         double launchedAt = 0;
+        bool due = false;
     };
 
     void Launch(size_t slot) {
@@ -389,22 +394,43 @@ private:
                                                           own->transform->GetInstanceID(), nullptr);
         if (!shot) return Fail("the pool gave no shot");
         shots_[slot] = {shot, shot->launchSerial, engine_->Time()};
+        // Told of its end as the game's own listeners are (two words: kept without allocating).
+        const uint64_t key = (static_cast<uint64_t>(slot) << 32) | shot->launchSerial;
+        shot->configuration->RegisterEvent([this, key] {
+            finished_.push_back({static_cast<size_t>(key >> 32), static_cast<uint32_t>(key)});
+        });
     }
 
-    // Shots that ended (a hit, a wall, their time) or flew too long make way for new ones.
+    // Shots that ended (a hit, a wall, their time) or flew too long make way for new ones, as new
+    // casts would. Which those are is the bench's own bookkeeping, found before the frame is
+    // timed from the ends it was told of and from its own launch times (it reads no shot); the
+    // casts are the frame's.
+    void FindEnded() {
+        due_.clear();
+        for (const Finished& f : finished_)
+            if (shots_[f.slot].serial == f.serial && !shots_[f.slot].due) {
+                shots_[f.slot].due = true;
+                due_.push_back({f.slot, true});
+            }
+        finished_.clear();
+        for (size_t i = 0; i < shots_.size(); ++i)
+            if (!shots_[i].due && engine_->Time() - shots_[i].launchedAt >= kShotLifetime) {
+                shots_[i].due = true;
+                due_.push_back({i, false});
+            }
+    }
     void Relaunch() {
         TechniquePooling* pool = Pool();
         if (!pool) return;
-        for (size_t i = 0; i < shots_.size(); ++i) {
-            Shot& s = shots_[i];
-            bool ended = !s.shot->enable || s.shot->launchSerial != s.serial;
-            if (!ended && engine_->Time() - s.launchedAt < kShotLifetime) continue;
-            if (ended)
+        for (const Due& due : due_) {
+            // A shot that flew its time is taken back; one that ended is back already.
+            if (due.ended)
                 ++ends_;
             else
-                pool->DisableTechnique(s.shot);
-            Launch(i);
+                pool->DisableTechnique(shots_[due.slot].shot);
+            Launch(due.slot);
         }
+        due_.clear();
     }
 
     ArenaConfig config_;
@@ -416,6 +442,17 @@ private:
     std::vector<std::shared_ptr<const TechniqueSettings>> settings_;
     std::vector<uint32_t> copies_;
     std::vector<Shot> shots_;
+    struct Due {
+        size_t slot;
+        bool ended;
+    };
+    std::vector<Due> due_;
+    struct Finished {
+        size_t slot;
+        uint32_t serial;
+    };
+    // Filled inside frames: reserved so that keeping it allocates nothing there.
+    std::vector<Finished> finished_;
     std::string failure_;
     platform::WindowSystem* window_ = nullptr;
     long frames_ = 0;

@@ -181,7 +181,7 @@ void Engine::OnAttached(Behaviour* b) {
     for (int list = 0; list < 3; ++list) {
         if (b->callbacks_ & (1 << list)) {
             b->listIndex_[list] = static_cast<int>(lists_[list].size());
-            lists_[list].push_back(b);
+            lists_[list].push_back({b, Receives(b)});
         }
     }
     if (!b->gameObject->ActiveInHierarchy()) return;  // creation waits for the first activation
@@ -239,6 +239,7 @@ void Engine::FlushStarts() {
         if (b->started_ || !b->awoken_ || !b->enabled_ || !b->gameObject->ActiveInHierarchy())
             continue;  // queued again when it is next enabled
         b->started_ = true;
+        RefreshReceiving(b);
         b->Start();
     }
     pendingStart_.clear();
@@ -248,6 +249,8 @@ void Engine::RefreshActive(GameObject* object, bool parentActive) {
     bool now = parentActive && object->activeSelf_;
     if (now == object->activeInHierarchy_) return;
     object->activeInHierarchy_ = now;
+    for (const auto& owned : object->behaviours_)
+        if (owned->IsAlive()) RefreshReceiving(owned.get());
     for (size_t i = 0; i < object->behaviours_.size(); ++i) {
         Behaviour* b = object->behaviours_[i].get();
         if (!b->IsAlive()) continue;
@@ -281,6 +284,7 @@ void Engine::RefreshActive(GameObject* object, bool parentActive) {
 void Engine::SetBehaviourEnabled(Behaviour* b, bool enabled) {
     if (b->enabled_ == enabled) return;
     b->enabled_ = enabled;
+    if (b->IsAlive()) RefreshReceiving(b);
     if (!b->IsAlive() || !b->gameObject->ActiveInHierarchy()) return;
     if (enabled) {
         Activate(b);
@@ -295,12 +299,18 @@ bool Engine::Receives(const Behaviour* b) {
     return b && b->started_ && b->enabled_ && b->gameObject->ActiveInHierarchy();
 }
 
+void Engine::RefreshReceiving(Behaviour* b) {
+    const bool receives = Receives(b);
+    for (int list = 0; list < 3; ++list)
+        if (b->listIndex_[list] >= 0) lists_[list][b->listIndex_[list]].receives = receives;
+}
+
 void Engine::RunList(int list) {
     auto& entries = lists_[list];
     // By index over the live list: parts added during the walk are not started yet and wait.
     for (size_t i = 0; i < entries.size(); ++i) {
-        Behaviour* b = entries[i];
-        if (!Receives(b)) continue;
+        if (!entries[i].receives) continue;
+        Behaviour* b = entries[i].behaviour;
         switch (list) {
             case 0:
                 b->Update();
@@ -318,7 +328,7 @@ void Engine::RunList(int list) {
 void Engine::Unlist(Behaviour* b) {
     for (int list = 0; list < 3; ++list) {
         if (b->listIndex_[list] >= 0) {
-            lists_[list][b->listIndex_[list]] = nullptr;
+            lists_[list][b->listIndex_[list]] = {};
             b->listIndex_[list] = -1;
             listsDirty_ = true;
         }
@@ -330,9 +340,9 @@ void Engine::CompactLists() {
     listsDirty_ = false;
     for (int list = 0; list < 3; ++list) {
         auto& entries = lists_[list];
-        std::erase(entries, nullptr);
+        std::erase_if(entries, [](const ListEntry& e) { return e.behaviour == nullptr; });
         for (size_t i = 0; i < entries.size(); ++i)
-            entries[i]->listIndex_[list] = static_cast<int>(i);
+            entries[i].behaviour->listIndex_[list] = static_cast<int>(i);
     }
 }
 

@@ -185,6 +185,8 @@ private:
     void RunList(int list);
     void CompactLists();
     static bool Receives(const Behaviour* b);
+    // Keeps the behaviour's places in the lists in step with whether it receives its callbacks.
+    void RefreshReceiving(Behaviour* b);
 
     EngineOptions options_;
     Engine* previous_ = nullptr;
@@ -205,7 +207,13 @@ private:
     std::vector<Handle<Behaviour>> pendingStart_;
     std::vector<GameObject*> destroyObjects_;
     std::vector<Behaviour*> destroyBehaviours_;
-    std::vector<Behaviour*> lists_[3];
+    // Per callback list, in attach order. Whether an entry receives is kept beside it, so that a
+    // walk passes over switched-off parts (pooled objects) without reading them.
+    struct ListEntry {
+        Behaviour* behaviour = nullptr;
+        bool receives = false;
+    };
+    std::vector<ListEntry> lists_[3];
     bool listsDirty_ = false;
     int batchDepth_ = 0;
 

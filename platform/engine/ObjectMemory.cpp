@@ -2,10 +2,7 @@
 
 #include <sys/mman.h>
 
-#include <array>
-#include <cstdint>
 #include <cstdlib>
-#include <mutex>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -19,92 +16,74 @@
 namespace platform::object_memory {
 namespace {
 
-constexpr std::size_t kGrain = alignof(std::max_align_t);
-// Larger objects are rare (a few managers each): they go to the general heap.
-constexpr std::size_t kLargest = 2048;
-constexpr std::size_t kClasses = kLargest / kGrain;
 // One large page.
 constexpr std::size_t kBlock = std::size_t{2} << 20;
 
-struct FreeSlot {
-    FreeSlot* next;
-};
+std::size_t ClassOf(std::size_t size) {
+    return (size + Pool::kGrain - 1) / Pool::kGrain - 1;
+}
 
-struct Pool {
-    std::mutex mutex;
-    std::array<FreeSlot*, kClasses> free{};
-    // The block being carved: objects made one after another sit side by side, whatever their
-    // sizes.
-    std::byte* next = nullptr;
-    std::byte* end = nullptr;
-    std::size_t blocks = 0;
-    std::size_t live = 0;
-};
+bool Pooled(std::size_t size) {
+    return Packed() && size > 0 && size <= Pool::kLargest;
+}
 
-Pool& ThePool() {
+Pool& ProgramPool() {
     // Never destroyed: objects may be freed while the program winds down.
     static Pool* pool = new Pool;
     return *pool;
 }
 
-std::size_t ClassOf(std::size_t size) {
-    return (size + kGrain - 1) / kGrain - 1;
+}  // namespace
+
+Pool::~Pool() {
+    for (void* block : blocks_) std::free(block);
 }
 
-bool Pooled(std::size_t size) {
-#ifdef ARENA_OBJECT_MEMORY_CHECKED
-    (void)size;
-    return false;
-#else
-    return size > 0 && size <= kLargest;
-#endif
-}
-
-bool NewBlock(Pool& pool) {
+bool Pool::NewBlock() {
     void* block = std::aligned_alloc(kBlock, kBlock);
     if (!block) return false;
     // Large pages when the system grants them on request; ordinary pages otherwise.
     (void)madvise(block, kBlock, MADV_HUGEPAGE);
-    pool.next = static_cast<std::byte*>(block);
-    pool.end = pool.next + kBlock;
-    ++pool.blocks;
+    blocks_.push_back(block);
+    next_ = static_cast<std::byte*>(block);
+    end_ = next_ + kBlock;
     return true;
 }
 
-}  // namespace
-
-void* Allocate(std::size_t size) {
-    if (!Pooled(size)) return ::operator new(size);
+void* Pool::Allocate(std::size_t size) {
+    if (size == 0 || size > kLargest) return ::operator new(size);
     const std::size_t cls = ClassOf(size);
-    Pool& pool = ThePool();
-    std::lock_guard lock(pool.mutex);
-    if (FreeSlot* slot = pool.free[cls]) {
-        pool.free[cls] = slot->next;
-        ++pool.live;
+    std::lock_guard lock(mutex_);
+    if (FreeSlot* slot = free_[cls]) {
+        free_[cls] = slot->next;
+        ++live_;
         return slot;
     }
     const std::size_t bytes = (cls + 1) * kGrain;
-    if (static_cast<std::size_t>(pool.end - pool.next) < bytes && !NewBlock(pool))
-        throw std::bad_alloc();
-    void* memory = pool.next;
-    pool.next += bytes;
-    ++pool.live;
+    if (static_cast<std::size_t>(end_ - next_) < bytes && !NewBlock()) throw std::bad_alloc();
+    void* memory = next_;
+    next_ += bytes;
+    ++live_;
     return memory;
 }
 
-void Free(void* pointer, std::size_t size) noexcept {
+void Pool::Free(void* pointer, std::size_t size) noexcept {
     if (!pointer) return;
-    if (!Pooled(size)) {
+    if (size == 0 || size > kLargest) {
         ::operator delete(pointer, size);
         return;
     }
-    Pool& pool = ThePool();
-    std::lock_guard lock(pool.mutex);
+    std::lock_guard lock(mutex_);
     auto* slot = static_cast<FreeSlot*>(pointer);
     const std::size_t cls = ClassOf(size);
-    slot->next = pool.free[cls];
-    pool.free[cls] = slot;
-    --pool.live;
+    slot->next = free_[cls];
+    free_[cls] = slot;
+    --live_;
+}
+
+Usage Pool::CurrentUsage() {
+    std::lock_guard lock(mutex_);
+    return {blocks_.size(), live_};
 }
 
 bool Packed() {
@@ -115,10 +94,20 @@ bool Packed() {
 #endif
 }
 
+void* Allocate(std::size_t size) {
+    return Pooled(size) ? ProgramPool().Allocate(size) : ::operator new(size);
+}
+
+void Free(void* pointer, std::size_t size) noexcept {
+    if (Pooled(size)) {
+        ProgramPool().Free(pointer, size);
+    } else {
+        ::operator delete(pointer, size);
+    }
+}
+
 Usage CurrentUsage() {
-    Pool& pool = ThePool();
-    std::lock_guard lock(pool.mutex);
-    return {pool.blocks, pool.live};
+    return ProgramPool().CurrentUsage();
 }
 
 }  // namespace platform::object_memory

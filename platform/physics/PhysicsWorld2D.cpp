@@ -61,6 +61,10 @@ void Unlist(std::vector<T*>& list, T* item) {
 PhysicsWorld2D::PhysicsWorld2D() : impl_(std::make_unique<Impl>(*this)) {
     impl_->bodies.reserve(64);
     impl_->colliders.reserve(256);
+    // A step's contact events pass between these two: sized for a crowded step, so that a new
+    // busiest step in a warm match finds room.
+    impl_->events.reserve(1024);
+    impl_->delivering.reserve(1024);
 }
 
 PhysicsWorld2D::~PhysicsWorld2D() {

@@ -36,7 +36,9 @@ struct AnimationEvent {
 // switched off (or its object is inactive) it stands still and triggers are ignored.
 class Animator : public Behaviour {
 public:
-    Animator() : Behaviour(kUpdate) {}
+    // Room for any controller's name from the start: a pooled animator handed one with a longer
+    // name than it held before would otherwise allocate in the middle of a match.
+    Animator() : Behaviour(kUpdate) { controllerName_.name.reserve(kNameRoom); }
 
     // Multiplies the time of every state.
     float speed = 1;
@@ -94,6 +96,7 @@ private:
     // Stands the object's children in the playing state's clip at its time.
     void ApplyPose();
 
+    static constexpr size_t kNameRoom = 96;
     AnimatorController controllerName_;
     std::shared_ptr<const AnimatorControllerAsset> asset_;
     std::vector<Value> values_;

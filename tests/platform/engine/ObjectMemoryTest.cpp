@@ -18,27 +18,34 @@ uintptr_t Address(void* p) {
 }
 
 TEST(ObjectMemory, NewObjectsSitSideBySideAndFreedMemoryGoesToTheNextOfItsSize) {
-    if (!object_memory::Packed()) GTEST_SKIP() << "objects are on the general heap here";
+    object_memory::Pool pool;
     const uintptr_t grain = alignof(std::max_align_t);
-    void* a = object_memory::Allocate(200);
-    void* b = object_memory::Allocate(24);
-    void* c = object_memory::Allocate(200);
+    void* a = pool.Allocate(200);
+    void* b = pool.Allocate(24);
+    void* c = pool.Allocate(200);
     for (void* p : {a, b, c}) EXPECT_EQ(Address(p) % grain, 0u);
     // Made one after another, whatever their sizes: adjacent.
     EXPECT_EQ(Address(b), Address(a) + 208);
     EXPECT_EQ(Address(c), Address(b) + 32);
-    object_memory::Free(a, 200);
+    pool.Free(a, 200);
     // Another size does not take it; the same size class does.
-    void* small = object_memory::Allocate(16);
+    void* small = pool.Allocate(16);
     EXPECT_NE(small, a);
-    void* again = object_memory::Allocate(193);
+    void* again = pool.Allocate(193);
     EXPECT_EQ(again, a);
+    EXPECT_EQ(pool.CurrentUsage().liveObjects, 4u);
     // Past the largest pooled size: the general heap, given back there.
-    void* large = object_memory::Allocate(64 * 1024);
+    void* large = pool.Allocate(64 * 1024);
     ASSERT_NE(large, nullptr);
-    object_memory::Free(large, 64 * 1024);
+    pool.Free(large, 64 * 1024);
+    // A block of 2 MB holds what fits beside the four above (1,023 more); the next starts another.
+    std::vector<void*> many;
+    while (pool.CurrentUsage().blocks < 2) many.push_back(pool.Allocate(2048));
+    EXPECT_EQ(many.size(), 1024u);
+    for (void* p : many) pool.Free(p, 2048);
     for (auto [p, size] : {std::pair{again, 193}, {b, 24}, {c, 200}, {small, 16}})
-        object_memory::Free(p, static_cast<size_t>(size));
+        pool.Free(p, static_cast<size_t>(size));
+    EXPECT_EQ(pool.CurrentUsage().liveObjects, 0u);
 }
 
 class SmallPart : public Behaviour {

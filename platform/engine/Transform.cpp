@@ -84,6 +84,35 @@ void Transform::DetachFromParent() {
     auto& s = parent_->children_;
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     parent_ = nullptr;
+    Stale();
+}
+
+void Transform::StaleSubtree() {
+    poseKnown_ = false;
+    for (Transform* child : children_) child->Stale();
+}
+
+void Transform::WorkOutPose() const {
+    if (!parent_) {
+        position_ = localPosition_;
+        lossyScale_ = localScale_;
+        rotationZ_ = localRotationZ_;
+        drawnRotationZ_ = localRotationZ_;
+    } else {
+        parent_->KnowPose();
+        const Vector3 p = parent_->lossyScale_;
+        lossyScale_ = {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
+        rotationZ_ = parent_->rotationZ_ + localRotationZ_;
+        // Under a parent turned over along one axis (a fighter facing left) a turn runs the other
+        // way in the world: an arm raised forward stays forward.
+        const bool mirrored = p.x * p.y < 0;
+        drawnRotationZ_ =
+            parent_->drawnRotationZ_ + (mirrored ? -localRotationZ_ : localRotationZ_);
+        // As the parent places a point of its own.
+        Vector3 scaled{localPosition_.x * p.x, localPosition_.y * p.y, localPosition_.z};
+        position_ = parent_->position_ + Rotate(scaled, parent_->drawnRotationZ_);
+    }
+    poseKnown_ = true;
 }
 
 void Transform::AddWatchedBelow(int count) {
@@ -117,6 +146,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vector3 worldScale = LossyScale();
     DetachFromParent();
     parent_ = parent;
+    Stale();
     if (parent) parent->children_.push_back(this);
     if (parent && watchedBelow_) parent->AddWatchedBelow(watchedBelow_);
     if (worldPositionStays) {
@@ -125,6 +155,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Vector3 ps = parent ? parent->LossyScale() : Vector3{1, 1, 1};
         localScale_ = {worldScale.x * SafeInverse(ps.x), worldScale.y * SafeInverse(ps.y),
                        worldScale.z * SafeInverse(ps.z)};
+        Stale();
     }
     if (watchedBelow_) Changed();
     gameObject->OnParentChanged();
@@ -143,7 +174,8 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 }
 
 Vector3 Transform::Position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    KnowPose();
+    return position_;
 }
 
 void Transform::SetPosition(Vector3 world) {
@@ -151,18 +183,17 @@ void Transform::SetPosition(Vector3 world) {
 }
 
 float Transform::RotationZ() const {
-    return parent_ ? parent_->RotationZ() + localRotationZ_ : localRotationZ_;
+    KnowPose();
+    return rotationZ_;
 }
 
 void Transform::SetRotationZ(float degrees) {
     SetLocalRotationZ(parent_ ? degrees - parent_->RotationZ() : degrees);
 }
 
-// Under a parent turned over along one axis (a fighter facing left) a turn runs the other way
-// in the world: an arm raised forward stays forward.
 float Transform::DrawnRotationZ() const {
-    if (!parent_) return localRotationZ_;
-    return parent_->DrawnRotationZ() + (parent_->Mirrored() ? -localRotationZ_ : localRotationZ_);
+    KnowPose();
+    return drawnRotationZ_;
 }
 
 bool Transform::Mirrored() const {
@@ -171,9 +202,8 @@ bool Transform::Mirrored() const {
 }
 
 Vector3 Transform::LossyScale() const {
-    if (!parent_) return localScale_;
-    Vector3 p = parent_->LossyScale();
-    return {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
+    KnowPose();
+    return lossyScale_;
 }
 
 }  // namespace platform

@@ -50,16 +50,19 @@ public:
     Vector3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vector3 p) {
         localPosition_ = p;
+        Stale();
         if (watchedBelow_) Changed();
     }
     Vector3 LocalScale() const { return localScale_; }
     void SetLocalScale(Vector3 s) {
         localScale_ = s;
+        Stale();
         if (watchedBelow_) Changed();
     }
     float LocalRotationZ() const { return localRotationZ_; }
     void SetLocalRotationZ(float degrees) {
         localRotationZ_ = degrees;
+        Stale();
         if (watchedBelow_) Changed();
     }
 
@@ -92,6 +95,16 @@ private:
     // Tells the watchers at and below this transform.
     void Changed();
     void AddWatchedBelow(int count);
+    // The world placement is worked out when first read after a change and kept until the next
+    // change here or above: a stale transform has a stale subtree, so marking stops at one.
+    void Stale() {
+        if (poseKnown_) StaleSubtree();
+    }
+    void StaleSubtree();
+    void WorkOutPose() const;
+    void KnowPose() const {
+        if (!poseKnown_) WorkOutPose();
+    }
 
     TransformWatcher* watcher_ = nullptr;
     int watches_ = 0;
@@ -103,6 +116,12 @@ private:
     Vector3 localPosition_{};
     Vector3 localScale_{1, 1, 1};
     float localRotationZ_ = 0;
+
+    mutable bool poseKnown_ = false;
+    mutable Vector3 position_{};
+    mutable Vector3 lossyScale_{1, 1, 1};
+    mutable float rotationZ_ = 0;
+    mutable float drawnRotationZ_ = 0;
 };
 
 }  // namespace platform

@@ -34,11 +34,10 @@ void Animator::SetController(std::shared_ptr<const AnimatorControllerAsset> cont
         controllerName_.name.assign(asset_->name);
     else
         controllerName_.name.clear();
-    values_.clear();
+    values_.Reset(asset_ ? asset_->parameters.size() : 0);
     state_ = -1;
     entries_ = 0;
     if (!asset_) return;
-    values_.resize(asset_->parameters.size());
     for (size_t i = 0; i < values_.size(); ++i) {
         const auto& p = asset_->parameters[i];
         values_[i] = {p.defaultFloat, p.defaultInt, p.defaultBool};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -86,6 +88,31 @@ private:
         // When a trigger was set, to rank the transitions it fires.
         uint64_t setAt = 0;
     };
+    // The parameter values, within the animator for the usual few (every frame reads them for
+    // every animator, and a separate block for each would be one more miss each), on the heap
+    // past that.
+    class Values {
+    public:
+        size_t size() const { return size_; }
+        // Back to `n` default values.
+        void Reset(size_t n) {
+            size_ = n;
+            if (n <= kInline) {
+                heap_.clear();
+                std::fill_n(inline_.begin(), n, Value{});
+            } else {
+                heap_.assign(n, Value{});
+            }
+        }
+        Value& operator[](size_t i) { return size_ <= kInline ? inline_[i] : heap_[i]; }
+        const Value& operator[](size_t i) const { return size_ <= kInline ? inline_[i] : heap_[i]; }
+
+    private:
+        static constexpr size_t kInline = 4;
+        std::array<Value, kInline> inline_{};
+        std::vector<Value> heap_;
+        size_t size_ = 0;
+    };
 
     int Parameter(std::string_view name, AnimatorParameterType type) const;
     Value* Find(std::string_view name, AnimatorParameterType type);
@@ -99,7 +126,7 @@ private:
     static constexpr size_t kNameRoom = 96;
     AnimatorController controllerName_;
     std::shared_ptr<const AnimatorControllerAsset> asset_;
-    std::vector<Value> values_;
+    Values values_;
     int state_ = -1;
     float time_ = 0;
     // Events at the very start of a state fire on its first frame.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/engine/Engine.h"
 #include "tests/support/TestEngine.h"
 
@@ -89,6 +92,74 @@ TEST_F(TransformTest, SiblingOrderAndPaths) {
     // A parent cannot become its own child's child.
     root->transform.SetParent(&b->transform);
     EXPECT_EQ(root->transform.Parent(), nullptr);
+}
+
+// Two like trees, one read before every change (its placements kept from the last read) and one
+// read only after: each change here or above a transform reaches what it reads, exactly.
+TEST_F(TransformTest, AKeptPlacementFollowsEveryChangeAboveIt) {
+    struct Tree {
+        Transform *top, *middle, *leaf, *other;
+    };
+    auto make = [] {
+        auto* top = GameObject::Create("top");
+        top->transform.SetPosition({3, -2});
+        top->transform.SetRotationZ(30);
+        auto* middle = GameObject::Create("middle", &top->transform);
+        middle->transform.SetLocalPosition({1.5f, 0.5f});
+        middle->transform.SetLocalScale({2, 1, 1});
+        auto* leaf = GameObject::Create("leaf", &middle->transform);
+        leaf->transform.SetLocalPosition({0.25f, 1});
+        leaf->transform.SetLocalRotationZ(15);
+        auto* other = GameObject::Create("other");
+        other->transform.SetPosition({-4, 7});
+        other->transform.SetLocalScale({1, -1, 1});
+        return Tree{&top->transform, &middle->transform, &leaf->transform, &other->transform};
+    };
+    struct Case {
+        const char* change;
+        std::function<void(Tree&)> apply;
+    };
+    const std::vector<Case> cases = {
+        {"top moved",
+         [](Tree& t) {
+             t.top->SetLocalPosition({-1, 4});
+         }},
+        {"top turned", [](Tree& t) { t.top->SetLocalRotationZ(-70); }},
+        {"top turned over",
+         [](Tree& t) {
+             t.top->SetLocalScale({-1, 1, 1});
+         }},
+        {"middle placed in the world",
+         [](Tree& t) {
+             t.middle->SetPosition({9, 9});
+         }},
+        {"middle turned in the world", [](Tree& t) { t.middle->SetRotationZ(200); }},
+        {"middle moved under another, staying", [](Tree& t) { t.middle->SetParent(t.other); }},
+        {"middle moved under another, local kept",
+         [](Tree& t) { t.middle->SetParent(t.other, false); }},
+        {"leaf taken out", [](Tree& t) { t.leaf->SetParent(nullptr); }},
+        {"other turned over after the move",
+         [](Tree& t) {
+             t.middle->SetParent(t.other, false);
+             (void)t.leaf->Position();
+             t.other->SetLocalScale({-2, 1, 1});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Tree read = make(), fresh = make();
+        for (Transform* t : {read.top, read.middle, read.leaf, read.other}) {
+            (void)t->Position();
+            (void)t->DrawnRotationZ();
+        }
+        c.apply(read);
+        c.apply(fresh);
+        EXPECT_EQ(read.leaf->Position(), fresh.leaf->Position());
+        EXPECT_EQ(read.leaf->RotationZ(), fresh.leaf->RotationZ());
+        EXPECT_EQ(read.leaf->DrawnRotationZ(), fresh.leaf->DrawnRotationZ());
+        EXPECT_EQ(read.leaf->LossyScale(), fresh.leaf->LossyScale());
+        EXPECT_EQ(read.leaf->TransformPoint({1, 1, 0}), fresh.leaf->TransformPoint({1, 1, 0}));
+    }
 }
 
 }  // namespace

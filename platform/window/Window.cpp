@@ -164,6 +164,13 @@ bool DriverAskedFor(const char* driver) {
     return false;
 }
 
+// The renderer will draw through OpenGL: no other renderer is asked for by name (the player,
+// or the tests, may ask SDL for one).
+bool RendererUsesOpenGl() {
+    const char* wanted = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return !wanted || !*wanted || SDL_strncasecmp(wanted, "opengl", 6) == 0;
+}
+
 }  // namespace
 
 Result<WindowSystem*> WindowSystem::Open(Engine& engine, const WindowOptions& options) {
@@ -190,8 +197,8 @@ Result<WindowSystem*> WindowSystem::Open(Engine& engine, const WindowOptions& op
     impl->fontDir = options.fontDir;
     impl->spriteDir = options.spriteDir;
     impl->spritePixelsPerUnit = options.spritePixelsPerUnit > 0 ? options.spritePixelsPerUnit : 100;
-    // Shown once its renderer is made, and made for the graphics driver from the start: an
-    // accelerated renderer would otherwise make the window again for its graphics context.
+    // Shown once its renderer is made, and made for OpenGL from the start when the renderer will
+    // use it: the renderer would otherwise make the window again for its graphics context.
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     auto makeWindow = [&](Uint32 extra) {
         impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
@@ -202,7 +209,7 @@ Result<WindowSystem*> WindowSystem::Open(Engine& engine, const WindowOptions& op
     };
     const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     if (!options.software) {
-        if (makeWindow(SDL_WINDOW_OPENGL))
+        if (makeWindow(RendererUsesOpenGl() ? SDL_WINDOW_OPENGL : 0))
             impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | vsync);
         if (!impl->renderer) {
             Log::Warning("window: no accelerated renderer (", SDL_GetError(),

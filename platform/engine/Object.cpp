@@ -1,25 +1,30 @@
 #include "platform/engine/Object.h"
 
+#include <atomic>
+
 #include "platform/engine/ObjectMemory.h"
 
 namespace platform {
 namespace {
-int gNextInstanceId = 1;
-uint64_t gLifetimesEnded = 0;
+// Counted from any thread: the data's checks make parts on the loading thread while the window
+// opens on the main one.
+std::atomic<int> gNextInstanceId{1};
+std::atomic<uint64_t> gLifetimesEnded{0};
 }  // namespace
 
 Object::Object()
     : lifetime_(std::allocate_shared<Lifetime>(object_memory::Allocator<Lifetime>{})),
-      instanceId_(gNextInstanceId++) {}
+      instanceId_(gNextInstanceId.fetch_add(1, std::memory_order_relaxed)) {}
 Object::Object(std::shared_ptr<Lifetime> shared)
-    : lifetime_(std::move(shared)), instanceId_(gNextInstanceId++) {}
+    : lifetime_(std::move(shared)),
+      instanceId_(gNextInstanceId.fetch_add(1, std::memory_order_relaxed)) {}
 Object::~Object() {
-    if (lifetime_->alive) ++gLifetimesEnded;
+    if (lifetime_->alive) gLifetimesEnded.fetch_add(1, std::memory_order_relaxed);
     lifetime_->alive = false;
 }
 
 void Object::MarkDestroyed() {
-    if (lifetime_->alive) ++gLifetimesEnded;
+    if (lifetime_->alive) gLifetimesEnded.fetch_add(1, std::memory_order_relaxed);
     lifetime_->alive = false;
 }
 
@@ -37,7 +42,7 @@ void Object::operator delete(void* pointer, std::size_t size, std::align_val_t a
 }
 
 uint64_t Object::LifetimesEnded() {
-    return gLifetimesEnded;
+    return gLifetimesEnded.load(std::memory_order_relaxed);
 }
 
 }  // namespace platform

@@ -37,8 +37,8 @@ void* Object::operator new(std::size_t size, std::align_val_t align) {
 void Object::operator delete(void* pointer, std::size_t size) noexcept {
     object_memory::Free(pointer, size);
 }
-void Object::operator delete(void* pointer, std::size_t size, std::align_val_t align) noexcept {
-    ::operator delete(pointer, size, align);
+void Object::operator delete(void* pointer, std::size_t /*size*/, std::align_val_t align) noexcept {
+    ::operator delete(pointer, align);
 }
 
 uint64_t Object::LifetimesEnded() {

@@ -70,7 +70,7 @@ void* Pool::Allocate(std::size_t size) {
 void Pool::Free(void* pointer, std::size_t size) noexcept {
     if (!pointer) return;
     if (size == 0 || size > kLargest) {
-        ::operator delete(pointer, size);
+        ::operator delete(pointer);
         return;
     }
     std::lock_guard lock(mutex_);
@@ -102,7 +102,7 @@ void Free(void* pointer, std::size_t size) noexcept {
     if (Pooled(size)) {
         ProgramPool().Free(pointer, size);
     } else {
-        ::operator delete(pointer, size);
+        ::operator delete(pointer);
     }
 }
 

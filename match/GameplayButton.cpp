@@ -59,17 +59,18 @@ void GameplayButton::SetAlpha(float alpha) {
         if (ButtonConfiguration* button = handle.Get()) button->SetAlpha(alpha);
 }
 
-void GameplayButton::SetTheme(const Theme& theme) {
-    for (const auto& handle : buttonData) {
-        ButtonConfiguration* button = handle.Get();
-        if (!button) continue;
-        for (const ThemeIconData& icon : theme.Data()) {
-            if (icon.Tag() != button->Tag()) continue;
-            button->OverrideBackground(theme.ButtonBackground());
-            button->SetFrameBackground(theme.FrameBackground());
-            button->Configure(icon);
-        }
+void GameplayButton::ApplyTheme(ButtonConfiguration& button, const Theme& theme) {
+    for (const ThemeIconData& icon : theme.Data()) {
+        if (icon.Tag() != button.Tag()) continue;
+        button.OverrideBackground(theme.ButtonBackground());
+        button.SetFrameBackground(theme.FrameBackground());
+        button.Configure(icon);
     }
+}
+
+void GameplayButton::SetTheme(const Theme& theme) {
+    for (const auto& handle : buttonData)
+        if (ButtonConfiguration* button = handle.Get()) ApplyTheme(*button, theme);
 }
 
 ButtonConfiguration* GameplayButton::GetButtonConfiguration(std::string_view tag) const {

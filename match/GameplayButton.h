@@ -42,6 +42,8 @@ public:
     void SetAlpha(float alpha);
     // Every button whose tag has an icon in the theme takes the theme's backgrounds and that icon.
     void SetTheme(const Theme& theme);
+    // One button in the theme: its background and frame, and the theme's icon of its tag.
+    static void ApplyTheme(ButtonConfiguration& button, const Theme& theme);
     // The first button with that tag, or none.
     ButtonConfiguration* GetButtonConfiguration(std::string_view tag) const;
 

@@ -454,16 +454,8 @@ void GameplayUI::InitializeGameplay(Vocation vocation) {
 void GameplayUI::ConfigureTheme(const Theme& theme) {
     if (GameplayButton* controls = gameplayButton.Get()) controls->SetTheme(theme);
     if (JoystickController* stick = joystick.Get()) stick->ConfigureTheme(theme.ButtonBackground());
-    for (const auto& handle : buttons) {
-        ButtonConfiguration* button = handle.Get();
-        if (!button) continue;
-        for (const ThemeIconData& icon : theme.Data()) {
-            if (icon.Tag() != button->Tag()) continue;
-            button->OverrideBackground(theme.ButtonBackground());
-            button->SetFrameBackground(theme.FrameBackground());
-            button->Configure(icon);
-        }
-    }
+    for (const auto& handle : buttons)
+        if (ButtonConfiguration* button = handle.Get()) GameplayButton::ApplyTheme(*button, theme);
     for (const auto& handle : techniqueButtons)
         if (InputTechnique* technique = handle.Get()) {
             technique->OverrideBackground(theme.ButtonBackground());

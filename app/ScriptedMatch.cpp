@@ -436,10 +436,7 @@ bool ScriptedMatch::ChargeUntil(PlayerInstance& own, bool charged, double now) {
     }
     if (charged) return true;
     const int charge = static_cast<int>(KeyCode::O);
-    if (heldKey_ != charge) {
-        ReleaseKeys();
-        platform::Input::PressKey(KeyCode::O);
-        heldKey_ = charge;
+    if (HoldKey(charge)) {
         nextStrike_ = now + kRetryEvery;
     } else if (!own.Charging && now >= nextStrike_) {
         // A blow ends charging: the key is let go, to be pressed again.
@@ -467,6 +464,14 @@ void ScriptedMatch::EquipCompanion() {
     Pass("equipped the companion " + first.characterName + " for its stand");
 }
 
+bool ScriptedMatch::HoldKey(int key) {
+    if (heldKey_ == key) return false;
+    ReleaseKeys();
+    platform::Input::PressKey(static_cast<KeyCode>(key));
+    heldKey_ = key;
+    return true;
+}
+
 void ScriptedMatch::ReleaseKeys() {
     if (heldKey_) platform::Input::ReleaseKey(static_cast<KeyCode>(heldKey_));
     heldKey_ = 0;
@@ -481,11 +486,7 @@ bool ScriptedMatch::Approach(float reach) {
         ReleaseKeys();
         return true;
     }
-    if (heldKey_ != key) {
-        ReleaseKeys();
-        platform::Input::PressKey(static_cast<KeyCode>(key));
-        heldKey_ = key;
-    }
+    HoldKey(key);
     return false;
 }
 
@@ -499,11 +500,7 @@ void ScriptedMatch::Pace() {
         return;
     }
     int key = static_cast<int>(dx < 0 ? KeyCode::A : KeyCode::D);
-    if (heldKey_ != key) {
-        ReleaseKeys();
-        platform::Input::PressKey(static_cast<KeyCode>(key));
-        heldKey_ = key;
-    }
+    HoldKey(key);
 }
 
 void ScriptedMatch::Play() {
@@ -606,10 +603,7 @@ void ScriptedMatch::Play() {
             }
             if (!seen_) {
                 if (!ChargeTo(*own, dash ? dash->MP : 1, now)) break;
-                if (heldKey_ != dashKey_) {
-                    ReleaseKeys();
-                    platform::Input::PressKey(static_cast<KeyCode>(dashKey_));
-                    heldKey_ = dashKey_;
+                if (HoldKey(dashKey_)) {
                     // The dash key once the fighter walks with the direction held.
                     nextStrike_ = now + kKeyTakes;
                 }
@@ -768,11 +762,7 @@ void ScriptedMatch::Play() {
                 break;
             }
             if (X(*own) < kPitX) {
-                if (heldKey_ != static_cast<int>(KeyCode::D)) {
-                    ReleaseKeys();
-                    platform::Input::PressKey(KeyCode::D);
-                    heldKey_ = static_cast<int>(KeyCode::D);
-                }
+                HoldKey(static_cast<int>(KeyCode::D));
             } else {
                 ReleaseKeys();
             }
@@ -843,11 +833,7 @@ void ScriptedMatch::Duel(PlayerInstance& own, BasePlayerInstance& target, bool c
     // Backing off stops short of the pit and of the spikes by the left wall.
     const bool cornered = toward < 0 ? X(own) >= kPitX - kPitMargin : X(own) <= kSpikesX + 2;
     if (std::fabs(dx) < kDuelDistance && !cornered) {
-        if (heldKey_ != away) {
-            ReleaseKeys();
-            platform::Input::PressKey(static_cast<KeyCode>(away));
-            heldKey_ = away;
-        }
+        HoldKey(away);
         return;
     }
     if (heldKey_ == away) ReleaseKeys();
@@ -859,11 +845,7 @@ void ScriptedMatch::Duel(PlayerInstance& own, BasePlayerInstance& target, bool c
     if (!cast || own.OnTechnique || own.onTechniqueAnimation) return;
     if (own.ChargeEnergy < EnergyFor(own, kTechniqueId)) {
         const int charge = static_cast<int>(KeyCode::O);
-        if (heldKey_ != charge) {
-            ReleaseKeys();
-            platform::Input::PressKey(KeyCode::O);
-            heldKey_ = charge;
-        } else if (!own.Charging) {
+        if (!HoldKey(charge) && !own.Charging) {
             // A hit ended the charge: the key is let go, to be pressed again.
             ReleaseKeys();
         }
@@ -1020,11 +1002,7 @@ void ScriptedMatch::PlayRanked() {
         return;
     }
     if (X(*own) < kPitX) {
-        if (heldKey_ != static_cast<int>(KeyCode::D)) {
-            ReleaseKeys();
-            platform::Input::PressKey(KeyCode::D);
-            heldKey_ = static_cast<int>(KeyCode::D);
-        }
+        HoldKey(static_cast<int>(KeyCode::D));
     } else {
         ReleaseKeys();
     }

@@ -121,6 +121,8 @@ private:
     static bool PressControl(const char* name);
     // Equips the slot's companion before the match, which its stand is.
     void EquipCompanion();
+    // Holds `key` alone; true when it was not held already.
+    bool HoldKey(int key);
     void ReleaseKeys();
     bool StepTimedOut(double limit) const;
 

@@ -10,28 +10,17 @@ outline. Real art replaces a file by one of the same name and width.
 """
 import math
 import os
-import struct
 import sys
-import zlib
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import png as png_file  # noqa: E402
 
 
 def png(path, width, height, pixel):
-    rows = []
-    for y in range(height):
-        row = bytearray(b"\0")
-        for x in range(width):
-            row.extend(pixel(x, height - 1 - y))
-        rows.append(bytes(row))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    data = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-            chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b""))
-    with open(path, "wb") as f:
-        f.write(data)
+    # Rows from the top; the shapes are drawn with y up from the bottom.
+    png_file.write(path, width, height,
+                   ((pixel(x, height - 1 - y) for x in range(width)) for y in range(height)))
 
 
 def mix(a, b, t):

@@ -16,28 +16,14 @@ Run it from anywhere; it prints the rest placement of each part (the interface r
 catalogue's fragments come from it).
 """
 import os
-import struct
 import sys
-import zlib
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import png  # noqa: E402
 import rig  # noqa: E402
 
 FACE = 64
-
-
-def png(path, w, h, pixels):
-    raw = b"".join(b"\0" + bytes(v for px in row for v in px) for row in pixels)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    data = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-    with open(path, "wb") as f:
-        f.write(data)
 
 
 # Shapes are tests of a point (x, y), in pixels about the part's joint, y upwards.
@@ -182,10 +168,10 @@ def main():
     for piece, parts in PIECES.items():
         for part, shape in parts.items():
             w, h = rig.PART_SIZE[part]
-            png(os.path.join(outfit, f"{piece}-{part}.png"), w, h, draw(shape, w, h))
+            png.write(os.path.join(outfit, f"{piece}-{part}.png"), w, h, draw(shape, w, h))
             count += 1
     for name, shape in FACES.items():
-        png(os.path.join(faces, name + ".png"), FACE, FACE, draw(shape, FACE, FACE))
+        png.write(os.path.join(faces, name + ".png"), FACE, FACE, draw(shape, FACE, FACE))
         count += 1
     print("wrote", count, "images under", os.path.normpath(outfit), file=sys.stderr)
     for part in rig.PARTS:

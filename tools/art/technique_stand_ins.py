@@ -11,28 +11,18 @@ art replaces a file by one of the same name.
 """
 import math
 import os
-import struct
 import sys
-import zlib
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import png as png_file  # noqa: E402
 
 
 def png(path, width, height, pixel):
-    rows = []
-    for y in range(height):
-        row = bytearray(b"\0")
-        for x in range(width):
-            row.extend(pixel(x + 0.5 - width / 2, height / 2 - (y + 0.5)))
-        rows.append(bytes(row))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    data = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-            chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b""))
-    with open(path, "wb") as f:
-        f.write(data)
+    # Each pixel by its centre, from the image's middle, y up.
+    png_file.write(path, width, height,
+                   ((pixel(x + 0.5 - width / 2, height / 2 - (y + 0.5)) for x in range(width))
+                    for y in range(height)))
 
 
 CLEAR = (0, 0, 0, 0)

@@ -66,6 +66,8 @@ bool ControllerUpdate::Walk(std::vector<UpdateEntry<T>>& list, Call call) {
             dropped = true;
             continue;
         }
+        // The registered parts lie apart: the next ones are fetched while this one runs.
+        if (i + 4 < list.size()) __builtin_prefetch(list[i + 4].target);
         T* target = list[i].target;  // the call may grow the list and move its storage
         call(*target);
         ++i;

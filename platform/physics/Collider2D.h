@@ -64,6 +64,8 @@ private:
     // Its fixture's box in the world's query tree of `treeLayer_`, or -1.
     int32_t treeProxy_ = -1;
     int treeLayer_ = -1;
+    // On a body: its place among the colliders on bodies in that tree, or SIZE_MAX.
+    size_t treeMoverIndex_ = SIZE_MAX;
     bool changed_ = false;
     bool dirty_ = false;     // on the world's list of colliders to look at
     bool awaiting_ = false;  // waits for its body, which is being switched on

@@ -24,6 +24,17 @@ inline Vector2 FromB2(b2Vec2 v) {
 inline Collider2D* ColliderOf(b2Fixture* fixture) {
     return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
 }
+// A fixture's filter carries its collider's layer (the contact filter is the world's own, so
+// Box2D reads none of it): most pairs Box2D finds are refused by layer without reading the
+// colliders, which at a crowded step are cold.
+inline b2Filter LayerFilter(int layer) {
+    b2Filter filter;
+    filter.categoryBits = static_cast<uint16>(layer);
+    return filter;
+}
+inline int LayerOf(const b2Fixture& fixture) {
+    return fixture.GetFilterData().categoryBits;
+}
 
 // Reaches the colliders' private state for the world and the queries.
 struct PhysicsAccess {
@@ -31,6 +42,8 @@ struct PhysicsAccess {
     static uint32_t Serial(const Collider2D& c) { return c.serial_; }
     static int32_t& TreeProxy(Collider2D& c) { return c.treeProxy_; }
     static int& TreeLayer(Collider2D& c) { return c.treeLayer_; }
+    static size_t& TreeMoverIndex(Collider2D& c) { return c.treeMoverIndex_; }
+    static bool OnBody(const Collider2D& c) { return c.attached_ != nullptr; }
 };
 
 // Trigger pairs come from Box2D's own sensor contacts: their begin and end are noted as the
@@ -133,6 +146,9 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
     // dropping; the boxes of bodies that moved are brought up to date by the first query of their
     // layer after a step, so a step costs nothing more.
     std::array<b2DynamicTree, PhysicsLayers2D::kCount> trees;
+    // By tree: the colliders in it that are on bodies, the only ones that move by themselves;
+    // bringing a tree up to date reads those and no others.
+    std::array<std::vector<Collider2D*>, PhysicsLayers2D::kCount> treeMovers;
     uint32_t staleTrees = 0;  // by layer
     float stepSeconds = 0;
     void Plant(Collider2D* c);
@@ -140,6 +156,18 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
     // Its box moves to the tree of its object's layer, when that changed.
     void Replant(Collider2D* c);
     void RefreshTrees(uint32_t layers);
+    // The walks over every body read each body's part, its Box2D body, its transform and its
+    // colliders, which lie apart; once a crowded step no longer fits the core's cache, asking for
+    // them a few bodies ahead lets the walk find them there instead of waiting on each in turn.
+    void FetchBodiesAhead(size_t at) const {
+        if (at + 8 < bodies.size()) __builtin_prefetch(bodies[at + 8]);
+        if (at + 4 < bodies.size()) {
+            const Rigidbody2D* rb = bodies[at + 4];
+            __builtin_prefetch(rb->body_);
+            __builtin_prefetch(rb->transform);
+            if (!rb->colliders_.empty()) __builtin_prefetch(rb->colliders_.front());
+        }
+    }
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -153,14 +154,28 @@ void PhysicsWorld2D::Impl::Plant(Collider2D* c) {
     fixture->GetShape()->ComputeAABB(&box, fixture->GetBody()->GetTransform(), 0);
     PhysicsAccess::TreeProxy(*c) = trees[layer].CreateProxy(box, fixture);
     PhysicsAccess::TreeLayer(*c) = layer;
+    if (PhysicsAccess::OnBody(*c)) {
+        PhysicsAccess::TreeMoverIndex(*c) = treeMovers[layer].size();
+        treeMovers[layer].push_back(c);
+    }
 }
 
 void PhysicsWorld2D::Impl::Uproot(Collider2D* c) {
     int32_t& proxy = PhysicsAccess::TreeProxy(*c);
     if (proxy < 0) return;
-    trees[PhysicsAccess::TreeLayer(*c)].DestroyProxy(proxy);
+    const int layer = PhysicsAccess::TreeLayer(*c);
+    trees[layer].DestroyProxy(proxy);
     proxy = -1;
     PhysicsAccess::TreeLayer(*c) = -1;
+    size_t& at = PhysicsAccess::TreeMoverIndex(*c);
+    if (at == SIZE_MAX) return;
+    // The last takes its place.
+    auto& movers = treeMovers[layer];
+    Collider2D* last = movers.back();
+    movers[at] = last;
+    PhysicsAccess::TreeMoverIndex(*last) = at;
+    movers.pop_back();
+    at = SIZE_MAX;
 }
 
 void PhysicsWorld2D::Impl::Replant(Collider2D* c) {
@@ -175,16 +190,18 @@ void PhysicsWorld2D::Impl::RefreshTrees(uint32_t layers) {
     if (!due) return;
     staleTrees &= ~due;
     // Static colliders are planted anew whenever they move; only bodies move by themselves.
-    for (Rigidbody2D* rb : bodies) {
-        for (Collider2D* c : rb->colliders_) {
-            int32_t proxy = PhysicsAccess::TreeProxy(*c);
+    for (uint32_t bits = due; bits != 0; bits &= bits - 1) {
+        const int layer = std::countr_zero(bits);
+        const auto& movers = treeMovers[layer];
+        for (size_t i = 0; i < movers.size(); ++i) {
+            if (i + 4 < movers.size()) __builtin_prefetch(PhysicsAccess::Fixture(*movers[i + 4]));
+            Collider2D* c = movers[i];
             b2Fixture* fixture = PhysicsAccess::Fixture(*c);
-            if (proxy < 0 || !fixture || !((due >> PhysicsAccess::TreeLayer(*c)) & 1u)) continue;
             b2AABB box;
             fixture->GetShape()->ComputeAABB(&box, fixture->GetBody()->GetTransform(), 0);
             // Stretched along its travel, a moving box stays in place for a few steps.
             b2Vec2 travel = stepSeconds * fixture->GetBody()->GetLinearVelocity();
-            trees[PhysicsAccess::TreeLayer(*c)].MoveProxy(proxy, box, travel);
+            trees[layer].MoveProxy(PhysicsAccess::TreeProxy(*c), box, travel);
         }
     }
 }
@@ -419,6 +436,7 @@ void PhysicsWorld2D::BuildFixture(Collider2D* c) {
     b2FixtureDef def;
     def.shape = shape;
     def.isSensor = c->isTrigger_;
+    def.filter = LayerFilter(c->layerSeen_);
     def.density = 1;
     // No friction: fighters slide along walls instead of sticking to them.
     def.friction = 0;
@@ -553,6 +571,7 @@ void PhysicsWorld2D::SyncBeforeStep(float dt) {
         if (c->world_ == this && !c->fixture_) BuildFixture(c);
     }
     for (size_t i = 0; i < impl_->bodies.size(); ++i) {
+        impl_->FetchBodiesAhead(i);
         Rigidbody2D* rb = impl_->bodies[i];
         b2Body* body = rb->body_;
         // Transforms written since the last step move their bodies there.
@@ -613,7 +632,7 @@ void PhysicsWorld2D::SyncCollider(Collider2D* c) {
     if (layer != c->layerSeen_) {
         c->layerSeen_ = layer;
         if (c->fixture_) {
-            c->fixture_->Refilter();
+            c->fixture_->SetFilterData(LayerFilter(layer));
             if (c->fixture_->GetBody()->GetType() != b2_staticBody)
                 c->fixture_->GetBody()->SetAwake(true);
             else
@@ -639,7 +658,9 @@ void PhysicsWorld2D::SyncCollider(Collider2D* c) {
 }
 
 void PhysicsWorld2D::SyncAfterStep() {
-    for (Rigidbody2D* rb : impl_->bodies) {
+    for (size_t i = 0; i < impl_->bodies.size(); ++i) {
+        impl_->FetchBodiesAhead(i);
+        Rigidbody2D* rb = impl_->bodies[i];
         b2Body* body = rb->body_;
         const bool kinematic = rb->type_ == RigidbodyType2D::Kinematic;
         if (body->GetType() == b2_staticBody || !body->IsAwake()) {
@@ -788,13 +809,11 @@ bool PhysicsWorld2D::MarkEntered(uint64_t key) {
 }
 
 bool PhysicsWorld2D::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) {
-    Collider2D* a = ColliderOf(fixtureA);
-    Collider2D* b = ColliderOf(fixtureB);
-    if (!layers_.Collide(a->layerSeen_, b->layerSeen_)) return false;
+    if (!layers_.Collide(LayerOf(*fixtureA), LayerOf(*fixtureB))) return false;
     // Triggers meet whatever the bodies are.
-    if (a->isTrigger_ || b->isTrigger_) return true;
+    if (fixtureA->IsSensor() || fixtureB->IsSensor()) return true;
     // Solid colliders as Box2D's own kinds would: at least one on a dynamic body.
-    return OnDynamicBody(*a) || OnDynamicBody(*b);
+    return OnDynamicBody(*ColliderOf(fixtureA)) || OnDynamicBody(*ColliderOf(fixtureB));
 }
 
 // ---- delivery ----------------------------------------------------------------------------------

@@ -94,6 +94,45 @@ TEST_F(LayerQueryTest, ALineCastWithAMaskFindsTheNearestOfItsLayersAmongACrowd) 
               runner->gameObject);
 }
 
+// A box on a moving body is found where its body is, whatever happened to the body's collider
+// in between: re-layered, its body switched off (it stays where it stopped) and on again.
+TEST_F(LayerQueryTest, AMovingBodysBoxIsFoundWhereTheBodyIsAfterEveryChange) {
+    Rigidbody2D* mover = Kinematic("mover", {40, 3}, kWanted);
+    auto toward = [&](float vy, int steps, const char* expected) {
+        mover->SetVelocity({0, vy});
+        Steps(steps);
+        mover->SetVelocity({0, 0});
+        Steps(1);
+        EXPECT_EQ(FirstHit(kWantedMask), expected);
+    };
+    Steps(1);
+    EXPECT_EQ(FirstHit(kWantedMask), "none");
+    toward(-3, 50, "mover");  // onto the line
+    mover->gameObject->SetLayer(kCrowd);
+    toward(3, 50, "none");  // off it in the other layer
+    mover->gameObject->SetLayer(kWanted);
+    toward(-3, 50, "mover");
+    mover->SetEnabled(false);
+    Steps(1);
+    EXPECT_EQ(FirstHit(kWantedMask), "mover") << "left where its body stopped";
+    mover->SetEnabled(true);
+    toward(3, 50, "none");
+    toward(-3, 50, "mover");
+    // Its collider on a child of another moving body.
+    Rigidbody2D* carrier = Kinematic("carrier", {45, 3}, kCrowd);
+    GameObject::Destroy(carrier->GetComponent<BoxCollider2D>());
+    BoxCollider2D* passenger = Box("passenger", {45, 3}, kWanted);
+    passenger->transform->SetParent(carrier->transform);
+    GameObject::Destroy(mover->gameObject);
+    Steps(1);
+    EXPECT_EQ(FirstHit(kWantedMask), "none");
+    carrier->SetVelocity({0, -3});
+    Steps(50);
+    carrier->SetVelocity({0, 0});
+    Steps(1);
+    EXPECT_EQ(FirstHit(kWantedMask), "passenger");
+}
+
 // What happens to the wanted box between one query and the next.
 struct Change {
     const char* what;

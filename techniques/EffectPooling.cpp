@@ -120,24 +120,19 @@ std::shared_ptr<const platform::AnimatorControllerAsset> EffectPooling::Controll
 
 void EffectPooling::OnIdle(const EffectConfiguration& effect) {
     const size_t slot = effect.poolSlot_;
-    if (slot < objectData.size() && objectData[slot] == &effect)
-        firstIdle_ = std::min(firstIdle_, slot);
+    if (slot < objectData.size() && objectData[slot] == &effect) idle_.Mark(slot, true);
 }
 
 EffectConfiguration* EffectPooling::Take() {
-    auto firstIdle = [&](size_t from, size_t to) -> EffectConfiguration* {
-        for (size_t i = from; i < to; ++i)
-            if (const auto& effect = objectData[i]; effect && !effect->enable) {
-                firstIdle_ = i + 1;
-                return effect.Get();
-            }
-        return nullptr;
-    };
-    const size_t hint = std::min(firstIdle_, objectData.size());
-    if (EffectConfiguration* effect = firstIdle(hint, objectData.size())) return effect;
-    // None after the mark: the effects before it once more before the pool grows, should one
-    // have gone idle other than by switching off.
-    if (EffectConfiguration* effect = firstIdle(0, hint)) return effect;
+    for (size_t i = idle_.First(); i != IdleSlots::kNone; i = idle_.First()) {
+        if (i < objectData.size())
+            if (const auto& effect = objectData[i]; effect && !effect->enable) return effect.Get();
+        idle_.Mark(i, false);  // gone, or taken other than through the pool
+    }
+    // None marked idle: the effects themselves once more before the pool grows, should one have
+    // gone idle other than by switching off.
+    for (const auto& effect : objectData)
+        if (effect && !effect->enable) return effect.Get();
     // The effect object: its sprite and animator, and a second sprite with its own animator.
     GameObject* object = GameObject::Create("Effect");
     auto* effect = object->AddComponent<EffectConfiguration>();
@@ -152,7 +147,7 @@ EffectConfiguration* EffectPooling::Take() {
     effect->ui.animator->SetEnabled(false);
     effect->poolSlot_ = objectData.size();
     objectData.emplace_back(effect);
-    firstIdle_ = objectData.size();
+    idle_.Cover(objectData.size());
     return effect;
 }
 
@@ -179,6 +174,7 @@ EffectConfiguration* EffectPooling::Configure(const EffectProperty& property, Ve
         if (StaticComponents* hub = StaticComponents::instance.Get(); hub && hub->soundManager)
             hub->soundManager->PlaySound(property.soundEffect);
     effect->enable = true;
+    idle_.Mark(effect->poolSlot_, false);
     Vector2 at = position + Vector2{property.offset.x * direction, property.offset.y};
     effect->transform->SetPosition({at.x, at.y, 0});
     effect->SetScale(direction > 0 ? rightVector : leftVector);

@@ -13,6 +13,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "records/HitEnums.h"
+#include "techniques/IdleSlots.h"
 
 struct EffectProperty;
 struct EffectRendererData;
@@ -145,6 +146,6 @@ private:
     static platform::EngineHandle<EffectPooling> cached_;
     std::vector<std::pair<std::string, std::shared_ptr<const platform::AnimatorControllerAsset>>>
         controllers_;
-    // Every effect before this one is in use.
-    size_t firstIdle_ = 0;
+    // The idle effects, by their place in `objectData`.
+    IdleSlots idle_;
 };

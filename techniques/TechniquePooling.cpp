@@ -144,19 +144,14 @@ TechniqueComponent* TechniquePooling::GetTechnique(TechniqueType type) {
     }
     SpecialinstantiatedConfig& kind = instantiatedList[index];
     std::vector<TechniqueComponent*>& shots = kind.data;
-    auto firstIdle = [&](size_t from, size_t to) -> TechniqueComponent* {
-        for (size_t i = from; i < to; ++i)
-            if (!shots[i]->enable) {
-                kind.firstIdle = i + 1;
-                return shots[i];
-            }
-        return nullptr;
-    };
-    const size_t hint = std::min(kind.firstIdle, shots.size());
-    if (TechniqueComponent* shot = firstIdle(hint, shots.size())) return shot;
-    // None idle after the hint: the shots before it are looked at once more before the pool
-    // grows, should one have gone idle other than through the pool.
-    if (TechniqueComponent* shot = firstIdle(0, hint)) return shot;
+    for (size_t i = kind.idle.First(); i != IdleSlots::kNone; i = kind.idle.First()) {
+        if (i < shots.size() && !shots[i]->enable) return shots[i];
+        kind.idle.Mark(i, false);  // taken other than through the pool
+    }
+    // None marked idle: the shots themselves are looked at once more before the pool grows,
+    // should one have gone idle other than through the pool.
+    for (TechniqueComponent* shot : shots)
+        if (!shot->enable) return shot;
 
     const platform::Template* source =
         platform::Resources::Load(specialObjectData[index].specialObject);
@@ -177,7 +172,7 @@ TechniqueComponent* TechniquePooling::GetTechnique(TechniqueType type) {
     if (shot->movement) shot->movement->OnCreate();
     shot->poolSlot_ = shots.size();
     shots.push_back(shot);
-    kind.firstIdle = shots.size();
+    kind.idle.Cover(shots.size());
     return shot;
 }
 
@@ -211,6 +206,7 @@ TechniqueComponent* TechniquePooling::RequestTechnique(
     configuration->ConfigureLayer(isNetworkClient, ownerLayer);
 
     shot->enable = true;
+    MarkIdle(*shot, false);
     configuration->SetPosition(record.InstantiatePos);
     configuration->SetActive(true);
     if (settings.floorEffect.enabled) configuration->RequestFX(settings.floorEffect.frequency);
@@ -266,9 +262,7 @@ void TechniquePooling::DisableTechnique(TechniqueComponent* shot) {
         movement->OnDisable();
     }
     shot->enable = false;
-    for (SpecialinstantiatedConfig& kind : instantiatedList)
-        if (shot->poolSlot_ < kind.data.size() && kind.data[shot->poolSlot_] == shot)
-            kind.firstIdle = std::min(kind.firstIdle, shot->poolSlot_);
+    MarkIdle(*shot, true);
     shot->StopAllWaits();
     configuration->SetActive(false);
     configuration->Dispose();
@@ -349,7 +343,16 @@ void TechniquePooling::ShowColouredExplosion(Vector2 atPosition, TechniqueCompon
 void TechniquePooling::RemoveTechnique(TechniqueComponent* shot) {
     for (auto& kind : instantiatedList) {
         if (std::erase(kind.data, shot) == 0) continue;
-        for (size_t i = 0; i < kind.data.size(); ++i) kind.data[i]->poolSlot_ = i;
-        kind.firstIdle = 0;
+        kind.idle.Clear();
+        for (size_t i = 0; i < kind.data.size(); ++i) {
+            kind.data[i]->poolSlot_ = i;
+            kind.idle.Mark(i, !kind.data[i]->enable);
+        }
     }
+}
+
+void TechniquePooling::MarkIdle(const TechniqueComponent& shot, bool idle) {
+    for (SpecialinstantiatedConfig& kind : instantiatedList)
+        if (shot.poolSlot_ < kind.data.size() && kind.data[shot.poolSlot_] == &shot)
+            kind.idle.Mark(shot.poolSlot_, idle);
 }

@@ -12,6 +12,7 @@
 #include "platform/engine/Object.h"
 #include "records/PhysicsLayer.h"
 #include "records/TechniqueEnums.h"
+#include "techniques/IdleSlots.h"
 #include "techniques/TechniqueConfiguration.h"
 
 namespace platform {
@@ -33,8 +34,8 @@ struct SpecialObjectData {
 // Every shot of one kind ever made, taken or idle.
 struct SpecialinstantiatedConfig {
     std::vector<TechniqueComponent*> data;
-    // Every shot before this one is taken: a launch looks for the first idle shot from here.
-    size_t firstIdle = 0;
+    // The idle shots, by their place in `data`.
+    IdleSlots idle;
 };
 
 // The arena's pool of technique shots, one list per kind, indexed by the kind's number. It reuses
@@ -97,6 +98,8 @@ public:
 
 private:
     TechniqueComponent* GetTechnique(TechniqueType type);
+    // Keeps the idle marks of the shot's kind with its `enable`.
+    void MarkIdle(const TechniqueComponent& shot, bool idle);
     void DisableDelay(TechniqueComponent* shot);
     void ShowExplosion(platform::Vector2 atPosition, TechniqueComponent* shot, float direction);
     // The shot's own coloured explosion art, given back after its time.

@@ -89,6 +89,8 @@ void Transform::DetachFromParent() {
 
 void Transform::StaleSubtree() {
     poseKnown_ = false;
+    if (childrenStale_) return;
+    childrenStale_ = true;
     for (Transform* child : children_) child->Stale();
 }
 
@@ -100,6 +102,7 @@ void Transform::WorkOutPose() const {
         drawnRotationZ_ = localRotationZ_;
     } else {
         parent_->KnowPose();
+        parent_->childrenStale_ = false;
         const Vector3 p = parent_->lossyScale_;
         lossyScale_ = {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
         rotationZ_ = parent_->rotationZ_ + localRotationZ_;

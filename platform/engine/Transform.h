@@ -118,6 +118,8 @@ private:
     float localRotationZ_ = 0;
 
     mutable bool poseKnown_ = false;
+    // No child was read since they were all marked stale: marking again need not visit them.
+    mutable bool childrenStale_ = false;
     mutable Vector3 position_{};
     mutable Vector3 lossyScale_{1, 1, 1};
     mutable float rotationZ_ = 0;

@@ -74,6 +74,21 @@ TEST_F(EffectPoolingTest, TheFirstIdleObjectIsReusedTheListGrowsAndNothingIsDest
     for (const auto& effect : pool->objectData) EXPECT_TRUE(effect);
 }
 
+TEST_F(EffectPoolingTest, TheLowestIdleObjectIsTakenWhateverOrderTheyWentIdleIn) {
+    std::vector<EffectConfiguration*> made;
+    for (int i = 0; i < 70; ++i) made.push_back(Hit());  // past one word of idle marks
+    for (int i : {66, 4, 1, 5}) made[static_cast<size_t>(i)]->Disable();
+    GameObject::Destroy(made[1]->gameObject);  // idle, then gone: never handed out again
+    engine().Tick(0.02);
+    EXPECT_EQ(Hit(), made[4]);
+    EXPECT_EQ(Hit(), made[5]);
+    EXPECT_EQ(Hit(), made[66]);
+    EXPECT_EQ(pool->objectData.size(), 70u);
+    EXPECT_NE(Hit(), nullptr);
+    EXPECT_EQ(pool->objectData.size(), 71u) << "none idle: the pool grows";
+    EXPECT_FALSE(pool->objectData[1]);
+}
+
 TEST_F(EffectPoolingTest, PositionOffsetAndFacingFollowTheDirection) {
     struct Case {
         float direction;

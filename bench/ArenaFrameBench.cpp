@@ -529,6 +529,56 @@ BENCHMARK(BM_ArenaFrame)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1200);
 
+// 200 and 800 shots side by side: both arenas live and their frames are taken in turns, a block
+// each, so that a host busy for a while weighs on both alike instead of on whichever ran then.
+// The first frames of a block, which find the caches holding the other arena, are not timed.
+void BM_ShotScaling(benchmark::State& state) {
+    platform::Log::SetLevel(platform::LogLevel::Warning);
+    ArenaConfig fewConfig, manyConfig;
+    fewConfig.shots = 200;
+    manyConfig.shots = 800;
+    Arena few(fewConfig);
+    Arena many(manyConfig);
+    for (const Arena* arena : {&few, &many})
+        if (!arena->Failure().empty()) {
+            state.SkipWithError(arena->Failure().c_str());
+            return;
+        }
+    constexpr int kSettle = 10, kBlock = 60;
+    std::vector<double> fewMs, manyMs;
+    fewMs.reserve(static_cast<size_t>(state.max_iterations) * kBlock);
+    manyMs.reserve(static_cast<size_t>(state.max_iterations) * kBlock);
+    for (auto _ : state) {
+        double seconds = 0;
+        for (auto [arena, times] : {std::pair{&few, &fewMs}, std::pair{&many, &manyMs}}) {
+            for (int i = 0; i < kSettle; ++i) arena->Frame();
+            for (int i = 0; i < kBlock; ++i) {
+                arena->Frame();
+                seconds += arena->LastSeconds();
+                times->push_back(arena->LastSeconds() * 1000);
+            }
+        }
+        state.SetIterationTime(seconds);
+    }
+    auto mean = [](const std::vector<double>& v) {
+        double sum = 0;
+        for (double x : v) sum += x;
+        return v.empty() ? 0 : sum / static_cast<double>(v.size());
+    };
+    auto median = [](std::vector<double> v) {
+        if (v.empty()) return 0.0;
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    };
+    const double fewMean = mean(fewMs), manyMean = mean(manyMs);
+    state.counters["ms_200"] = fewMean;
+    state.counters["ms_800"] = manyMean;
+    state.counters["ratio"] = fewMean > 0 ? manyMean / fewMean : 0;
+    const double fewMedian = median(fewMs);
+    state.counters["median_ratio"] = fewMedian > 0 ? median(manyMs) / fewMedian : 0;
+}
+BENCHMARK(BM_ShotScaling)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
 // The warm match frame drawn in a window: what it allocates beyond the headless frame is the
 // renderer's own (SDL's, the graphics driver's).
 void BM_ArenaWindowFrame(benchmark::State& state) {

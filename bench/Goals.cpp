@@ -95,14 +95,17 @@ void GoalReporter::PrintGoals() const {
          }},
         {"800 shots / 200 shots", "<= 4.5x",
          [&]() -> std::pair<std::string, bool> {
+             // Held by the frames taken in turns; the table's own runs are shown beside them.
+             const Figure* f = Find("BM_ShotScaling");
+             if (!f) return {"", false};
+             double r = Counter(f, "ratio");
+             std::string figure = text("%.2fx in turns", r) +
+                                  text(" (median frames %.2fx)", Counter(f, "median_ratio"));
              const Figure* a = Find("BM_ArenaFrame/fighters:16/shots:800/tiles:706/");
              const Figure* b = Find(frame);
-             if (!a || !b) return {"", false};
-             double r = a->milliseconds / b->milliseconds;
-             double m = Counter(b, "median_ms") > 0
-                            ? Counter(a, "median_ms") / Counter(b, "median_ms")
-                            : 0;
-             return {text("%.2fx", r) + text(" (median frames %.2fx)", m), r <= 4.5};
+             if (a && b)
+                 figure += text(", %.2fx as the table's runs", a->milliseconds / b->milliseconds);
+             return {figure, r <= 4.5};
          }},
         {"100,000 tiles / 1,000 tiles", "<= 1.5x",
          [&]() -> std::pair<std::string, bool> {

@@ -7,6 +7,7 @@
 #include "fighters/IEasyUpdate.h"
 #include "fighters/IFixedUpdate.h"
 #include "fighters/ILateUpdate.h"
+#include "platform/engine/FetchAhead.h"
 
 static_assert(std::is_trivially_copyable_v<UpdateEntry<IEasyUpdate>>);
 
@@ -67,7 +68,7 @@ bool ControllerUpdate::Walk(std::vector<UpdateEntry<T>>& list, Call call) {
             continue;
         }
         // The registered parts lie apart: the next ones are fetched while this one runs.
-        if (i + 4 < list.size()) __builtin_prefetch(list[i + 4].target);
+        if (i + 4 < list.size()) platform::FetchAhead(list[i + 4].target);
         T* target = list[i].target;  // the call may grow the list and move its storage
         call(*target);
         ++i;

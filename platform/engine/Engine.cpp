@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/engine/EngineHandle.h"
+#include "platform/engine/FetchAhead.h"
 #include "platform/engine/Log.h"
 
 namespace platform {
@@ -310,8 +311,7 @@ void Engine::RunList(int list) {
     // By index over the live list: parts added during the walk are not started yet and wait.
     for (size_t i = 0; i < entries.size(); ++i) {
         // The parts are walked in list order but lie apart: the next ones are fetched ahead.
-        if (i + 4 < entries.size() && entries[i + 4].receives)
-            __builtin_prefetch(entries[i + 4].behaviour);
+        if (i + 4 < entries.size() && entries[i + 4].receives) FetchAhead(entries[i + 4].behaviour);
         if (!entries[i].receives) continue;
         Behaviour* b = entries[i].behaviour;
         switch (list) {

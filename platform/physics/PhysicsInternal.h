@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/engine/FetchAhead.h"
 #include "platform/engine/Object.h"
 #include "platform/physics/Physics2D.h"
 
@@ -157,15 +158,14 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
     void Replant(Collider2D* c);
     void RefreshTrees(uint32_t layers);
     // The walks over every body read each body's part, its Box2D body, its transform and its
-    // colliders, which lie apart; once a crowded step no longer fits the core's cache, asking for
-    // them a few bodies ahead lets the walk find them there instead of waiting on each in turn.
+    // colliders: asked for a few bodies ahead (the part first, then what it points to).
     void FetchBodiesAhead(size_t at) const {
-        if (at + 8 < bodies.size()) __builtin_prefetch(bodies[at + 8]);
+        if (at + 8 < bodies.size()) FetchAhead(bodies[at + 8]);
         if (at + 4 < bodies.size()) {
             const Rigidbody2D* rb = bodies[at + 4];
-            __builtin_prefetch(rb->body_);
-            __builtin_prefetch(rb->transform);
-            if (!rb->colliders_.empty()) __builtin_prefetch(rb->colliders_.front());
+            FetchAhead(rb->body_);
+            FetchAhead(rb->transform);
+            if (!rb->colliders_.empty()) FetchAhead(rb->colliders_.front());
         }
     }
 };

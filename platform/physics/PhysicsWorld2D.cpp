@@ -194,7 +194,7 @@ void PhysicsWorld2D::Impl::RefreshTrees(uint32_t layers) {
         const int layer = std::countr_zero(bits);
         const auto& movers = treeMovers[layer];
         for (size_t i = 0; i < movers.size(); ++i) {
-            if (i + 4 < movers.size()) __builtin_prefetch(PhysicsAccess::Fixture(*movers[i + 4]));
+            if (i + 4 < movers.size()) FetchAhead(PhysicsAccess::Fixture(*movers[i + 4]));
             Collider2D* c = movers[i];
             b2Fixture* fixture = PhysicsAccess::Fixture(*c);
             b2AABB box;

@@ -70,6 +70,7 @@ private:
     void WakeAround(b2Fixture* fixture);
     void MarkDirty(Collider2D* collider);
     void Doom(Collider2D* collider);
+    void Doom(Rigidbody2D* body);
     void SyncBeforeStep(float dt);
     void SyncCollider(Collider2D* collider);
     void SyncAfterStep();

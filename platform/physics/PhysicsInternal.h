@@ -123,8 +123,9 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
     std::vector<Collider2D*> dirty;
     // Colliders whose body was being switched on when they were: they join it when it comes.
     std::vector<Collider2D*> awaiting;
-    // Colliders destroyed since the last step: they leave the world at the next step.
+    // Colliders and bodies destroyed since the last step: they leave the world at the next step.
     std::vector<Collider2D*> doomed;
+    std::vector<Rigidbody2D*> doomedBodies;
     // Static colliders share static bodies, a few dozen fixtures each, placed in world space:
     // Box2D goes through every body at every step, and a map of thousands of strips is then a
     // few hundred bodies; a fixture leaves its body in time bounded by the share.

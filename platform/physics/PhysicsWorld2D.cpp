@@ -218,6 +218,12 @@ void PhysicsWorld2D::Doom(Collider2D* c) {
     impl_->doomed.push_back(c);
 }
 
+void PhysicsWorld2D::Doom(Rigidbody2D* rb) {
+    if (rb->doomed_) return;
+    rb->doomed_ = true;
+    impl_->doomedBodies.push_back(rb);
+}
+
 // ---- bodies ------------------------------------------------------------------------------------
 
 void PhysicsWorld2D::AddBody(Rigidbody2D* rb) {
@@ -276,6 +282,10 @@ void PhysicsWorld2D::AddBody(Rigidbody2D* rb) {
 }
 
 void PhysicsWorld2D::RemoveBody(Rigidbody2D* rb) {
+    if (rb->doomed_) {
+        rb->doomed_ = false;
+        Unlist(impl_->doomedBodies, rb);
+    }
     b2Body* body = rb->body_;
     if (!body) return;
     if (rb->type_ != RigidbodyType2D::Kinematic) rb->velocity_ = FromB2(body->GetLinearVelocity());
@@ -559,9 +569,15 @@ void PhysicsWorld2D::RemoveCollider(Collider2D* c, bool destroyed) {
 // ---- the step ----------------------------------------------------------------------------------
 
 void PhysicsWorld2D::SyncBeforeStep(float dt) {
-    // Parts destroyed this frame are gone for the physics at once, not at the end of the frame.
-    for (size_t i = impl_->bodies.size(); i-- > 0;)
-        if (i < impl_->bodies.size() && !impl_->bodies[i]->IsAlive()) RemoveBody(impl_->bodies[i]);
+    // Parts destroyed this frame are gone for the physics at once, not at the end of the frame:
+    // bodies from the last listed to the first (a body leaving gives its place to the last).
+    auto& doomedBodies = impl_->doomedBodies;
+    std::sort(
+        doomedBodies.begin(), doomedBodies.end(),
+        [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->listIndex_ > b->listIndex_; });
+    for (Rigidbody2D* rb : doomedBodies) rb->doomed_ = false;
+    for (Rigidbody2D* rb : doomedBodies) RemoveBody(rb);
+    doomedBodies.clear();
     while (!impl_->doomed.empty()) RemoveCollider(impl_->doomed.back(), true);
     // Colliders whose body never came (it was switched off again in the same pass).
     while (!impl_->awaiting.empty()) {
@@ -902,6 +918,10 @@ void Rigidbody2D::OnDisable() {
 
 void Rigidbody2D::OnDestroy() {
     if (world_) world_->RemoveBody(this);
+}
+
+void Rigidbody2D::OnDestroyRequested() {
+    if (world_) world_->Doom(this);
 }
 
 void Rigidbody2D::ApplySettings() {

@@ -60,6 +60,7 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void OnDestroyRequested() override;
 
 private:
     friend class PhysicsWorld2D;
@@ -73,6 +74,7 @@ private:
     // The colliders that move with it.
     std::vector<Collider2D*> colliders_;
     size_t listIndex_ = 0;
+    bool doomed_ = false;  // destroyed; leaves the world at the next step
     // Carried to where its object was moved within this step.
     bool carried_ = false;
     Vector2 carriedTo_{};

@@ -124,15 +124,10 @@ void EffectPooling::OnIdle(const EffectConfiguration& effect) {
 }
 
 EffectConfiguration* EffectPooling::Take() {
-    for (size_t i = idle_.First(); i != IdleSlots::kNone; i = idle_.First()) {
-        if (i < objectData.size())
-            if (const auto& effect = objectData[i]; effect && !effect->enable) return effect.Get();
-        idle_.Mark(i, false);  // gone, or taken other than through the pool
-    }
-    // None marked idle: the effects themselves once more before the pool grows, should one have
-    // gone idle other than by switching off.
-    for (const auto& effect : objectData)
-        if (effect && !effect->enable) return effect.Get();
+    if (size_t idle = idle_.FirstIdle(objectData,
+                                      [](const auto& effect) { return effect && !effect->enable; });
+        idle != IdleSlots::kNone)
+        return objectData[idle].Get();
     // The effect object: its sprite and animator, and a second sprite with its own animator.
     GameObject* object = GameObject::Create("Effect");
     auto* effect = object->AddComponent<EffectConfiguration>();

@@ -32,12 +32,26 @@ public:
     void Clear() {
         for (uint64_t& word : words_) word = 0;
     }
+    // The pool's first idle slot, kNone when none is (the pool then grows): by the marks, a mark
+    // whose object `isIdle` no longer finds idle (taken other than through the pool, or gone)
+    // being dropped; then by the objects themselves, should one have gone idle unmarked.
+    template <class Objects, class IsIdle>
+    size_t FirstIdle(const Objects& objects, IsIdle isIdle) {
+        for (size_t i = First(); i != kNone; i = First()) {
+            if (i < objects.size() && isIdle(objects[i])) return i;
+            Mark(i, false);
+        }
+        for (size_t i = 0; i < objects.size(); ++i)
+            if (isIdle(objects[i])) return i;
+        return kNone;
+    }
+
+private:
     size_t First() const {
         for (size_t w = 0; w < words_.size(); ++w)
             if (words_[w]) return w * 64 + static_cast<size_t>(std::countr_zero(words_[w]));
         return kNone;
     }
 
-private:
     std::vector<uint64_t> words_;
 };

@@ -144,14 +144,10 @@ TechniqueComponent* TechniquePooling::GetTechnique(TechniqueType type) {
     }
     SpecialinstantiatedConfig& kind = instantiatedList[index];
     std::vector<TechniqueComponent*>& shots = kind.data;
-    for (size_t i = kind.idle.First(); i != IdleSlots::kNone; i = kind.idle.First()) {
-        if (i < shots.size() && !shots[i]->enable) return shots[i];
-        kind.idle.Mark(i, false);  // taken other than through the pool
-    }
-    // None marked idle: the shots themselves are looked at once more before the pool grows,
-    // should one have gone idle other than through the pool.
-    for (TechniqueComponent* shot : shots)
-        if (!shot->enable) return shot;
+    if (size_t idle = kind.idle.FirstIdle(
+            shots, [](const TechniqueComponent* shot) { return !shot->enable; });
+        idle != IdleSlots::kNone)
+        return shots[idle];
 
     const platform::Template* source =
         platform::Resources::Load(specialObjectData[index].specialObject);

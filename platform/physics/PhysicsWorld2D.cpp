@@ -2,6 +2,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "platform/engine/GameObject.h"
@@ -53,6 +54,18 @@ template <class T>
 void Unlist(std::vector<T*>& list, T* item) {
     auto at = std::find(list.begin(), list.end(), item);
     if (at != list.end()) list.erase(at);
+}
+
+// Takes `item` out of `list` in constant time, the last taking its place; `place` reaches where
+// an item keeps its place in the list (left as it was for `item`). Nothing when it is not there.
+template <class T, class Place>
+void TakeOut(std::vector<T*>& list, T* item, Place place) {
+    const size_t at = std::invoke(place, *item);
+    if (at >= list.size() || list[at] != item) return;
+    T* last = list.back();
+    list[at] = last;
+    std::invoke(place, *last) = at;
+    list.pop_back();
 }
 
 }  // namespace
@@ -167,15 +180,8 @@ void PhysicsWorld2D::Impl::Uproot(Collider2D* c) {
     trees[layer].DestroyProxy(proxy);
     proxy = -1;
     PhysicsAccess::TreeLayer(*c) = -1;
-    size_t& at = PhysicsAccess::TreeMoverIndex(*c);
-    if (at == SIZE_MAX) return;
-    // The last takes its place.
-    auto& movers = treeMovers[layer];
-    Collider2D* last = movers.back();
-    movers[at] = last;
-    PhysicsAccess::TreeMoverIndex(*last) = at;
-    movers.pop_back();
-    at = SIZE_MAX;
+    TakeOut(treeMovers[layer], c, PhysicsAccess::TreeMoverIndex);
+    PhysicsAccess::TreeMoverIndex(*c) = SIZE_MAX;
 }
 
 void PhysicsWorld2D::Impl::Replant(Collider2D* c) {
@@ -289,13 +295,7 @@ void PhysicsWorld2D::RemoveBody(Rigidbody2D* rb) {
     b2Body* body = rb->body_;
     if (!body) return;
     if (rb->type_ != RigidbodyType2D::Kinematic) rb->velocity_ = FromB2(body->GetLinearVelocity());
-    auto& bodies = impl_->bodies;
-    if (rb->listIndex_ < bodies.size() && bodies[rb->listIndex_] == rb) {
-        Rigidbody2D* last = bodies.back();
-        bodies[rb->listIndex_] = last;
-        last->listIndex_ = rb->listIndex_;
-        bodies.pop_back();
-    }
+    TakeOut(impl_->bodies, rb, &Rigidbody2D::listIndex_);
     // Its colliders fall back to a body further up or to their own static body; those going
     // with it (switched off in the same pass) wait until they have gone.
     auto& moving = impl_->moving;
@@ -465,15 +465,7 @@ void PhysicsWorld2D::BuildFixture(Collider2D* c) {
 
 void PhysicsWorld2D::DropFixture(Collider2D* c) {
     Rigidbody2D* rb = c->attached_;
-    if (rb) {
-        auto& list = rb->colliders_;
-        if (c->bodyIndex_ < list.size() && list[c->bodyIndex_] == c) {
-            Collider2D* last = list.back();
-            list[c->bodyIndex_] = last;
-            last->bodyIndex_ = c->bodyIndex_;
-            list.pop_back();
-        }
-    }
+    if (rb) TakeOut(rb->colliders_, c, &Collider2D::bodyIndex_);
     if (c->fixture_) {
         impl_->Uproot(c);
         b2Body* body = c->fixture_->GetBody();
@@ -501,13 +493,7 @@ void PhysicsWorld2D::RemoveCollider(Collider2D* c, bool destroyed) {
     DropFixture(c);
     // The last one takes its place: thousands of colliders leaving at once (a scene unloading)
     // cost each the same.
-    auto& colliders = impl_->colliders;
-    if (c->listIndex_ < colliders.size() && colliders[c->listIndex_] == c) {
-        Collider2D* last = colliders.back();
-        colliders[c->listIndex_] = last;
-        last->listIndex_ = c->listIndex_;
-        colliders.pop_back();
-    }
+    TakeOut(impl_->colliders, c, &Collider2D::listIndex_);
     if (c->dirty_) {
         c->dirty_ = false;
         Unlist(impl_->dirty, c);

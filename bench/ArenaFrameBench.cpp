@@ -465,6 +465,13 @@ private:
 
 // ---- the benchmarks -----------------------------------------------------------------------------
 
+// The middle value (the upper middle one of an even count); 0 for none.
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
 void RunArena(benchmark::State& state, const ArenaConfig& config) {
     platform::Log::SetLevel(platform::LogLevel::Warning);
     Arena arena(config);
@@ -495,10 +502,7 @@ void RunArena(benchmark::State& state, const ArenaConfig& config) {
     state.counters["layouts/frame"] = static_cast<double>(arena.Layouts() - layouts) / frames;
     state.counters["pool_grew"] = static_cast<double>(arena.ShotsMade() - made);
     // The median frame: on a loaded machine the mean carries the frames that lost their core.
-    if (!frameMs.empty()) {
-        std::nth_element(frameMs.begin(), frameMs.begin() + frameMs.size() / 2, frameMs.end());
-        state.counters["median_ms"] = frameMs[frameMs.size() / 2];
-    }
+    if (!frameMs.empty()) state.counters["median_ms"] = Median(std::move(frameMs));
     if (platform::WindowSystem* window = arena.Window()) {
         state.counters["draw_ms"] = window->Stats().MeanMilliseconds();
         state.SetLabel("renderer " + window->RendererName());
@@ -565,17 +569,12 @@ void BM_ShotScaling(benchmark::State& state) {
         for (double x : v) sum += x;
         return v.empty() ? 0 : sum / static_cast<double>(v.size());
     };
-    auto median = [](std::vector<double> v) {
-        if (v.empty()) return 0.0;
-        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-        return v[v.size() / 2];
-    };
     const double fewMean = mean(fewMs), manyMean = mean(manyMs);
     state.counters["ms_200"] = fewMean;
     state.counters["ms_800"] = manyMean;
     state.counters["ratio"] = fewMean > 0 ? manyMean / fewMean : 0;
-    const double fewMedian = median(fewMs);
-    state.counters["median_ratio"] = fewMedian > 0 ? median(manyMs) / fewMedian : 0;
+    const double fewMedian = Median(fewMs);
+    state.counters["median_ratio"] = fewMedian > 0 ? Median(manyMs) / fewMedian : 0;
 }
 BENCHMARK(BM_ShotScaling)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -748,8 +747,7 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     for (int i = 1; i < kStartupPhases; ++i) {
         std::vector<double> column;
         for (const auto& run : runs) column.push_back(run[static_cast<size_t>(i)]);
-        std::sort(column.begin(), column.end());
-        state.counters[std::string(kStartupPhaseNames[i]) + "_ms"] = column[column.size() / 2];
+        state.counters[std::string(kStartupPhaseNames[i]) + "_ms"] = Median(std::move(column));
     }
     state.SetLabel("renderer " + renderer);
 }

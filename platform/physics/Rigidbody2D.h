@@ -66,25 +66,26 @@ private:
     friend class PhysicsWorld2D;
     void ApplySettings();
 
-    PhysicsWorld2D* world_ = nullptr;
+    // What the walks before and after each step read comes first, together.
     b2Body* body_ = nullptr;
     RigidbodyType2D type_ = RigidbodyType2D::Dynamic;
-    // Until the body exists; a kinematic body's own velocity always.
-    Vector2 velocity_{};
-    // The colliders that move with it.
-    std::vector<Collider2D*> colliders_;
-    size_t listIndex_ = 0;
-    bool doomed_ = false;  // destroyed; leaves the world at the next step
     // Carried to where its object was moved within this step.
     bool carried_ = false;
-    Vector2 carriedTo_{};
-    float gravityScale_ = 1;
-    float drag_ = 0;
-    float mass_ = 1;
     bool freezeRotation_ = false;
+    bool doomed_ = false;  // destroyed; leaves the world at the next step
     // Where the step last put the object; a different transform means someone moved it.
     Vector2 writtenPosition_{};
     float writtenRotation_ = 0;
+    // Until the body exists; a kinematic body's own velocity always.
+    Vector2 velocity_{};
+    Vector2 carriedTo_{};
+    // The colliders that move with it.
+    std::vector<Collider2D*> colliders_;
+    PhysicsWorld2D* world_ = nullptr;
+    size_t listIndex_ = 0;
+    float gravityScale_ = 1;
+    float drag_ = 0;
+    float mass_ = 1;
 };
 
 }  // namespace platform

@@ -530,6 +530,31 @@ TEST_F(PhysicsTest, AKinematicBodyMovedByItsTransformIsExactlyWhereItWasPut) {
     EXPECT_EQ(Log(zone).seen, (Seen{"enter shot"}));
 }
 
+// As a shot's head flies under its root: the step leaves the written local values alone, so a
+// turned and scaled parent does not make them drift with rounding step after step.
+TEST_F(PhysicsTest, AKinematicChildMovedByItsLocalPositionKeepsItExactly) {
+    GameObject* root = GameObject::Create("root");
+    root->transform.SetPosition(Vector3{1.3f, -0.7f, 0});
+    root->transform.SetRotationZ(33);
+    root->transform.SetLocalScale({-1.7f, 0.9f, 1});
+    Rigidbody2D* head = Body("head", {0, 0}, RigidbodyType2D::Kinematic, 10, 0.1f);
+    head->transform->SetParent(&root->transform, false);
+    Vector3 local{0.1f, 0.2f, 0};
+    head->transform->SetLocalPosition(local);
+    Steps(1);
+    for (int i = 0; i < 40; ++i) {
+        local.x += 0.137f;
+        local.y -= 0.011f;
+        head->transform->SetLocalPosition(local);
+        Steps(1);
+        ASSERT_EQ(head->transform->LocalPosition().x, local.x) << "step " << i;
+        ASSERT_EQ(head->transform->LocalPosition().y, local.y) << "step " << i;
+    }
+    Vector3 world = head->transform->Position();
+    EXPECT_NEAR(head->Position().x, world.x, 1e-4f);
+    EXPECT_NEAR(head->Position().y, world.y, 1e-4f);
+}
+
 TEST_F(PhysicsTest, DestroyWhileOverlappingRaisesOneExitOnTheSurvivor) {
     Rigidbody2D* fighter = Body("fighter", {0, 0}, RigidbodyType2D::Kinematic);
     BoxCollider2D* pickup = Static("pickup", {0, 0}, {1, 1}, 0, true);

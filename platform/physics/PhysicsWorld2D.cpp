@@ -681,8 +681,9 @@ void PhysicsWorld2D::SyncAfterStep() {
         b2Vec2 p = body->GetPosition();
         // Carried with no velocity of its own: it is where its object was put, exactly.
         if (rb->carried_ && rb->velocity_ == Vector2{}) p = ToB2(rb->carriedTo_);
-        // A body carried to where its object already is leaves the transform as it is: the same
-        // place written again would only be worked out again, here and below.
+        // Where its object already is, the transform is left alone: written again, its local
+        // values would be worked out anew from the world place and drift by rounding under a
+        // turned or scaled parent.
         if (FromB2(p) != Flat(old)) rb->transform->SetPosition({p.x, p.y, old.z});
         if (!rb->freezeRotation_ && !kinematic)
             rb->transform->SetRotationZ(body->GetAngle() / kDegToRad);

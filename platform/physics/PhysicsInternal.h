@@ -44,7 +44,6 @@ struct PhysicsAccess {
     static int32_t& TreeProxy(Collider2D& c) { return c.treeProxy_; }
     static int& TreeLayer(Collider2D& c) { return c.treeLayer_; }
     static size_t& TreeMoverIndex(Collider2D& c) { return c.treeMoverIndex_; }
-    static bool OnBody(const Collider2D& c) { return c.attached_ != nullptr; }
 };
 
 // Trigger pairs come from Box2D's own sensor contacts: their begin and end are noted as the

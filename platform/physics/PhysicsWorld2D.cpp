@@ -167,7 +167,7 @@ void PhysicsWorld2D::Impl::Plant(Collider2D* c) {
     fixture->GetShape()->ComputeAABB(&box, fixture->GetBody()->GetTransform(), 0);
     PhysicsAccess::TreeProxy(*c) = trees[layer].CreateProxy(box, fixture);
     PhysicsAccess::TreeLayer(*c) = layer;
-    if (PhysicsAccess::OnBody(*c)) {
+    if (c->AttachedRigidbody()) {
         PhysicsAccess::TreeMoverIndex(*c) = treeMovers[layer].size();
         treeMovers[layer].push_back(c);
     }

@@ -109,9 +109,10 @@ private:
 
     private:
         static constexpr size_t kInline = 4;
+        // The count first: every frame reads it, and the first values, together.
+        size_t size_ = 0;
         std::array<Value, kInline> inline_{};
         std::vector<Value> heap_;
-        size_t size_ = 0;
     };
 
     int Parameter(std::string_view name, AnimatorParameterType type) const;
@@ -124,15 +125,17 @@ private:
     void ApplyPose();
 
     static constexpr size_t kNameRoom = 96;
-    AnimatorController controllerName_;
+    // What each frame reads comes first, beside the part's own flags; the name and the listeners
+    // are read on a change only.
     std::shared_ptr<const AnimatorControllerAsset> asset_;
-    Values values_;
     int state_ = -1;
     float time_ = 0;
     // Events at the very start of a state fire on its first frame.
     bool fresh_ = false;
     int entries_ = 0;
     uint64_t triggersSet_ = 0;
+    Values values_;
+    AnimatorController controllerName_;
     Event<const AnimationEvent&> events_;
 };
 

@@ -61,7 +61,9 @@ bool ControllerUpdate::Walk(std::vector<UpdateEntry<T>>& list, Call call) {
     bool dropped = false;
     size_t i = 0;
     while (i < list.size()) {
-        if (!Alive(list[i])) {
+        // While no object anywhere has ended since the lists were cleared, every entry is alive:
+        // its lifetime, which lies apart from its part, is not read.
+        if (platform::Object::LifetimesEnded() != endedSeen_ && !Alive(list[i])) {
             Release(list[i].lifetime);
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
             dropped = true;

@@ -367,6 +367,21 @@ TEST_F(Scheduler, CustomEasyUpdateDroppedByItsOwnCallback) {
     EXPECT_EQ(log, "| after | ");
 }
 
+TEST_F(Scheduler, EntryFreedByAnEarlierEntryOfTheSameWalkIsNeverCalled) {
+    // Nothing else ends in that frame, so the walk starts with every entry known alive.
+    auto victim = std::make_unique<CustomEasyUpdate>([&] { log += "victim "; });
+    CustomEasyUpdate killer([&] {
+        log += "killer ";
+        victim.reset();
+    });
+    u->InsertUpdate(&killer);
+    u->InsertUpdate(victim.get());
+    u->InsertUpdate(&P("after"));
+    Frames(2);
+    EXPECT_EQ(log, "killer after | killer after | ");
+    EXPECT_EQ(u->updateData.size(), 2u);
+}
+
 TEST_F(Scheduler, CustomEasyUpdateFreedWhileRegisteredIsDropped) {
     auto step = std::make_unique<CustomEasyUpdate>([&] { log += "step "; });
     u->InsertUpdate(step.get());

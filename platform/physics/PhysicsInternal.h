@@ -165,7 +165,7 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
             const Rigidbody2D* rb = bodies[at + 4];
             FetchAhead(rb->body_);
             FetchAhead(rb->transform);
-            if (!rb->colliders_.empty()) FetchAhead(rb->colliders_.front());
+            if (!rb->quiet_ && !rb->colliders_.empty()) FetchAhead(rb->colliders_.front());
         }
     }
 };

@@ -88,6 +88,7 @@ PhysicsWorld2D::~PhysicsWorld2D() {
         body->world_ = nullptr;
         body->body_ = nullptr;
         body->colliders_.clear();
+        body->quiet_ = false;
     }
     for (Collider2D* c : impl_->colliders) {
         if (c->watching_) c->transform->RemoveWatch();
@@ -301,6 +302,7 @@ void PhysicsWorld2D::RemoveBody(Rigidbody2D* rb) {
     auto& moving = impl_->moving;
     moving.clear();
     moving.swap(rb->colliders_);
+    rb->quiet_ = false;
     for (Collider2D* c : moving) {
         c->attached_ = nullptr;  // off its list already
         DropFixture(c);
@@ -387,6 +389,7 @@ void PhysicsWorld2D::BuildFixture(Collider2D* c) {
         body = rb->body_;
         c->bodyIndex_ = rb->colliders_.size();
         rb->colliders_.push_back(c);
+        rb->quiet_ = false;
     } else {
         auto& hosts = impl_->hosts;
         auto& roomy = impl_->roomyHosts;
@@ -465,7 +468,10 @@ void PhysicsWorld2D::BuildFixture(Collider2D* c) {
 
 void PhysicsWorld2D::DropFixture(Collider2D* c) {
     Rigidbody2D* rb = c->attached_;
-    if (rb) TakeOut(rb->colliders_, c, &Collider2D::bodyIndex_);
+    if (rb) {
+        TakeOut(rb->colliders_, c, &Collider2D::bodyIndex_);
+        rb->quiet_ = false;
+    }
     if (c->fixture_) {
         impl_->Uproot(c);
         b2Body* body = c->fixture_->GetBody();
@@ -595,6 +601,9 @@ void PhysicsWorld2D::SyncBeforeStep(float dt) {
             rb->writtenRotation_ = rotation;
         }
         // Its colliders on child objects that moved against it, or whose scale changed.
+        Vector3 ownLossy = rb->transform->LossyScale();
+        Vector2 ownScale{std::fabs(ownLossy.x), std::fabs(ownLossy.y)};
+        if (rb->quiet_ && ownScale == rb->quietScale_) continue;
         auto& list = rb->colliders_;
         for (size_t k = 0; k < list.size(); ++k) {
             Collider2D* c = list[k];
@@ -618,6 +627,10 @@ void PhysicsWorld2D::SyncBeforeStep(float dt) {
                 --k;
             }
         }
+        rb->quiet_ = std::all_of(list.begin(), list.end(), [rb](const Collider2D* c) {
+            return c->transform == rb->transform;
+        });
+        rb->quietScale_ = ownScale;
     }
     // Colliders whose layer, shape or placement changed.
     auto& dirty = impl_->dirty;

@@ -73,6 +73,11 @@ private:
     bool carried_ = false;
     bool freezeRotation_ = false;
     bool doomed_ = false;  // destroyed; leaves the world at the next step
+    // All its colliders are on its own object and were last found as built at `quietScale_`:
+    // until a collider comes or goes, the walk before a step needs only the scale (a collider's
+    // own changes are rebuilt from the world's dirty list).
+    bool quiet_ = false;
+    Vector2 quietScale_{};
     // Where the step last put the object; a different transform means someone moved it.
     Vector2 writtenPosition_{};
     float writtenRotation_ = 0;

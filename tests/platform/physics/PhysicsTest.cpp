@@ -871,6 +871,31 @@ TEST_F(PhysicsTest, ChildCollidersFollowTheBodyAndAMirroredParent) {
     EXPECT_FALSE(found->gameObject->HasTag("PlayerTechnique"));
 }
 
+TEST_F(PhysicsTest, ABodyLongAtRestStillSeesAChildColliderJoinAndMoveAndItsOwnScaleChange) {
+    physics->SetGravity({0, 0});
+    GameObject* root = GameObject::Create("fighter");
+    root->AddComponent<Rigidbody2D>()->SetIsKinematic(true);
+    auto* own = root->AddComponent<BoxCollider2D>();
+    own->SetSize({0.2f, 0.2f});
+    Steps(3);
+    GameObject* hit = GameObject::Create("hit box", &root->transform);
+    hit->transform.SetLocalPosition({0, 1, 0});
+    auto* box = hit->AddComponent<BoxCollider2D>();  // left at its first size: never rebuilt
+    Steps(2);
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 1}), box);
+    hit->transform.SetLocalPosition({1, 0, 0});
+    Steps(1);
+    EXPECT_EQ(Physics2D::OverlapPoint({1, 0}), box);
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 1}), nullptr);
+    // Once the child has gone, the body's own scale still rebuilds its own collider.
+    GameObject::Destroy(hit);
+    Steps(3);
+    EXPECT_EQ(Physics2D::OverlapPoint({0.25f, 0}), nullptr);
+    root->transform.SetLocalScale({3, 3, 1});
+    Steps(1);
+    EXPECT_EQ(Physics2D::OverlapPoint({0.25f, 0}), own);
+}
+
 TEST_F(QueryTest, CasterExclusionCoversItsChildren) {
     GameObject* probe = GameObject::Create("probe", &caster->transform);
     probe->transform.SetLocalPosition({0.4f, 0, 0});

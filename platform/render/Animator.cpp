@@ -205,8 +205,9 @@ void Animator::Update() {
             if (asset_->parameters[c.parameter].type == AnimatorParameterType::Trigger)
                 values_[c.parameter].b = false;
     }
-    // Triggers no transition wanted are not kept for later.
-    for (size_t i = 0; i < values_.size(); ++i)
+    // Triggers no transition wanted are not kept for later. Counted by the controller's
+    // parameters (as many as the values): a controller without any leaves the values unread.
+    for (size_t i = 0; i < asset_->parameters.size(); ++i)
         if (asset_->parameters[i].type == AnimatorParameterType::Trigger) values_[i].b = false;
     if (taken) Enter(taken->destination, 0);
     Advance(Time::DeltaTime() * speed);
@@ -219,9 +220,7 @@ void Animator::OnDisable() {
 }
 
 void Animator::Advance(float dt) {
-    // Kept alive here: an event listener may replace the controller.
-    std::shared_ptr<const AnimatorControllerAsset> hold = asset_;
-    const auto& s = hold->states[state_];
+    const auto& s = asset_->states[state_];
     float before = time_;
     float after = time_ + std::max(0.f, dt) * s.speed;
     if (!s.loop) after = std::min(after, s.length);
@@ -230,6 +229,8 @@ void Animator::Advance(float dt) {
     time_ = after;
     ApplyPose();
     if (s.events.empty()) return;
+    // Kept alive from here: an event listener may replace the controller.
+    std::shared_ptr<const AnimatorControllerAsset> hold = asset_;
     // Normalised positions; an event at t fires in loop k when the frame passes k + t.
     float from = before / s.length, to = after / s.length;
     int firstLoop = static_cast<int>(std::floor(from)), lastLoop = static_cast<int>(std::floor(to));

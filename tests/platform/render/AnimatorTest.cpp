@@ -176,6 +176,23 @@ TEST_F(AnimatorTest, EventsFireOncePerLoopWithTheirValues) {
     EXPECT_EQ(seen[0].intParameter, 3);
 }
 
+TEST_F(AnimatorTest, AListenerMayReplaceTheControllerWhoseEventItHears) {
+    animator->SetTrigger("R");
+    Frame(0.05);
+    // Loaded again: the animator alone still holds the controller it plays.
+    auto content = platform::LoadRenderContent(dir.Path() / "render.json", nullptr);
+    ASSERT_TRUE(content) << content.ErrorMessage();
+    Rendering::Get().SetContent(content.Value());
+    int heard = 0;
+    animator->AnimationEvents().Add([&](const platform::AnimationEvent&) {
+        ++heard;
+        animator->SetController(platform::AnimatorController("effect"));
+    });
+    for (int i = 0; i < 10; ++i) Frame(0.05);
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(animator->CurrentStateName(), "Play");
+}
+
 TEST_F(AnimatorTest, AReplacedControllerStartsFromItsDefaults) {
     animator->SetBool("Grounded", false);
     Frame();

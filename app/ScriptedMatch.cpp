@@ -543,6 +543,16 @@ void ScriptedMatch::Play() {
     WatchTechniques(own, target);
     // Between its defeat and the new fighter the player may have none.
     if (step_ == Step::Respawn) return Respawn(own);
+    // Beaten by the opponent before the pit (the bot strikes whoever stands near, for as long as
+    // the steps take): like a player, the script takes the respawn and goes on where it was.
+    if (own && own->Dead && step_ != Step::Fall) {
+        ReleaseKeys();
+        fallen_ = ViewOf(*own);
+        resumeStep_ = step_;
+        Pass("defeated by the opponent at x " + Shown(X(*own)) + " in the step \"" + Name(step_) +
+             "\"; takes the respawn");
+        return Begin(Step::Respawn);
+    }
     const bool needsTarget = step_ == Step::Walk || step_ == Step::Melee ||
                              (step_ == Step::SeeOpponentMove && !targetMoved_) ||
                              (step_ == Step::SeeOpponentHit && targetHealth_ >= 1) ||
@@ -865,6 +875,11 @@ void ScriptedMatch::Respawn(PlayerInstance* own) {
     const double now = platform::Time::TimeSinceStart();
     if (own && ViewOf(*own) != fallen_ && !own->Dead && !own->IgnoreDamage()) {
         Pass("respawned: a new fighter at x " + Shown(X(*own)));
+        if (resumeStep_) {
+            const Step resumed = *resumeStep_;
+            resumeStep_.reset();
+            return Begin(resumed);
+        }
         respawned_ = true;
         return Begin(Step::Dash);
     }

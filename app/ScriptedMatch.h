@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,8 @@ private:
     double readySince_ = -1;
     // The fighter that fell, to tell the respawned one from it.
     uint32_t fallen_ = 0;
+    // The step the opponent's blows cut short: the respawned fighter goes on with it.
+    std::optional<Step> resumeStep_;
     // False until the step's first frame has run.
     bool entered_ = false;
     double nextStrike_ = 0;

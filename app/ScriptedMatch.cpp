@@ -543,14 +543,21 @@ void ScriptedMatch::Play() {
     WatchTechniques(own, target);
     // Between its defeat and the new fighter the player may have none.
     if (step_ == Step::Respawn) return Respawn(own);
-    // Beaten by the opponent before the pit (the bot strikes whoever stands near, for as long as
-    // the steps take): like a player, the script takes the respawn and goes on where it was.
-    if (own && own->Dead && step_ != Step::Fall) {
+    if (own && own->Dead) {
         ReleaseKeys();
         fallen_ = ViewOf(*own);
-        resumeStep_ = step_;
-        Pass("defeated by the opponent at x " + Shown(X(*own)) + " in the step \"" + Name(step_) +
-             "\"; takes the respawn");
+        if (step_ == Step::Fall) {
+            // The opponent's blows may have come first.
+            Pass("defeated at x " + Shown(X(*own)) +
+                 (X(*own) >= kPitX - 1 ? ", in the pit" : ", before the pit"));
+        } else {
+            // Beaten by the opponent in another step (the bot strikes whoever stands near, for as
+            // long as the steps take): like a player, the script takes the respawn and goes on
+            // where it was.
+            resumeStep_ = step_;
+            Pass("defeated by the opponent at x " + Shown(X(*own)) + " in the step \"" +
+                 Name(step_) + "\"; takes the respawn");
+        }
         return Begin(Step::Respawn);
     }
     const bool needsTarget = step_ == Step::Walk || step_ == Step::Melee ||
@@ -762,15 +769,6 @@ void ScriptedMatch::Play() {
             break;
         }
         case Step::Fall:
-            if (own->Dead) {
-                ReleaseKeys();
-                fallen_ = ViewOf(*own);
-                // The opponent's blows may have come first.
-                Pass("defeated at x " + Shown(X(*own)) +
-                     (X(*own) >= kPitX - 1 ? ", in the pit" : ", before the pit"));
-                Begin(Step::Respawn);
-                break;
-            }
             if (X(*own) < kPitX) {
                 HoldKey(static_cast<int>(KeyCode::D));
             } else {

@@ -89,8 +89,8 @@ private:
         uint64_t setAt = 0;
     };
     // The parameter values, within the animator for the usual few (every frame reads them for
-    // every animator, and a separate block for each would be one more miss each), on the heap
-    // past that.
+    // every animator whose controller has parameters, and a separate block for each would be one
+    // more miss each), on the heap past that.
     class Values {
     public:
         size_t size() const { return size_; }
@@ -109,7 +109,8 @@ private:
 
     private:
         static constexpr size_t kInline = 4;
-        // The count first: every frame reads it, and the first values, together.
+        // The count first: each value read reads it too, to tell the animator's own from the
+        // heap's.
         size_t size_ = 0;
         std::array<Value, kInline> inline_{};
         std::vector<Value> heap_;
